@@ -1,0 +1,43 @@
+# The Qt application: a library holding every window (so tests start the real main window
+# in-process) and a thin executable.
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
+
+file(GLOB PVZ_APP_SOURCES CONFIGURE_DEPENDS
+  src/app/*.cpp src/app/*.h src/output/*.cpp src/output/*.h
+  src/weather/*.cpp src/weather/*.h src/plot/*.cpp src/plot/*.h)
+list(FILTER PVZ_APP_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
+file(GLOB PVZ_APP_RESOURCES CONFIGURE_DEPENDS src/app/*.qrc)
+add_library(pvz_app STATIC ${PVZ_APP_SOURCES} ${PVZ_APP_RESOURCES})
+target_include_directories(pvz_app PUBLIC src)
+target_link_libraries(pvz_app PUBLIC pvz_core Qt6::Widgets Qt6::PrintSupport)
+
+add_executable(pvzorven src/app/main.cpp)
+target_link_libraries(pvzorven PRIVATE pvz_app)
+add_dependencies(pvzorven pvz_data)
+
+# One Qt Test executable per tests/<dir>/tst_*.cpp, run offscreen.
+file(GLOB PVZ_QT_TESTS CONFIGURE_DEPENDS
+  tests/app/tst_*.cpp tests/output/tst_*.cpp tests/weather/tst_*.cpp tests/plot/tst_*.cpp)
+file(GLOB PVZ_QT_TEST_SUPPORT CONFIGURE_DEPENDS tests/support/*.cpp tests/support/*.h)
+if(PVZ_QT_TEST_SUPPORT)
+  add_library(pvz_qt_test_support STATIC ${PVZ_QT_TEST_SUPPORT})
+  target_link_libraries(pvz_qt_test_support PUBLIC pvz_app Qt6::Test)
+  target_include_directories(pvz_qt_test_support PUBLIC tests/support)
+endif()
+foreach(test_src ${PVZ_QT_TESTS})
+  get_filename_component(test_name ${test_src} NAME_WE)
+  add_executable(${test_name} ${test_src})
+  target_link_libraries(${test_name} PRIVATE pvz_app Qt6::Test)
+  if(PVZ_QT_TEST_SUPPORT)
+    target_link_libraries(${test_name} PRIVATE pvz_qt_test_support)
+  endif()
+  target_compile_definitions(${test_name} PRIVATE
+    PVZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PVZ_PROGRAM_DIR="${PVZ_PROGRAM_DIR}")
+  add_dependencies(${test_name} pvz_data)
+  add_test(NAME ${test_name} COMMAND ${test_name})
+  set_tests_properties(${test_name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+    TIMEOUT 300)
+endforeach()

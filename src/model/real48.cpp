@@ -1,0 +1,56 @@
+#include "model/real48.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace pvz {
+
+double decodeReal48(const std::uint8_t* b) {
+    if (b[0] == 0) return 0.0;
+    std::uint64_t frac = 0;
+    for (int i = 4; i >= 0; --i) frac = (frac << 8) | b[1 + i];
+    const bool negative = (frac >> 39) & 1u;
+    frac &= (std::uint64_t{1} << 39) - 1;
+    const double mant = 1.0 + std::ldexp(static_cast<double>(frac), -39);
+    const double v = std::ldexp(mant, static_cast<int>(b[0]) - 129);
+    return negative ? -v : v;
+}
+
+std::optional<Real48Bytes> encodeReal48(double v) {
+    Real48Bytes out{};
+    if (!std::isfinite(v)) return std::nullopt;
+    if (v == 0.0) return out;
+    const bool negative = std::signbit(v);
+    int exp2 = 0;
+    const double m = std::frexp(std::fabs(v), &exp2); // |v| = m * 2^exp2, m in [0.5, 1)
+    // |v| = (2m) * 2^(exp2-1); the stored exponent is exp2 - 1 + 129.
+    int e = exp2 + 128;
+    // 40 significant bits: the implicit 1 and the 39-bit fraction. Round to nearest, ties to even.
+    double scaled = std::ldexp(m, 40); // in [2^39, 2^40)
+    double rounded = std::nearbyint(scaled);
+    std::uint64_t mant = static_cast<std::uint64_t>(rounded);
+    if (mant == (std::uint64_t{1} << 40)) { // carried into the next power of two
+        mant >>= 1;
+        ++e;
+    }
+    if (e <= 0) {
+        return out; // too small: flush to zero
+    }
+    if (e > 255) return std::nullopt;
+    std::uint64_t frac = mant & ((std::uint64_t{1} << 39) - 1);
+    if (negative) frac |= std::uint64_t{1} << 39;
+    out[0] = static_cast<std::uint8_t>(e);
+    for (int i = 0; i < 5; ++i) out[1 + i] = static_cast<std::uint8_t>((frac >> (8 * i)) & 0xFF);
+    return out;
+}
+
+double roundToReal48(double v) {
+    auto bytes = encodeReal48(v);
+    if (!bytes) throw std::range_error("value out of the range of a six-byte real");
+    return decodeReal48(*bytes);
+}
+
+bool fitsReal48(double v) { return encodeReal48(v).has_value(); }
+
+} // namespace pvz
