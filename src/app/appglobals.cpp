@@ -1,0 +1,10 @@
+#include "app/appglobals.h"
+
+namespace pvz {
+
+AppWindows& appWindows() {
+    static AppWindows w;
+    return w;
+}
+
+} // namespace pvz

@@ -1,0 +1,25 @@
+#pragma once
+// The application's window table and the pointers that cross windows.
+#include "app/gforms.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <array>
+
+namespace pvz {
+
+class TInputForm;
+
+struct AppWindows {
+    // Child windows by number 1..9 (1 system input, 2 economics input, 3 performance results,
+    // 4 economics results); null = absent.
+    std::array<QPointer<TGForm>, 10> WindowTable{};
+    QPointer<TGForm> ActiveGForm;         // input or plot window activated last
+    QPointer<TGForm> CurrentInputForm;    // input window activated last
+    QPointer<QLineEdit> CurrentEdit;      // numeric parameter field that has the focus
+    int ScreenFontHeight = 0;
+};
+
+AppWindows& appWindows();
+
+} // namespace pvz

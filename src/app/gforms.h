@@ -1,0 +1,29 @@
+#pragma once
+// Base of every child window of the main frame. Children are created once and never closed by
+// the user: closing one only hides it, and the Windows menu or a calculation shows it again.
+#include <QMdiSubWindow>
+
+namespace pvz {
+
+class TGForm : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // tag: the window's number (1 system input, 2 economics input, 3 performance results,
+    // 4 economics results, 6 plot window).
+    explicit TGForm(int tag, QWidget* parent = nullptr);
+
+    int tag() const { return tag_; }
+    bool IsVisible = false;
+
+    // Shows the window (restoring it when minimised) and repaints it from the current state.
+    void Show();
+    void Hide();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    int tag_;
+};
+
+} // namespace pvz
