@@ -1,0 +1,47 @@
+#pragma once
+// Setting up the shared state that the calculation reads from a case, exactly as building the
+// input windows does: the row counts of the tables, the array kind, the owner keys of monthly
+// series and the unit system of each window's parameter slice. The input windows call the same
+// steps when they are built, so a case read from a file can be calculated without any window.
+#include "model/globals.h"
+
+namespace pvz {
+
+// Input window W exists for the case: window 1 always, window 2 when economics is on
+// (WindowType[2] = 1).
+bool inputWindowExists(const CaseData& cs, int W);
+
+// The series number a stored value names: -990 - v rounded to the nearest integer (halves to
+// even) when v is a series marker and that number is 1..18; 0 otherwise. Rows of test type 16,
+// 17 and 18 read it as their special series, every other row as a monthly slot.
+int markerSeriesNo(double v);
+
+// ---- The steps of building input window W (slice (W, WindowType[W])) ------------------------
+// NItemsTable[W][WindowType[W]] := the row count in the header of the window's table (0 when
+// the table does not exist).
+void SetItemCount(AppState& st, int W);
+// The array kind is raised to 1 (flat-plate) when below 1.
+void RaiseCollectorType(CaseData& cs);
+// Every number row of the slice whose stored value is a marker of a monthly slot takes that slot
+// up again: when the slot is allocated and the row may be given per month, its element 0
+// becomes the row's owner key W x 1000 + kind x 100 + item.
+void RestoreSeriesOwners(CaseData& cs, int W);
+// Converts the slice (W, WindowType[W]) from the unit system its item 0 records to `to`: every
+// number row with a unit (for window 1 the system rows, then the array rows of CollectorType),
+// and the monthly series owned by those rows, are converted with their row's unit and stored at
+// six-byte precision; choice rows, the location row, series markers, the special series and
+// the load table stay as they are. Item 0 then records `to`. Nothing happens when the slice is
+// already in `to`. When a converted value would not fit the six-byte format or would fall into
+// the series-marker range, nothing is changed and std::range_error names the row.
+void ConvertSliceUnits(CaseData& cs, int W, UnitSystemType to);
+
+// All the steps of building window W, in the window's order: item count, array kind, series
+// owners, and the conversion of the slice to UnitSystem when its item 0 differs.
+void PrepareWindowSlice(AppState& st, int W);
+
+// What building the input windows and Calculate do to the state a calculation reads: window 1
+// and, with economics on, window 2 are prepared; then SystemType := WindowType[1].
+// May throw std::range_error from ConvertSliceUnits.
+void PrepareCaseForCalc(AppState& st);
+
+} // namespace pvz

@@ -1,0 +1,83 @@
+#pragma once
+// The row definitions of the two parameter input windows. Each window is built from a table of
+// rows; a row's position fixes the item number of its parameter in the window's slice of the
+// parameter block. The system window (window 1) gets the rows of the array table of the current
+// array kind appended after its own rows.
+//
+// Tables by window and kind: (1, 1) utility interface, (1, 2) battery storage, (1, 3)
+// stand-alone (the utility-interface table), (2, 1) economics, and (0, 1..4) the array tables
+// (flat-plate, CPC, one-axis tracking, two-axis tracking). Row 0 of a table is its header.
+#include <string>
+#include <vector>
+
+namespace pvz {
+
+// The row text "label|unit|code|digits|0|help|TRUE\0" (the last field is the four letters
+// TRUE, a backslash and the digit 0). Returns false, leaving result untouched, for a
+// window/kind without a table or a row the table does not have.
+bool GetRowDef(int window, int kind, int row, std::string& result);
+
+// A row in parsed form. In a main table's header row, unit holds the table's row count.
+struct RowDef {
+    std::string label;
+    int unit = 0;
+    int code = 0;
+    int digits = 0;
+    int help = 0;
+};
+// Same lookup as GetRowDef; out is untouched when it returns false.
+bool getRow(int window, int kind, int row, RowDef& out);
+
+// Number of rows of a main table as its header row gives it (8, 10, 8, 29); 0 without a table.
+int mainRowCount(int window, int kind);
+// Number of array rows appended to the system window for an array kind: 3, 6, 4, 2; 0 for any
+// other kind. (Not the count in the array tables' headers, which read 3, 6, 2, 2.)
+int arrayRowCount(int collectorType);
+// Caption of a main table (its header label); empty without a table.
+std::string tableCaption(int window, int kind);
+
+// Rows of input window W built with kind `kind`: the main table's rows, and for window 1 the
+// array rows of collectorType after them.
+int windowRowCount(int window, int kind, int collectorType);
+// Row `item` (1..windowRowCount) of that window; false for any other item.
+bool windowRow(int window, int kind, int collectorType, int item, RowDef& out);
+
+// ---- Row codes ----------------------------------------------------------------------------
+// A code of 101..199 (by magnitude) makes the row a choice list; the code selects the items.
+inline bool isChoiceCode(int code) {
+    const int a = code < 0 ? -code : code;
+    return a > 100 && a < 200;
+}
+// The range-check type of a number row.
+inline int testTypeOf(int code) {
+    return code < 0 ? -code : code;
+}
+// Only rows with a code of 0 or more may be given per month.
+inline bool canBeMonthly(int code) {
+    return code >= 0;
+}
+// The location row (window 1, row 1) carries this code.
+inline constexpr int LocationRowCode = -10;
+
+// Items of the choice list selected by a choice code (by magnitude); empty for codes that select
+// no items and for codes outside 101..199.
+const std::vector<std::string>& choiceList(int code);
+
+// ---- Range checks of number rows, by test type ----------------------------------------------
+enum class RangeKind {
+    None,         // always accepted
+    Fraction,     // lo < value <= hi (lo 0, hi 1)
+    RoundedRange, // value rounded to the nearest integer (halves to even) in lo..hi
+    Positive,     // value > 0
+    NonNegative,  // value >= 0
+    AtLeastOne,   // value >= 1
+};
+struct RangeCheck {
+    RangeKind kind = RangeKind::None;
+    double lo = 0, hi = 0; // the bounds the range message names (Fraction and RoundedRange)
+};
+RangeCheck rangeCheck(int testType);
+// True when the value passes the check.
+bool rangeAccepts(const RangeCheck& check, double value);
+
+} // namespace pvz

@@ -1,0 +1,27 @@
+#pragma once
+// The measurement-unit table: 38 numbered units, each with an SI name, an English name and the
+// linear conversion between them (SI value = factor x (English value - offset)).
+#include <string>
+
+namespace pvz {
+
+inline constexpr int NumUnits = 38;
+
+struct UnitInfo {
+    std::string si, eng; // UTF-8; empty for a dimensionless quantity
+    double factor, offset;
+};
+
+// Entry unitNo (1..38). Any other number throws std::out_of_range.
+const UnitInfo& unitInfo(int unitNo);
+
+// Fills the four outputs from entry unitNo (1..38); any other number throws std::out_of_range
+// and leaves the outputs alone.
+void GetUnitInfo(int unitNo, std::string& siName, std::string& engName, double& factor, double& offset);
+
+// English value -> SI value: factor x (eng - offset).
+double toSI(int unitNo, double eng);
+// SI value -> English value: si / factor + offset.
+double toEng(int unitNo, double si);
+
+} // namespace pvz
