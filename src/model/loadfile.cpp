@@ -1,0 +1,166 @@
+#include "model/loadfile.h"
+
+#include "model/binio.h"
+#include "model/fileerror.h"
+#include "model/numfmt.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <span>
+
+namespace pvz {
+
+namespace {
+
+constexpr int LoadRows = 13;
+constexpr int LoadHours = 24;
+constexpr std::size_t MaxTokenLength = 64;
+
+const char* rowLabel(int k) {
+    return k == 0 ? "All" : MonthNames[static_cast<std::size_t>(k)];
+}
+
+// A token as a number of the load table: the decimal conversion of typed numbers, and a
+// value a double can hold.
+bool convertDecimal(std::string_view s, double& value) {
+    Extended v = 0;
+    if (!StrToRealOK(std::string(s), v)) return false;
+    const double d = static_cast<double>(v);
+    if (!std::isfinite(d)) return false;
+    value = d;
+    return true;
+}
+
+int lineAt(std::string_view text, std::size_t pos) {
+    int line = 1;
+    for (std::size_t i = 0; i < pos && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+} // namespace
+
+std::string FormatLoadValue(double v) {
+    if (v == 0) v = 0; // no "-0"
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(v)); // d.ddddddddddddddE+xx
+    std::string s(buf);
+    const auto e = s.find('E');
+    const char expSign = s[e + 1];
+    const int expValue = std::atoi(s.c_str() + e + 2);
+    char exp[8];
+    std::snprintf(exp, sizeof exp, "%04d", expValue);
+    return std::string(1, v < 0 ? '-' : ' ') + s.substr(0, e) + 'E' + expSign + exp;
+}
+
+std::string LoadFileText(const TLoad& load) {
+    std::string out;
+    out.reserve(LoadRows * (4 + LoadHours * 24 + 2));
+    for (int k = 0; k < LoadRows; ++k) {
+        out += rowLabel(k);
+        for (int h = 1; h <= LoadHours; ++h) {
+            out += '\t';
+            out += FormatLoadValue(load[static_cast<std::size_t>(k)][static_cast<std::size_t>(h)]);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool ParseLoadFileText(std::string_view text, TLoad& out, LoadFileError& err) {
+    const std::size_t n = text.size();
+    std::size_t pos = 0;
+    auto fail = [&](std::size_t at, std::string msg, int number = FileErrBadNumber) {
+        err.line = lineAt(text, at);
+        err.number = number;
+        err.message = std::move(msg);
+        return false;
+    };
+    for (int k = 0; k < LoadRows; ++k) {
+        const std::size_t labelStart = pos;
+        while (pos < n && text[pos] != '\t' && text[pos] != ' ' && text[pos] != ',') ++pos;
+        if (pos >= n)
+            return fail(labelStart,
+                        std::string("the file ends before the \"") + rowLabel(k) +
+                            "\" row (13 rows are needed: All, Jan .. Dec).",
+                        FileErrReadPastEnd);
+        ++pos; // the label's separator
+        for (int h = 1; h <= LoadHours; ++h) {
+            while (pos < n && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
+            if (pos >= n)
+                return fail(pos,
+                            std::string("the file ends inside the \"") + rowLabel(k) + "\" row: it holds " +
+                                std::to_string(h - 1) + " of its 24 values.",
+                            FileErrReadPastEnd);
+            const std::size_t tokStart = pos;
+            while (pos<n&& static_cast<unsigned char>(text[pos])> 32) ++pos;
+            const std::string_view tok = text.substr(tokStart, pos - tokStart);
+            const std::string where =
+                " (value " + std::to_string(h) + " of the \"" + rowLabel(k) + "\" row).";
+            if (tok.size() > MaxTokenLength)
+                return fail(tokStart, "a number of more than 64 characters" + where);
+            double v = 0;
+            if (!convertDecimal(tok, v))
+                return fail(tokStart, "\"" + std::string(tok) + "\" is not a number" + where);
+            out[static_cast<std::size_t>(k)][static_cast<std::size_t>(h)] = v;
+        }
+        while (pos < n && text[pos] != '\n') ++pos;
+        if (pos < n) ++pos;
+    }
+    return true;
+}
+
+bool SaveLoadFile(const TLoad& load, const std::string& fileName, std::string& error) {
+    for (int k = 0; k < LoadRows; ++k)
+        for (int h = 1; h <= LoadHours; ++h)
+            if (!std::isfinite(load[static_cast<std::size_t>(k)][static_cast<std::size_t>(h)])) {
+                error = fileIoError(FileErrOutOfRange, "writing", fileName,
+                                    "hour " + std::to_string(h) + " of the \"" + rowLabel(k) +
+                                        "\" row is not a number; the file was not written");
+                return false;
+            }
+    const std::string text = LoadFileText(load);
+    std::string why;
+    errno = 0;
+    if (!writeFileAtomically(
+            fileName,
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+            why)) {
+        error = fileIoError(errno ? errno : FileErrWrite, "writing", fileName, why);
+        return false;
+    }
+    return true;
+}
+
+bool OpenLoadFile(TLoad& load, const std::string& fileName, std::string& error, bool* changed) {
+    if (changed) *changed = false;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    errno = 0;
+    if (!readWholeFile(fileName, bytes, why)) {
+        error = fileIoError(errno ? errno : EIO, "opening", fileName, why);
+        return false;
+    }
+    TLoad table = load;
+    LoadFileError err;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!ParseLoadFileText(text, table, err)) {
+        error =
+            fileIoError(err.number, "reading", fileName,
+                        "line " + std::to_string(err.line) + ": " + err.message + " The load is unchanged");
+        return false;
+    }
+    if (changed) *changed = LoadHoursDiffer(load, table);
+    load = table;
+    return true;
+}
+
+bool LoadHoursDiffer(const TLoad& a, const TLoad& b) {
+    for (std::size_t k = 0; k < LoadRows; ++k)
+        for (std::size_t h = 1; h <= LoadHours; ++h)
+            if (a[k][h] != b[k][h]) return true;
+    return false;
+}
+
+} // namespace pvz

@@ -1,0 +1,48 @@
+#pragma once
+// The text load file (.ELD): the hourly load of the average day of each month, outside the case
+// file. Thirteen lines, each ended by CR LF: "All" then "Jan" .. "Dec", a TAB, and the 24 hourly
+// values (W) of that row separated by TABs. Column 0 of the table (the month totals the
+// calculation fills in) is not in the file.
+#include "model/globals.h"
+
+#include <string>
+#include <string_view>
+
+namespace pvz {
+
+// One value as the file holds it: 23 characters, a blank or '-', one digit, a point, 14 digits,
+// "E", the exponent's sign and four exponent digits (1500 -> " 1.50000000000000E+0003").
+std::string FormatLoadValue(double v);
+
+// The whole file text for a load table.
+std::string LoadFileText(const TLoad& load);
+
+struct LoadFileError {
+    int line = 0;   // 1-based line of the file where reading failed
+    int number = 0; // FileErrBadNumber or FileErrReadPastEnd (model/fileerror.h)
+    std::string message;
+};
+
+// Reads a load file's text into rows 0..12, columns 1..24 of out; the other entries of out are
+// left alone. The reader is tolerant: a row starts with any label (no blank, TAB or comma in
+// it) ended by a TAB, blank or comma; the numbers may be in any decimal notation and separated
+// by any white space, line ends included; after the 24th number the rest of its line is
+// skipped. Anything else (a token that is not a number, a file that ends early) fails, and
+// then err tells the line and what was wrong; out may then be partly written, so parse into
+// a scratch table.
+bool ParseLoadFileText(std::string_view text, TLoad& out, LoadFileError& err);
+
+// Writes load as a load file. Returns false with an "Unexpected file I/O error" message naming
+// the file when it cannot be written or a value is not a finite number; an existing file is
+// then left as it was.
+bool SaveLoadFile(const TLoad& load, const std::string& fileName, std::string& error);
+
+// Reads a load file into load. The whole file is parsed into a separate table first: on any
+// error load is left unchanged and error holds a message naming the file and the line.
+// changed tells whether any hourly value differs from before.
+bool OpenLoadFile(TLoad& load, const std::string& fileName, std::string& error, bool* changed = nullptr);
+
+// True when the hourly values (columns 1..24 of rows 0..12) of a and b differ.
+bool LoadHoursDiffer(const TLoad& a, const TLoad& b);
+
+} // namespace pvz

@@ -1,0 +1,328 @@
+#include "model/loadfile.h"
+
+#include "model/binio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace pvz;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+}
+
+// A table with a different, awkward value in every hour.
+TLoad sampleLoad() {
+    TLoad t{};
+    for (std::size_t k = 0; k < 13; ++k) {
+        t[k][0] = 1000.0 + static_cast<double>(k); // column 0 is never in the file
+        for (std::size_t h = 1; h <= 24; ++h)
+            t[k][h] = (static_cast<double>(k * 24 + h) * 37.123456789) / 7.0 - (h == 5 ? 900.0 : 0.0);
+    }
+    t[3][7] = 0.1;
+    t[4][8] = 1e-12;
+    t[5][9] = 123456789012345.0;
+    t[6][10] = 0;
+    return t;
+}
+
+class LoadFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("pvz-loadfile-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::filesystem::path dir;
+};
+
+} // namespace
+
+TEST(LoadFileFormat, ValueIsTwentyThreeCharacters) {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {
+        {1500, " 1.50000000000000E+0003"},
+        {0, " 0.00000000000000E+0000"},
+        {-0.0, " 0.00000000000000E+0000"},
+        {-1500, "-1.50000000000000E+0003"},
+        {1, " 1.00000000000000E+0000"},
+        {0.25, " 2.50000000000000E-0001"},
+        {123.456, " 1.23456000000000E+0002"},
+        {1.0 / 3.0, " 3.33333333333333E-0001"},
+        {2.0 / 3.0, " 6.66666666666667E-0001"}, // rounded, not cut
+        {999.9999999999999, " 1.00000000000000E+0003"},
+        {1e-300, " 1.00000000000000E-0300"},
+        {1.5e300, " 1.50000000000000E+0300"},
+    };
+    for (const auto& c : cases) {
+        const std::string s = FormatLoadValue(c.v);
+        EXPECT_EQ(s, c.text) << c.v;
+        EXPECT_EQ(s.size(), 23u) << c.v;
+    }
+}
+
+TEST(LoadFileFormat, FileLayout) {
+    TLoad t{};
+    t[0][1] = 1500;
+    t[12][24] = -2;
+    const std::string text = LoadFileText(t);
+    std::vector<std::string> lines;
+    std::size_t p = 0;
+    for (std::size_t q; (q = text.find("\r\n", p)) != std::string::npos; p = q + 2)
+        lines.push_back(text.substr(p, q - p));
+    ASSERT_EQ(p, text.size()) << "the last line ends with CR LF";
+    ASSERT_EQ(lines.size(), 13u);
+    const char* labels[] = {"All", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (std::size_t k = 0; k < 13; ++k) {
+        EXPECT_EQ(lines[k].substr(0, 4), std::string(labels[k]) + "\t");
+        EXPECT_EQ(lines[k].size(), std::string(labels[k]).size() + 24 * 24)
+            << "24 TAB-led values, none after";
+        EXPECT_EQ(lines[k].find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(lines[0].substr(4, 23), " 1.50000000000000E+0003");
+    EXPECT_EQ(lines[12].substr(lines[12].size() - 23), "-2.00000000000000E+0000");
+}
+
+TEST_F(LoadFileTest, WriteReadRoundTripIsExact) {
+    const TLoad t = sampleLoad();
+    std::string error;
+    const std::string a = path("a.ELD"), b = path("b.ELD");
+    ASSERT_TRUE(SaveLoadFile(t, a, error)) << error;
+
+    TLoad r{};
+    for (auto& row : r) row[0] = -7; // column 0 is kept
+    bool changed = false;
+    ASSERT_TRUE(OpenLoadFile(r, a, error, &changed)) << error;
+    EXPECT_TRUE(changed);
+    for (std::size_t k = 0; k < 13; ++k) {
+        EXPECT_EQ(r[k][0], -7);
+        for (std::size_t h = 1; h <= 24; ++h) {
+            // 15 significant digits are written
+            EXPECT_NEAR(r[k][h], t[k][h], std::fabs(t[k][h]) * 1e-14) << k << "," << h;
+            EXPECT_EQ(FormatLoadValue(r[k][h]), FormatLoadValue(t[k][h]));
+        }
+    }
+    // Written again, the file is byte for byte the same.
+    ASSERT_TRUE(SaveLoadFile(r, b, error)) << error;
+    EXPECT_EQ(slurp(a), slurp(b));
+
+    // Reading the same file again changes nothing.
+    ASSERT_TRUE(OpenLoadFile(r, b, error, &changed)) << error;
+    EXPECT_FALSE(changed);
+}
+
+TEST(LoadFileParse, TolerantSyntax) {
+    // Every variant holds the same table: All row = 1..24, month m = 100*m + hour.
+    auto values = [](int k, const char* sep) {
+        std::string s;
+        for (int h = 1; h <= 24; ++h) {
+            if (h > 1) s += sep;
+            s += std::to_string(k == 0 ? h : 100 * k + h);
+        }
+        return s;
+    };
+    auto build = [&](const char* labelSep, const char* sep, const char* eol) {
+        std::string s;
+        for (int k = 0; k <= 12; ++k)
+            s += std::string(k == 0 ? "All" : MonthNames[k]) + labelSep + values(k, sep) + eol;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"tabs, CR LF", build("\t", "\t", "\r\n")},
+        {"blanks, LF", build(" ", " ", "\n")},
+        {"label ended by a comma", build(",", "  ", "\r\n")},
+        {"mixed white space", build("\t", " \t  ", "\r\n")},
+        {"values across lines", build("\t", "\r\n", "\r\n")},
+        {"any label",
+         [&] {
+             std::string s;
+             for (int k = 0; k <= 12; ++k) s += "Row" + std::to_string(k) + "\t" + values(k, "\t") + "\n";
+             return s;
+         }()},
+        {"no final line end, text after row 13", build("\t", "\t", "\r\n") + "trailing words 1 2 3"},
+        {"blank lines before rows", "\r\n" + build("\t", "\t", "\r\n\r\n")},
+        {"extra values at a line's end are skipped",
+         [&] {
+             std::string s;
+             for (int k = 0; k <= 12; ++k) s += std::string("X\t") + values(k, "\t") + "\t999 abc\r\n";
+             return s;
+         }()},
+    };
+    for (const auto& c : cases) {
+        TLoad t{};
+        LoadFileError err;
+        ASSERT_TRUE(ParseLoadFileText(c.text, t, err))
+            << c.name << ": line " << err.line << ": " << err.message;
+        for (int k = 0; k <= 12; ++k)
+            for (int h = 1; h <= 24; ++h)
+                EXPECT_EQ(t[k][h], k == 0 ? h : 100 * k + h) << c.name << " " << k << "," << h;
+    }
+}
+
+TEST(LoadFileParse, NumberNotations) {
+    struct Case {
+        const char* token;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"1500", true, 1500}, {"+1.5E3", true, 1500}, {"1.5e+003", true, 1500}, {"-2.25", true, -2.25},
+        {".5", true, 0.5},    {"5.", true, 5},        {"1E-0002", true, 0.01},  {"12a", false, 0},
+        {"1,5", false, 0},    {"INF", false, 0},      {"1e400", false, 0},      {"e5", false, 0},
+        {"1e", false, 0},     {"--1", false, 0},      {".", false, 0},          {"0x10", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::string text = "All\t" + std::string(c.token);
+        for (int i = 0; i < 23; ++i) text += "\t0";
+        text += "\r\n";
+        for (int k = 1; k <= 12; ++k) {
+            text += MonthNames[k];
+            for (int i = 0; i < 24; ++i) text += "\t0";
+            text += "\r\n";
+        }
+        TLoad t{};
+        LoadFileError err;
+        EXPECT_EQ(ParseLoadFileText(text, t, err), c.ok) << c.token;
+        if (c.ok)
+            EXPECT_EQ(t[0][1], c.value) << c.token;
+        else {
+            EXPECT_EQ(err.line, 1) << c.token;
+            EXPECT_NE(err.message.find(std::string("\"") + c.token + "\""), std::string::npos) << err.message;
+        }
+    }
+}
+
+TEST(LoadFileParse, BadFilesNameTheLine) {
+    const std::string good = LoadFileText(sampleLoad());
+    auto lineStart = [&](int line) {
+        std::size_t p = 0;
+        for (int i = 1; i < line; ++i) p = good.find('\n', p) + 1;
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+        const char* needle;
+    } cases[] = {
+        {"empty file", "", 1, "\"All\" row"},
+        {"twelve rows", good.substr(0, lineStart(13)), 13, "\"Dec\" row"},
+        {"short row takes next label",
+         [&] {
+             std::string s = good;
+             const std::size_t p = lineStart(4); // the Mar row
+             const std::size_t end = s.find("\r\n", p);
+             const std::size_t lastTab = s.rfind('\t', end);
+             return s.erase(lastTab, end - lastTab);
+         }(),
+         5, "\"Apr\" is not a number (value 24 of the \"Mar\" row)"},
+        {"commas only",
+         [&] {
+             std::string s = "All,";
+             for (int i = 0; i < 24; ++i) s += i ? ",1" : "1";
+             return s + "\r\n" + good.substr(lineStart(2));
+         }(),
+         1, "is not a number (value 1 of the \"All\" row)"},
+        {"file ends inside a row", good.substr(0, lineStart(13) + 27), 13, "holds 1 of its 24 values"},
+        {"letter after digits",
+         [&] {
+             std::string s = good;
+             const std::size_t p = s.find('\t', lineStart(7)) + 1;
+             s.replace(p, 23, "12a");
+             return s;
+         }(),
+         7, "\"12a\" is not a number (value 1 of the \"Jun\" row)"},
+        {"over-long token",
+         [&] {
+             std::string s = good;
+             const std::size_t p = s.find('\t', lineStart(2)) + 1;
+             s.replace(p, 23, std::string(70, '1'));
+             return s;
+         }(),
+         2, "more than 64 characters"},
+    };
+    for (const auto& c : cases) {
+        TLoad t{};
+        LoadFileError err;
+        EXPECT_FALSE(ParseLoadFileText(c.text, t, err)) << c.name;
+        EXPECT_EQ(err.line, c.line) << c.name << ": " << err.message;
+        EXPECT_NE(err.message.find(c.needle), std::string::npos) << c.name << ": " << err.message;
+    }
+}
+
+TEST_F(LoadFileTest, BadFileLeavesLoadUnchanged) {
+    const TLoad before = sampleLoad();
+    std::string text = LoadFileText(TLoad{});
+    text.replace(text.find("Jul\t") + 4, 23, "junk");
+    const std::string p = path("bad file with blanks.ELD");
+    spit(p, text);
+
+    TLoad load = before;
+    std::string error;
+    bool changed = true;
+    EXPECT_FALSE(OpenLoadFile(load, p, error, &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(load, before) << "rows before the faulty one are not taken either";
+    EXPECT_EQ(error.rfind("Unexpected file I/O error #106 reading \"" + p + "\": line 8:", 0), 0u) << error;
+    EXPECT_NE(error.find("\"junk\""), std::string::npos) << error;
+
+    EXPECT_FALSE(OpenLoadFile(load, path("missing.ELD"), error));
+    EXPECT_EQ(error.rfind("Unexpected file I/O error #2 opening \"" + path("missing.ELD") + "\"", 0), 0u) << error;
+    EXPECT_EQ(load, before);
+}
+
+TEST_F(LoadFileTest, LongPathsAreKeptWhole) {
+    // A path of more than 255 characters reaches the file itself.
+    std::filesystem::path deep = dir;
+    for (int i = 0; i < 6; ++i) deep /= std::string(50, static_cast<char>('a' + i));
+    std::filesystem::create_directories(deep);
+    const std::string p = (deep / "load.ELD").string();
+    ASSERT_GT(p.size(), 300u);
+
+    const TLoad t = sampleLoad();
+    std::string error;
+    ASSERT_TRUE(SaveLoadFile(t, p, error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(p));
+    TLoad r{};
+    ASSERT_TRUE(OpenLoadFile(r, p, error)) << error;
+    EXPECT_EQ(LoadFileText(r), LoadFileText(t));
+}
+
+TEST_F(LoadFileTest, WriteFailuresAreReported) {
+    TLoad t = sampleLoad();
+    std::string error;
+    EXPECT_FALSE(SaveLoadFile(t, path("no such folder/x.ELD"), error));
+    EXPECT_NE(error.find("no such folder/x.ELD"), std::string::npos) << error;
+
+    // A value the reader could not take back is not written.
+    const std::string p = path("nan.ELD");
+    spit(p, "old");
+    t[2][3] = std::nan("");
+    EXPECT_FALSE(SaveLoadFile(t, p, error));
+    EXPECT_NE(error.find("hour 3 of the \"Feb\" row"), std::string::npos) << error;
+    EXPECT_EQ(slurp(p), "old");
+}
