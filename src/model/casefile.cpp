@@ -1,0 +1,293 @@
+#include "model/casefile.h"
+
+#include "model/fileerror.h"
+#include "weather/core/datarec.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace pvz {
+namespace {
+
+PlotSectionWriter& plotWriter() {
+    static PlotSectionWriter w;
+    return w;
+}
+
+struct Fault {
+    int number = 0;
+    std::string detail;
+};
+
+// The version field up to its first NUL, with the first '.' removed, must read as an integer
+// (leading blanks and a sign allowed, nothing after the digits).
+bool versionIsNumber(std::string text) {
+    const auto dot = text.find('.');
+    if (dot != std::string::npos) text.erase(dot, 1);
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t digitsFrom = i;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > 2147483648LL) return false;
+    }
+    return i > digitsFrom;
+}
+
+std::string shownText(const std::string& bytes) {
+    std::string s;
+    for (char c : bytes)
+        s += (static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127) ? c : '?';
+    return s;
+}
+
+void readSeries(ByteReader& r, MonthArray& a, const char* field) {
+    for (double& v : a) v = r.real48(field);
+}
+
+void writeSeries(ByteWriter& w, const MonthArray& a) {
+    for (double v : a) w.real48(v);
+}
+
+bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& locOut, WindowLayout& layoutOut,
+           Fault& f) {
+    // Version: the characters up to the first NUL of the 16-byte field.
+    {
+        std::string text;
+        for (std::size_t i = 0; i < 16 && i < data.size() && data[i] != 0; ++i)
+            text += static_cast<char>(data[i]);
+        if (!versionIsNumber(text)) {
+            f = {FileErrBadNumber, "the version text \"" + shownText(text) + "\" is not a version number"};
+            return false;
+        }
+    }
+
+    CaseData cs = csOut;
+    LocationData loc = locOut;
+    WindowLayout layout;
+    ByteReader r(data);
+    auto truncated = [&] {
+        f = {FileErrReadPastEnd, "the file ends early, in the " + r.failedField()};
+        return false;
+    };
+    auto outOfRange = [&](const std::string& what) {
+        f = {FileErrOutOfRange, what};
+        return false;
+    };
+
+    r.take(16, "version text");
+    const std::uint8_t units = r.u8("unit system");
+    if (r.failed()) return truncated();
+    if (units > 1)
+        return outOfRange("the unit system byte is " + std::to_string(units) +
+                          "; it must be 0 (SI) or 1 (English)");
+    cs.UnitSystem = units == 0 ? SI : Eng;
+    for (auto& row : cs.Load)
+        for (double& v : row) v = r.f64("hourly load");
+
+    const std::int16_t active = r.i16("window layout");
+    layout.activeWindow = (active == 1 || active == 2) ? active : 1;
+    std::int16_t arrayKind = 0;
+    for (int i = 1; i <= 2; ++i) {
+        const std::int16_t kind = r.i16("window layout");
+        const std::uint8_t shown = r.u8("window layout");
+        TWindowPos pos;
+        pos.Left = r.i16("window layout");
+        pos.Top = r.i16("window layout");
+        pos.Right = r.i16("window layout");
+        pos.Bottom = r.i16("window layout");
+        const std::int16_t extra = r.i16("window layout");
+        if (r.failed()) return truncated();
+        if (i == 1 && (kind < 1 || kind > 3))
+            return outOfRange("the system kind is " + std::to_string(kind) + "; it must be 1, 2 or 3");
+        if (i == 2 && (kind < 0 || kind > 1))
+            return outOfRange("the economics window kind is " + std::to_string(kind) + "; it must be 0 or 1");
+        if (i == 1) {
+            if (extra < 0 || extra > 4)
+                return outOfRange("the array kind is " + std::to_string(extra) + "; it must be 0 to 4");
+            arrayKind = extra;
+        }
+        cs.WindowType[static_cast<std::size_t>(i)] = kind;
+        cs.WindowPos[static_cast<std::size_t>(i)] = pos;
+        layout.shown[static_cast<std::size_t>(i)] = kind >= 1 && shown != 0;
+        layout.rect[static_cast<std::size_t>(i)] = pos;
+    }
+    if (arrayKind >= 1) cs.CollectorType = arrayKind;
+
+    loc.CityNo = r.i16("location number");
+    if (const auto* p = r.take(String15::storedSize, "weather file name")) {
+        loc.WeatherFileName.load(p);
+        // Leading control characters are dropped; the characters move forward within the name.
+        auto& n = loc.WeatherFileName;
+        while (n.length() > 0 && static_cast<unsigned char>(n.data[0]) < 20) {
+            const std::size_t len = n.length();
+            for (std::size_t k = 1; k < len; ++k) n.data[k - 1] = n.data[k];
+            n.len = static_cast<std::uint8_t>(len - 1);
+        }
+    }
+    if (const auto* p = r.take(DataRecSize, "location record")) loadDataRec(p, loc.CityData);
+    readSeries(r, loc.ExtraMonthly1, "location record");
+    readSeries(r, loc.ExtraMonthly2, "location record");
+    loc.MonthlyTempSigma = r.real48("location record");
+    loc.AnnualMeanTemp = r.real48("location record");
+
+    r.bytes(cs.Params.bytes().data(), ParamBlock::Size, "parameter block");
+
+    const std::int16_t n = r.i16("monthly series");
+    if (r.failed()) return truncated();
+    if (n < 0 || n > NumMonthlySlots)
+        return outOfRange("the number of monthly series is " + std::to_string(n) + "; it must be 0 to 18");
+    for (auto& s : cs.MonthlySeries) s.reset();
+    std::vector<int> readSlots;
+    for (int k = 0; k < n; ++k) {
+        const std::int16_t slot = r.i16("monthly series");
+        if (r.failed()) return truncated();
+        if (slot < 1 || slot > NumMonthlySlots)
+            return outOfRange("a monthly series has slot number " + std::to_string(slot) +
+                              "; it must be 1 to 18");
+        auto& series = cs.MonthlySeries[static_cast<std::size_t>(slot)];
+        if (series) return outOfRange("monthly series slot " + std::to_string(slot) + " is stored twice");
+        series.emplace();
+        readSeries(r, *series, "monthly series");
+        if (r.failed()) return truncated();
+        // Of two series with the same owner the later one in the file keeps it.
+        const double key = std::nearbyint((*series)[0]);
+        if (key > 0) {
+            for (int earlier : readSlots) {
+                auto& e = *cs.MonthlySeries[static_cast<std::size_t>(earlier)];
+                if (std::nearbyint(e[0]) == key) e[0] = -1.0;
+            }
+        }
+        readSlots.push_back(slot);
+    }
+    for (int k = 1; k <= 3; ++k)
+        readSeries(r, cs.SpecialSeries[static_cast<std::size_t>(k)], "special series");
+    if (r.failed()) return truncated();
+
+    if (loc.CityNo < 0)
+        loc.CityName.assignBytes("All in " + loc.WeatherFileName.bytes());
+    else
+        loc.CityName = loc.CityData.CityName;
+
+    csOut = std::move(cs);
+    locOut = std::move(loc);
+    layoutOut = layout;
+    return true;
+}
+
+} // namespace
+
+void setPlotSectionWriter(PlotSectionWriter writer) {
+    plotWriter() = std::move(writer);
+}
+
+bool parseCaseFile(std::span<const std::uint8_t> data, CaseData& cs, LocationData& loc, WindowLayout& layout,
+                   std::string& error) {
+    Fault f;
+    if (parse(data, cs, loc, layout, f)) return true;
+    error = f.detail;
+    return false;
+}
+
+std::vector<std::uint8_t> buildCaseFile(const CaseData& cs, const LocationData& loc,
+                                        const WindowLayout& layout) {
+    ByteWriter w;
+    char version[16] = {};
+    std::memcpy(version, FileVersionText, std::strlen(FileVersionText));
+    w.bytes(version, sizeof version);
+    w.u8(static_cast<std::uint8_t>(cs.UnitSystem));
+    for (const auto& row : cs.Load)
+        for (double v : row) w.f64(v);
+
+    w.i16(static_cast<std::int16_t>(layout.activeWindow == 2 ? 2 : 1));
+    for (std::size_t i = 1; i <= 2; ++i) {
+        const std::int16_t kind = cs.WindowType[i];
+        w.i16(kind);
+        const TWindowPos pos = kind > 0 ? layout.rect[i] : TWindowPos{};
+        w.u8(kind > 0 && layout.shown[i] ? 1 : 0);
+        w.i16(pos.Left);
+        w.i16(pos.Top);
+        w.i16(pos.Right);
+        w.i16(pos.Bottom);
+        const bool knownArray = cs.CollectorType >= 1 && cs.CollectorType <= 4;
+        w.i16(i == 1 && knownArray ? cs.CollectorType : std::int16_t{0});
+    }
+
+    w.i16(loc.CityNo);
+    std::uint8_t name[String15::storedSize];
+    loc.WeatherFileName.store(name);
+    w.bytes(name, sizeof name);
+    std::uint8_t rec[DataRecSize];
+    storeDataRec(loc.CityData, rec);
+    w.bytes(rec, sizeof rec);
+    writeSeries(w, loc.ExtraMonthly1);
+    writeSeries(w, loc.ExtraMonthly2);
+    w.real48(loc.MonthlyTempSigma);
+    w.real48(loc.AnnualMeanTemp);
+
+    w.bytes(cs.Params.bytes().data(), ParamBlock::Size);
+
+    std::int16_t n = 0;
+    for (std::size_t s = 1; s <= NumMonthlySlots; ++s)
+        if (cs.MonthlySeries[s]) ++n;
+    w.i16(n);
+    for (std::size_t s = 1; s <= NumMonthlySlots; ++s) {
+        if (!cs.MonthlySeries[s]) continue;
+        w.i16(static_cast<std::int16_t>(s));
+        writeSeries(w, *cs.MonthlySeries[s]);
+    }
+    for (std::size_t k = 1; k <= 3; ++k) writeSeries(w, cs.SpecialSeries[k]);
+
+    if (plotWriter())
+        plotWriter()(w);
+    else
+        w.i32(0);
+    return std::move(w.buffer());
+}
+
+bool ReadParameterFile(const std::string& path, AppState& st, std::string& error, WindowLayout* layout) {
+    std::vector<std::uint8_t> bytes;
+    std::string detail;
+    errno = 0;
+    if (!readWholeFile(path, bytes, detail)) {
+        const int err = errno ? errno : EISDIR;
+        error = fileIoError(err, "reading", path, detail);
+        return false;
+    }
+    Fault f;
+    WindowLayout lay;
+    if (!parse(bytes, st.cs, st.loc, lay, f)) {
+        error = fileIoError(f.number, "reading", path, f.detail);
+        return false;
+    }
+    st.run.ResultsValid = false;
+    if (layout) *layout = lay;
+    return true;
+}
+
+bool SaveParameterFile(const std::string& path, AppState& st, const WindowLayout& layout,
+                       std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = buildCaseFile(st.cs, st.loc, layout);
+    } catch (const std::range_error&) {
+        error = fileIoError(FileErrOutOfRange, "writing", path, "a value is too large to be stored");
+        return false;
+    }
+    std::string detail;
+    errno = 0;
+    if (!writeFileAtomically(path, bytes, detail)) {
+        error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
+        return false;
+    }
+    st.run.FileChanged = false;
+    return true;
+}
+
+} // namespace pvz

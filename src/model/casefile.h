@@ -1,0 +1,69 @@
+#pragma once
+// Case files (".PVZ"): a plain concatenation of little-endian fields.
+//
+//   offset  size  content
+//      0     16   version text "5.80", NUL, zeros
+//     16      1   unit system of every stored value (0 SI, 1 English)
+//     17   2600   hourly load, 13 x 25 doubles
+//   2617      2   active input window (1 or 2)
+//   2619     13   window 1: int16 kind, shown byte, rectangle (4 x int16), int16 array kind
+//   2632     13   window 2: int16 kind, shown byte, rectangle, int16 0
+//   2645      2   location number
+//   2647     16   weather file name (length byte + 15)
+//   2663    455   location record
+//   3118    156   two spare monthly arrays
+//   3274     12   monthly temperature deviation, annual mean temperature (six-byte reals)
+//   3286   3348   parameter block
+//   6634      2   n: number of series records
+//   6636   80 n   series records: int16 slot 1..18, 13 six-byte reals
+//   6636+80n 234  the three special series
+//   6870+80n ...  plot section (written, never read); without plots the int32 count 0
+//
+// The array kind sits in the int16 after window 1's rectangle: 1..4, or 0 in files of older
+// versions, which leaves the current array kind as it is.
+#include "model/binio.h"
+#include "model/globals.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pvz {
+
+inline constexpr std::size_t CaseFileBaseSize = 6870; // everything but series and plots
+inline constexpr std::size_t CaseSeriesRecordSize = 80;
+
+// Layout of the two input windows as stored in a case file ([1] system, [2] economics).
+struct WindowLayout {
+    int activeWindow = 1;
+    std::array<bool, 3> shown{};
+    std::array<TWindowPos, 3> rect{};
+};
+
+// The plot window appends its plots through this; none installed writes the int32 count 0.
+using PlotSectionWriter = std::function<void(ByteWriter&)>;
+void setPlotSectionWriter(PlotSectionWriter writer);
+
+// Parses a whole case file. On success cs and loc hold the case (fields a case file does not
+// hold keep their values; an array kind of 0 keeps cs.CollectorType), loc.CityName is derived,
+// and layout holds the windows. On failure nothing is changed and error says what is wrong.
+bool parseCaseFile(std::span<const std::uint8_t> data, CaseData& cs, LocationData& loc, WindowLayout& layout,
+                   std::string& error);
+// The bytes of a case file for this case, plot section included. Throws std::range_error when a
+// series value does not fit the six-byte format.
+std::vector<std::uint8_t> buildCaseFile(const CaseData& cs, const LocationData& loc,
+                                        const WindowLayout& layout);
+
+// Reads a case file into st.cs and st.loc. Only a file that was read whole and is valid replaces
+// the current case; then ResultsValid is false. FileChanged is never touched. Returns false with
+// a message naming the file and the fault otherwise, leaving st unchanged.
+bool ReadParameterFile(const std::string& path, AppState& st, std::string& error,
+                       WindowLayout* layout = nullptr);
+// Writes the current case; the file is replaced only once every byte was written. FileChanged
+// becomes false on success and stays as it was on failure.
+bool SaveParameterFile(const std::string& path, AppState& st, const WindowLayout& layout, std::string& error);
+
+} // namespace pvz

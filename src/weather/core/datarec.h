@@ -1,0 +1,26 @@
+#pragma once
+// The 455-byte location record of a weather file, read and written field by field.
+//
+//   offset size field
+//     0     2  CityNo      int16
+//     2    33  CityName    length byte + 32 characters (bytes past the length kept)
+//    35     6  Latitude    six-byte real
+//    41    18  DesignH, DesignC, DesignW  (raw bytes, carried unchanged)
+//    59     6  BaseTemp
+//    65   390  H9, T9, W9, T8, rho: 13 six-byte reals each, element 0 carried unchanged
+#include "model/globals.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pvz {
+
+inline constexpr std::size_t DataRecSize = 455;
+
+// Writes the record into out[0..454]. Throws std::range_error when a real does not fit the
+// six-byte format (NaN, infinity or a magnitude above about 1.7e38).
+void storeDataRec(const DataRec& rec, std::uint8_t* out);
+// Reads in[0..454]. Every byte pattern gives a record; nothing is rejected.
+void loadDataRec(const std::uint8_t* in, DataRec& rec);
+
+} // namespace pvz

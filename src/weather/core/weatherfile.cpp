@@ -1,0 +1,253 @@
+#include "weather/core/weatherfile.h"
+
+#include "model/binio.h"
+#include "model/fileerror.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pvz {
+namespace {
+
+// An extended-precision result stored as a six-byte real: rounded to nearest at 40 significant
+// bits, tiny values flushed to zero, values beyond the range held at the largest magnitude.
+double toReal48(Extended x) {
+    if (std::isnan(x) || x == 0) return 0.0;
+    int e = 0;
+    const Extended m = std::frexp(std::fabs(x), &e);
+    Extended r = std::ldexp(std::nearbyint(std::ldexp(m, 40)), e - 40);
+    const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+    double d = static_cast<double>(r);
+    if (!(d <= largest)) d = largest;
+    if (x < 0) d = -d;
+    return roundToReal48(d);
+}
+
+std::string withSlash(const std::string& dir) {
+    if (dir.empty() || dir.back() == '/') return dir;
+    return dir + "/";
+}
+
+bool endsWithWea(const std::string& name) {
+    if (name.size() < 4) return false;
+    const std::string ext = name.substr(name.size() - 4);
+    return ext[0] == '.' && (ext[1] == 'W' || ext[1] == 'w') && (ext[2] == 'E' || ext[2] == 'e') &&
+           (ext[3] == 'A' || ext[3] == 'a');
+}
+
+std::string sysDetail(int err) {
+    return std::strerror(err);
+}
+
+} // namespace
+
+bool isSafeWeatherFileName(const std::string& name) {
+    if (name.empty() || name == ".") return false;
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
+    if (name.find("..") != std::string::npos) return false;
+    const std::string bytes = utf8ToCp1252(name);
+    if (cp1252ToUtf8(bytes) != name) return false; // not representable in Windows-1252
+    return isPrintableCp1252(bytes);
+}
+
+void computeTempStatistics(const DataRec& rec, double& annualMeanTemp, double& monthlyTempSigma) {
+    double mean = 0;
+    for (int m = 1; m <= 12; ++m) mean = toReal48(static_cast<Extended>(mean) + rec.T9[m]);
+    mean = toReal48(static_cast<Extended>(mean) / 12);
+    double sum = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const Extended d = static_cast<Extended>(rec.T9[m]) - mean;
+        sum = toReal48(sum + d * d);
+    }
+    annualMeanTemp = mean;
+    monthlyTempSigma = toReal48(std::sqrt(static_cast<Extended>(sum) / 11));
+}
+
+void convertLocationUnits(LocationData& loc, UnitSystemType from, UnitSystemType to) {
+    if (from == to) return;
+    DataRec& r = loc.CityData;
+    const Extended radiation = 0.088L, degree = 1.8L;
+    if (from == Eng && to == SI) {
+        for (int m = 1; m <= 12; ++m) {
+            r.H9[m] = toReal48(r.H9[m] / radiation);
+            r.T9[m] = toReal48((r.T9[m] - 32) / degree);
+            r.T8[m] = toReal48((r.T8[m] - 32) / degree);
+        }
+        loc.MonthlyTempSigma = toReal48(loc.MonthlyTempSigma / degree);
+        loc.AnnualMeanTemp = toReal48((loc.AnnualMeanTemp - 32) / degree);
+        r.BaseTemp = toReal48((r.BaseTemp - 32) / degree);
+    } else {
+        for (int m = 1; m <= 12; ++m) {
+            r.H9[m] = toReal48(r.H9[m] * radiation);
+            r.T9[m] = toReal48(r.T9[m] * degree + 32);
+            r.T8[m] = toReal48(r.T8[m] * degree + 32);
+        }
+        loc.MonthlyTempSigma = toReal48(loc.MonthlyTempSigma * degree);
+        loc.AnnualMeanTemp = toReal48(loc.AnnualMeanTemp * degree + 32);
+        r.BaseTemp = toReal48(r.BaseTemp * degree + 32);
+    }
+}
+
+void ConvertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to) {
+    if (st.cs.WindowType[1] < 1) return;
+    convertLocationUnits(st.loc, from, to);
+}
+
+bool ReadWeatherRecord(AppState& st, const std::string& fileName, int k, std::string& error) {
+    const std::string path = withSlash(st.ProgramDir) + fileName;
+    const char* action = "reading";
+    if (!isSafeWeatherFileName(fileName)) {
+        error = fileIoError(FileErrBadFileName, action, path,
+                            "a weather file must be a plain file name in the program folder");
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        error = fileIoError(err, action, path, sysDetail(err));
+        return false;
+    }
+    struct stat sb {};
+    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        const int err = S_ISDIR(sb.st_mode) ? EISDIR : (errno ? errno : EIO);
+        ::close(fd);
+        error = fileIoError(err, action, path, err == EISDIR ? "it is a folder, not a file" : sysDetail(err));
+        return false;
+    }
+    const auto size = static_cast<long long>(sb.st_size);
+    if (size % static_cast<long long>(DataRecSize) != 0) {
+        ::close(fd);
+        error = fileIoError(FileErrReadPastEnd, action, path,
+                            "its length (" + std::to_string(size) +
+                                " bytes) is not a whole number of 455-byte location records");
+        return false;
+    }
+    const long long count = size / static_cast<long long>(DataRecSize);
+    if (k < 1 || k > count) {
+        ::close(fd);
+        error = fileIoError(FileErrReadPastEnd, action, path,
+                            "location " + std::to_string(k) + " is not in the file, which holds " +
+                                std::to_string(count) + (count == 1 ? " location" : " locations"));
+        return false;
+    }
+    std::uint8_t buf[DataRecSize];
+    std::size_t done = 0;
+    const off_t start = static_cast<off_t>(k - 1) * static_cast<off_t>(DataRecSize);
+    while (done < DataRecSize) {
+        const ssize_t n = ::pread(fd, buf + done, DataRecSize - done, start + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : 0;
+            ::close(fd);
+            error = err ? fileIoError(err, action, path, sysDetail(err))
+                        : fileIoError(FileErrReadPastEnd, action, path, "the file ended early");
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+
+    LocationData loc = st.loc;
+    loadDataRec(buf, loc.CityData);
+    computeTempStatistics(loc.CityData, loc.AnnualMeanTemp, loc.MonthlyTempSigma);
+    if (st.cs.WindowType[1] >= 1) convertLocationUnits(loc, Eng, st.cs.UnitSystem);
+    st.loc.CityData = loc.CityData;
+    st.loc.AnnualMeanTemp = loc.AnnualMeanTemp;
+    st.loc.MonthlyTempSigma = loc.MonthlyTempSigma;
+    return true;
+}
+
+std::vector<std::string> ListWeatherFiles(const std::string& programDir, String15& weatherFileName) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(programDir.empty() ? fs::path(".") : fs::path(programDir), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code ec2;
+        if (!it->is_regular_file(ec2)) continue;
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || !endsWithWea(name)) continue;
+        if (!isSafeWeatherFileName(name)) continue;
+        if (utf8ToCp1252(name).size() > String15::capacity) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    if (!names.empty() && std::find(names.begin(), names.end(), weatherFileName.utf8()) == names.end())
+        weatherFileName.assignUtf8(names.front());
+    return names;
+}
+
+int countWeatherRecords(const std::string& path, std::string& error) {
+    struct stat sb {};
+    if (::stat(path.c_str(), &sb) != 0) {
+        const int err = errno;
+        error = fileIoError(err, "reading", path, sysDetail(err));
+        return -1;
+    }
+    if (!S_ISREG(sb.st_mode)) {
+        error = fileIoError(EISDIR, "reading", path, "it is not a file");
+        return -1;
+    }
+    const auto size = static_cast<long long>(sb.st_size);
+    if (size % static_cast<long long>(DataRecSize) != 0) {
+        error = fileIoError(FileErrReadPastEnd, "reading", path,
+                            "its length (" + std::to_string(size) +
+                                " bytes) is not a whole number of 455-byte location records");
+        return -1;
+    }
+    const long long n = size / static_cast<long long>(DataRecSize);
+    if (n > 32767) {
+        error = fileIoError(FileErrOutOfRange, "reading", path, "it holds more than 32767 locations");
+        return -1;
+    }
+    return static_cast<int>(n);
+}
+
+bool readWeatherFileRecords(const std::string& path, std::vector<DataRec>& out, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    errno = 0;
+    std::string detail;
+    if (!readWholeFile(path, bytes, detail)) {
+        error = fileIoError(errno ? errno : EIO, "reading", path, detail);
+        return false;
+    }
+    if (bytes.size() % DataRecSize != 0) {
+        error = fileIoError(FileErrReadPastEnd, "reading", path,
+                            "its length (" + std::to_string(bytes.size()) +
+                                " bytes) is not a whole number of 455-byte location records");
+        return false;
+    }
+    std::vector<DataRec> recs(bytes.size() / DataRecSize);
+    for (std::size_t i = 0; i < recs.size(); ++i) loadDataRec(bytes.data() + i * DataRecSize, recs[i]);
+    out = std::move(recs);
+    return true;
+}
+
+bool writeWeatherFile(const std::string& path, const std::vector<DataRec>& recs, std::string& error) {
+    std::vector<std::uint8_t> bytes(recs.size() * DataRecSize);
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        try {
+            storeDataRec(recs[i], bytes.data() + i * DataRecSize);
+        } catch (const std::range_error&) {
+            error = fileIoError(FileErrOutOfRange, "writing", path,
+                                "location " + std::to_string(i + 1) + " holds a value too large to store");
+            return false;
+        }
+    }
+    errno = 0;
+    std::string detail;
+    if (!writeFileAtomically(path, bytes, detail)) {
+        error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
+        return false;
+    }
+    return true;
+}
+
+} // namespace pvz
