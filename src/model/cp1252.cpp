@@ -3,11 +3,12 @@
 namespace pvz {
 namespace {
 
-// Code points of bytes 0x80..0x9F; 0 marks the five undefined bytes.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// Code points of bytes 0x80..0x9F; 0 marks the five undefined bytes, which stand for the control
+// characters of the same number (U+0081, U+008D, U+008F, U+0090, U+009D) as Windows maps them.
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -31,6 +32,7 @@ int toCp1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] != 0 && kHigh[i] == cp) return 0x80 + i;
+    if (cp >= 0x80 && cp < 0xA0 && kHigh[cp - 0x80] == 0) return static_cast<int>(cp);
     return -1;
 }
 
@@ -45,7 +47,7 @@ std::string cp1252ToUtf8(std::string_view bytes) {
             out += c;
         } else if (b < 0xA0) {
             const char16_t cp = kHigh[b - 0x80];
-            appendUtf8(out, cp ? cp : 0xFFFD);
+            appendUtf8(out, cp ? cp : b);
         } else {
             appendUtf8(out, b);
         }
@@ -60,15 +62,22 @@ std::string utf8ToCp1252(std::string_view s) {
         const auto b = static_cast<unsigned char>(s[i]);
         char32_t cp = b;
         std::size_t n = 1;
-        if (b >= 0xC0 && b < 0xE0) n = 2, cp = b & 0x1F;
-        else if (b >= 0xE0 && b < 0xF0) n = 3, cp = b & 0x0F;
-        else if (b >= 0xF0 && b < 0xF8) n = 4, cp = b & 0x07;
+        if (b >= 0xC0 && b < 0xE0)
+            n = 2, cp = b & 0x1F;
+        else if (b >= 0xE0 && b < 0xF0)
+            n = 3, cp = b & 0x0F;
+        else if (b >= 0xF0 && b < 0xF8)
+            n = 4, cp = b & 0x07;
         bool ok = n > 1 && i + n <= s.size();
         for (std::size_t k = 1; ok && k < n; ++k) {
             const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (c & 0x3F);
         }
+        // An overlong form (e.g. C0 80 for NUL) is malformed too.
+        if (ok && ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000))) ok = false;
         if (n > 1 && !ok) { // malformed: take the byte as Latin-1
             cp = b;
             n = 1;

@@ -8,7 +8,8 @@
 
 namespace pvz {
 
-// Windows-1252 bytes to UTF-8. The five bytes that 1252 leaves undefined map to U+FFFD.
+// Windows-1252 bytes to UTF-8. The five bytes that 1252 leaves undefined map to the control
+// characters of the same number (as Windows does), so every byte comes back unchanged.
 std::string cp1252ToUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252; a character 1252 cannot hold becomes '?'. Malformed UTF-8 bytes
 // are taken as Latin-1.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pvz {
 
@@ -26,6 +27,8 @@ enum MsgButton : int { BtnOK = 1, BtnCancel = 2, BtnYes = 6, BtnNo = 7 };
 
 // Caption of a box kind ("Error", "Information", ...).
 const char* msgBoxCaption(int kind);
+// Buttons of a box kind, the default (first) one first; empty for an unknown kind.
+std::vector<int> msgBoxButtons(int kind);
 // Shows a modal box through the installed UiHooks; beeps first when asked. Returns the button.
 int ShowMsgBox(const std::string& text, int kind, bool beep);
 void Beep();
@@ -50,7 +53,7 @@ std::string IntToShortStr(std::int32_t n);
 void TrimBlanks(std::string& s);
 
 // ---- Files ---------------------------------------------------------------------------------
-// True when the name is not empty and the file opens for reading.
+// True when the name is not empty, names no folder and the file opens for reading.
 bool FileExistsIO(const std::string& name);
 
 } // namespace pvz

@@ -11,8 +11,8 @@ namespace pvz {
 
 using Real48Bytes = std::array<std::uint8_t, 6>;
 
-// Largest magnitude a six-byte real holds: (2 - 2^-39) * 2^126, about 1.7e38.
-inline constexpr double Real48Max = 1.7014118346015e38;
+// Largest magnitude a six-byte real holds: (2 - 2^-39) * 2^126, about 1.7014118346031e38.
+inline constexpr double Real48Max = 0x1.fffffffffep+126;
 
 // Decodes six bytes; exponent byte 0 gives 0.0 whatever the other bytes hold.
 double decodeReal48(const std::uint8_t* b);

@@ -1,0 +1,50 @@
+#pragma once
+// Number formatting and parsing shared by every grid, input field, plot axis and printout.
+// Independent of the process locale: the decimal point is always '.', except that the automatic
+// format writes ',' when the installed decimal-separator provider reports something else.
+#include "model/globals.h"
+
+#include <cstdint>
+#include <string>
+
+namespace pvz {
+
+enum DecStyle : std::uint8_t { FloatDecimal = 0, FixedDecimal = 1, NoShow = 2, Auto = 3 };
+struct DecForm {
+    DecStyle Style = FixedDecimal;
+    std::int16_t Digits = 0;
+    bool operator==(const DecForm&) const = default;
+};
+
+// The value that stands for infinity in both directions, and its test. A value that went through
+// a double (1e99 as a double differs from 1e99 as an extended) counts as well.
+inline constexpr Extended InfinityValue = 1e99L;
+bool isInfinityValue(Extended x);
+
+// Fixed notation with Digits decimals, or exponent notation with Digits digits after the point
+// and a two- to four-digit exponent; +-1e99 gives "inf" / "-inf".
+std::string FormatReal(Extended x, DecForm form);
+// Chooses the style and digits for n significant digits of x.
+void AutoDecForm(DecForm& form, int n, Extended& x);
+// FormatReal, except for Style Auto: 4 significant digits, trailing zeros and a final point
+// removed, "infinity" / "-infinity", and ',' for '.' when the system separator is not '.'.
+std::string FormatValue(Extended x, DecForm form);
+
+// Converts the whole text: optional leading blanks, optional sign, digits with an optional '.',
+// an optional exponent (E or e, optional sign, digits). Anything else, a trailing blank included,
+// fails and leaves value unchanged. An empty text fails.
+bool StrToRealOK(const std::string& s, Extended& value);
+// As StrToRealOK, and INF / -INF in any mix of cases give +-1e99. Returns 0 when ok is false.
+Extended ReadReal(const std::string& s, bool& ok);
+
+// The range-tested reading of a numeric field. kind < 0 rejects always; kind 0 or above 7 does no
+// range test; 1 v > lo, 2 v >= lo, 3 and 6 lo <= v <= hi, 4 v <= hi, 5 lo < v < hi,
+// 7 lo <= v < hi. Each reason for rejection beeps once. value is the number when accepted, else 0.
+// The field itself moves the focus back and selects its text when this returns false.
+bool CheckEditReal(const std::string& text, int kind, Extended lo, Extended hi, Extended& value);
+
+// The system's decimal separator as the automatic format sees it; the default reports '.'.
+// nullptr restores the default.
+void setDecimalSeparatorProvider(char (*provider)());
+
+} // namespace pvz
