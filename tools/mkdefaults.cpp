@@ -1,0 +1,245 @@
+// Builds the default case file from its readable description:
+//   mkdefaults <defaults.txt> <path of USA.WEA> <output .PVZ>
+// The location is read from the weather file (beside which the program folder lies), every
+// parameter row is filled from the description and range-checked as the input windows would,
+// and the case is written with the program's own case-file writer.
+#include "model/casefile.h"
+#include "model/rows.h"
+#include "weather/core/weatherfile.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace pvz;
+
+namespace {
+
+struct Entry {
+    std::string value;
+    int line = 0;
+    bool used = false;
+};
+using Section = std::map<std::string, Entry>;
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool number(const std::string& s, double& v) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && p == e && std::isfinite(v);
+}
+
+struct Failure {
+    std::string msg;
+};
+[[noreturn]] void fail(const std::string& msg) {
+    throw Failure{msg};
+}
+
+std::map<std::string, Section> readDescription(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("cannot open " + path);
+    std::map<std::string, Section> sections;
+    std::string current; // "" = the top-level settings
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const auto hash = raw.find('#');
+        const std::string line = trim(hash == std::string::npos ? raw : raw.substr(0, hash));
+        if (line.empty()) continue;
+        if (line.front() == '[' && line.back() == ']') {
+            current = trim(line.substr(1, line.size() - 2));
+            if (sections.count(current)) fail(path + ":" + std::to_string(lineNo) + ": section given twice");
+            sections[current];
+            continue;
+        }
+        // Labels may hold '=' ("Array azimuth(South=0)"); values never do.
+        const auto eq = line.rfind('=');
+        if (eq == std::string::npos) fail(path + ":" + std::to_string(lineNo) + ": expected key = value");
+        const std::string key = trim(line.substr(0, eq));
+        auto& sec = sections[current];
+        if (sec.count(key)) fail(path + ":" + std::to_string(lineNo) + ": \"" + key + "\" given twice");
+        sec[key] = Entry{trim(line.substr(eq + 1)), lineNo, false};
+    }
+    return sections;
+}
+
+std::string take(Section& s, const std::string& key) {
+    auto it = s.find(key);
+    if (it == s.end()) fail("missing \"" + key + "\"");
+    it->second.used = true;
+    return it->second.value;
+}
+
+int takeInt(Section& s, const std::string& key, int lo, int hi) {
+    double v = 0;
+    if (!number(take(s, key), v) || v != std::floor(v) || v < lo || v > hi)
+        fail("\"" + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
+             std::to_string(hi));
+    return static_cast<int>(v);
+}
+
+void checkAllUsed(const Section& s, const std::string& name) {
+    for (const auto& [key, e] : s)
+        if (!e.used) fail("line " + std::to_string(e.line) + ": \"" + key + "\" is not a row of " + name);
+}
+
+// Fills slice (W, kind) from a section: item 0 the unit system, every row from its label.
+void fillSlice(CaseData& cs, Section& sec, const std::string& name, int W, int kind) {
+    cs.Params.set(W, kind, 0, static_cast<double>(cs.UnitSystem));
+    const int rows = windowRowCount(W, kind, cs.CollectorType);
+    for (int item = 1; item <= rows; ++item) {
+        RowDef row;
+        if (!windowRow(W, kind, cs.CollectorType, item, row)) fail(name + ": no row " + std::to_string(item));
+        if (W == 1 && item == 1) { // the location row holds no value of its own
+            cs.Params.set(W, kind, item, 0);
+            continue;
+        }
+        const std::string label = trim(row.label);
+        const std::string text = take(sec, label);
+        double v = 0;
+        if (isChoiceCode(row.code)) {
+            const auto& items = choiceList(row.code);
+            std::size_t i = 0;
+            while (i < items.size() && items[i] != text) ++i;
+            if (i == items.size()) fail(name + ": \"" + label + "\" must be one of its choices");
+            v = static_cast<double>(i + 1);
+        } else {
+            if (!number(text, v)) fail(name + ": \"" + label + "\" is not a number");
+            if (isSeriesMarker(v) || !rangeAccepts(rangeCheck(testTypeOf(row.code)), v))
+                fail(name + ": \"" + label + "\" = " + text + " fails the row's range check");
+        }
+        cs.Params.set(W, kind, item, v);
+    }
+    checkAllUsed(sec, name);
+}
+
+void readRect(Section& s, const std::string& key, TWindowPos& r) {
+    std::istringstream in(take(s, key));
+    int v[4];
+    for (int& x : v)
+        if (!(in >> x) || x < -32768 || x > 32767) fail("\"" + key + "\" must be four whole numbers");
+    r = {static_cast<std::int16_t>(v[0]), static_cast<std::int16_t>(v[1]), static_cast<std::int16_t>(v[2]),
+         static_cast<std::int16_t>(v[3])};
+}
+
+void fillLoad(CaseData& cs, Section& sec) {
+    auto row = [&](const std::string& key, std::array<double, 25>& out) {
+        std::istringstream in(take(sec, key));
+        std::string tok;
+        int h = 0;
+        while (in >> tok) {
+            double v = 0;
+            if (h >= 24 || !number(tok, v) || v < 0)
+                fail("load \"" + key + "\" needs 24 values of 0 or more");
+            out[static_cast<std::size_t>(++h)] = v;
+        }
+        if (h != 24) fail("load \"" + key + "\" needs 24 values");
+    };
+    row("all", cs.Load[0]);
+    for (int m = 1; m <= 12; ++m) cs.Load[static_cast<std::size_t>(m)] = cs.Load[0];
+    for (int m = 1; m <= 12; ++m)
+        if (sec.count(MonthNames[static_cast<std::size_t>(m)]))
+            row(MonthNames[static_cast<std::size_t>(m)], cs.Load[static_cast<std::size_t>(m)]);
+    checkAllUsed(sec, "the load");
+}
+
+void build(const std::string& descPath, const std::string& weaPath, const std::string& outPath) {
+    auto sections = readDescription(descPath);
+    auto section = [&](const std::string& name) -> Section& {
+        auto it = sections.find(name);
+        if (it == sections.end()) fail("missing section [" + name + "]");
+        return it->second;
+    };
+    Section& top = section("");
+
+    AppState st;
+    const std::filesystem::path wea(weaPath);
+    st.ProgramDir = wea.parent_path().empty() ? "./" : wea.parent_path().string() + "/";
+    const std::string units = take(top, "units");
+    if (units != "SI" && units != "English") fail("\"units\" must be SI or English");
+    st.cs.UnitSystem = units == "SI" ? SI : Eng;
+    st.cs.WindowType[1] = static_cast<std::int16_t>(takeInt(top, "system kind", 1, 3));
+    st.cs.CollectorType = static_cast<std::int16_t>(takeInt(top, "array kind", 1, 4));
+    const std::string econ = take(top, "economics");
+    if (econ != "on" && econ != "off") fail("\"economics\" must be on or off");
+    st.cs.WindowType[2] = econ == "on" ? 1 : 0;
+
+    WindowLayout layout;
+    layout.activeWindow = takeInt(top, "active window", 1, 2);
+    readRect(top, "window 1", layout.rect[1]);
+    readRect(top, "window 2", layout.rect[2]);
+    layout.shown[1] = true;
+    layout.shown[2] = st.cs.WindowType[2] == 1;
+    st.cs.WindowPos[1] = layout.rect[1];
+    st.cs.WindowPos[2] = layout.rect[2];
+
+    // Location: found by name in the weather file, read (and converted) as choosing it would.
+    const std::string location = take(top, "location");
+    checkAllUsed(top, "the settings");
+    std::vector<DataRec> recs;
+    std::string error;
+    if (!readWeatherFileRecords(weaPath, recs, error)) fail(error);
+    std::size_t k = 0;
+    while (k < recs.size() && recs[k].CityName.utf8() != location) ++k;
+    if (k == recs.size()) fail("\"" + location + "\" is not in " + weaPath);
+    const std::string weaName = wea.filename().string();
+    if (!ReadWeatherRecord(st, weaName, static_cast<int>(k + 1), error)) fail(error);
+    st.loc.CityNo = static_cast<std::int16_t>(k + 1);
+    st.loc.WeatherFileName.assignUtf8(weaName);
+    st.loc.CityName = st.loc.CityData.CityName;
+
+    for (int kind = 1; kind <= 3; ++kind)
+        fillSlice(st.cs, section("system " + std::to_string(kind)), "[system " + std::to_string(kind) + "]",
+                  1, kind);
+    fillSlice(st.cs, section("economics"), "[economics]", 2, 1);
+    fillLoad(st.cs, section("load"));
+    for (const auto& [name, sec] : sections)
+        if (name != "" && name != "system 1" && name != "system 2" && name != "system 3" &&
+            name != "economics" && name != "load")
+            fail("unknown section [" + name + "]");
+
+    if (!SaveParameterFile(outPath, st, layout, error)) fail(error);
+
+    // The file must read back as this very case.
+    AppState check;
+    check.cs.CollectorType = 0;
+    if (!ReadParameterFile(outPath, check, error)) fail(error);
+    if (!(check.cs.Params == st.cs.Params) || check.cs.CollectorType != st.cs.CollectorType)
+        fail(outPath + " does not read back as written");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: mkdefaults <defaults.txt> <USA.WEA> <output .PVZ>\n");
+        return 1;
+    }
+    try {
+        build(argv[1], argv[2], argv[3]);
+    } catch (const Failure& f) {
+        std::fprintf(stderr, "mkdefaults: %s\n", f.msg.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mkdefaults: %s\n", e.what());
+        return 1;
+    }
+    std::printf("mkdefaults: wrote %s\n", argv[3]);
+    return 0;
+}
