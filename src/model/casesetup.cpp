@@ -27,7 +27,7 @@ bool isConvertedRow(const RowDef& r) {
     return r.unit > 0 && r.code != LocationRowCode && !isChoiceCode(r.code);
 }
 
-bool isSpecialSeriesType(int testType) {
+bool namesSpecialSeries(int testType) {
     return testType >= 16 && testType <= 18;
 }
 
@@ -74,7 +74,7 @@ void RestoreSeriesOwners(CaseData& cs, int W) {
         RowDef r;
         if (!windowRow(W, T, cs.CollectorType, i, r)) continue;
         if (r.code == LocationRowCode || isChoiceCode(r.code)) continue;
-        if (isSpecialSeriesType(testTypeOf(r.code)) || !canBeMonthly(r.code)) continue;
+        if (namesSpecialSeries(testTypeOf(r.code)) || !canBeMonthly(r.code)) continue;
         const int s = markerSeriesNo(cs.Params.get(W, T, i));
         if (s == 0) continue;
         auto& slot = cs.MonthlySeries[static_cast<std::size_t>(s)];
