@@ -14,6 +14,7 @@ void TGForm::Show() {
     else show();
     IsVisible = true;
     raise();
+    refreshFromState();
     if (widget()) widget()->update();
     update();
 }

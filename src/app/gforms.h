@@ -18,6 +18,8 @@ public:
     // Shows the window (restoring it when minimised) and repaints it from the current state.
     void Show();
     void Hide();
+    // Brings the window's contents up to date with the shared state; Show calls it.
+    virtual void refreshFromState() {}
 
 protected:
     void closeEvent(QCloseEvent* e) override;

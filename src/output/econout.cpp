@@ -1,0 +1,195 @@
+#include "output/econout.h"
+
+#include "app/appglobals.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace pvz {
+
+namespace {
+
+struct SummaryLine {
+    const char* label;
+    double EconResults::*value; // nullptr: the fixed text below
+    const char* text;
+};
+
+constexpr SummaryLine Summary[TEconOutU::SummaryRows] = {
+    {"ECONOMICS SUMMARY", nullptr, "$   "},
+    {"First Year Electrical Cost (w/o PV)", &EconResults::FirstYearCostNoPV, nullptr},
+    {"First Year Electrical Cost (with PV)", &EconResults::FirstYearCostPV, nullptr},
+    {"First Year Value of Electricity Sold", &EconResults::FirstYearSoldValue, nullptr},
+    {"Initial Investment", &EconResults::InitialInvestment, nullptr},
+    {"Down Payment - Tax Credit", &EconResults::DownPaymentNet, nullptr},
+    {"Mortgage Payment", &EconResults::MortgagePayment, nullptr},
+    {"Resale Value", &EconResults::ResaleValue, nullptr},
+    {"Annualized Payment", &EconResults::AnnualizedPayment, nullptr},
+    {"Life Cycle Savings", &EconResults::LifeCycleSavings, nullptr},
+    {" ", nullptr, " "},
+    {"Breakdown of Life Cycle Costs", nullptr, ""},
+    {"     Electricity", &EconResults::LCCElectricity, nullptr},
+    {"     Equipment", &EconResults::LCCEquipment, nullptr},
+    {"     Total", &EconResults::LCCTotal, nullptr},
+    {" ", nullptr, " "},
+    {"Breakdown of Equipment Costs", nullptr, " "},
+    {"_Expenses", nullptr, " "},
+    {"     Down Payment", &EconResults::LCCDownPayment, nullptr},
+    {"     Mortgage", &EconResults::LCCMortgage, nullptr},
+    {"     Maint. & Insurance", &EconResults::LCCMaintIns, nullptr},
+    {"     Property Tax", &EconResults::LCCPropertyTax, nullptr},
+    {"_Credits", nullptr, " "},
+    {"     Interest", &EconResults::LCCInterest, nullptr},
+    {"     Depreciation", &EconResults::LCCDepreciation, nullptr},
+    {"     Resale", &EconResults::ResaleValue, nullptr},
+    {"     Tax Credit", &EconResults::TaxCredit, nullptr},
+};
+
+constexpr const char* CashFlowHeadings[TEconOutU::CashFlowCols] = {"Year",
+                                                                   "Maint & Ins|[$]",
+                                                                   "Prop Tax|[$]",
+                                                                   "Energy Cost|[$]",
+                                                                   "Tax Savings|[$]",
+                                                                   "Net Savings|[$]",
+                                                                   "Pres Worth|[$]"};
+
+} // namespace
+
+int ShownCashFlowYears(const EconResults& econ) {
+    return std::clamp(econ.NumYears, 0, CashFlowRows - 2);
+}
+
+std::string EconCell(const EconResults& econ, DecForm form, int im, int row, int col) {
+    if (col < 0 || row < 0) return {};
+    if (im == 0) {
+        if (row >= TEconOutU::SummaryRows) return {};
+        const SummaryLine& line = Summary[row];
+        if (col == 0) return line.label;
+        return line.value ? FormatValue(econ.*line.value, form) : line.text;
+    }
+    if (im != 1 || col >= TEconOutU::CashFlowCols) return {};
+    const int years = ShownCashFlowYears(econ);
+    if (row == 0) return CashFlowHeadings[col];
+    if (row > years + 2) return {};
+    const bool total = row == years + 2;
+    if (col == 0) return total ? "Total" : std::to_string(row - 1);
+    const auto& line = econ.CashFlow[static_cast<std::size_t>(total ? years + 1 : row - 1)];
+    return FormatReal(line[static_cast<std::size_t>(col)], form);
+}
+
+TEconOutU::TEconOutU(AppState& st, QWidget* parent) : TGridForm(WindowNo, parent), st_(st) {
+    setObjectName("EconOutU");
+    setWindowTitle("Economic Results");
+    stripMarker_ = true;
+
+    const QSignalBlocker block(TabControl1);
+    TabControl1->addTab("Summary");
+    TabControl1->addTab("Cash Flow");
+    TabControl1->setCurrentIndex(0);
+    TabControl1->setProperty("helpContext", 2200);
+
+    // The creation layout, kept until the first switch of tabs.
+    Grid->setColCount(2);
+    Grid->setRowCount(SummaryRows);
+    Grid->setDefaultColWidth(96);
+    Grid->setDefaultRowHeight(20);
+    Grid->setColWidth(0, 220);
+    Grid->setGridLines(false);
+    Grid->setSelection({0, 0, 0, 0});
+
+    setOuterSize({px(350), px(620)});
+    appWindows().WindowTable[WindowNo] = this;
+}
+
+TEconOutU::~TEconOutU() {
+    auto& entry = appWindows().WindowTable[WindowNo];
+    if (entry == this) entry = nullptr;
+}
+
+std::string TEconOutU::GetMyCell(int im, int aRow, int aCol) const {
+    return EconCell(st_.econ, autoForm, im, aRow, aCol);
+}
+
+void TEconOutU::TabControl1Change() {
+    if (tabIndex() < 1) {
+        Grid->setColCount(2);
+        Grid->setRowCount(SummaryRows);
+        Grid->setColWidth(0, 220);
+        Grid->setRowHeight(0, 24);
+        Grid->setGridLines(false);
+    } else {
+        Grid->setRowHeight(0, 48);
+        Grid->setGridLines(true);
+        resize(667, height());
+        Grid->setColCount(CashFlowCols);
+        Grid->setRowCount(RowCountOf(1));
+        Grid->setColWidth(0, 64);
+        for (int c = 1; c < CashFlowCols; ++c) Grid->setColWidth(c, 96);
+    }
+    Grid->refresh();
+}
+
+void TEconOutU::refreshFromState() {
+    // A new calculation may have changed the period: the cash-flow layout follows it.
+    if (tabIndex() == 1) Grid->setRowCount(RowCountOf(1));
+    Grid->refresh();
+}
+
+QSize TEconOutU::FormCanResize(QSize proposed) const {
+    const int tabs = px(28);
+    const int rows = tabIndex() < 1 ? 24 : RowCountOf(1) - 1;
+    const int maxHeight = Grid->RowHeight(0) + rows * (Grid->DefaultRowHeight() + 2) + 2 + tabs + 37;
+    QSize out = proposed;
+    if (out.height() > maxHeight) out.setHeight(maxHeight);
+    return out;
+}
+
+void TEconOutU::GridDrawCell(QPainter& p, const QRect& rect, int col, int row, bool selected) {
+    using namespace griddraw;
+    const int im = tabIndex();
+    QFont regular = p.font();
+    regular.setBold(false);
+    regular.setUnderline(false);
+
+    const bool heading = im == 1 && row == 0;
+    p.fillRect(rect, heading ? buttonFace(this) : selected ? highlight(this) : windowColour(this));
+    p.setPen(!heading && selected ? highlightText(this) : windowText(this));
+    p.setFont(regular);
+
+    const QString text = QString::fromStdString(GetMyCell(im, row, col));
+    const int x = rect.left(), y = rect.top();
+    if (im < 1) {
+        if (text.startsWith('_')) {
+            QFont underlined = regular;
+            underlined.setUnderline(true);
+            p.setFont(underlined);
+            textOut(p, x + 15, y + 4, text.mid(1));
+            p.setFont(regular);
+        } else if (col == 0) {
+            textOut(p, x + 4, y + 4, text);
+        } else {
+            textOut(p, rect.right() + 1 - 10 - textWidth(p, text), y + 4, text);
+        }
+        return;
+    }
+    if (row == 0) {
+        auto centred = [&](const QString& s, int offset) {
+            textOut(p, x + (rect.width() - textWidth(p, s)) / 2, y + offset, s);
+        };
+        const int bar = text.indexOf('|');
+        if (bar < 0) {
+            centred(text, 10);
+        } else {
+            centred(text.left(bar), 10);
+            centred(text.mid(bar + 1), 25);
+        }
+        return;
+    }
+    textOut(p, rect.right() + 1 - 25 - textWidth(p, text), y + 4, text);
+}
+
+TEconOutU* econOutWindow() {
+    return qobject_cast<TEconOutU*>(appWindows().WindowTable[TEconOutU::WindowNo].data());
+}
+
+} // namespace pvz

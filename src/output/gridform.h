@@ -1,0 +1,65 @@
+#pragma once
+// What the two results windows share: a tab strip over an owner-drawn grid, the copy of the
+// grid's selection to the clipboard, and the size limits applied while the window is in its
+// normal state. Each window supplies its cell texts (GetMyCell), its painting and its layouts.
+#include "app/gforms.h"
+#include "output/ownergrid.h"
+
+#include <QTabBar>
+#include <string>
+
+namespace pvz {
+
+class TGridForm : public TGForm {
+    Q_OBJECT
+public:
+    TGridForm(int tag, QWidget* parent);
+
+    // The one source of cell text for painting, copying and printing: tab im, row, column.
+    virtual std::string GetMyCell(int im, int Row, int Col) const = 0;
+    // Size limits of the window's outer size in its normal state.
+    virtual QSize FormCanResize(QSize proposed) const = 0;
+
+    // The grid's selection as text on the clipboard (TAB between cells, CR LF between rows, no
+    // line end after the last); then the selection shrinks to its top-left cell.
+    void CopytoClip();
+    // Selects every cell of the current layout and copies it.
+    void CopyWindow();
+
+    // Repaints every cell from the shared state (the layout follows it where it depends on it).
+    void refreshFromState() override { Grid->refresh(); }
+
+    int tabIndex() const { return TabControl1->currentIndex(); }
+    void setTabIndex(int index) { TabControl1->setCurrentIndex(index); }
+
+    QTabBar* TabControl1;
+    TOwnerGrid* Grid;
+
+protected:
+    virtual void TabControl1Change() = 0;
+    virtual void GridDrawCell(QPainter& p, const QRect& rect, int col, int row, bool selected) = 0;
+
+    // n design pixels at the screen's pixels per inch (n x S div 96).
+    int px(int n) const;
+    // The window's frame around its client area (title bar and borders).
+    QSize frameOverhead() const;
+    void setClientSize(QSize client);
+    void setOuterSize(QSize outer);
+
+    // Whether copied cells lose a leading '_' (the economics sub-headings).
+    bool stripMarker_ = false;
+
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void applyLimits();
+
+    // The designed size, applied again when the window joins the frame (its frame changes then).
+    QSize designedClient_, designedOuter_;
+    bool userSized_ = false;
+    bool clamping_ = false;
+};
+
+} // namespace pvz

@@ -1,0 +1,266 @@
+#include "output/ownergrid.h"
+
+#include "model/lib1.h"
+#include "model/uihooks.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace pvz {
+
+std::string GridClipText(const GridRect& r, int colCount, int rowCount, const CellTextFn& cell,
+                         bool stripMarker) {
+    const int left = std::max(r.Left, 0);
+    const int top = std::max(r.Top, 0);
+    const int right = std::min(r.Right, colCount - 1);
+    const int bottom = std::min(r.Bottom, rowCount - 1);
+    std::string out;
+    for (int row = top; row <= bottom; ++row) {
+        if (row > top) out += "\r\n";
+        for (int col = left; col <= right; ++col) {
+            if (col > left) out += '\t';
+            std::string s = cell(row, col);
+            if (stripMarker && !s.empty() && s.front() == '_') s.erase(0, 1);
+            if (auto bar = s.find('|'); bar != std::string::npos) s[bar] = ' ';
+            out += s;
+        }
+    }
+    return out;
+}
+
+bool PutTextOnClipboard(const std::string& text) {
+    if (uiHooks().setClipboardText(text)) return true;
+    ShowMsgBox(GetErrorString(404), MsgInformation, true);
+    return false;
+}
+
+// ---- Model ---------------------------------------------------------------------------------
+
+QVariant TOwnerGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole || !cell_) return {};
+    return QString::fromStdString(cell_(index.row(), index.column()));
+}
+
+Qt::ItemFlags TOwnerGridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void TOwnerGridModel::setRows(int n) {
+    n = std::max(n, 0);
+    if (n > rows_) {
+        beginInsertRows({}, rows_, n - 1);
+        rows_ = n;
+        endInsertRows();
+    } else if (n < rows_) {
+        beginRemoveRows({}, n, rows_ - 1);
+        rows_ = n;
+        endRemoveRows();
+    }
+}
+
+void TOwnerGridModel::setCols(int n) {
+    n = std::max(n, 0);
+    if (n > cols_) {
+        beginInsertColumns({}, cols_, n - 1);
+        cols_ = n;
+        endInsertColumns();
+    } else if (n < cols_) {
+        beginRemoveColumns({}, n, cols_ - 1);
+        cols_ = n;
+        endRemoveColumns();
+    }
+}
+
+void TOwnerGridModel::refreshAll() {
+    if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+}
+
+// ---- Delegate ------------------------------------------------------------------------------
+
+void TOwnerGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    if (!draw_) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setFont(option.font);
+    draw_(*painter, option.rect, index.column(), index.row(), option.state & QStyle::State_Selected);
+    painter->restore();
+}
+
+// ---- View ----------------------------------------------------------------------------------
+
+TOwnerGrid::TOwnerGrid(QWidget* parent)
+    : QTableView(parent), model_(new TOwnerGridModel(this)), delegate_(new TOwnerGridDelegate(this)) {
+    setModel(model_);
+    setItemDelegate(delegate_);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setDragEnabled(false);
+}
+
+std::string TOwnerGrid::cellText(int row, int col) const {
+    const auto& fn = model_->cellSource();
+    return fn ? fn(row, col) : std::string();
+}
+
+void TOwnerGrid::setColCount(int n) {
+    const GridRect before = Selection();
+    model_->setCols(n);
+    clampSelection(before);
+}
+
+void TOwnerGrid::setRowCount(int n) {
+    const GridRect before = Selection();
+    model_->setRows(n);
+    clampSelection(before);
+}
+
+void TOwnerGrid::clampSelection(const GridRect& before) {
+    const int cols = ColCount(), rows = RowCount();
+    if (cols <= 0 || rows <= 0) return;
+    GridRect r = before;
+    r.Left = std::clamp(r.Left, 0, cols - 1);
+    r.Right = std::clamp(r.Right, r.Left, cols - 1);
+    r.Top = std::clamp(r.Top, 0, rows - 1);
+    r.Bottom = std::clamp(r.Bottom, r.Top, rows - 1);
+    setSelection(r);
+}
+
+int TOwnerGrid::DefaultColWidth() const {
+    return horizontalHeader()->defaultSectionSize();
+}
+int TOwnerGrid::DefaultRowHeight() const {
+    return verticalHeader()->defaultSectionSize();
+}
+
+void TOwnerGrid::setDefaultColWidth(int w) {
+    horizontalHeader()->setDefaultSectionSize(w);
+    for (int c = 0; c < ColCount(); ++c) horizontalHeader()->resizeSection(c, w);
+}
+
+void TOwnerGrid::setDefaultRowHeight(int h) {
+    verticalHeader()->setDefaultSectionSize(h);
+    for (int r = 0; r < RowCount(); ++r) verticalHeader()->resizeSection(r, h);
+}
+
+int TOwnerGrid::ColWidth(int col) const {
+    return horizontalHeader()->sectionSize(col);
+}
+int TOwnerGrid::RowHeight(int row) const {
+    return verticalHeader()->sectionSize(row);
+}
+void TOwnerGrid::setColWidth(int col, int w) {
+    horizontalHeader()->resizeSection(col, w);
+}
+void TOwnerGrid::setRowHeight(int row, int h) {
+    verticalHeader()->resizeSection(row, h);
+}
+
+GridRect TOwnerGrid::Selection() const {
+    const QItemSelection sel = selectionModel() ? selectionModel()->selection() : QItemSelection();
+    if (sel.isEmpty()) {
+        const QModelIndex cur = currentIndex();
+        const int row = cur.isValid() ? cur.row() : 0;
+        const int col = cur.isValid() ? cur.column() : 0;
+        return {col, row, col, row};
+    }
+    GridRect r{sel.front().left(), sel.front().top(), sel.front().right(), sel.front().bottom()};
+    for (const QItemSelectionRange& range : sel) {
+        r.Left = std::min(r.Left, range.left());
+        r.Top = std::min(r.Top, range.top());
+        r.Right = std::max(r.Right, range.right());
+        r.Bottom = std::max(r.Bottom, range.bottom());
+    }
+    return r;
+}
+
+void TOwnerGrid::setSelection(const GridRect& r) {
+    if (ColCount() <= 0 || RowCount() <= 0) return;
+    const QModelIndex tl =
+        model_->index(std::clamp(r.Top, 0, RowCount() - 1), std::clamp(r.Left, 0, ColCount() - 1));
+    const QModelIndex br =
+        model_->index(std::clamp(r.Bottom, 0, RowCount() - 1), std::clamp(r.Right, 0, ColCount() - 1));
+    selectionModel()->setCurrentIndex(tl, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(tl, br), QItemSelectionModel::ClearAndSelect);
+}
+
+void TOwnerGrid::selectAllCells() {
+    setSelection({0, 0, ColCount() - 1, RowCount() - 1});
+}
+
+void TOwnerGrid::refresh() {
+    model_->refreshAll();
+    viewport()->update();
+}
+
+// Keys the grid leaves to the frame: F2 (Calculate) and the copy, cut and paste keys, which the
+// Edit menu handles. Qt's view would otherwise start an edit on F2 and copy one cell on Ctrl+C.
+bool TOwnerGrid::passesOn(const QKeyEvent* e) const {
+    return e->key() == Qt::Key_F2 || e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut) ||
+           e->matches(QKeySequence::Paste);
+}
+
+bool TOwnerGrid::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride && passesOn(static_cast<QKeyEvent*>(e))) {
+        e->ignore(); // let the frame's shortcut have it
+        return false;
+    }
+    return QTableView::event(e);
+}
+
+void TOwnerGrid::keyPressEvent(QKeyEvent* e) {
+    if (passesOn(e)) {
+        e->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+// ---- Painting helpers ----------------------------------------------------------------------
+
+namespace griddraw {
+
+int textWidth(const QPainter& p, const QString& s) {
+    return p.fontMetrics().horizontalAdvance(s);
+}
+
+void textOut(QPainter& p, int x, int y, const QString& s) {
+    p.drawText(x, y + p.fontMetrics().ascent(), s);
+}
+
+QColor buttonFace(const QWidget* w) {
+    return w->palette().color(QPalette::Button);
+}
+QColor windowColour(const QWidget* w) {
+    return w->palette().color(QPalette::Base);
+}
+QColor highlight(const QWidget* w) {
+    return w->palette().color(QPalette::Highlight);
+}
+QColor highlightText(const QWidget* w) {
+    return w->palette().color(QPalette::HighlightedText);
+}
+QColor windowText(const QWidget* w) {
+    return w->palette().color(QPalette::Text);
+}
+
+} // namespace griddraw
+
+} // namespace pvz

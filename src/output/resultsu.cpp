@@ -1,0 +1,170 @@
+#include "output/resultsu.h"
+
+#include "app/appglobals.h"
+
+#include <QPainter>
+#include <QStyle>
+
+namespace pvz {
+
+namespace {
+
+constexpr const char* TabNames[13] = {"Summary", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul",     "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string heading(const AppState& st, int col) {
+    switch (col) {
+    case 0:
+        return " ";
+    case 1:
+        return "Solar|[kW-hrs]";
+    case 2:
+        return "Efficiency|[%]";
+    case 3:
+        return "Load|[kW-hrs]";
+    case 4:
+        return "f|[%]";
+    case 5:
+        return st.calc.SystemType == 1 ? "Sell|[kW-hrs]" : "Excess|[kW-hrs]";
+    case 6:
+        return "Buy|[kW-hrs]";
+    default:
+        return {};
+    }
+}
+
+std::string hourLabel(int row) {
+    return std::to_string(row - 1) + " - " + std::to_string(row);
+}
+
+} // namespace
+
+std::array<DecForm, 7> ResultsColumnForms() {
+    std::array<DecForm, 7> f;
+    f.fill(DecForm{FixedDecimal, 1});
+    f[2].Digits = 2;
+    return f;
+}
+
+std::string ResultsCell(const AppState& st, const std::array<DecForm, 7>& forms, int im, int row, int col) {
+    if (im < 0 || im > 12 || col < 0 || col >= TResults::ColCount || row < 0 ||
+        row >= TResults::RowCountOf(im))
+        return {};
+    if (row == 0) return heading(st, col);
+    const bool total = im > 0 && row == 25;
+    if (col == 0) {
+        if (im == 0) return MonthNames[static_cast<std::size_t>(row)];
+        return total ? "Total" : hourLabel(row);
+    }
+    const int month = im == 0 ? row : im;
+    const int hour = im == 0 || total ? 0 : row;
+    const double v =
+        st.perf.HourlyResults[static_cast<std::size_t>(month)][static_cast<std::size_t>(hour)][col];
+    return FormatValue(v, forms[static_cast<std::size_t>(col)]);
+}
+
+TResults::TResults(AppState& st, QWidget* parent)
+    : TGridForm(WindowNo, parent), FForm(ResultsColumnForms()), st_(st) {
+    setObjectName("Results");
+    setWindowTitle("System Performance Results");
+
+    const QSignalBlocker block(TabControl1);
+    for (const char* name : TabNames) TabControl1->addTab(name);
+    TabControl1->setCurrentIndex(0);
+
+    Grid->setColCount(ColCount);
+    Grid->setRowCount(RowCountOf(0));
+    Grid->setDefaultColWidth(px(96));
+    Grid->setDefaultRowHeight(px(20));
+    Grid->setColWidth(0, px(80));
+    Grid->setRowHeight(0, px(48));
+    Grid->setGridLines(true);
+    Grid->setSelection({0, 0, 0, 0});
+    Grid->setProperty("helpContext", 2100);
+
+    setClientSize({px(690), px(360)});
+    appWindows().WindowTable[WindowNo] = this;
+}
+
+TResults::~TResults() {
+    auto& entry = appWindows().WindowTable[WindowNo];
+    if (entry == this) entry = nullptr;
+}
+
+std::string TResults::GetMyCell(int im, int Row, int Col) const {
+    return ResultsCell(st_, FForm, im, Row, Col);
+}
+
+void TResults::TabControl1Change() {
+    Grid->setRowCount(RowCountOf(tabIndex()));
+    Grid->refresh();
+}
+
+std::pair<int, int> TResults::columnSpan(int c) const {
+    int left = 0;
+    for (int i = 0; i < c; ++i) left += Grid->ColWidth(i) + 1;
+    return {left, left + Grid->ColWidth(c)};
+}
+
+QSize TResults::FormCanResize(QSize proposed) const {
+    const int caption = frameOverhead().height();
+    const int tabs = px(28);
+    const int rowStep = Grid->DefaultRowHeight() + 2;
+    const int maxHeight = tabIndex() < 1 ? Grid->RowHeight(0) + 13 * rowStep + tabs + caption
+                                         : Grid->RowHeight(0) + 25 * rowStep + tabs + caption - 2;
+    const int tableWidth = Grid->ColWidth(0) + 2 + 6 * (Grid->DefaultColWidth() + 2);
+    const int vScroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int hScroll = vScroll;
+    QSize out = proposed;
+    if (out.height() > maxHeight) out.setHeight(maxHeight);
+    if (out.width() > tableWidth + vScroll + hScroll) out.setWidth(tableWidth + vScroll);
+    return out;
+}
+
+void TResults::GridDrawCell(QPainter& p, const QRect& rect, int col, int row, bool selected) {
+    using namespace griddraw;
+    const int im = tabIndex();
+    QFont regular = p.font();
+    regular.setBold(false);
+    QFont bold = regular;
+    bold.setBold(true);
+
+    // Row 0 and column 0 sit on the button face; a month's total row stands out the same way.
+    const bool face = row == 0 || col == 0 || (im > 0 && row == 25);
+    p.fillRect(rect, face ? buttonFace(this) : selected ? highlight(this) : windowColour(this));
+    p.setPen(!face && selected ? highlightText(this) : windowText(this));
+
+    auto centred = [&](const QString& s, int offset) {
+        textOut(p, rect.left() + (rect.width() - textWidth(p, s)) / 2, rect.top() + offset, s);
+    };
+
+    const QString text = QString::fromStdString(GetMyCell(im, row, col));
+    if (row == 0) {
+        p.setFont(bold);
+        const int bar = text.indexOf('|');
+        if (bar < 0) {
+            centred(text, 10);
+        } else {
+            centred(text.left(bar), 10);
+            centred(text.mid(bar + 1), 25);
+        }
+        p.setFont(regular);
+    } else if (col == 0) {
+        if (im > 0 && row == 25) {
+            p.setFont(regular);
+            centred(MonthNames[static_cast<std::size_t>(im)], 4); // the month's own name on screen
+        } else {
+            p.setFont(bold);
+            centred(text, 4);
+            p.setFont(regular);
+        }
+    } else {
+        centred(text, 4);
+    }
+}
+
+TResults* resultsWindow() {
+    return qobject_cast<TResults*>(appWindows().WindowTable[TResults::WindowNo].data());
+}
+
+} // namespace pvz

@@ -1,0 +1,57 @@
+#pragma once
+// "System Performance Results": the monthly and hourly results of the last performance
+// calculation in a grid, a "Summary" tab (the twelve months and the year) and one tab per month
+// (the 24 hours and the month total). Every paint, copy and print reads the results table at
+// that moment; nothing is cached.
+#include "model/globals.h"
+#include "model/numfmt.h"
+#include "output/gridform.h"
+
+#include <array>
+#include <string>
+
+namespace pvz {
+
+// Text of one cell of the performance results: tab im (0 Summary, 1..12 a month), row, column.
+// Row 0 holds the column headings, name and unit joined by '|' (column 5 reads "Sell" for a
+// utility-interface system and "Excess" otherwise, at the moment of the call); column 0 the row
+// labels (" Yr" for the year, "Total" for row 25 of a month); other cells the formatted values.
+// A cell outside the table is empty. Used for copying, printing and the monthly plot's names.
+std::string ResultsCell(const AppState& st, const std::array<DecForm, 7>& forms, int im, int row, int col);
+
+// The number format of each column: one decimal, two for the efficiency (column 2).
+std::array<DecForm, 7> ResultsColumnForms();
+
+class TResults : public TGridForm {
+    Q_OBJECT
+public:
+    static constexpr int WindowNo = 3;
+    static constexpr int ColCount = 7;
+    // Rows of a tab: 14 on the Summary, 26 on a month.
+    static int RowCountOf(int im) { return im < 1 ? 14 : 26; }
+
+    explicit TResults(AppState& st = state(), QWidget* parent = nullptr);
+    ~TResults() override;
+
+    std::string GetMyCell(int im, int Row, int Col) const override;
+
+    // Left and right edges of column c in the grid's own unscrolled layout, in screen pixels
+    // (each column before it adds its width and a one-pixel grid line): for the printout.
+    std::pair<int, int> columnSpan(int c) const;
+
+    QSize FormCanResize(QSize proposed) const override;
+
+    std::array<DecForm, 7> FForm;
+
+protected:
+    void TabControl1Change() override;
+    void GridDrawCell(QPainter& p, const QRect& rect, int col, int row, bool selected) override;
+
+private:
+    AppState& st_;
+};
+
+// The performance results window of the window table, if it exists.
+TResults* resultsWindow();
+
+} // namespace pvz
