@@ -1,0 +1,193 @@
+#include "model/binio.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace pvz;
+
+namespace {
+std::vector<std::uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+// Names in the folder other than the expected ones: a leftover temporary file shows here.
+std::vector<std::string> strayFiles(const test::TempDir& dir, const std::vector<std::string>& expected) {
+    std::vector<std::string> stray;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end()) stray.push_back(name);
+    }
+    return stray;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+} // namespace
+
+TEST(ByteWriter, FieldsAreLittleEndian) {
+    ByteWriter w;
+    w.u8(0xab);
+    w.i16(0x1234);
+    w.i16(-2);
+    w.i32(-2);
+    w.i32(0x01020304);
+    w.f64(1.0);
+    w.real48(1.0);
+    w.zeros(2);
+    const std::vector<std::uint8_t> expected = {
+        0xab, 0x34, 0x12, 0xfe, 0xff, 0xfe, 0xff, 0xff, 0xff, 0x04, 0x03, 0x02, 0x01, // ints
+        0,    0,    0,    0,    0,    0,    0xf0, 0x3f,                               // 1.0 as a double
+        0x81, 0,    0,    0,    0,    0,                                              // 1.0 six-byte
+        0,    0};
+    EXPECT_EQ(w.buffer(), expected);
+    EXPECT_THROW(w.real48(1e39), std::range_error);
+    EXPECT_EQ(w.size(), expected.size()); // nothing written by the failed field
+}
+
+TEST(ByteReader, ReadsBackWhatTheWriterWrote) {
+    ByteWriter w;
+    w.u8(7);
+    w.i16(-12345);
+    w.i32(-123456789);
+    w.f64(-0.1);
+    w.real48(20.0);
+    w.bytes("xyz", 3);
+    ByteReader r(w.buffer());
+    EXPECT_EQ(r.u8("a"), 7);
+    EXPECT_EQ(r.i16("b"), -12345);
+    EXPECT_EQ(r.i32("c"), -123456789);
+    EXPECT_EQ(r.f64("d"), -0.1);
+    EXPECT_EQ(r.real48("e"), 20.0);
+    char xyz[3];
+    EXPECT_TRUE(r.bytes(xyz, 3, "f"));
+    EXPECT_EQ(std::string(xyz, 3), "xyz");
+    EXPECT_FALSE(r.failed()); // reading exactly to the end is no failure
+    EXPECT_EQ(r.remaining(), 0u);
+    EXPECT_EQ(r.pos(), w.size());
+}
+
+TEST(ByteReader, FirstShortReadNamesTheFieldAndLaterReadsGiveZeros) {
+    const std::vector<std::uint8_t> data = {1, 0, 0, 0, 9, 9, 9};
+    ByteReader r(data);
+    EXPECT_EQ(r.i32("Count"), 1);
+    EXPECT_EQ(r.remaining(), 3u);
+    EXPECT_EQ(r.i32("Version"), 0); // 3 bytes left: fails, consumes nothing
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.failedField(), "Version");
+    EXPECT_EQ(r.pos(), 4u);
+    EXPECT_EQ(r.remaining(), 0u);
+    // Later reads, even ones that would fit, give zeros and keep the first field's name.
+    EXPECT_EQ(r.u8("Flag"), 0);
+    EXPECT_EQ(r.f64("Value"), 0.0);
+    EXPECT_EQ(r.real48("Param"), 0.0);
+    char buf[1] = {'k'};
+    EXPECT_FALSE(r.bytes(buf, 1, "Name"));
+    EXPECT_EQ(buf[0], 'k');
+    EXPECT_EQ(r.failedField(), "Version");
+}
+
+TEST(ByteReader, EmptyInput) {
+    ByteReader r(std::span<const std::uint8_t>{});
+    EXPECT_EQ(r.remaining(), 0u);
+    EXPECT_EQ(r.i16("First"), 0);
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.failedField(), "First");
+}
+
+TEST(WholeFile, ReadsEveryByte) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::string content(200000, '\0'); // more than one read's worth
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+    dir.write("big", content);
+    std::vector<std::uint8_t> out = {1, 2, 3};
+    std::string error;
+    ASSERT_TRUE(readWholeFile(dir.file("big"), out, error)) << error;
+    EXPECT_EQ(out, bytesOf(content));
+    dir.write("empty", "");
+    ASSERT_TRUE(readWholeFile(dir.file("empty"), out, error));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(WholeFile, ReadFailures) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    for (const std::string& path : {dir.file("missing"), dir.path(), std::string()}) {
+        std::vector<std::uint8_t> out = {1};
+        std::string error;
+        EXPECT_FALSE(readWholeFile(path, out, error)) << path;
+        EXPECT_FALSE(error.empty()) << path;
+        EXPECT_TRUE(out.empty()) << path;
+    }
+}
+
+TEST(WriteFileAtomically, CreatesAndReplaces) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(dir.file("a.PVZ"), bytesOf("first"), error)) << error;
+    EXPECT_EQ(dir.read("a.PVZ"), "first");
+    ASSERT_EQ(::chmod(dir.file("a.PVZ").c_str(), 0640), 0);
+    ASSERT_TRUE(writeFileAtomically(dir.file("a.PVZ"), bytesOf("second, longer"), error)) << error;
+    EXPECT_EQ(dir.read("a.PVZ"), "second, longer");
+    EXPECT_EQ(modeOf(dir.file("a.PVZ")), 0640u); // the old file's permissions stay
+    ASSERT_TRUE(writeFileAtomically(dir.file("a.PVZ"), {}, error)) << error;
+    EXPECT_EQ(dir.read("a.PVZ"), "");
+    EXPECT_TRUE(strayFiles(dir, {"a.PVZ"}).empty());
+}
+
+TEST(WriteFileAtomically, FailureLeavesTheFolderAsItWas) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::string error;
+    // The name is a folder.
+    std::filesystem::create_directory(dir.file("folder"));
+    dir.write("folder/inside", "kept");
+    EXPECT_FALSE(writeFileAtomically(dir.file("folder"), bytesOf("new"), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder")));
+    EXPECT_EQ(dir.read("folder/inside"), "kept");
+    // The folder does not exist.
+    error.clear();
+    EXPECT_FALSE(writeFileAtomically(dir.file("nowhere/a.PVZ"), bytesOf("new"), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(strayFiles(dir, {"folder"}).empty());
+}
+
+TEST(WriteFileAtomically, ReadOnlyFolderKeepsTheOldFile) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    dir.write("a.PVZ", "old");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    if (!test::cannotCreateIn(dir.path())) GTEST_SKIP() << "permission bits not enforced (root)";
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(dir.file("a.PVZ"), bytesOf("new"), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(dir.read("a.PVZ"), "old");
+    EXPECT_TRUE(strayFiles(dir, {"a.PVZ"}).empty());
+}
+
+TEST(WriteFileAtomically, ReadOnlyFileStaysUnchanged) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    dir.write("a.PVZ", "old");
+    ASSERT_EQ(::chmod(dir.file("a.PVZ").c_str(), 0444), 0);
+    const int fd = ::open(dir.file("a.PVZ").c_str(), O_WRONLY);
+    if (fd >= 0) {
+        ::close(fd);
+        GTEST_SKIP() << "permission bits not enforced (root)";
+    }
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(dir.file("a.PVZ"), bytesOf("new"), error));
+    EXPECT_EQ(dir.read("a.PVZ"), "old");
+    EXPECT_TRUE(strayFiles(dir, {"a.PVZ"}).empty());
+}
