@@ -25,6 +25,8 @@ if(PVZ_QT_TEST_SUPPORT)
   add_library(pvz_qt_test_support STATIC ${PVZ_QT_TEST_SUPPORT})
   target_link_libraries(pvz_qt_test_support PUBLIC pvz_app Qt6::Test)
   target_include_directories(pvz_qt_test_support PUBLIC tests/support)
+  target_compile_definitions(pvz_qt_test_support PRIVATE
+    PVZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PVZ_PROGRAM_DIR="${PVZ_PROGRAM_DIR}")
 endif()
 foreach(test_src ${PVZ_QT_TESTS})
   get_filename_component(test_name ${test_src} NAME_WE)

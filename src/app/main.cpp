@@ -1,10 +1,9 @@
+#include "app/application.h"
 #include "app/mainwindow.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    pvz::TZORVENApp w;
-    w.show();
+    pvz::TApplication app(argc, argv);
+    pvz::TZORVENApp frame;
+    frame.startUp(QCoreApplication::arguments().mid(1));
     return app.exec();
 }

@@ -1,19 +1,175 @@
 #pragma once
+// The program's frame window: the MDI area, the main menu, the case as a whole (start-up, Open,
+// Save, Save as, Exit, the recent-file list) and Help.
+//
+// How other windows plug in
+// -------------------------
+// Each window unit installs itself from installAppExtensions (appextensions.cpp), which the
+// frame calls once at the end of its constructor. An installer may
+//  - set the window builders below (buildInputWindow, createResultsWindows, ...);
+//  - attach commands to menu items: setCommand("Calculate1", [..] { .. }) enables the item and
+//    runs the command through runCommand (every error becomes the error box); the items of a
+//    feature that is not installed stay disabled;
+//  - attach drop-down handlers: setMenuOpenHandler("Run1", [..] { .. }) runs when the menu
+//    opens (QMenu::aboutToShow). Shortcuts do not open the menu, so a command must check its
+//    own preconditions again when it runs.
+// Menus and items are found by the names of the menu table: menu("Edit1"), action("Copy1").
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
 
 class QMdiArea;
+class QMenu;
+class QAction;
 
 namespace pvz {
 
-// The program's frame window.
+class TGForm;
+class TAboutBox;
+struct AppState;
+struct WindowLayout;
+
+inline constexpr const char* DefaultCaseName = "Defaults.PVZ";
+inline constexpr const char* RecentListName = "PVZORVEN.FNL";
+inline constexpr const char* ManualFileName = "PVZORVEN_MANUAL.PDF";
+inline constexpr int MaxRecentFiles = 9;
+inline constexpr const char* SaveChangesQuestion = "Do you wish to save your current parameter file?";
+inline constexpr const char* SaveDefaultQuestion = "Save the current parameters in the default file?";
+
+// A case file that could not be read; what() is the text shown to the user.
+class CaseReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class TZORVENApp : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TZORVENApp(QWidget* parent = nullptr);
+    // programDir: the program folder (default case, recent-file list, weather files, manual);
+    // empty = the folder of the executable. Sets the shared ProgramDir, installs the Qt message
+    // boxes for the model, loads the recent-file list and installs the window units.
+    explicit TZORVENApp(const QString& programDir = QString(), QWidget* parent = nullptr);
+    ~TZORVENApp() override;
+
+    struct StartOptions {
+        bool showAbout = true; // the About box as the opening screen
+        bool maximized = true;
+    };
+    // The start-up after the frame's creation: creates the results windows, reads the case
+    // named by the joined arguments (falling back to the default case, then to the built-in
+    // case, each failure reported in a box), shows the frame, the About box and the input
+    // window built last.
+    void startUp(const QStringList& args, const StartOptions& options);
+    void startUp(const QStringList& args) { startUp(args, StartOptions{}); }
+
+    // ---- Menus ------------------------------------------------------------------------------
+    QAction* action(const QString& objectName) const;
+    QMenu* menu(const QString& objectName) const;
+    // Attaches a command to a menu item (replacing any earlier one) and enables the item.
+    void setCommand(const QString& actionName, std::function<void()> command);
+    // Attaches the drop-down handler of a menu (replacing any earlier one); it runs through
+    // runCommand when the menu opens.
+    void setMenuOpenHandler(const QString& menuName, std::function<void()> handler);
+    // Runs a command; an exception it throws is shown in the error box and goes no further.
+    // Returns false when the command threw.
+    bool runCommand(const std::function<void()>& command);
+
+    // ---- Window builders, set by the window units -------------------------------------------
+    // Builds input window windowNo (1 system, 2 economics) from the shared state and returns it;
+    // CurrentWindowNo is set to windowNo before the call. The frame puts it into the MDI area
+    // (unless the window already did) and into WindowTable[windowNo], and shows it.
+    std::function<TGForm*(int windowNo)> buildInputWindow;
+    // Creates the results windows (they register as WindowTable[3] and [4] themselves, or are
+    // put there by the frame when returned). Called once at start-up; may be called again when
+    // one is missing.
+    std::function<void()> createResultsWindows;
+    // Plot window: removes every plot (before a case is opened); number of plots shown; shows
+    // and brings the plot window to front.
+    std::function<void()> disposeAllPlots;
+    std::function<int()> plotCount;
+    std::function<void()> showPlotWindow;
+    // Commits the focused parameter field; false when its value was refused (its error shown).
+    // Save, Save as and Exit commit first, so what is saved is what the screen shows.
+    std::function<bool()> commitFocusedEntry;
+
+    // ---- The case ---------------------------------------------------------------------------
+    // Reads a case (empty name = the default case) and rebuilds the input windows. A case that
+    // cannot be read throws CaseReadError and changes nothing: shared state, windows, FileName.
+    void SetupWindows(const QString& fileName);
+    const QString& fileName() const { return FileName; }
+    const QString& defaultFileName() const { return DefaultFileName; }
+    const QStringList& fileNameList() const { return FileNameList; }
+    QString programDir() const { return programDir_; }
+
     QMdiArea* mdiArea() const { return mdi_; }
+    // Puts a child window into the MDI area (nothing when it is there already).
+    void addChildWindow(TGForm* w);
+    // Hides the performance and economics results windows, where present.
+    void hideResultsWindows();
+
+    // ---- Commands (also reached through the menu items) -------------------------------------
+    void Open1Click();
+    void Save1Click();
+    // Save as; true when the case was saved.
+    bool Saveas1Click();
+    void Exit1Click();
+    void OpenFileItem(int index);
+    void HelpIndex1Click();
+    void UsingHelp1Click();
+    void ZorvenManual1Click();
+    void AboutZorven1Click();
+    void zorvenWebSite1Click();
+
+    // The recent-file list: the path of its file (program folder, or the user's configuration
+    // folder when the program folder cannot be written), the menu rebuild, and its saving
+    // (false when it could not be written anywhere; never throws).
+    QString recentListPath() const;
+    void FixFileNameList();
+    bool saveRecentList() const;
+
+    TAboutBox* aboutBox() const { return aboutBox_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    void buildMenus();
+    void loadRecentList();
+    void updateRecentList();
+    void setSaveCaption(const QString& text);
+    void saveCase(const QString& path);
+    bool askSaveChanged();
+    bool confirmExit();
+    bool commitEntry();
+    void startUpCase(const QString& name);
+    void useBuiltInCase();
+    void rebuildInputWindows(const WindowLayout& layout);
+    void Windows1Click();
+    void showChild(int windowNo);
+
     QMdiArea* mdi_;
+    QString programDir_; // with a trailing '/'
+    QString FileName;
+    QString DefaultFileName;
+    QStringList FileNameList; // oldest first
+    std::map<QString, QAction*> actions_;
+    std::map<QString, QMenu*> menus_;
+    std::map<QString, QMetaObject::Connection> commandConnections_;
+    std::map<QString, QMetaObject::Connection> menuConnections_;
+    QAction* recentSeparator_ = nullptr;
+    QList<QAction*> recentActions_;
+    TAboutBox* aboutBox_ = nullptr;
+    bool exitConfirmed_ = false;
 };
+
+// The frame of the running program (null before it is created and after it is gone).
+TZORVENApp* mainFrame();
+
+// Installs the window units into the frame (appextensions.cpp).
+void installAppExtensions(TZORVENApp& app);
 
 } // namespace pvz

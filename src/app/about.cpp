@@ -1,0 +1,107 @@
+#include "app/about.h"
+
+#include "model/globals.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace pvz {
+
+namespace {
+
+QLabel* centredLabel(QWidget* parent, const char* name, const QString& family, int pixels, bool bold,
+                     bool italic, const QColor& colour) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    QFont f = l->font();
+    if (!family.isEmpty()) f.setFamily(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setItalic(italic);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName("AboutBox");
+    setWindowTitle("About PV Zorven");
+    setModal(true);
+    setProperty("helpContext", 903);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    auto* panel = new QFrame(this);
+    panel->setObjectName("Panel1");
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAutoFillBackground(true);
+    panel->setPalette(pal);
+    outer->addWidget(panel);
+
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(16, 16, 16, 12);
+    box->setSpacing(10);
+    VeskLbl = centredLabel(panel, "VeskLbl", "Times New Roman", 40, true, true, Qt::red);
+    VeskLbl->setText("PV Zorven");
+    MemoryStr = centredLabel(panel, "MemoryStr", "Arial", 30, true, false, Qt::black);
+    MemoryStr->setText("Photovoltaic System Analysis");
+    VersionStr = centredLabel(panel, "VersionStr", QString(), 18, true, false, Qt::black);
+    Label1 = centredLabel(panel, "Label1", QString(), 13, false, false, Qt::blue);
+    Label1->setText(QString("PV Zorven on the web: ") + ZorvenWebSiteUrl);
+    Label1->setCursor(Qt::PointingHandCursor);
+    Label1->installEventFilter(this);
+    OKButton = new QPushButton("OK", panel);
+    OKButton->setObjectName("OKButton");
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    box->addWidget(VeskLbl);
+    box->addWidget(MemoryStr);
+    box->addWidget(VersionStr);
+    box->addWidget(Label1);
+    box->addSpacing(6);
+    box->addWidget(OKButton, 0, Qt::AlignHCenter);
+
+    FormActivate();
+    adjustSize();
+}
+
+void TAboutBox::FormActivate() {
+    VersionStr->setText(QString("Version ") + VersionNo);
+}
+
+void TAboutBox::showEvent(QShowEvent* e) {
+    FormActivate();
+    // Centred on the screen.
+    if (QScreen* s = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
+    QDialog::showEvent(e);
+}
+
+bool TAboutBox::eventFilter(QObject* o, QEvent* e) {
+    if (o == Label1 && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        emit webSiteClicked();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace pvz

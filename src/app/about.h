@@ -1,0 +1,37 @@
+#pragma once
+// The About box: the opening screen at start-up and the Help menu's About command.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace pvz {
+
+// The product's web site, opened by the Help menu and by a click on the About box's contact line.
+inline constexpr const char* ZorvenWebSiteUrl = "https://www.pvzorven.example/";
+// The help article on installing the legacy help viewer that "Using Help" points to.
+inline constexpr const char* UsingHelpArticleUrl = "https://support.microsoft.com/kb/917607";
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    QLabel* VeskLbl;
+    QLabel* MemoryStr;
+    QLabel* VersionStr;
+    QLabel* Label1;
+    QPushButton* OKButton;
+
+    // Runs at each showing: the version line.
+    void FormActivate();
+
+signals:
+    void webSiteClicked();
+
+protected:
+    void showEvent(QShowEvent* e) override; // FormActivate: the version text
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+} // namespace pvz

@@ -1,0 +1,14 @@
+// The window units of the program plug into the frame here: each adds one call that sets its
+// builders, menu commands and drop-down handlers (see mainwindow.h). Called once at the end of
+// the frame's constructor.
+#include "app/loadu.h"
+#include "app/mainwindow.h"
+
+namespace pvz {
+
+void installAppExtensions(TZORVENApp& app) {
+    (void)app;
+    installLoadCommands(app);
+}
+
+} // namespace pvz

@@ -1,0 +1,38 @@
+#include "app/application.h"
+
+#include "model/lib1.h"
+
+#include <exception>
+
+namespace pvz {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName("PV Zorven");
+    setApplicationDisplayName("PV Zorven");
+    setOrganizationName("PV Zorven");
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportUnhandledException();
+        return false;
+    }
+}
+
+void reportUnhandledException() {
+    std::string text = "An unexpected error occurred.";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        if (*e.what()) text = e.what();
+    } catch (...) {
+    }
+    try {
+        ShowMsgBox(text, MsgError, true);
+    } catch (...) {
+    }
+}
+
+} // namespace pvz

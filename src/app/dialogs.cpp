@@ -1,0 +1,203 @@
+#include "app/dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+
+#include <deque>
+
+namespace pvz {
+
+namespace {
+
+struct TestState {
+    bool on = false;
+    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<QString> fileNames;
+    std::deque<std::function<int(QDialog&)>> handlers;
+    std::deque<bool> urlResults;
+    std::vector<Dialogs::Request> requests;
+    int beeps = 0;
+};
+
+TestState& ts() {
+    static TestState s;
+    return s;
+}
+
+// The default button of a box: the first of its buttons in the order the program's boxes
+// list them (OK, Yes, No, Cancel).
+QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons) {
+    for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+        if (buttons.testFlag(b)) return b;
+    return QMessageBox::Ok;
+}
+
+QHash<QString, QString>& lastFolders() {
+    static QHash<QString, QString> h;
+    return h;
+}
+
+QString withSuffix(const QString& name, const QString& suffix) {
+    if (name.isEmpty() || suffix.isEmpty()) return name;
+    if (!QFileInfo(name).suffix().isEmpty()) return name;
+    return name + '.' + suffix;
+}
+
+QWidget* ownerOr(QWidget* parent) {
+    return parent ? parent : QApplication::activeWindow();
+}
+
+QString fileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                   const QString& initialName, bool save) {
+    if (ts().on) {
+        Dialogs::Request r;
+        r.kind = save ? Dialogs::RequestKind::SaveFile : Dialogs::RequestKind::OpenFile;
+        r.title = title;
+        r.filter = filter;
+        r.text = initialName;
+        if (!ts().fileNames.empty()) {
+            r.fileName = withSuffix(ts().fileNames.front(), suffix);
+            ts().fileNames.pop_front();
+        } else {
+            r.answered = false;
+        }
+        r.answer = r.fileName.isEmpty() ? 0 : 1;
+        ts().requests.push_back(r);
+        return r.fileName;
+    }
+    QFileDialog dlg(ownerOr(parent), title, lastFolders().value(title), filter);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!suffix.isEmpty()) dlg.setDefaultSuffix(suffix);
+    if (!initialName.isEmpty()) dlg.selectFile(initialName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+    const QString name = withSuffix(dlg.selectedFiles().constFirst(), suffix);
+    lastFolders().insert(title, QFileInfo(name).absolutePath());
+    return name;
+}
+
+} // namespace
+
+QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& title, const QString& text,
+                                             QMessageBox::StandardButtons buttons) {
+    if (buttons == QMessageBox::NoButton) buttons = QMessageBox::Ok;
+    if (ts().on) {
+        Request r;
+        r.kind = RequestKind::Message;
+        r.title = title;
+        r.text = text;
+        r.buttons = buttons;
+        QMessageBox::StandardButton a = firstButton(buttons);
+        if (!ts().answers.empty()) {
+            a = ts().answers.front();
+            ts().answers.pop_front();
+        } else {
+            r.answered = false;
+        }
+        r.answer = a;
+        ts().requests.push_back(r);
+        return a;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title, text, buttons, ownerOr(parent));
+    box.setDefaultButton(firstButton(buttons));
+    const int res = box.exec();
+    return static_cast<QMessageBox::StandardButton>(res);
+}
+
+QString Dialogs::openFileName(QWidget* parent, const QString& title, const QString& filter,
+                              const QString& defaultSuffix) {
+    return fileDialog(parent, title, filter, defaultSuffix, QString(), false);
+}
+
+QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                              const QString& defaultSuffix, const QString& initialName) {
+    return fileDialog(parent, title, filter, defaultSuffix, initialName, true);
+}
+
+int Dialogs::exec(QDialog& dialog) {
+    if (ts().on) {
+        Request r;
+        r.kind = RequestKind::Modal;
+        r.title = dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName();
+        r.text = dialog.windowTitle();
+        int res = QDialog::Accepted;
+        if (!ts().handlers.empty()) {
+            auto h = std::move(ts().handlers.front());
+            ts().handlers.pop_front();
+            res = h(dialog);
+        } else {
+            r.answered = false;
+        }
+        r.answer = res;
+        ts().requests.push_back(r);
+        return res;
+    }
+    return dialog.exec();
+}
+
+bool Dialogs::openUrl(const QUrl& url) {
+    if (ts().on) {
+        Request r;
+        r.kind = RequestKind::OpenUrl;
+        r.text = url.toString();
+        bool ok = true;
+        if (!ts().urlResults.empty()) {
+            ok = ts().urlResults.front();
+            ts().urlResults.pop_front();
+        } else {
+            r.answered = false;
+        }
+        r.answer = ok ? 1 : 0;
+        ts().requests.push_back(r);
+        return ok;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+void Dialogs::beep() {
+    if (ts().on)
+        ++ts().beeps;
+    else
+        QApplication::beep();
+}
+int Dialogs::beeps() {
+    return ts().beeps;
+}
+
+void Dialogs::setTestMode(bool on) {
+    ts().on = on;
+}
+bool Dialogs::testMode() {
+    return ts().on;
+}
+void Dialogs::setNextAnswer(QMessageBox::StandardButton button) {
+    ts().answers.push_back(button);
+}
+void Dialogs::setNextFileName(const QString& name) {
+    ts().fileNames.push_back(name);
+}
+void Dialogs::setNextDialogHandler(std::function<int(QDialog&)> handler) {
+    ts().handlers.push_back(std::move(handler));
+}
+void Dialogs::setNextOpenUrlResult(bool ok) {
+    ts().urlResults.push_back(ok);
+}
+const std::vector<Dialogs::Request>& Dialogs::requests() {
+    return ts().requests;
+}
+std::vector<Dialogs::Request> Dialogs::takeRequests() {
+    std::vector<Request> r;
+    r.swap(ts().requests);
+    return r;
+}
+void Dialogs::reset() {
+    const bool on = ts().on;
+    ts() = TestState{};
+    ts().on = on;
+}
+
+} // namespace pvz

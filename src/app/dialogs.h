@@ -1,0 +1,72 @@
+#pragma once
+// Every message box, file dialog, modal dialog and desktop hand-over of the program goes
+// through this layer. In test mode nothing is shown: each request is recorded (title, text,
+// buttons, filter) and answered from queues that the test fills beforehand, so tests check what
+// the program asked and never block on a modal loop.
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace pvz {
+
+class Dialogs {
+public:
+    enum class RequestKind { Message, OpenFile, SaveFile, Modal, OpenUrl };
+
+    struct Request {
+        RequestKind kind = RequestKind::Message;
+        QString title;  // box caption, dialog title, or the dialog's object name for Modal
+        QString text;   // box text; the URL for OpenUrl
+        QString filter; // file dialogs
+        QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+        int answer = 0;       // button pressed, dialog result, or 1/0 for OpenUrl
+        QString fileName;     // file dialogs: the name returned (empty = cancelled)
+        bool answered = true; // false when no queued answer was there (default used)
+    };
+
+    // ---- What the program calls ------------------------------------------------------------
+    // A modal box without icon; the first of the buttons is the default. Returns the button.
+    static QMessageBox::StandardButton message(QWidget* parent, const QString& title, const QString& text,
+                                               QMessageBox::StandardButtons buttons);
+    // Returns the chosen path or an empty text when cancelled. A name without extension gets
+    // defaultSuffix. Each title keeps its own last folder.
+    static QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& defaultSuffix = QString());
+    static QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& defaultSuffix = QString(),
+                                const QString& initialName = QString());
+    // Runs a dialog modally and returns its result code.
+    static int exec(QDialog& dialog);
+    // Hands a URL (web address or local file) to the desktop; true when it was accepted.
+    static bool openUrl(const QUrl& url);
+    // The system's default beep (counted, not sounded, in test mode).
+    static void beep();
+
+    // ---- Test control ----------------------------------------------------------------------
+    static void setTestMode(bool on);
+    static bool testMode();
+    // Answers for the next boxes, in order. Without one a box answers with its first button.
+    static void setNextAnswer(QMessageBox::StandardButton button);
+    // Names for the next file dialogs, in order; an empty name cancels. Without one: cancel.
+    static void setNextFileName(const QString& name);
+    // Handlers for the next modal dialogs, in order: each gets the dialog (already set up, not
+    // shown) and returns its result. Without one a dialog returns QDialog::Accepted at once.
+    static void setNextDialogHandler(std::function<int(QDialog&)> handler);
+    // Result of the next desktop hand-overs (default true).
+    static void setNextOpenUrlResult(bool ok);
+
+    static int beeps();
+    static const std::vector<Request>& requests();
+    static std::vector<Request> takeRequests();
+    // Forgets the record and every queued answer.
+    static void reset();
+};
+
+} // namespace pvz

@@ -1,0 +1,142 @@
+#include "app/help.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+static void initHelpResources() {
+    Q_INIT_RESOURCE(help);
+}
+
+namespace pvz {
+
+namespace {
+
+QPointer<THelpViewer> theViewer;
+
+const QStringList& pageNames() {
+    static const QStringList names = {"index.html",       "system.html",      "economics.html",
+                                      "performance.html", "econresults.html", "commands.html"};
+    return names;
+}
+
+// Context -> page, from the anchors the pages hold (<a name="1002">).
+const QMap<int, QString>& contextPages() {
+    static const QMap<int, QString> map = [] {
+        initHelpResources();
+        QMap<int, QString> m;
+        static const QRegularExpression anchor(R"re(<a\s+name="(\d+)")re");
+        for (const QString& page : pageNames()) {
+            QFile f(":/help/" + page);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString html = QString::fromUtf8(f.readAll());
+            for (auto it = anchor.globalMatch(html); it.hasNext();) {
+                const int ctx = it.next().captured(1).toInt();
+                if (!m.contains(ctx)) m.insert(ctx, page);
+            }
+        }
+        return m;
+    }();
+    return map;
+}
+
+THelpViewer& viewer() {
+    if (!theViewer) {
+        initHelpResources();
+        theViewer = new THelpViewer(QApplication::activeWindow());
+    }
+    return *theViewer;
+}
+
+} // namespace
+
+QStringList helpPages() {
+    QStringList l;
+    for (const QString& p : pageNames()) l << ":/help/" + p;
+    return l;
+}
+
+QUrl helpContentsUrl() {
+    return QUrl("qrc:/help/index.html");
+}
+
+QUrl helpUrlForContext(int context) {
+    const auto& m = contextPages();
+    auto it = m.find(context);
+    if (it == m.end()) return QUrl();
+    QUrl u("qrc:/help/" + it.value());
+    u.setFragment(QString::number(context));
+    return u;
+}
+
+void showHelpContents() {
+    viewer().open(helpContentsUrl());
+}
+
+void showHelpContext(int context) {
+    const QUrl u = helpUrlForContext(context);
+    viewer().open(u.isEmpty() ? helpContentsUrl() : u);
+}
+
+void setHelpContext(QWidget* w, int context) {
+    if (w) w->setProperty("helpContext", context);
+}
+
+void showHelpForFocus() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        const QVariant v = w->property("helpContext");
+        if (v.isValid() && v.toInt() > 0) {
+            showHelpContext(v.toInt());
+            return;
+        }
+    }
+    showHelpContents();
+}
+
+THelpViewer* helpViewer() {
+    return theViewer;
+}
+
+THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("HelpViewer");
+    setWindowTitle("PV Zorven Help");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    auto* contents = new QPushButton("Contents", this);
+    auto* back = new QPushButton("Back", this);
+    auto* forward = new QPushButton("Forward", this);
+    buttons->addWidget(contents);
+    buttons->addWidget(back);
+    buttons->addWidget(forward);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName("HelpBrowser");
+    browser_->setOpenExternalLinks(true);
+    layout->addWidget(browser_);
+    connect(contents, &QPushButton::clicked, this, [this] { open(helpContentsUrl()); });
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    resize(640, 560);
+}
+
+void THelpViewer::open(const QUrl& url) {
+    browser_->setSource(url);
+    if (!url.fragment().isEmpty()) browser_->scrollToAnchor(url.fragment());
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace pvz

@@ -1,0 +1,44 @@
+#pragma once
+// The program's help: HTML pages built into the program (one page per window, one anchor per
+// help context), shown in the help viewer. A parameter field's context is its row's help
+// number + 1000; the menu items and the About box carry their own contexts.
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace pvz {
+
+// The viewer on the contents page.
+void showHelpContents();
+// The viewer on the topic of a help context; the contents when no page holds it.
+void showHelpContext(int context);
+// F1: the context of the focused widget (its "helpContext" property, or that of the nearest
+// parent that has one), else the contents.
+void showHelpForFocus();
+// Gives a widget its help context (what F1 opens while it has the focus).
+void setHelpContext(QWidget* w, int context);
+
+// The page and anchor of a context, e.g. "qrc:/help/system.html#1002"; empty when no page
+// holds it.
+QUrl helpUrlForContext(int context);
+QUrl helpContentsUrl();
+// Every page of the help in reading order (the contents first).
+QStringList helpPages();
+
+class THelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelpViewer(QWidget* parent = nullptr);
+    void open(const QUrl& url);
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_;
+};
+
+// The one help viewer of the program (created on first use); null before.
+THelpViewer* helpViewer();
+
+} // namespace pvz

@@ -1,0 +1,57 @@
+#include "app/qtuihooks.h"
+
+#include "app/dialogs.h"
+#include "model/lib1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace pvz {
+
+QMessageBox::StandardButtons QtUiHooks::buttonsOfKind(int kind) {
+    switch (kind) {
+    case MsgWarning:
+    case MsgSaveOkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgErrorYesNo:
+    case MsgImportYesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MsgSaveYesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+int QtUiHooks::modelButton(QMessageBox::StandardButton b) {
+    switch (b) {
+    case QMessageBox::Ok:
+        return BtnOK;
+    case QMessageBox::Yes:
+        return BtnYes;
+    case QMessageBox::No:
+        return BtnNo;
+    default:
+        return BtnCancel; // Cancel, and a box closed by its close box or Escape
+    }
+}
+
+int QtUiHooks::messageBox(const std::string& text, int kind) {
+    const auto pressed = Dialogs::message(nullptr, QString::fromUtf8(msgBoxCaption(kind)),
+                                          QString::fromStdString(text), buttonsOfKind(kind));
+    return modelButton(pressed);
+}
+
+void QtUiHooks::beep() {
+    Dialogs::beep();
+}
+
+bool QtUiHooks::setClipboardText(const std::string& utf8) {
+    QClipboard* cb = QGuiApplication::clipboard();
+    if (!cb) return false;
+    cb->setText(QString::fromStdString(utf8));
+    return true;
+}
+
+} // namespace pvz

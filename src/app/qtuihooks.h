@@ -1,0 +1,21 @@
+#pragma once
+// The model's message boxes, beep and clipboard, shown with Qt through the dialog layer.
+#include "model/uihooks.h"
+
+#include <QMessageBox>
+
+namespace pvz {
+
+class QtUiHooks : public UiHooks {
+public:
+    // Kind 0..7 of the model's boxes: caption from msgBoxCaption, buttons from the kind table.
+    int messageBox(const std::string& text, int kind) override;
+    void beep() override;
+    bool setClipboardText(const std::string& utf8) override;
+
+    static QMessageBox::StandardButtons buttonsOfKind(int kind);
+    // A Qt button as the model's answer (1 OK, 2 Cancel, 6 Yes, 7 No).
+    static int modelButton(QMessageBox::StandardButton b);
+};
+
+} // namespace pvz

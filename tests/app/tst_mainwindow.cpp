@@ -1,0 +1,352 @@
+// The frame: start-up with and without a case, the fallbacks for unreadable cases, the menu
+// table, and the error wrapper around commands.
+#include "apptestsupport.h"
+
+#include "app/appglobals.h"
+#include "app/gforms.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+namespace {
+
+struct Item {
+    const char* name;
+    const char* caption; // nullptr: a separator
+    QKeySequence key;
+};
+
+struct MenuDef {
+    const char* name;
+    const char* caption;
+    std::vector<Item> items;
+};
+
+const std::vector<MenuDef>& menuTable() {
+    static const std::vector<MenuDef> t = {
+        {"File1",
+         "&File",
+         {{"Open1", "&Open", {}},
+          {"Save1", "Save", QKeySequence("Ctrl+S")}, // "Save" after start-up
+          {"Saveas1", "&Save as", {}},
+          {"N1", nullptr, {}},
+          {"Print1", "&Print", QKeySequence("Ctrl+P")},
+          {"PrinterSetup1", "Printer Set&up", {}},
+          {"N2", nullptr, {}},
+          {"Exit1", "E&xit", QKeySequence("Ctrl+Q")}}},
+        {"Edit1",
+         "&Edit",
+         {{"Cut1", "Cu&t", {}},
+          {"Copy1", "&Copy", QKeySequence("Ctrl+X")},
+          {"Paste1", "&Paste", QKeySequence("Ctrl+V")},
+          {"N3", nullptr, {}},
+          {"Monthly1", "&Monthly", QKeySequence("Ctrl+M")},
+          {"N4", nullptr, {}},
+          {"CopyWindow1", "Copy &Window", {}}}},
+        {"Preferences1",
+         "&Preferences",
+         {{"SIUnits1", "&SI Units", {}},
+          {"EnglishUnits1", "&English Units", {}},
+          {"N5", nullptr, {}},
+          {"EconomicsOn1", "Economics &On", {}},
+          {"EconomicsOff1", "Economics O&ff", {}}}},
+        {"System1",
+         "&System",
+         {{"UtilityInterface1", "Utility Interface", {}},
+          {"BatteryStorage1", "Battery Storage", {}},
+          {"StandAlone1", "Stand-Alone", {}},
+          {"PassiveDirectGain1", nullptr, {}},
+          {"FlatPlateArray1", "Flat-Plate Array", {}},
+          {"CPCArray1", "CPC Array", {}},
+          {"OneAxisTracking1", "1-Axis Tracking Array", {}},
+          {"TwoAxisTracking1", "2-Axis Tracking Array", {}}}},
+        {"Collector1",
+         "&Load",
+         {{"ChgViewLoad1", "Change/View Load", {}},
+          {"EvacuatedTube1", nullptr, {}},
+          {"OpenLoad1", "Open Load File", {}},
+          {"SaveLoad1", "Save Load File", {}}}},
+        {"Data1",
+         "&Weather",
+         {{"SelectDataLocation1", "&Select Data Location", {}},
+          {"ChangeViewData1", "&Change/View Data", {}},
+          {"N11", nullptr, {}},
+          {"AddNewData1", "&Add New Data", {}},
+          {"Create1", "Create New Data File", {}}}},
+        {"Run1",
+         "&Run/Plot",
+         {{"Calculate1", "&Calculate", QKeySequence("F2")},
+          {"N6", nullptr, {}},
+          {"ParametricPlot1", "&Parametric Plot", {}},
+          {"MonthlyPlot1", "&Monthly Plot", {}}}},
+        {"Windows1",
+         "Windows",
+         {{"SystemParameters1", "System Parameters", {}},
+          {"EconomicsParameters1", "Economics Parameters", {}},
+          {"SystemPerformance1", "System Performance", {}},
+          {"EconomicsPerformance1", "Economics Performance", {}},
+          {"Plots1", "Plots", {}},
+          {"N7", nullptr, {}},
+          {"Tile1", "Tile", {}},
+          {"Cascade1", "Cascade", {}},
+          {"N8", nullptr, {}}}},
+        {"Help1",
+         "&Help",
+         {{"HelpIndex1", "Help &Index", {}},
+          {"UsingHelp1", "Using Help in Windows 7", {}},
+          {"ZorvenManual1", "PV Zorven Manual", {}},
+          {"N9", nullptr, {}},
+          {"AboutZorven1", "&About PV Zorven", {}},
+          {"zorvenWebSite1", "zorven Web Site", {}}}},
+    };
+    return t;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void menuTableInOrder();
+    void helpContextsOfItems();
+    void commandsOfMissingFeaturesAreDisabled();
+    void startWithoutArgument();
+    void startWithGivenFileSplitAtBlanks();
+    void startFallbacks_data();
+    void startFallbacks();
+    void commandErrorBecomesErrorBox();
+    void setCommandReplacesAndEnables();
+};
+
+void TestMainWindow::menuTableInOrder() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    const QList<QAction*> bar = f.menuBar()->actions();
+    QCOMPARE(bar.size(), static_cast<qsizetype>(menuTable().size()));
+    for (std::size_t m = 0; m < menuTable().size(); ++m) {
+        const MenuDef& def = menuTable()[m];
+        QMenu* menu = f.menu(def.name);
+        QVERIFY2(menu, def.name);
+        QCOMPARE(bar[static_cast<qsizetype>(m)]->menu(), menu);
+        QCOMPARE(menu->title(), QString(def.caption));
+        const QList<QAction*> acts = menu->actions();
+        // The File menu may carry the recent entries after its fixed items.
+        QVERIFY2(acts.size() >= static_cast<qsizetype>(def.items.size()), def.name);
+        if (QString(def.name) != "File1") QCOMPARE(acts.size(), static_cast<qsizetype>(def.items.size()));
+        for (std::size_t i = 0; i < def.items.size(); ++i) {
+            const Item& it = def.items[i];
+            QAction* a = acts[static_cast<qsizetype>(i)];
+            QCOMPARE(a->objectName(), QString(it.name));
+            QCOMPARE(f.action(it.name), a);
+            if (!it.caption) {
+                QVERIFY2(a->isSeparator(), it.name);
+                continue;
+            }
+            QVERIFY2(!a->isSeparator(), it.name);
+            QCOMPARE(a->text(), QString(it.caption));
+            QCOMPARE(a->shortcut(), it.key);
+        }
+    }
+    QVERIFY(!f.action("NoSuchItem"));
+    QVERIFY(!f.menu("NoSuchMenu"));
+    QCOMPARE(f.windowTitle(), QString("PV Zorven"));
+}
+
+void TestMainWindow::helpContextsOfItems() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    const std::vector<std::pair<const char*, int>> contexts = {{"Open1", 101},
+                                                               {"Save1", 102},
+                                                               {"Print1", 104},
+                                                               {"PrinterSetup1", 105},
+                                                               {"Exit1", 106},
+                                                               {"Cut1", 201},
+                                                               {"Copy1", 202},
+                                                               {"Paste1", 203},
+                                                               {"Monthly1", 204},
+                                                               {"CopyWindow1", 205},
+                                                               {"SIUnits1", 301},
+                                                               {"EnglishUnits1", 302},
+                                                               {"EconomicsOn1", 303},
+                                                               {"EconomicsOff1", 304},
+                                                               {"UtilityInterface1", 409},
+                                                               {"BatteryStorage1", 401},
+                                                               {"StandAlone1", 402},
+                                                               {"PassiveDirectGain1", 404},
+                                                               {"FlatPlateArray1", 405},
+                                                               {"CPCArray1", 406},
+                                                               {"OneAxisTracking1", 407},
+                                                               {"TwoAxisTracking1", 408},
+                                                               {"ChgViewLoad1", 501},
+                                                               {"EvacuatedTube1", 502},
+                                                               {"OpenLoad1", 503},
+                                                               {"SaveLoad1", 504},
+                                                               {"SelectDataLocation1", 601},
+                                                               {"ChangeViewData1", 602},
+                                                               {"AddNewData1", 603},
+                                                               {"Create1", 206},
+                                                               {"Calculate1", 701},
+                                                               {"ParametricPlot1", 702},
+                                                               {"MonthlyPlot1", 703},
+                                                               {"Saveas1", 0},
+                                                               {"Tile1", 0},
+                                                               {"HelpIndex1", 0}};
+    for (const auto& [name, ctx] : contexts) QCOMPARE(f.action(name)->property("helpContext").toInt(), ctx);
+}
+
+void TestMainWindow::commandsOfMissingFeaturesAreDisabled() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    for (const char* name :
+         {"Open1", "Save1", "Saveas1", "Exit1", "HelpIndex1", "UsingHelp1", "ZorvenManual1", "AboutZorven1",
+          "zorvenWebSite1", "SystemParameters1", "EconomicsParameters1", "Tile1", "Cascade1"})
+        QVERIFY2(f.action(name)->isEnabled(), name);
+    // Items whose command no unit has attached stay disabled.
+    for (auto& def : menuTable())
+        for (const Item& it : def.items) {
+            QAction* a = f.action(it.name);
+            if (a->isSeparator() || a->isEnabled()) continue;
+            a->trigger(); // nothing happens, nothing is reported
+        }
+    QVERIFY(AppSession::messages().empty());
+}
+
+void TestMainWindow::startWithoutArgument() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    QVERIFY(AppSession::messages().empty());
+    QCOMPARE(f.fileName(), s.path("Defaults.PVZ"));
+    QCOMPARE(f.defaultFileName(), s.path("Defaults.PVZ"));
+    QCOMPARE(f.action("Save1")->text(), QString("Save"));
+    QCOMPARE(QString::fromStdString(state().ProgramDir), s.programDir());
+    QVERIFY(state().cs.WindowType[1] >= 1);
+    QVERIFY(!state().run.ResultsValid);
+    QVERIFY(!state().run.SettingUp);
+    QVERIFY(f.isVisible());
+}
+
+void TestMainWindow::startWithGivenFileSplitAtBlanks() {
+    AppSession s;
+    QVERIFY(QDir().mkpath(s.path("My Cases")));
+    const QString file = s.path("My Cases/a b.PVZ");
+    QVERIFY(test::writeCaseFile(file, test::makeTestCase(2, true)));
+    // The shell split the path at its blanks; the frame puts it back together.
+    const QStringList parts = file.split(' ');
+    QCOMPARE(parts.size(), 3);
+    TZORVENApp& f = s.start(parts);
+    QVERIFY(AppSession::messages().empty());
+    QCOMPARE(f.fileName(), file);
+    QCOMPARE(state().cs.WindowType[1], std::int16_t{2});
+    QCOMPARE(state().cs.WindowType[2], std::int16_t{1});
+    QCOMPARE(f.action("Save1")->text(), QString("Save"));
+}
+
+void TestMainWindow::startFallbacks_data() {
+    QTest::addColumn<QString>("given");        // file named on the command line ("" none)
+    QTest::addColumn<QString>("givenContent"); // "missing", "damaged", "good"
+    QTest::addColumn<QString>("defaults");     // Defaults.PVZ: "missing", "damaged", "good"
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("systemKind"); // of the case the program starts with
+    QTest::newRow("no argument, no default case") << ""
+                                                  << ""
+                                                  << "missing" << 1 << 1;
+    QTest::newRow("no argument, damaged default case") << ""
+                                                       << ""
+                                                       << "damaged" << 1 << 1;
+    QTest::newRow("missing file, good default case") << "x.PVZ"
+                                                     << "missing"
+                                                     << "good" << 1 << 3;
+    QTest::newRow("damaged file, good default case") << "x.PVZ"
+                                                     << "damaged"
+                                                     << "good" << 1 << 3;
+    QTest::newRow("missing file, missing default case") << "x.PVZ"
+                                                        << "missing"
+                                                        << "missing" << 2 << 1;
+}
+
+void TestMainWindow::startFallbacks() {
+    QFETCH(QString, given);
+    QFETCH(QString, givenContent);
+    QFETCH(QString, defaults);
+    QFETCH(int, boxes);
+    QFETCH(int, systemKind);
+    AppSession s(false);
+    auto make = [&](const QString& path, const QString& how) {
+        if (how == "good") QVERIFY(test::writeCaseFile(path, test::makeTestCase(3, false)));
+        if (how == "damaged") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("5.80\0\0\0\0\0\0\0\0\0\0\0\0\0 too short", 30);
+        }
+    };
+    make(s.path("Defaults.PVZ"), defaults);
+    QStringList args;
+    if (!given.isEmpty()) {
+        make(s.path(given), givenContent);
+        args << s.path(given);
+    }
+    TZORVENApp& f = s.start(args);
+    const auto msgs = AppSession::messages();
+    QCOMPARE(static_cast<int>(msgs.size()), boxes);
+    for (const auto& m : msgs) {
+        QCOMPARE(m.title, QString("Error"));
+        QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+    if (!given.isEmpty()) QVERIFY2(msgs[0].text.contains(given), qPrintable(msgs[0].text));
+    QVERIFY(msgs.back().text.contains(defaults == "good" ? "Defaults.PVZ" : "built-in"));
+    // The program runs on normally with the default case's name.
+    QCOMPARE(f.fileName(), s.path("Defaults.PVZ"));
+    QCOMPARE(static_cast<int>(state().cs.WindowType[1]), systemKind);
+    QVERIFY(!state().run.SettingUp);
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.action("Save1")->text(), QString("Save"));
+}
+
+void TestMainWindow::commandErrorBecomesErrorBox() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    AppSession::clearRequests();
+    QVERIFY(!f.runCommand([] { throw std::runtime_error("Something broke."); }));
+    QVERIFY(!f.runCommand([] { throw 42; }));
+    QVERIFY(f.runCommand([] {}));
+    const auto msgs = AppSession::messages();
+    QCOMPARE(msgs.size(), std::size_t{2});
+    QCOMPARE(msgs[0].title, QString("Error"));
+    QCOMPARE(msgs[0].text, QString("Something broke."));
+    QCOMPARE(msgs[1].text, QString("An unexpected error occurred."));
+    QCOMPARE(Dialogs::beeps(), 2);
+}
+
+void TestMainWindow::setCommandReplacesAndEnables() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    QAction* calc = f.action("Calculate1");
+    QVERIFY(!calc->isEnabled());
+    int first = 0, second = 0;
+    f.setCommand("Calculate1", [&] { ++first; });
+    QVERIFY(calc->isEnabled());
+    f.setCommand("Calculate1", [&] {
+        ++second;
+        throw std::runtime_error("Calculation failed.");
+    });
+    AppSession::clearRequests();
+    calc->trigger(); // runs only the last command; its error is reported, not thrown
+    QCOMPARE(first, 0);
+    QCOMPARE(second, 1);
+    QCOMPARE(AppSession::messages().at(0).text, QString("Calculation failed."));
+    int opened = 0;
+    f.setMenuOpenHandler("Run1", [&] { ++opened; });
+    emit f.menu("Run1")->aboutToShow();
+    QCOMPARE(opened, 1);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, f.setCommand("NoSuchItem", [] {}));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,66 @@
+#pragma once
+// Starting the real frame inside a Qt test: a temporary program folder with copies of the
+// shipped data files, the frame without the opening About box, and the dialog layer in test
+// mode (boxes and file dialogs answered from queues, every request recorded).
+//
+//   pvz::test::AppSession s;                 // program folder ready, frame not yet started
+//   s.start();                               // or s.start({"/path/case.PVZ"})
+//   pvz::Dialogs::setNextAnswer(QMessageBox::No);
+//   s.frame().action("Exit1")->trigger();
+//   QCOMPARE(s.messages().at(0).text, QString("Do you wish to save your current parameter file?"));
+#include "app/dialogs.h"
+#include "app/mainwindow.h"
+#include "model/globals.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace pvz::test {
+
+// The folder that the build fills with the shipped data files (Defaults.PVZ, *.WEA).
+QString shippedProgramDir();
+
+// A small valid case: utility interface (or the given system kind), flat-plate array, SI,
+// economics on or off, with plausible values in the slices the windows show.
+CaseData makeTestCase(int systemKind = 1, bool economics = false);
+// Writes a case file for cs (no location) and returns true on success.
+bool writeCaseFile(const QString& path, const CaseData& cs, const LocationData& loc = LocationData{});
+
+// Puts the shared state and the window table back to their start values.
+void resetSharedState();
+
+class AppSession {
+public:
+    // A fresh program folder: the shipped Defaults.PVZ and weather files when the build made
+    // them, else a test case as Defaults.PVZ (withDefaults false: an empty folder).
+    explicit AppSession(bool withDefaults = true);
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    // The program folder, with a trailing '/', and a path inside it.
+    QString programDir() const;
+    QString path(const QString& name) const;
+
+    // Creates the frame on this folder and runs its start-up with the given arguments; the
+    // dialog layer's record is cleared first (the start-up's own boxes are then in it).
+    TZORVENApp& start(const QStringList& args = {});
+    TZORVENApp& frame();
+    bool started() const { return frame_ != nullptr; }
+    // Destroys the frame (the program folder stays).
+    void stop();
+
+    // The recorded requests, and only the message boxes among them.
+    static std::vector<Dialogs::Request> requests();
+    static std::vector<Dialogs::Request> messages();
+    static void clearRequests();
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TZORVENApp> frame_;
+};
+
+} // namespace pvz::test
