@@ -1,0 +1,367 @@
+#include "model/fileerror.h"
+#include "weather/core/datarec.h"
+#include "weather/core/weatherfile.h"
+
+#include "../../model/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+
+using namespace pvz;
+using pvz::test::TempDir;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+DataRec sampleRecord(int no, const char* name) {
+    DataRec r;
+    r.CityNo = static_cast<std::int16_t>(no);
+    r.CityName.assignBytes(name);
+    r.Latitude = roundToReal48(40.0 + no * 0.125);
+    r.DesignH = {0x81, 1, 2, 3, 4, 5};
+    r.DesignC = {0, 9, 9, 9, 9, 9};
+    r.DesignW = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+    r.BaseTemp = 65;
+    for (int m = 0; m <= 12; ++m) {
+        r.H9[m] = roundToReal48(1000 + 50.5 * m);
+        r.T9[m] = roundToReal48(20 + 5.25 * m);
+        r.W9[m] = roundToReal48(0.002 + 0.0007 * m);
+        r.T8[m] = roundToReal48(21 + 5.25 * m);
+        r.rho[m] = roundToReal48(0.2 + 0.01 * m);
+    }
+    r.H9[0] = 77; // element 0 is carried, never converted
+    r.T9[0] = -999;
+    return r;
+}
+
+Bytes stored(const DataRec& r) {
+    Bytes b(DataRecSize);
+    storeDataRec(r, b.data());
+    return b;
+}
+
+void writeBytes(const std::string& path, const Bytes& b) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+void writeRecords(const std::string& path, const std::vector<DataRec>& recs) {
+    std::string error;
+    ASSERT_TRUE(writeWeatherFile(path, recs, error)) << error;
+}
+
+std::unique_ptr<AppState> stateIn(const TempDir& dir, UnitSystemType units, int systemKind = 1) {
+    auto st = std::make_unique<AppState>();
+    st->ProgramDir = dir.path() + "/";
+    st->cs.UnitSystem = units;
+    st->cs.WindowType[1] = static_cast<std::int16_t>(systemKind);
+    return st;
+}
+
+Bytes locationBytes(const LocationData& loc) {
+    Bytes b = stored(loc.CityData);
+    for (double v : {loc.AnnualMeanTemp, loc.MonthlyTempSigma}) {
+        auto e = encodeReal48(v);
+        b.insert(b.end(), e->begin(), e->end());
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(DataRec, FieldOffsets) {
+    DataRec r = sampleRecord(300, "Denver Intl AP CO");
+    r.CityName.data[20] = 'Z'; // beyond the length
+    const Bytes b = stored(r);
+    EXPECT_EQ(b[0] | (b[1] << 8), 300);
+    EXPECT_EQ(b[2], 17);
+    EXPECT_EQ(std::memcmp(&b[3], "Denver Intl AP CO", 17), 0);
+    EXPECT_EQ(b[3 + 20], 'Z');
+    EXPECT_EQ(decodeReal48(&b[35]), r.Latitude);
+    EXPECT_EQ(std::memcmp(&b[41], r.DesignH.data(), 6), 0);
+    EXPECT_EQ(std::memcmp(&b[47], r.DesignC.data(), 6), 0);
+    EXPECT_EQ(std::memcmp(&b[53], r.DesignW.data(), 6), 0);
+    EXPECT_EQ(decodeReal48(&b[59]), 65.0);
+    const struct {
+        std::size_t off;
+        const MonthArray* a;
+    } series[] = {{65, &r.H9}, {143, &r.T9}, {221, &r.W9}, {299, &r.T8}, {377, &r.rho}};
+    for (const auto& s : series)
+        for (int m = 0; m <= 12; ++m)
+            EXPECT_EQ(decodeReal48(&b[s.off + 6 * m]), (*s.a)[m]) << s.off << " " << m;
+}
+
+TEST(DataRec, AnyRecordOfStorableValuesComesBackByteForByte) {
+    std::mt19937 rng(7);
+    for (int n = 0; n < 500; ++n) {
+        Bytes b(DataRecSize);
+        for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+        // Six-byte reals with exponent 0 are zero whatever their other bytes; keep them whole.
+        for (std::size_t off : {35u, 59u})
+            if (b[off] == 0) b[off] = 1;
+        for (std::size_t off = 65; off < DataRecSize; off += 6)
+            if (b[off] == 0) b[off] = 1;
+        DataRec r;
+        loadDataRec(b.data(), r);
+        ASSERT_EQ(stored(r), b) << n;
+    }
+}
+
+TEST(DataRec, UnstorableValueLeavesTheOutputAlone) {
+    DataRec r = sampleRecord(1, "X");
+    r.T9[3] = std::nan("");
+    Bytes b(DataRecSize, 0xAB);
+    EXPECT_THROW(storeDataRec(r, b.data()), std::range_error);
+    EXPECT_EQ(b, Bytes(DataRecSize, 0xAB));
+}
+
+TEST(WeatherRecord, TemperatureStatistics) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    DataRec steps = sampleRecord(1, "Steps");
+    DataRec flat = sampleRecord(2, "Flat");
+    DataRec big = sampleRecord(3, "Big");
+    for (int m = 1; m <= 12; ++m) {
+        steps.T9[m] = 32 + 9 * (m - 1); // 32, 41, .., 131 F
+        flat.T9[m] = 50;
+        big.T9[m] = m == 1 ? std::ldexp(1.0, 40) : 1.0; // each 1 is lost in the six-byte sum
+    }
+    writeRecords(dir.file("T.WEA"), {steps, flat, big});
+    const struct {
+        int k;
+        UnitSystemType units;
+        double mean, sigma, tol;
+    } cases[] = {
+        {1, SI, 27.5, 18.03, 0.005},
+        {1, Eng, 81.5, 9 * std::sqrt(13.0), 1e-9},
+        {2, SI, 10.0, 0.0, 1e-9},
+        {2, Eng, 50.0, 0.0, 0},
+        {3, Eng, roundToReal48(std::ldexp(1.0, 40) / 12), -1, 0},
+    };
+    for (const auto& c : cases) {
+        auto st = stateIn(dir, c.units);
+        std::string error;
+        ASSERT_TRUE(ReadWeatherRecord(*st, "T.WEA", c.k, error)) << error;
+        EXPECT_NEAR(st->loc.AnnualMeanTemp, c.mean, c.tol) << c.k << " " << c.units;
+        if (c.sigma >= 0) {
+            EXPECT_NEAR(st->loc.MonthlyTempSigma, c.sigma, c.tol) << c.k << " " << c.units;
+        }
+        EXPECT_EQ(roundToReal48(st->loc.AnnualMeanTemp), st->loc.AnnualMeanTemp);
+        EXPECT_EQ(roundToReal48(st->loc.MonthlyTempSigma), st->loc.MonthlyTempSigma);
+    }
+}
+
+TEST(WeatherRecord, ReadConvertsIntoTheCurrentUnits) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const DataRec r = sampleRecord(1, "Here XX");
+    writeRecords(dir.file("A.WEA"), {sampleRecord(9, "First XX"), r});
+    std::string error;
+
+    auto eng = stateIn(dir, Eng);
+    ASSERT_TRUE(ReadWeatherRecord(*eng, "A.WEA", 2, error)) << error;
+    EXPECT_EQ(stored(eng->loc.CityData), stored(r));
+
+    auto si = stateIn(dir, SI);
+    ASSERT_TRUE(ReadWeatherRecord(*si, "A.WEA", 2, error)) << error;
+    const DataRec& c = si->loc.CityData;
+    EXPECT_NEAR(c.H9[1], r.H9[1] / 0.088, 1e-6);
+    EXPECT_NEAR(c.T9[1], (r.T9[1] - 32) / 1.8, 1e-9);
+    EXPECT_NEAR(c.T8[12], (r.T8[12] - 32) / 1.8, 1e-9);
+    EXPECT_NEAR(c.BaseTemp, (65 - 32) / 1.8, 1e-9);
+    EXPECT_EQ(c.W9, r.W9);
+    EXPECT_EQ(c.rho, r.rho);
+    EXPECT_EQ(c.H9[0], 77);
+    EXPECT_EQ(c.T9[0], -999);
+
+    // No system window kind yet: the record stays in English units.
+    auto none = stateIn(dir, SI, 0);
+    ASSERT_TRUE(ReadWeatherRecord(*none, "A.WEA", 2, error)) << error;
+    EXPECT_EQ(stored(none->loc.CityData), stored(r));
+}
+
+TEST(WeatherRecord, ErrorsChangeNothing) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    writeRecords(dir.file("TWO.WEA"), {sampleRecord(1, "One"), sampleRecord(2, "Two")});
+    Bytes odd(2 * DataRecSize + 100, 0x81);
+    writeBytes(dir.file("ODD.WEA"), odd);
+    std::filesystem::create_directory(dir.file("DIR.WEA"));
+    const struct {
+        const char* name;
+        int k;
+        int number;
+        const char* detail;
+    } cases[] = {
+        {"TWO.WEA", 0, FileErrReadPastEnd, "location 0 is not in the file, which holds 2 locations"},
+        {"TWO.WEA", 3, FileErrReadPastEnd, "location 3 is not in the file"},
+        {"TWO.WEA", -1, FileErrReadPastEnd, "location -1"},
+        {"ODD.WEA", 1, FileErrReadPastEnd, "1010 bytes"},
+        {"NONE.WEA", 1, 2, ""},
+        {"DIR.WEA", 1, 21, "folder"},
+        {"../TWO.WEA", 1, FileErrBadFileName, "plain file name"},
+        {"", 1, FileErrBadFileName, ""},
+    };
+    for (const auto& c : cases) {
+        auto st = stateIn(dir, SI);
+        st->loc.CityData = sampleRecord(5, "Kept");
+        st->loc.AnnualMeanTemp = 11;
+        st->loc.MonthlyTempSigma = 3;
+        const Bytes before = locationBytes(st->loc);
+        std::string error;
+        EXPECT_FALSE(ReadWeatherRecord(*st, c.name, c.k, error)) << c.name << " " << c.k;
+        const std::string head = "Unexpected file I/O error #" + std::to_string(c.number) + " reading \"" +
+                                 dir.path() + "/" + c.name + "\"";
+        EXPECT_EQ(error.rfind(head, 0), 0u) << error;
+        EXPECT_NE(error.find(c.detail), std::string::npos) << error;
+        EXPECT_EQ(locationBytes(st->loc), before) << c.name << " " << c.k;
+    }
+}
+
+TEST(WeatherUnits, EnglishToSIAndBack) {
+    LocationData loc;
+    loc.CityData = sampleRecord(4, "Round Trip");
+    loc.CityData.T9[2] = -40;
+    computeTempStatistics(loc.CityData, loc.AnnualMeanTemp, loc.MonthlyTempSigma);
+    const LocationData orig = loc;
+
+    convertLocationUnits(loc, Eng, SI);
+    EXPECT_NEAR(loc.CityData.T9[2], -40, 1e-9);
+    EXPECT_NEAR(loc.CityData.H9[1], orig.CityData.H9[1] / 0.088, 1e-6);
+    EXPECT_NEAR(loc.AnnualMeanTemp, (orig.AnnualMeanTemp - 32) / 1.8, 1e-9);
+    EXPECT_NEAR(loc.MonthlyTempSigma, orig.MonthlyTempSigma / 1.8, 1e-9);
+    convertLocationUnits(loc, SI, Eng);
+
+    const DataRec& a = loc.CityData;
+    const DataRec& b = orig.CityData;
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_NEAR(a.H9[m], b.H9[m], std::fabs(b.H9[m]) * 1e-11) << m;
+        EXPECT_NEAR(a.T9[m], b.T9[m], 1e-9) << m;
+        EXPECT_NEAR(a.T8[m], b.T8[m], 1e-9) << m;
+    }
+    EXPECT_NEAR(a.BaseTemp, 65, 1e-9);
+    EXPECT_NEAR(loc.AnnualMeanTemp, orig.AnnualMeanTemp, 1e-9);
+    EXPECT_NEAR(loc.MonthlyTempSigma, orig.MonthlyTempSigma, 1e-9);
+    // Never converted, so byte for byte the same.
+    EXPECT_EQ(a.W9, b.W9);
+    EXPECT_EQ(a.rho, b.rho);
+    EXPECT_EQ(a.H9[0], b.H9[0]);
+    EXPECT_EQ(a.T9[0], b.T9[0]);
+    EXPECT_EQ(a.T8[0], b.T8[0]);
+    EXPECT_EQ(a.Latitude, b.Latitude);
+    EXPECT_EQ(a.CityNo, b.CityNo);
+    EXPECT_EQ(a.DesignH, b.DesignH);
+    EXPECT_EQ(a.DesignC, b.DesignC);
+    EXPECT_EQ(a.DesignW, b.DesignW);
+    EXPECT_EQ(a.CityName.bytes(), b.CityName.bytes());
+}
+
+TEST(WeatherUnits, ConversionConditions) {
+    auto st = std::make_unique<AppState>();
+    st->loc.CityData = sampleRecord(1, "X");
+    st->loc.AnnualMeanTemp = 60;
+    const Bytes before = locationBytes(st->loc);
+    st->cs.WindowType[1] = 1;
+    ConvertWeatherUnits(*st, SI, SI);
+    ConvertWeatherUnits(*st, Eng, Eng);
+    EXPECT_EQ(locationBytes(st->loc), before);
+    st->cs.WindowType[1] = 0; // no system window kind: nothing happens
+    ConvertWeatherUnits(*st, Eng, SI);
+    EXPECT_EQ(locationBytes(st->loc), before);
+    st->cs.WindowType[1] = 3;
+    ConvertWeatherUnits(*st, Eng, SI);
+    EXPECT_NE(locationBytes(st->loc), before);
+}
+
+TEST(WeatherUnits, ResultsBeyondTheStorableRangeStayStorable) {
+    LocationData loc;
+    loc.CityData.T9[1] = 1.5e38;
+    loc.CityData.H9[1] = -1.6e38;
+    loc.AnnualMeanTemp = 1.6e38;
+    convertLocationUnits(loc, SI, Eng);
+    const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+    EXPECT_EQ(loc.CityData.T9[1], largest); // held at the largest six-byte value
+    EXPECT_EQ(loc.AnnualMeanTemp, largest);
+    EXPECT_NEAR(loc.CityData.H9[1], -1.6e38 * 0.088, 1.6e38 * 0.088 * 1e-11);
+    Bytes b(DataRecSize);
+    storeDataRec(loc.CityData, b.data()); // does not throw
+}
+
+TEST(WeatherFiles, ListingAndTheCurrentName) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    for (const char* name : {"WORLD.WEA", "USA.WEA", "mine.wea", "Zed.Wea", "notes.txt", ".hidden.WEA",
+                             "ABCDEFGHIJK.WEA", "ABCDEFGHIJKL.WEA", "Köln.WEA", "WEA"})
+        dir.write(name, "");
+    std::filesystem::create_directory(dir.file("FOLDER.WEA"));
+    const std::vector<std::string> expected = {"ABCDEFGHIJK.WEA", "Köln.WEA", "USA.WEA",
+                                               "WORLD.WEA",       "Zed.Wea",  "mine.wea"};
+    const struct {
+        const char* current;
+        const char* after;
+    } cases[] = {
+        {"WORLD.WEA", "WORLD.WEA"},       {"Köln.WEA", "Köln.WEA"},
+        {"world.wea", "ABCDEFGHIJK.WEA"}, // names compare exactly
+        {"GONE.WEA", "ABCDEFGHIJK.WEA"},  {"", "ABCDEFGHIJK.WEA"},
+    };
+    for (const auto& c : cases) {
+        String15 current;
+        current.assignUtf8(c.current);
+        EXPECT_EQ(ListWeatherFiles(dir.path(), current), expected);
+        EXPECT_EQ(current.utf8(), c.after) << c.current;
+    }
+    TempDir empty;
+    String15 current = String15::fromUtf8("USA.WEA");
+    EXPECT_TRUE(ListWeatherFiles(empty.path(), current).empty());
+    EXPECT_EQ(current.utf8(), "USA.WEA");
+    EXPECT_TRUE(ListWeatherFiles(dir.file("missing"), current).empty());
+    EXPECT_EQ(current.utf8(), "USA.WEA");
+}
+
+TEST(WeatherFiles, SafeNames) {
+    const struct {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"USA.WEA", true},   {"My Place.WEA", true}, {"Köln.WEA", true},    {"€.WEA", true},
+        {"", false},         {".", false},           {"..", false},         {"../USA.WEA", false},
+        {"a..b.WEA", false}, {"x/USA.WEA", false},   {"x\\USA.WEA", false}, {"/etc/passwd", false},
+        {"A\tB.WEA", false}, {"\x01USA.WEA", false}, {"A\x7f.WEA", false},  {"\xe4\xb8\xad.WEA", false},
+        {"\xff.WEA", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isSafeWeatherFileName(c.name), c.safe) << c.name;
+}
+
+TEST(WeatherFiles, WholeFileReadWriteAndCount) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::vector<DataRec> recs;
+    for (int k = 1; k <= 5; ++k) recs.push_back(sampleRecord(k, ("Place " + std::to_string(k)).c_str()));
+    writeRecords(dir.file("F.WEA"), recs);
+    std::string error;
+    EXPECT_EQ(countWeatherRecords(dir.file("F.WEA"), error), 5);
+    std::vector<DataRec> back;
+    ASSERT_TRUE(readWeatherFileRecords(dir.file("F.WEA"), back, error)) << error;
+    ASSERT_EQ(back.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(stored(back[i]), stored(recs[i]));
+
+    writeBytes(dir.file("ODD.WEA"), Bytes(DataRecSize + 1, 0x81));
+    EXPECT_EQ(countWeatherRecords(dir.file("ODD.WEA"), error), -1);
+    EXPECT_NE(error.find("456 bytes"), std::string::npos) << error;
+    EXPECT_FALSE(readWeatherFileRecords(dir.file("ODD.WEA"), back, error));
+    EXPECT_EQ(back.size(), 5u); // unchanged
+    EXPECT_EQ(countWeatherRecords(dir.file("NONE.WEA"), error), -1);
+    EXPECT_EQ(error.rfind("Unexpected file I/O error #2 reading", 0), 0u) << error;
+
+    // A record that cannot be stored leaves the old file as it was.
+    const std::string oldBytes = dir.read("F.WEA");
+    recs[3].T9[4] = INFINITY;
+    EXPECT_FALSE(writeWeatherFile(dir.file("F.WEA"), recs, error));
+    EXPECT_NE(error.find("location 4"), std::string::npos) << error;
+    EXPECT_EQ(dir.read("F.WEA"), oldBytes);
+}
