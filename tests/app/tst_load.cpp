@@ -1,0 +1,329 @@
+// The load window (hour fields, tabs, OK and Cancel) and the Load menu's commands.
+#include "apptestsupport.h"
+
+#include "app/appglobals.h"
+#include "app/dialogs.h"
+#include "app/gforms.h"
+#include "app/loadu.h"
+#include "model/loadfile.h"
+#include "model/uihooks.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+namespace {
+
+TLoad rampLoad() {
+    TLoad t{};
+    for (std::size_t k = 0; k <= 12; ++k)
+        for (std::size_t h = 1; h <= 24; ++h) t[k][h] = static_cast<double>(100 * k + h);
+    return t;
+}
+
+// A load window on its own state, shown and active so that focus moves like the user's.
+struct LoadFixture {
+    LoadFixture() {
+        setUiHooks(&hooks);
+        st.cs.Load = rampLoad();
+        st.run.ResultsValid = true;
+        results = new TGForm(3);
+        appWindows().WindowTable[3] = results;
+        results->Show();
+        form = new TLoadForm(st);
+        form->FormActivate();
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form)) qWarning("load window not active");
+    }
+    ~LoadFixture() {
+        delete form;
+        delete results;
+        appWindows() = AppWindows{};
+        setUiHooks(nullptr);
+    }
+    // Types text into hour h and leaves the field for the next one (as the Tab key does).
+    void type(int h, const QString& text) {
+        QLineEdit* e = form->EditBox(h);
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    void leave(int h) {
+        form->EditBox(h == 24 ? 1 : h + 1)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    void selectTab(int i) {
+        form->TabControl1->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
+
+    AppState st;
+    RecordingUiHooks hooks;
+    TGForm* results = nullptr;
+    TLoadForm* form = nullptr;
+};
+
+} // namespace
+
+class TestLoad : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Dialogs::setTestMode(true); }
+    void cleanup() { Dialogs::reset(); }
+
+    void layoutAndFirstShowing() {
+        LoadFixture f;
+        QCOMPARE(f.form->windowTitle(), QString("LoadForm"));
+        QCOMPARE(f.form->size(), QSize(403, 392));
+        QCOMPARE(f.form->TabControl1->count(), 13);
+        QCOMPARE(f.form->TabControl1->tabText(0), QString("Chg. All"));
+        QCOMPARE(f.form->TabControl1->tabText(12), QString("Dec"));
+        QCOMPARE(f.form->im, 1); // "Jan" the first time
+        QCOMPARE(f.form->EditBox(1)->text(), QString("101"));
+        QCOMPARE(f.form->EditBox(24)->text(), QString("124"));
+        // The hour fields show 4 significant digits.
+        f.st.cs.Load[1][5] = 1234.56789;
+        f.form->FillEdits();
+        QCOMPARE(f.form->EditBox(5)->text(), QString("1235"));
+    }
+
+    void monthEntryChangesOnlyThatHour() {
+        LoadFixture f;
+        f.selectTab(7);
+        f.type(13, "500");
+        f.leave(13);
+        const TLoad before = rampLoad();
+        QCOMPARE(f.st.cs.Load[7][13], 500.0);
+        QVERIFY(f.st.run.FileChanged);
+        QVERIFY(!f.st.run.ResultsValid);
+        QVERIFY(!f.results->IsVisible);
+        f.form->OKBtnClick();
+        QCOMPARE(f.form->result(), int(QDialog::Accepted));
+        TLoad expect = before;
+        expect[7][13] = 500;
+        QVERIFY(f.st.cs.Load == expect);
+    }
+
+    void allTabEntrySetsEveryMonthAndOkCopiesTheRow() {
+        LoadFixture f;
+        f.selectTab(0);
+        f.type(13, "500");
+        f.leave(13);
+        for (int m = 0; m <= 12; ++m) QCOMPARE(f.st.cs.Load[m][13], 500.0);
+        QCOMPARE(f.st.cs.Load[5][1], 501.0); // other hours untouched until OK
+        f.form->OKBtnClick();
+        for (int m = 1; m <= 12; ++m) QVERIFY(f.st.cs.Load[m] == f.st.cs.Load[0]);
+        QCOMPARE(f.st.cs.Load[5][1], 1.0);
+    }
+
+    void lookingAtAllTabOverwritesNothing() {
+        LoadFixture f;
+        f.selectTab(0);
+        f.form->EditBox(3)->setFocus();
+        f.leave(3); // visited, not changed
+        f.form->OKBtnClick();
+        QCOMPARE(f.form->result(), int(QDialog::Accepted));
+        QVERIFY(f.st.cs.Load == rampLoad());
+        QVERIFY(!f.st.run.FileChanged);
+        QVERIFY(f.st.run.ResultsValid);
+        QVERIFY(f.results->IsVisible);
+    }
+
+    void cancelRestoresTheTable() {
+        LoadFixture f;
+        f.type(2, "7");
+        f.leave(2);
+        f.selectTab(0);
+        f.type(4, "9");
+        f.leave(4);
+        QVERIFY(f.st.run.FileChanged);
+        QTest::keyClick(f.form, Qt::Key_Escape);
+        QCOMPARE(f.form->result(), int(QDialog::Rejected));
+        QVERIFY(f.st.cs.Load == rampLoad());
+        QVERIFY(!f.st.run.FileChanged); // back as it was: the case is what it was
+        QVERIFY(!f.st.run.ResultsValid);
+        QVERIFY(!f.results->IsVisible);
+    }
+
+    void refusedEntries_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter after digits") << "12a";
+        QTest::newRow("trailing blank") << "12 ";
+        QTest::newRow("comma") << "1,5";
+        QTest::newRow("empty") << "";
+        QTest::newRow("too large") << "1e400";
+        QTest::newRow("INF") << "INF";
+    }
+    void refusedEntries() {
+        QFETCH(QString, text);
+        LoadFixture f;
+        QLineEdit* e = f.form->EditBox(6);
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        e->setText(text);
+        f.leave(6);
+        QCOMPARE(f.hooks.beeps, 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e));
+        QCOMPARE(e->selectedText(), text);
+        QVERIFY(f.st.cs.Load == rampLoad());
+        QVERIFY(f.st.run.ResultsValid);
+        QVERIFY(!f.st.run.FileChanged);
+        // OK does not close over the refused entry.
+        f.form->OKBtnClick();
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.hooks.beeps, 2);
+        // Leading blanks are fine.
+        e->setText("  2.5e2");
+        f.leave(6);
+        QCOMPARE(f.st.cs.Load[1][6], 250.0);
+    }
+
+    void leavingUnchangedFieldKeepsFullPrecision() {
+        LoadFixture f;
+        f.st.cs.Load[1][5] = 1234.56789;
+        f.form->FillEdits();
+        f.form->EditBox(5)->setFocus(Qt::TabFocusReason);
+        f.leave(5);
+        f.form->OKBtnClick();
+        QCOMPARE(f.st.cs.Load[1][5], 1234.56789);
+        QVERIFY(!f.st.run.FileChanged);
+        QVERIFY(f.st.run.ResultsValid);
+    }
+
+    void sameValueRetypedIsNoChange() {
+        LoadFixture f;
+        f.type(8, "108.0");
+        f.leave(8);
+        QCOMPARE(f.st.cs.Load[1][8], 108.0);
+        QVERIFY(!f.st.run.FileChanged);
+        QVERIFY(f.st.run.ResultsValid);
+    }
+
+    void tabChangeCommitsAndKeepsTheHour() {
+        LoadFixture f;
+        f.type(10, "77");
+        f.selectTab(3); // the field keeps the focus while the tab strip changes
+        QCOMPARE(f.st.cs.Load[1][10], 77.0);
+        QCOMPARE(f.form->im, 3);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->EditBox(10)));
+        QCOMPARE(f.form->EditBox(10)->text(), QString("310"));
+        QCOMPARE(f.form->EditBox(10)->selectedText(), QString());
+
+        // A refused entry keeps its tab.
+        f.form->EditBox(10)->setText("x");
+        f.selectTab(4);
+        QCOMPARE(f.form->TabControl1->currentIndex(), 3);
+        QCOMPARE(f.form->im, 3);
+        QCOMPARE(f.hooks.beeps, 1);
+        QCOMPARE(f.st.cs.Load[3][10], 310.0);
+    }
+
+    void reopensOnTheLastTab() {
+        LoadFixture f;
+        f.selectTab(9);
+        f.form->OKBtnClick();
+        f.form->FormActivate();
+        QCOMPARE(f.form->im, 9);
+        QCOMPARE(f.form->EditBox(1)->text(), QString("901"));
+    }
+
+    // ---- Load menu ---------------------------------------------------------------------------
+
+    void menuChangeViewShowsTheWindow() {
+        AppSession s;
+        s.start();
+        state().cs.Load = rampLoad();
+        TLoadForm* seen = nullptr;
+        QString firstField;
+        Dialogs::setNextDialogHandler([&](QDialog& d) {
+            seen = qobject_cast<TLoadForm*>(&d);
+            if (seen) firstField = seen->EditBox(1)->text();
+            return int(QDialog::Accepted);
+        });
+        s.frame().action("ChgViewLoad1")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(seen, loadForm());
+        QCOMPARE(firstField, QString("101"));
+    }
+
+    void menuOpenLoadFile() {
+        AppSession s;
+        s.start();
+        const TLoad file = rampLoad();
+        std::string error;
+        const QString good = s.path("good.ELD");
+        QVERIFY(SaveLoadFile(file, good.toStdString(), error));
+        state().run.ResultsValid = true;
+        state().run.FileChanged = false;
+
+        // Cancelled: nothing.
+        Dialogs::setNextFileName(QString());
+        s.frame().action("OpenLoad1")->trigger();
+        QVERIFY(state().run.ResultsValid);
+
+        Dialogs::setNextFileName(good);
+        s.frame().action("OpenLoad1")->trigger();
+        QCOMPARE(s.requests().front().title, QString("Open Load File"));
+        QVERIFY(s.requests().front().filter.contains("PV Zorven Load Files (*.ELD"));
+        QVERIFY(!LoadHoursDiffer(state().cs.Load, file));
+        QVERIFY(state().run.FileChanged);
+        QVERIFY(!state().run.ResultsValid);
+
+        // A faulty file: a message with the file and the line; nothing changes.
+        QFile bad(s.path("bad.ELD"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        QByteArray text = QByteArray::fromStdString(LoadFileText(TLoad{}));
+        text.replace(text.indexOf("Mar\t") + 4, 23, "oops");
+        bad.write(text);
+        bad.close();
+        state().run.FileChanged = false;
+        state().run.ResultsValid = true;
+        Dialogs::reset();
+        Dialogs::setNextFileName(s.path("bad.ELD"));
+        s.frame().action("OpenLoad1")->trigger();
+        const auto boxes = AppSession::messages();
+        QCOMPARE(boxes.size(), size_t(1));
+        QVERIFY(boxes[0].text.contains(s.path("bad.ELD")));
+        QVERIFY(boxes[0].text.contains("line 4"));
+        QVERIFY(boxes[0].text.contains("\"oops\""));
+        QVERIFY(!LoadHoursDiffer(state().cs.Load, file));
+        QVERIFY(!state().run.FileChanged);
+        QVERIFY(state().run.ResultsValid);
+    }
+
+    void menuSaveLoadFileWithLongPath() {
+        AppSession s;
+        s.start();
+        state().cs.Load = rampLoad();
+        QString dir = s.programDir();
+        for (int i = 0; i < 6; ++i) dir += QString(50, QChar('a' + i)) + '/';
+        QVERIFY(QDir().mkpath(dir));
+        const QString p = dir + "saved.ELD";
+        QVERIFY(p.size() > 300);
+        Dialogs::setNextFileName(p);
+        s.frame().action("SaveLoad1")->trigger();
+        QCOMPARE(s.requests().front().title, QString("Save Load Information"));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().toStdString(), LoadFileText(rampLoad()));
+        QVERIFY(AppSession::messages().empty());
+
+        // A folder that does not exist: reported, naming the file.
+        Dialogs::reset();
+        Dialogs::setNextFileName(s.path("nowhere/x.ELD"));
+        s.frame().action("SaveLoad1")->trigger();
+        QCOMPARE(AppSession::messages().size(), size_t(1));
+        QVERIFY(AppSession::messages()[0].text.contains("nowhere/x.ELD"));
+    }
+};
+
+QTEST_MAIN(TestLoad)
+#include "tst_load.moc"
