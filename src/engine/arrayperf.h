@@ -1,0 +1,123 @@
+#pragma once
+// Array output for one hour of a month's average day: the ambient temperature profile, the
+// array efficiency with its cell temperature rise, the utilizability of the array output above
+// the load (averaged over the load's day-to-day spread), and the monthly storage correction of
+// battery systems. Temperatures in deg C, irradiances in W/m^2, energies in kW-hrs.
+#include <cmath>
+
+namespace pvz::arrayperf {
+
+// ---- Temperature -----------------------------------------------------------------------------
+
+// Daily profile of the ambient temperature [-] at hour h = 1..24: hour 1 is phase 0, the
+// coldest hour is 6 (-0.4513) and the warmest 15 (0.5245).
+inline double ambientProfile(int h) {
+    const double t = (h - 1) * 6.2831854 / 24;
+    return 0.4632 * std::cos(t - 3.805) + 0.0984 * std::cos(2 * t - 0.36) + 0.0168 * std::cos(3 * t - 0.822) +
+           0.0138 * std::cos(4 * t - 3.513);
+}
+
+// Daily swing amplitude of the ambient temperature [deg C] for a clearness index KT.
+inline double ambientSwing(double KT) {
+    return 25.8 * KT - 5.21;
+}
+
+// Ambient temperature [deg C] from the monthly mean Tm [deg C], the profile value and the swing.
+inline double ambientTemperature(double Tm, double profile, double swing) {
+    return Tm + profile * swing;
+}
+
+// ---- Efficiency ------------------------------------------------------------------------------
+
+// NOCT factor U [W/m^2 per deg C]: irradiance at nominal operating conditions (600 C + 200) per
+// cell temperature rise there. factor and tAmbNoct are 1.0 and 20 with tNoct in C, 1.8 and 68
+// with tNoct in F.
+inline double noctFactor(double C, double tNoct, double factor, double tAmbNoct) {
+    return (600 * C + 200) * factor / (tNoct - tAmbNoct);
+}
+
+// Array efficiency [-] including the radiation-weighted cell temperature rise (S / U) x
+// (1 - eta_ref x eta_mp). beta [1/C], Ta and Tref [C], S [W/m^2], U [W/m^2-C], Tr [-].
+inline double arrayEfficiency(double etaRef, double etaMp, double Tr, double beta, double Ta, double Tref,
+                              double U, double S) {
+    return etaRef * etaMp * Tr * (1 - beta * (Ta - Tref) - (beta / U) * (1 - etaRef * etaMp) * S);
+}
+
+// Critical level [W/m^2]: the irradiance on the array whose conditioned output equals the load
+// [W]. area [m^2].
+inline double criticalLevel(double load, double C, double area, double etaPc, double eta) {
+    return load / (C * area * etaPc * eta);
+}
+
+// ---- Utilizability ---------------------------------------------------------------------------
+
+// Shape of the hour's utilizability curve: the maximum ratio Xm [-] and the factor g [-].
+struct UtilizabilityShape {
+    double Xm = 0, g = 0;
+};
+inline UtilizabilityShape utilizabilityShape(double Rf, double cosBeta, double kt, double cosDecl) {
+    UtilizabilityShape s;
+    s.Xm = 1.85 + (0.169 * Rf + (-0.0696) * cosBeta) / (kt * kt) - 0.981 * kt / (cosDecl * cosDecl);
+    s.g = (s.Xm - 1) / (2 - s.Xm);
+    return s;
+}
+
+// Utilizability [-] at the critical level Ic [W/m^2]: the fraction of the hour's radiation above
+// Ic. I0 [W/m^2], kt [-], R the tilt factor [-].
+inline double utilizability(const UtilizabilityShape& s, double Ic, double I0, double kt, double R) {
+    const double Xc = Ic / (I0 * kt * R);
+    if (Xc < 0) return 1;
+    if (s.Xm <= Xc) return 0;
+    const double q = 1 - Xc / s.Xm;
+    return std::fabs(std::fabs(s.g) - std::sqrt((2 * s.g + 1) * (q * q) + s.g * s.g));
+}
+
+// Utilizability [-] averaged over seven load levels: the mean and +-1/3, 2/3 and 3/3 of the
+// load's standard deviation sigma [%], weighted 1/6, 1/6, 1/6, 1/12 on each side. A negative
+// sigma takes the mean level alone.
+inline double averageUtilizability(const UtilizabilityShape& s, double Ic, double sigma, double I0, double kt,
+                                   double R) {
+    constexpr double w0 = 1.0 / 6, w[4] = {0, 1.0 / 6, 1.0 / 6, 1.0 / 12};
+    const double phi0 = utilizability(s, Ic, I0, kt, R);
+    if (sigma < 0) return phi0;
+    double sum = phi0 * w0;
+    for (int i = 1; i <= 3; ++i) {
+        sum = sum + utilizability(s, Ic * (1 + i * sigma / 300), I0, kt, R) * w[i];
+        sum = sum + utilizability(s, Ic * (1 - i * sigma / 300), I0, kt, R) * w[i];
+    }
+    return sum;
+}
+
+// ---- Storage ---------------------------------------------------------------------------------
+
+struct StorageResult {
+    double FMonth = 1; // fraction of the month's load met [-]
+    double Excess = 0; // energy left over [kW-hrs]
+};
+
+// Storage correction of a battery month. fm: fraction of the load met directly [-]; loadM:
+// the month's load [kW-hrs]; excess: energy left over [kW-hrs]; etaPc, etaB [-]; capacity
+// [W-hr]; d: days of the month / 1000; KT: monthly clearness index [-]. The extra fraction met
+// from storage is the smaller root of Y df^2 - (E + Dm) df + E Dm = 0.
+inline StorageResult storageCorrection(double fm, double loadM, double excess, double etaPc, double capacity,
+                                       double d, double KT, double etaB) {
+    StorageResult r;
+    double df = 0;
+    if (loadM > 0) {
+        double Dm = 1 - fm;
+        const double Sr = etaPc * capacity * d / loadM;
+        if (Sr < Dm) Dm = Sr;
+        double Y = 1.315 - 0.1059 * fm / Sr - 0.1847 / KT;
+        Y = (1 - std::exp(-0.1 * (Sr * Sr))) * (1 - Y) + Y;
+        const double E = etaB * excess / loadM;
+        double Q = (E + Dm) * (E + Dm) - 4 * Y * E * Dm;
+        if (Q < 0) Q = 0;
+        df = ((E + Dm) - std::sqrt(Q)) * (0.5 / Y);
+        r.FMonth = fm + df;
+    }
+    r.Excess = excess - df * loadM;
+    if (r.Excess < 0) r.Excess = 0;
+    return r;
+}
+
+} // namespace pvz::arrayperf

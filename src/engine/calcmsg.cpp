@@ -1,0 +1,29 @@
+#include "engine/calcmsg.h"
+
+#include "model/globals.h"
+#include "model/rows.h"
+
+#include <charconv>
+
+namespace pvz::calcmsg {
+
+std::string num(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
+std::string rowLabel(int W, int T, int collectorType, int item) {
+    RowDef r;
+    if (!windowRow(W, T, collectorType, item, r)) return "item " + std::to_string(item);
+    std::string s = r.label;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string monthName(int m) {
+    if (m < 1 || m > 12) return "month " + std::to_string(m);
+    return MonthNames[static_cast<std::size_t>(m)];
+}
+
+} // namespace pvz::calcmsg

@@ -1,0 +1,18 @@
+#pragma once
+// Texts of the calculation's messages: numbers written the same way in every locale, and the
+// labels of the input rows the messages name.
+#include <string>
+
+namespace pvz::calcmsg {
+
+// Up to six significant digits, like "%g" in the C locale.
+std::string num(double v);
+
+// The label of item `item` of input window W built with kind T (and the array kind for window 1),
+// without trailing blanks; "item N" when the window has no such row.
+std::string rowLabel(int W, int T, int collectorType, int item);
+
+// "Jan" .. "Dec".
+std::string monthName(int m);
+
+} // namespace pvz::calcmsg

@@ -1,0 +1,472 @@
+#include "engine/econu.h"
+
+#include "engine/calcmsg.h"
+#include "engine/monthlyseries.h"
+#include "engine/pvcalc.h"
+#include "model/lib1.h"
+#include "model/real48.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+
+namespace pvz {
+
+namespace {
+
+// Items of the economics slice (2, 1).
+enum EconItem : int {
+    ItemCostPerArea = 1,     // c_A, $/m^2 or $/ft^2
+    ItemFixedCost = 2,       // c_0, $
+    ItemPeriod = 3,          // N, years
+    ItemDownPayment = 4,     // dp, %
+    ItemMortgageRate = 5,    // mr, %
+    ItemTerm = 6,            // L, years
+    ItemDiscount = 7,        // dr, %
+    ItemMaint = 8,           // mi, % of the investment in year 1
+    ItemMaintInc = 9,        // mie, %
+    ItemTaxRate = 10,        // t, %
+    ItemPropTax = 11,        // pt, % of the investment
+    ItemPropTaxInc = 12,     // pte, %
+    ItemResale = 13,         // rv, % of the investment
+    ItemRebates = 14,        // rb, 1 = yes
+    ItemRate1 = 15,          // r1, %
+    ItemMax1 = 16,           // x1, $
+    ItemRate2 = 17,          // r2, %
+    ItemMax2 = 18,           // x2, $
+    ItemCommercial = 19,     // com, 1 = yes
+    ItemDepreciation = 20,   // ds: > 0 straight line, otherwise the ten-year schedule
+    ItemPrice = 21,          // pe, $/kW-hr
+    ItemPriceInc = 22,       // ee, %
+    ItemPeakRates = 23,      // pk, 1 = yes
+    ItemPeakRatio = 24,      // rp, on-peak price factor
+    ItemPeakStart = 25,      // hs, hour 1..24
+    ItemPeakStop = 26,       // hx, hour 1..24
+    ItemPeakMonthStart = 27, // ms, month 1..12
+    ItemPeakMonthStop = 28,  // mx, month 1..12
+    ItemSellRatio = 29,      // sb, sold price / bought price
+    NumEconItems = 29,
+};
+
+// The rows of the economics window that may be given per month.
+bool isMonthlyEconItem(int item) {
+    return item == ItemPrice || item == ItemPeakRatio || item == ItemPeakStart || item == ItemPeakStop ||
+           item == ItemSellRatio;
+}
+
+std::int32_t roundHalfEven(double v) {
+    return static_cast<std::int32_t>(std::nearbyint(v));
+}
+
+// A row's value in each month: its series when it has one, its single value otherwise.
+struct MonthlyRow {
+    bool monthly = false;
+    std::array<double, 13> v{}; // [0] the single value, [1..12] the months
+};
+
+MonthlyRow monthlyRow(const CaseData& cs, int sys, int item) {
+    MonthlyRow r;
+    r.v[0] = cs.Params.get(2, 1, item);
+    const int k = seriesSlotFor(cs, sys, 2, 1, item);
+    r.monthly = k != 0;
+    for (int m = 1; m <= 12; ++m)
+        r.v[static_cast<std::size_t>(m)] =
+            r.monthly
+                ? roundToReal48((*cs.MonthlySeries[static_cast<std::size_t>(k)])[static_cast<std::size_t>(m)])
+                : r.v[0];
+    return r;
+}
+
+void CalcEconomics(AppState& st) {
+    CaseData& cs = st.cs;
+    PerfResults& pr = st.perf;
+    EconResults& e = st.econ;
+    const int sys = st.calc.SystemType;
+    const int NI = st.calc.NItemsTable[1][static_cast<std::size_t>(sys)];
+
+    std::array<double, NumEconItems + 1> v{};
+    for (int i = 1; i <= NumEconItems; ++i) v[static_cast<std::size_t>(i)] = cs.Params.get(2, 1, i);
+    const double cA = v[ItemCostPerArea], c0 = v[ItemFixedCost], mr = v[ItemMortgageRate],
+                 dr = v[ItemDiscount];
+    const double mi = v[ItemMaint], mie = v[ItemMaintInc], t = v[ItemTaxRate], pt = v[ItemPropTax];
+    const double pte = v[ItemPropTaxInc], rv = v[ItemResale], ee = v[ItemPriceInc];
+    const bool rebates = v[ItemRebates] == 1, commercial = v[ItemCommercial] == 1;
+    const double ds = v[ItemDepreciation];
+    const MonthlyRow pe = monthlyRow(cs, sys, ItemPrice), rp = monthlyRow(cs, sys, ItemPeakRatio);
+    const MonthlyRow hs = monthlyRow(cs, sys, ItemPeakStart), hx = monthlyRow(cs, sys, ItemPeakStop);
+    MonthlyRow sb = monthlyRow(cs, sys, ItemSellRatio);
+
+    // 1. Period, term, peak rates.
+    e.NumYears = roundHalfEven(v[ItemPeriod]);
+    e.MortgageTerm = roundHalfEven(v[ItemTerm]);
+    int pk = roundHalfEven(v[ItemPeakRates]);
+    if (sys == 2) pk = 2;
+    const double N = e.NumYears;
+    // Without a mortgage the whole investment is paid at the start.
+    const double dp = e.MortgageTerm == 0 ? 100 : v[ItemDownPayment];
+
+    // 2. The investment, from the array area as stored (ft^2 in English units, like c_A).
+    pr.ArrayArea = cs.Params.get(1, sys, NI + 1);
+    const double Inv = cA * pr.ArrayArea + c0;
+    e.InitialInvestment = Inv;
+
+    // 3.-4. On-peak hours and months.
+    int MF[13] = {};
+    PeakFlags(v[ItemPeakMonthStart], v[ItemPeakMonthStop], 12, MF);
+    int HF[25] = {};
+    PeakFlags(hs.v[1], hx.v[1], 24, HF);
+
+    // 5.-7. Sold electricity, tax factor, electricity's present-worth factor.
+    if (sys != 1) sb.v.fill(0);
+    const double TF = commercial ? 1 - t / 100 : 1;
+    const double PWF_E = PresentWorthFactor(N, ee, dr) * TF;
+
+    // 8. First-year values [$].
+    double load00 = 0, aux00 = 0, sold00 = 0;
+    if (sys == 2) {
+        if (!pe.monthly) {
+            load00 = pr.AnnualLoad * pe.v[0];
+            aux00 = pr.AnnualAuxEnergy * pe.v[0];
+        } else {
+            for (int m = 1; m <= 12; ++m) {
+                const auto mi_ = static_cast<std::size_t>(m);
+                load00 += pr.HourlyResults[mi_][0][3] * pe.v[mi_];
+                aux00 += pr.HourlyResults[mi_][0][6] * pe.v[mi_];
+            }
+        }
+        sold00 = 0;
+    } else {
+        const bool pricedMonthly = pe.monthly || sb.monthly;
+        const bool hoursMonthly = hs.monthly || hx.monthly;
+        double loadW = 0, auxW = 0, soldW = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const auto mi_ = static_cast<std::size_t>(m);
+            if (hoursMonthly) PeakFlags(hs.v[mi_], hx.v[mi_], 24, HF);
+            const double d = DaysInMonth[mi_] / 1000.0;
+            double sL = 0, sA = 0, sS = 0;
+            for (int h = 1; h <= 24; ++h) {
+                const auto hi = static_cast<std::size_t>(h);
+                const double w = pk == 1 ? 1 - HF[h] * (1 - rp.v[mi_]) * MF[m] : 1;
+                sL += cs.Load[mi_][hi] * w;
+                if (pricedMonthly) {
+                    sA += pr.AuxEnergy[mi_][hi] * w;
+                    sS += pr.SoldEnergy[mi_][hi] * w;
+                } else {
+                    auxW += pr.AuxEnergy[mi_][hi] * w;
+                    soldW += pr.SoldEnergy[mi_][hi] * w;
+                }
+            }
+            if (pricedMonthly) {
+                load00 += d * sL * pe.v[mi_];
+                aux00 += sA * pe.v[mi_];
+                sold00 += sS * pe.v[mi_] * sb.v[mi_];
+            } else {
+                loadW += d * sL;
+            }
+        }
+        if (!pricedMonthly) {
+            load00 = loadW * pe.v[0];
+            aux00 = auxW * pe.v[0];
+            sold00 = soldW * pe.v[0] * sb.v[0];
+        }
+    }
+    cs.Load[0][0] = load00;
+    pr.AuxEnergy[0][0] = aux00;
+    pr.SoldEnergy[0][0] = sold00;
+
+    // 9. Mortgage and interest, as fractions of the investment.
+    const double dpf = dp / 100;
+    const double Nm = e.MortgageTerm < e.NumYears ? e.MortgageTerm : e.NumYears;
+    const double PWF_1 = PresentWorthFactor(Nm, 0, dr);
+    const double PWF_2 = PresentWorthFactor(e.MortgageTerm, 0, mr);
+    const double PWF_3 = PresentWorthFactor(Nm, mr, dr);
+    e.LCCDownPayment = dpf;
+    e.LCCMortgage = 0;
+    e.LCCInterest = 0;
+    if (PWF_2 != 0) {
+        e.LCCMortgage = (1 - dpf) * PWF_1 / PWF_2;
+        e.LCCInterest = (1 - dpf) * ((mr / 100 - 1 / PWF_2) * PWF_3 + PWF_1 / PWF_2) * t / 100;
+    }
+
+    // 10.-12. Maintenance and insurance, property tax, resale.
+    e.LCCMaintIns = TF * mi * PresentWorthFactor(N, mie, dr) / 100;
+    e.LCCPropertyTax = (1 - t / 100) * pt * PresentWorthFactor(N, pte, dr) / 100;
+    e.ResaleValue = static_cast<double>((rv / 100) * TF / Power(1 + dr / 100, N));
+
+    // 13. Rebates.
+    e.TaxCredit = rebates ? RebateTaxCredit(Inv, v[ItemMax1], v[ItemMax2], v[ItemRate1], v[ItemRate2]) : 0;
+
+    // 14. Depreciation: straight line over the period, or the ten-year schedule (percent of the
+    // investment per year) for the years of the period.
+    e.LCCDepreciation = 0;
+    if (commercial) {
+        if (ds > 0) {
+            e.LCCDepreciation = PresentWorthFactor(N, 0, dr) / N;
+        } else {
+            const int years = e.NumYears < 10 ? e.NumYears : 10;
+            Extended sum = 0;
+            for (int k = 1; k <= years; ++k)
+                sum = sum + (cs.SpecialSeries[3][static_cast<std::size_t>(k)] / 100) / Power(1 + dr / 100, k);
+            e.LCCDepreciation = static_cast<double>(sum);
+        }
+    }
+
+    // 15. To dollars.
+    e.LCCDownPayment = dpf * Inv;
+    e.LCCMortgage = e.LCCMortgage * Inv;
+    e.LCCInterest = e.LCCInterest * Inv;
+    e.LCCPropertyTax = e.LCCPropertyTax * Inv;
+    e.ResaleValue = e.ResaleValue * Inv;
+    e.LCCMaintIns = e.LCCMaintIns * Inv;
+    e.LCCDepreciation = e.LCCDepreciation * Inv * t / 100;
+
+    // 16.-18. Totals.
+    e.LCCEquipment = e.LCCDownPayment + e.LCCMortgage - e.LCCInterest + e.LCCMaintIns + e.LCCPropertyTax -
+                     e.LCCDepreciation - e.ResaleValue - e.TaxCredit;
+    e.FirstYearCostNoPV = load00;
+    e.FirstYearCostPV = aux00 - sold00;
+    e.FirstYearSoldValue = sold00;
+    e.LCCElectricity = e.FirstYearCostPV * PWF_E;
+    e.LifeCycleSavings = PWF_E * e.FirstYearCostNoPV - e.LCCElectricity - e.LCCEquipment;
+    e.LCCTotal = e.LCCEquipment + e.LCCElectricity;
+
+    // 19. The cash-flow table.
+    e.DownPaymentNet = dp * Inv / 100 - e.TaxCredit;
+    e.AnnualizedPayment = e.LCCTotal / PresentWorthFactor(N, 0, dr);
+
+    const double gMi = 1 + mie / 100, gPt = 1 + pte / 100, gE = 1 + ee / 100, gD = 1 + dr / 100;
+    const double c = commercial ? 1 : 0;
+    const double mrate = mr / 100;
+    const int last = e.NumYears;
+    double R0 = 0, R1 = 0, R2 = 0, R3 = 0, R4 = 0, R5 = 0, R6 = 0;
+    double T1 = 0, T2 = 0, T3 = 0, T4 = 0, T5 = 0, T6 = 0;
+    double B = 0, MP = 0, X = 0, Z = 0, E1 = 0, E2 = 0;
+    for (int y = 0; y <= last; ++y) {
+        // Mortgage: the level payment that repays the financed part over the term.
+        if (y == 0) {
+            if (e.MortgageTerm == 0) {
+                MP = 0;
+                e.MortgagePayment = 0;
+            } else {
+                B = (1 - dp / 100) * Inv;
+                MP = B / PresentWorthFactor(e.MortgageTerm, 0, mr);
+                e.MortgagePayment = MP;
+            }
+            e.ResaleValue = rv * Inv / 100;
+        } else {
+            R0 = MP;
+        }
+        // Maintenance and insurance: mi % of the investment in year 1, growing by mie % a year.
+        if (y == 0) {
+            X = Inv * mi / 100 / gMi;
+        } else {
+            X = X * gMi;
+            R1 = X;
+            T1 = T1 + R1;
+        }
+        // Property tax.
+        if (y == 0) {
+            Z = Inv * pt / 100 / gPt;
+        } else {
+            Z = Z * gPt;
+            R2 = Z;
+            T2 = T2 + R2;
+        }
+        // Energy cost with the array (E1) and without it, after the tax factor (E2).
+        double costNoPV = 0;
+        if (y == 0) {
+            E1 = e.FirstYearCostPV / gE;
+            E2 = e.FirstYearCostNoPV * TF / gE;
+        } else {
+            E1 = E1 * gE;
+            E2 = E2 * gE;
+            R3 = E1;
+            T3 = T3 + R3;
+            costNoPV = E2;
+        }
+        // Depreciation of a commercial system; the resale is taxed back in the last year.
+        double dep = 0;
+        if (commercial && y >= 1) {
+            if (ds > 0)
+                dep = Inv / N;
+            else
+                dep = y <= 10 ? cs.SpecialSeries[3][static_cast<std::size_t>(y)] * Inv / 100 : 0;
+            if (y == last) dep = dep - e.ResaleValue;
+        }
+        // Tax savings: the credit in year 0, then interest, property tax and depreciation (and,
+        // for a commercial system, energy cost and maintenance) at the tax rate.
+        if (y == 0) {
+            R4 = e.TaxCredit;
+            T4 = e.TaxCredit;
+        } else {
+            const double interest = B * mrate;
+            B = (1 + mrate) * B - MP;
+            if (B < 1) {
+                B = 0;
+                MP = 0;
+            }
+            R4 = (c * (R3 + R1) + (interest + R2 + dep)) * t / 100;
+            T4 = T4 + R4;
+        }
+        // Net savings against a system without the array, and their present worth.
+        R5 = costNoPV - R1 - R2 - R3 + R4 - R0;
+        R6 = static_cast<double>(R5 / Power(gD, y));
+        if (y == last) {
+            R5 = R5 + e.ResaleValue;
+            R6 = static_cast<double>(e.ResaleValue / Power(gD, last) + R6);
+        }
+        if (y == 0) {
+            R5 = R5 - dp * Inv / 100;
+            R6 = R6 - dp * Inv / 100;
+        }
+        T5 = T5 + R5;
+        T6 = T6 + R6;
+        auto& row = e.CashFlow[static_cast<std::size_t>(y)];
+        row = {0, R1, R2, R3, R4, R5, R6};
+    }
+    e.CashFlow[static_cast<std::size_t>(last + 1)] = {0, T1, T2, T3, T4, T5, T6};
+}
+
+const char* const kSummaryNames[] = {"First Year Electrical Cost (w/o PV)",
+                                     "First Year Electrical Cost (with PV)",
+                                     "First Year Value of Electricity Sold",
+                                     "Initial Investment",
+                                     "Down Payment - Tax Credit",
+                                     "Mortgage Payment",
+                                     "Resale Value",
+                                     "Annualized Payment",
+                                     "Life Cycle Savings",
+                                     "life-cycle cost of electricity",
+                                     "life-cycle cost of equipment",
+                                     "total life-cycle cost",
+                                     "present worth of the down payment",
+                                     "present worth of the mortgage",
+                                     "present worth of maintenance and insurance",
+                                     "present worth of the property tax",
+                                     "present worth of the interest",
+                                     "present worth of the depreciation",
+                                     "Tax Credit"};
+
+bool CheckEconResults(const AppState& st, std::string& error) {
+    const EconResults& e = st.econ;
+    const double summary[] = {
+        e.FirstYearCostNoPV, e.FirstYearCostPV, e.FirstYearSoldValue, e.InitialInvestment, e.DownPaymentNet,
+        e.MortgagePayment,   e.ResaleValue,     e.AnnualizedPayment,  e.LifeCycleSavings,  e.LCCElectricity,
+        e.LCCEquipment,      e.LCCTotal,        e.LCCDownPayment,     e.LCCMortgage,       e.LCCMaintIns,
+        e.LCCPropertyTax,    e.LCCInterest,     e.LCCDepreciation,    e.TaxCredit};
+    for (std::size_t i = 0; i < std::size(summary); ++i)
+        if (!std::isfinite(summary[i])) {
+            error = std::string("The economics calculation gives no valid number for the ") +
+                    kSummaryNames[i] + "; the results are not valid.";
+            return false;
+        }
+    for (int y = 0; y <= e.NumYears + 1; ++y)
+        for (int c = 1; c <= 6; ++c)
+            if (!std::isfinite(e.CashFlow[static_cast<std::size_t>(y)][static_cast<std::size_t>(c)])) {
+                error = "The economics calculation gives no valid number in the cash flow of " +
+                        (y > e.NumYears ? std::string("the totals row") : "year " + std::to_string(y)) +
+                        "; the results are not valid.";
+                return false;
+            }
+    return true;
+}
+
+} // namespace
+
+double PresentWorthFactor(double N, double i, double d) {
+    if (i == d) return static_cast<double>(N / (1 + i / 100.0L));
+    return static_cast<double>((1 - Power((1 + i / 100.0L) / (1 + d / 100.0L), N)) * 100 / (d - i));
+}
+
+void PeakFlags(double start, double stop, int count, int* flags) {
+    const bool inside = stop > start; // else the on-peak period wraps through the cycle's end
+    for (int k = 1; k <= count; ++k) {
+        if (inside)
+            flags[k] = start <= k && k < stop ? 1 : 0;
+        else
+            flags[k] = stop <= k && k < start ? 0 : 1;
+    }
+}
+
+double RebateTaxCredit(double investment, double x1, double x2, double r1, double r2) {
+    const double B1 = x1 > investment ? investment : x1;
+    double B2 = investment - x1;
+    if (B2 < 0) B2 = 0;
+    double tier2 = x2 - x1;
+    if (tier2 < 0) tier2 = 0;
+    if (B2 > tier2) B2 = tier2;
+    return (r1 * B1 + r2 * B2) / 100;
+}
+
+bool ValidateEconInputs(const AppState& st, std::string& error) {
+    const CaseData& cs = st.cs;
+    const int sys = st.calc.SystemType;
+    const auto label = [](int item) { return calcmsg::rowLabel(2, 1, 0, item); };
+    const auto fail = [&](std::string msg) {
+        error = std::move(msg);
+        return false;
+    };
+    if (sys < 1 || sys > 3 || CollectorRowCount(cs.CollectorType) == 0)
+        return fail("The economics need the system and array kinds of a performance calculation.");
+    const int NI = st.calc.NItemsTable[1][static_cast<std::size_t>(sys)];
+    if (NI < 1 || NI + 1 > 30)
+        return fail("The rows of the system window are not set up for this system kind.");
+    const double u = cs.Params.get(2, 1, 0);
+    if (u != static_cast<double>(cs.UnitSystem))
+        return fail(std::string("The economics parameters are stored in ") + (u != 0 ? "English" : "SI") +
+                    " units, but the case works in " + (cs.UnitSystem == Eng ? "English" : "SI") + " units.");
+    if (isSeriesMarker(cs.Params.get(1, sys, NI + 1)))
+        return fail(calcmsg::rowLabel(1, sys, cs.CollectorType, NI + 1) + " cannot be given per month.");
+
+    const double period = cs.Params.get(2, 1, ItemPeriod);
+    const double years = std::nearbyint(period);
+    if (!(years >= 1 && years <= 39))
+        return fail(label(ItemPeriod) + " must be 1 to 39 years (it is " + calcmsg::num(period) + ").");
+    const double term = cs.Params.get(2, 1, ItemTerm);
+    const double termYears = std::nearbyint(term);
+    if (!(termYears >= 0 && termYears <= 39))
+        return fail(label(ItemTerm) + " must be 0 to 39 years (it is " + calcmsg::num(term) + ").");
+
+    for (int i = 1; i <= NumEconItems; ++i) {
+        if (i == ItemDepreciation) continue; // any value selects straight line or the schedule
+        if (!isMonthlyEconItem(i)) {
+            if (isSeriesMarker(cs.Params.get(2, 1, i))) return fail(label(i) + " cannot be given per month.");
+            continue;
+        }
+        const int k = seriesSlotFor(cs, sys, 2, 1, i);
+        if (k == 0) {
+            if (isSeriesMarker(cs.Params.get(2, 1, i)))
+                return fail(label(i) + " is marked as given per month, but its monthly values are missing.");
+            continue;
+        }
+        const MonthArray& a = *cs.MonthlySeries[static_cast<std::size_t>(k)];
+        for (int m = 1; m <= 12; ++m) {
+            const double x = a[static_cast<std::size_t>(m)];
+            if (!fitsReal48(x) || isSeriesMarker(roundToReal48(x)))
+                return fail("The monthly values of " + label(i) + " hold no valid number for " +
+                            calcmsg::monthName(m) + ".");
+        }
+    }
+    return true;
+}
+
+bool RunEconomics(AppState& st, std::string& error) {
+    try {
+        if (!ValidateEconInputs(st, error)) {
+            st.run.ResultsValid = false;
+            return false;
+        }
+        CalcEconomics(st);
+        if (!CheckEconResults(st, error)) {
+            st.run.ResultsValid = false;
+            return false;
+        }
+        return true;
+    } catch (const std::exception& ex) {
+        error = std::string("The economics calculation failed: ") + ex.what();
+        st.run.ResultsValid = false;
+        return false;
+    }
+}
+
+} // namespace pvz

@@ -1,0 +1,626 @@
+#include "engine/pvcalc.h"
+
+#include "engine/arrayperf.h"
+#include "engine/calcmsg.h"
+#include "engine/monthlyseries.h"
+#include "engine/solar.h"
+#include "model/real48.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+
+namespace pvz {
+
+using namespace solar;
+using namespace arrayperf;
+
+int CollectorRowCount(int collectorType) {
+    switch (collectorType) {
+    case 1:
+        return 3;
+    case 2:
+        return 6;
+    case 3:
+        return 4;
+    case 4:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// Items of the system rows (slice (1, SystemType)).
+enum SystemItem : int {
+    ItemTNoct = 2,    // "Cell temperature at NOCT conditions", C or F
+    ItemEtaRef = 3,   // "Array reference efficiency", fraction
+    ItemTRef = 4,     // "Array reference temperature", C or F
+    ItemBeta = 5,     // "Array temperature coefficient * 1000", 1/C or 1/F
+    ItemEtaMp = 6,    // "Power tracking efficiency", fraction
+    ItemEtaPc = 7,    // "Power conditioning efficiency", fraction
+    ItemSigma = 8,    // "% standard deviation of load", %
+    ItemCapacity = 9, // "Effective battery capacity", kW-hr (battery storage)
+    ItemEtaB = 10,    // "Battery efficiency", fraction (battery storage)
+};
+
+// The concentration ratio's item offset after the system rows, by array kind (0: none, C = 1).
+int concentrationOffset(int collectorType) {
+    switch (collectorType) {
+    case 2:
+        return 5;
+    case 3:
+        return 4;
+    case 4:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// NOCT constants of a unit system: the temperature-difference factor and the ambient
+// temperature at nominal operating conditions.
+double noctFactorConst(UnitSystemType u) {
+    return NOCTConst[u == Eng ? 1 : 2];
+}
+double noctAmbient(UnitSystemType u) {
+    return NOCTConst[u == Eng ? 3 : 4];
+}
+
+// Values that depend on the hour alone.
+struct HourTables {
+    std::array<double, 25> omega{}, cosOmega{}, sinOmega{}, profile{};
+    HourTables() {
+        for (int h = 1; h <= 24; ++h) {
+            const auto i = static_cast<std::size_t>(h);
+            omega[i] = hourAngle(h);
+            cosOmega[i] = std::cos(omega[i]);
+            sinOmega[i] = std::sin(omega[i]);
+            profile[i] = ambientProfile(h);
+        }
+    }
+};
+const HourTables& hourTables() {
+    static const HourTables t;
+    return t;
+}
+
+// Array geometry of the month, from the loaded parameters.
+struct Geometry {
+    int kind = 1;
+    double area = 0; // m^2 after the unit conversion
+    double C = 1;    // concentration ratio
+    // flat-plate and CPC: the fixed surface
+    double cosBeta = 1, sinBeta = 0, gamma = 0;
+    // CPC
+    double betaDeg = 0, orientation = 1, thetaA = 0;
+    // one-axis: the axis
+    double cosBetaA = 1, sinBetaA = 0, tanBetaA = 0, gammaA = 0;
+};
+
+Geometry GetCollectorGeometry(int kind, const std::array<double, 31>& P, int NI) {
+    Geometry g;
+    g.kind = kind;
+    const auto p = [&](int k) { return P[static_cast<std::size_t>(NI + k)]; };
+    g.area = p(1);
+    switch (kind) {
+    case 1: {
+        const double beta = p(2);
+        g.C = 1;
+        g.cosBeta = std::cos(beta * DegToRad);
+        g.sinBeta = std::sin(beta * DegToRad);
+        g.gamma = p(3) * DegToRad;
+        break;
+    }
+    case 2:
+        g.betaDeg = p(2);
+        g.gamma = p(3) * DegToRad;
+        g.orientation = p(4);
+        g.C = p(5);
+        g.thetaA = p(6);
+        g.cosBeta = std::cos(g.betaDeg * DegToRad);
+        g.sinBeta = std::sin(g.betaDeg * DegToRad);
+        break;
+    case 3: {
+        double betaA = p(2);
+        if (betaA == 0) betaA = 0.1; // a level axis would leave the tracking angle undefined
+        g.gammaA = p(3) * DegToRad;
+        g.C = p(4);
+        g.cosBetaA = std::cos(betaA * DegToRad);
+        g.sinBetaA = std::sin(betaA * DegToRad);
+        g.tanBetaA = std::tan(betaA * DegToRad);
+        break;
+    }
+    case 4:
+        g.C = p(2);
+        break;
+    default:
+        break;
+    }
+    return g;
+}
+
+// The sun and the place over one month.
+struct MonthContext {
+    MonthSun sun;
+    double cosDecl = 0, sinDecl = 0, declDeg = 0;
+    double cosLat = 0, sinLat = 0, latDeg = 0;
+    double rho = 0;
+};
+
+// Radiation of one hour on the array.
+struct HourRadiation {
+    double It = 0;                              // on the array, per unit area, concentration included [W/m^2]
+    double Ih = 0;                              // on the aperture without concentration [W/m^2]
+    double I0 = 0;                              // extraterrestrial on a horizontal plane [W/m^2]
+    double kt = 0, Fd = 0;                      // hourly clearness index, diffuse fraction [-]
+    double cosBeta = 1, cosTheta = 0;           // surface of the hour [-]
+    double Rb = 0, D = 0, G = 0, R = 0, Rf = 0; // tilt terms [-]
+    double S = 0;                               // radiation-weighted irradiance [W/m^2]
+};
+
+// The surface of the hour and its incidence angle, by array kind.
+struct Surface {
+    double cosBeta = 1, sinBeta = 0, cosTheta = 0, F = 1;
+};
+
+Surface hourSurface(const Geometry& g, double cosZen, double sinZen, double gammaS) {
+    Surface s;
+    switch (g.kind) {
+    case 1:
+        s.cosBeta = g.cosBeta;
+        s.sinBeta = g.sinBeta;
+        s.cosTheta = cosIncidence(cosZen, sinZen, s.cosBeta, s.sinBeta, g.gamma, gammaS);
+        break;
+    case 2: {
+        s.cosBeta = g.cosBeta;
+        s.sinBeta = g.sinBeta;
+        s.cosTheta = cosIncidence(cosZen, sinZen, s.cosBeta, s.sinBeta, g.gamma, gammaS);
+        // projected sun angles [deg]: north-south from the slope, and east-west
+        const double thetaNS = std::atan(std::cos(g.gamma - gammaS) * sinZen / cosZen) / DegToRad - g.betaDeg;
+        const double thetaEW = std::atan(std::sin(g.gamma - gammaS) * sinZen / s.cosTheta) / DegToRad;
+        if (g.orientation == 2) {
+            if (std::fabs(thetaEW) > g.thetaA) s.F = 0;
+        } else {
+            if (std::fabs(thetaNS) > g.thetaA) s.F = 0;
+        }
+        break;
+    }
+    case 3: {
+        const double cosThetaAxis = cosIncidence(cosZen, sinZen, g.cosBetaA, g.sinBetaA, g.gammaA, gammaS);
+        double gamma =
+            g.gammaA + std::atan(std::sin(gammaS - g.gammaA) * sinZen / (cosThetaAxis * g.sinBetaA));
+        const double C1 = (gamma - g.gammaA) * (gammaS - g.gammaA) < 0 ? 1 : 0;
+        const double C2 = gammaS - g.gammaA >= 0 ? 1 : -1;
+        gamma = gamma + C1 * C2 * Pi;
+        double beta = std::atan(g.tanBetaA / std::cos(gamma - g.gammaA));
+        if (beta < 0) beta = beta + Pi;
+        s.sinBeta = std::sin(beta);
+        s.cosBeta = std::cos(beta);
+        s.cosTheta = cosIncidence(cosZen, sinZen, s.cosBeta, s.sinBeta, gamma, gammaS);
+        break;
+    }
+    case 4:
+        s.sinBeta = sinZen;
+        s.cosBeta = cosZen;
+        s.cosTheta = 1;
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+// Radiation on the array in hour h; It stays 0 while the sun is below the horizon.
+HourRadiation HourlyRadiation(int h, const MonthContext& mc, const Geometry& g) {
+    HourRadiation r;
+    if (!mc.sun.sunRises) return r;
+    const HourTables& ht = hourTables();
+    const auto i = static_cast<std::size_t>(h);
+    const double omega = ht.omega[i];
+    if (mc.sun.omegaS < std::fabs(omega)) return r;
+
+    const double cosZen = cosZenith(mc.cosDecl, mc.sinDecl, mc.cosLat, mc.sinLat, ht.cosOmega[i]);
+    const double thetaZ = ArcCos(cosZen);
+    const double sinZen = std::sin(thetaZ);
+    const double gammaS = solarAzimuth(omega, ht.sinOmega[i], mc.cosDecl, mc.sinDecl, mc.cosLat, mc.sinLat,
+                                       sinZen, mc.latDeg, mc.declDeg);
+    r.I0 = extraterrestrialIrradiance(mc.sun.E, cosZen);
+    r.kt = hourlyClearness(mc.sun.a, mc.sun.b, ht.cosOmega[i], mc.sun.KT);
+    r.Fd = diffuseFraction(r.kt);
+
+    const Surface s = hourSurface(g, cosZen, sinZen, gammaS);
+    const double C = g.C;
+    r.cosBeta = s.cosBeta;
+    r.cosTheta = s.cosTheta;
+    r.Rb = beamRatio(s.cosTheta, cosZen, s.F);
+    r.D = skyTerm(s.cosBeta, C, r.Rb);
+    r.G = groundTerm(mc.rho, s.cosBeta, C);
+    r.R = tiltFactor(r.Fd, r.D, r.G, C, r.Rb);
+    r.It = r.kt * r.I0 * r.R * C;
+    r.Rf = flatTiltFactor(r.Fd, r.Rb, s.cosBeta, r.G, C);
+    r.Ih = r.kt * r.I0 * r.Rf;
+    r.S = effectiveIrradiance(r.kt, r.Rb, r.D, r.G, r.I0, r.It, C);
+    return r;
+}
+
+// Loads items 2..n of the system slice as doubles.
+void LoadSystemParams(const CaseData& cs, int sys, int n, std::array<double, 31>& P) {
+    for (int i = 2; i <= n; ++i) P[static_cast<std::size_t>(i)] = cs.Params.get(1, sys, i);
+}
+
+// The run itself, on inputs that passed ValidatePVInputs.
+void CalcPVPerformance(AppState& st) {
+    CaseData& cs = st.cs;
+    PerfResults& pr = st.perf;
+    const DataRec& city = st.loc.CityData;
+    const int sys = st.calc.SystemType;
+    const int NI = st.calc.NItemsTable[1][static_cast<std::size_t>(sys)];
+    const int n = NI + CollectorRowCount(cs.CollectorType);
+    const UnitSystemType units = cs.UnitSystem;
+    const bool eng = units == Eng;
+
+    pr.CosLat = std::cos(city.Latitude * DegToRad);
+    pr.SinLat = std::sin(city.Latitude * DegToRad);
+
+    std::array<double, 13> Excess{}, Solar{}, Output{}, FMonth{};
+    std::array<double, 31> P{};
+    const HourTables& ht = hourTables();
+
+    for (int m = 1; m <= 12; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        InsertMonthlyValues(cs, sys, m);
+        LoadSystemParams(cs, sys, n, P);
+        const Geometry g = GetCollectorGeometry(cs.CollectorType, P, NI);
+        double area = g.area;
+        const double C = g.C;
+
+        const double d = DaysInMonth[mi] / 1000.0;
+
+        const double U = noctFactor(C, P[ItemTNoct], noctFactorConst(units), noctAmbient(units));
+        const double etaRef = P[ItemEtaRef];
+        double Tref = P[ItemTRef];
+        double beta = 0.001 * P[ItemBeta];
+        if (eng) {
+            beta = beta * 1.8;
+            Tref = (Tref - 32) / 1.8;
+            area = 0.0929 * area;
+        }
+        const double etaMp = P[ItemEtaMp];
+        const double etaPc = P[ItemEtaPc];
+        const double sigma = P[ItemSigma];
+        const double capacity = 1000 * P[ItemCapacity];
+        const double etaB = P[ItemEtaB];
+
+        double loadM = 0, excess = 0, met = 0, solar = 0, output = 0, aux0 = 0, sold0 = 0;
+
+        MonthContext mc;
+        mc.cosDecl = CosDecl()[mi];
+        mc.sinDecl = SinDecl()[mi];
+        mc.declDeg = MonthDecl[mi];
+        mc.cosLat = pr.CosLat;
+        mc.sinLat = pr.SinLat;
+        mc.latDeg = city.Latitude;
+        mc.rho = city.rho[mi];
+        mc.sun = monthlySolarGeometry(mc.declDeg, mc.sinDecl, mc.cosDecl, mc.sinLat, mc.cosLat, city.H9[mi],
+                                      units);
+
+        const double Tm = eng ? (city.T9[mi] - 32) / 1.8 : city.T9[mi];
+        const double swing = ambientSwing(mc.sun.KT);
+
+        auto& rows = pr.HourlyResults[mi];
+        for (int h = 1; h <= 24; ++h) {
+            const auto hi = static_cast<std::size_t>(h);
+            const double load = cs.Load[mi][hi];
+            double phi = 0, P_ = 0, solarH = 0;
+            const HourRadiation r = HourlyRadiation(h, mc, g);
+            if (r.It > 0) {
+                const double IAM = incidenceAngleModifier(r.cosTheta);
+                const double Tr = arrayTransmittance(r.cosBeta, r.Fd, C, r.Rb, IAM, r.G, r.R);
+                const double Ta = ambientTemperature(Tm, ht.profile[hi], swing);
+                const double eta = arrayEfficiency(etaRef, etaMp, Tr, beta, Ta, Tref, U, r.S);
+                if (eta > 0) {
+                    P_ = r.It * area * eta;
+                    solarH = r.Ih * area * C * d;
+                    if (solarH < 0) solarH = 0;
+                    if (area <= 0) area = 1e-6;
+                    const double Ic = criticalLevel(load, C, area, etaPc, eta);
+                    const UtilizabilityShape shape = utilizabilityShape(r.Rf, r.cosBeta, r.kt, mc.cosDecl);
+                    phi = averageUtilizability(shape, Ic, sigma, r.I0, r.kt, r.R);
+                }
+            }
+            const double sold = P_ * phi * etaPc;
+            const double metH = etaPc * P_ * (1 - phi);
+            const double f = load > 0 ? metH / load : 1;
+
+            loadM += d * load;
+            excess += d * sold;
+            met += d * metH;
+            solar += solarH;
+            output += d * P_;
+
+            THourResult& row = rows[hi];
+            row[1] = solarH;
+            row[2] = solarH > 0 ? P_ / solarH * d * 100 : 0;
+            row[3] = d * load;
+            row[4] = f * 100;
+            row[5] = d * sold;
+            const double bought = (1 - f) * load * d;
+            row[6] = bought;
+            pr.AuxEnergy[mi][hi] = bought;
+            pr.SoldEnergy[mi][hi] = d * sold;
+            aux0 += bought;
+            sold0 += d * sold;
+        }
+        pr.ArrayArea = area;
+        cs.Load[mi][0] = loadM;
+        pr.AuxEnergy[mi][0] = aux0;
+        pr.SoldEnergy[mi][0] = sold0;
+
+        const double fm = loadM > 0 ? met / loadM : 1;
+        THourResult& mrow = rows[0];
+        mrow[1] = solar;
+        mrow[2] = solar > 0 ? output / solar * 100 : 0;
+        mrow[3] = loadM;
+        mrow[4] = fm * 100;
+        mrow[5] = sold0;
+        mrow[6] = aux0;
+
+        FMonth[mi] = fm;
+        Excess[mi] = excess;
+        Solar[mi] = solar;
+        Output[mi] = output;
+        if (sys == 2) {
+            const StorageResult s = storageCorrection(fm, loadM, excess, etaPc, capacity, d, mc.sun.KT, etaB);
+            FMonth[mi] = s.FMonth;
+            Excess[mi] = s.Excess;
+            mrow[4] = s.FMonth * 100;
+            mrow[5] = s.Excess;
+            mrow[6] = (1 - s.FMonth) * loadM;
+        }
+    }
+    RestoreMonthlyMarkers(cs, sys);
+
+    // The year, from its months in calendar order.
+    double solarY = 0, effSum = 0, loadY = 0, excessY = 0, boughtY = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        solarY += Solar[mi];
+        effSum += pr.HourlyResults[mi][0][2] * Solar[mi];
+        loadY += cs.Load[mi][0];
+        excessY += Excess[mi];
+        boughtY += (1 - FMonth[mi]) * cs.Load[mi][0];
+    }
+    THourResult& year = pr.HourlyResults[13][0];
+    year[1] = solarY;
+    year[2] = solarY > 0 ? effSum / solarY : 0; // a year without solar energy has no efficiency
+    year[3] = loadY;
+    year[5] = excessY;
+    year[6] = boughtY;
+    year[4] = loadY > 0 ? (1 - boughtY / loadY) * 100 : 100;
+    pr.AnnualLoad = loadY;
+    pr.AnnualAuxEnergy = boughtY;
+}
+
+// ---- Validation ----------------------------------------------------------------------------
+
+struct Checker {
+    const AppState& st;
+    std::string& error;
+    int sys = 0, NI = 0, n = 0;
+
+    bool fail(std::string msg) {
+        error = std::move(msg);
+        return false;
+    }
+    std::string label(int item) const { return calcmsg::rowLabel(1, sys, st.cs.CollectorType, item); }
+    // " in Mar" for a parameter given per month, nothing otherwise.
+    std::string inMonth(int item, int m) const {
+        return seriesSlotFor(st.cs, sys, 1, sys, item) ? " in " + calcmsg::monthName(m) : std::string();
+    }
+    double value(int item, int m) const { return monthValue(st.cs, sys, 1, sys, item, m); }
+
+    bool setup() {
+        sys = st.calc.SystemType;
+        if (sys < 1 || sys > 3)
+            return fail("The system kind must be utility interface, battery storage or stand-alone (it is " +
+                        std::to_string(sys) + ").");
+        if (CollectorRowCount(st.cs.CollectorType) == 0)
+            return fail("The array kind must be flat-plate, CPC, one-axis or two-axis tracking (it is " +
+                        std::to_string(st.cs.CollectorType) + ").");
+        NI = st.calc.NItemsTable[1][static_cast<std::size_t>(sys)];
+        n = NI + CollectorRowCount(st.cs.CollectorType);
+        if (NI < (sys == 2 ? ItemEtaB : ItemSigma) || n > 30)
+            return fail("The rows of the system window are not set up for this system kind.");
+        const double u = st.cs.Params.get(1, sys, 0);
+        if (u != static_cast<double>(st.cs.UnitSystem))
+            return fail(std::string("The system parameters are stored in ") + (u != 0 ? "English" : "SI") +
+                        " units, but the case works in " + (st.cs.UnitSystem == Eng ? "English" : "SI") +
+                        " units.");
+        return true;
+    }
+
+    bool location() {
+        const DataRec& c = st.loc.CityData;
+        const bool eng = st.cs.UnitSystem == Eng;
+        if (!(std::fabs(c.Latitude) < 90))
+            return fail("The latitude of the location must lie between -90° and 90° (it is " +
+                        calcmsg::num(c.Latitude) + "°).");
+        const double absZero = eng ? -459.67 : -273.15;
+        for (int m = 1; m <= 12; ++m) {
+            const auto mi = static_cast<std::size_t>(m);
+            const std::string mon = calcmsg::monthName(m);
+            const double H = c.H9[mi], T = c.T9[mi], r = c.rho[mi];
+            if (H == -999)
+                return fail("The solar radiation of the location in " + mon + " is missing (-999).");
+            if (!(H >= 0))
+                return fail("The solar radiation of the location in " + mon +
+                            " must not be negative (it is " + calcmsg::num(H) + ").");
+            if (T == -999) return fail("The temperature of the location in " + mon + " is missing (-999).");
+            if (!(T >= absZero))
+                return fail("The temperature of the location in " + mon +
+                            " lies below absolute zero (it is " + calcmsg::num(T) +
+                            (eng ? " °F)." : " °C)."));
+            if (r == -999)
+                return fail("The ground reflectance of the location in " + mon + " is missing (-999).");
+            if (!(r >= 0))
+                return fail("The ground reflectance of the location in " + mon +
+                            " must not be negative (it is " + calcmsg::num(r) + ").");
+        }
+        return true;
+    }
+
+    bool load() {
+        for (int m = 1; m <= 12; ++m)
+            for (int h = 1; h <= 24; ++h)
+                if (!std::isfinite(st.cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]))
+                    return fail("The load of " + calcmsg::monthName(m) + ", hour " + std::to_string(h) +
+                                ", is not a number.");
+        return true;
+    }
+
+    // Every monthly series the run writes into the block holds storable numbers.
+    bool series() {
+        for (int k = 1; k <= NumMonthlySlots; ++k) {
+            SeriesOwner o;
+            if (!decodeSeriesOwner(st.cs, k, o) || !seriesSlotApplies(o, sys)) continue;
+            const MonthArray& a = *st.cs.MonthlySeries[static_cast<std::size_t>(k)];
+            for (int m = 1; m <= 12; ++m)
+                if (!fitsReal48(a[static_cast<std::size_t>(m)]))
+                    return fail("The monthly values of " +
+                                calcmsg::rowLabel(o.W, o.T, st.cs.CollectorType, o.item) +
+                                " hold no valid number for " + calcmsg::monthName(m) + ".");
+        }
+        return true;
+    }
+
+    // No parameter the run reads is left holding a series marker.
+    bool markers() {
+        for (int i = 2; i <= n; ++i) {
+            for (int m = 1; m <= 12; ++m) {
+                const double v = value(i, m);
+                if (!isSeriesMarker(v)) continue;
+                if (seriesSlotFor(st.cs, sys, 1, sys, i) == 0)
+                    return fail(label(i) +
+                                " is marked as given per month, but its monthly values are missing.");
+                return fail(label(i) + " must be above -990 (it is " + calcmsg::num(v) + " in " +
+                            calcmsg::monthName(m) + ").");
+            }
+        }
+        return true;
+    }
+
+    // Parameters that would make a formula divide by zero.
+    bool divisors() {
+        const UnitSystemType u = st.cs.UnitSystem;
+        const DataRec& c = st.loc.CityData;
+        const double cosLat = std::cos(c.Latitude * DegToRad), sinLat = std::sin(c.Latitude * DegToRad);
+        const int cOff = concentrationOffset(st.cs.CollectorType);
+        for (int m = 1; m <= 12; ++m) {
+            const auto mi = static_cast<std::size_t>(m);
+            const double tNoct = value(ItemTNoct, m);
+            if (tNoct == noctAmbient(u))
+                return fail(label(ItemTNoct) +
+                            " must differ from the ambient temperature at NOCT conditions, " +
+                            (u == Eng ? "68 °F" : "20 °C") + " (it is " + calcmsg::num(tNoct) +
+                            inMonth(ItemTNoct, m) + ").");
+            const double etaPc = value(ItemEtaPc, m);
+            if (!(etaPc > 0))
+                return fail(label(ItemEtaPc) + " must be above 0 (it is " + calcmsg::num(etaPc) +
+                            inMonth(ItemEtaPc, m) + ").");
+            if (cOff > 0) {
+                const double C = value(NI + cOff, m);
+                if (!(C > 0))
+                    return fail(label(NI + cOff) + " must be above 0 (it is " + calcmsg::num(C) +
+                                inMonth(NI + cOff, m) + ").");
+            }
+            if (sys != 2) continue;
+            const double d = DaysInMonth[mi] / 1000.0;
+            double loadM = 0;
+            for (int h = 1; h <= 24; ++h) loadM += d * st.cs.Load[mi][static_cast<std::size_t>(h)];
+            if (!(loadM > 0)) continue; // no storage correction without a load
+            const double cap = value(ItemCapacity, m);
+            if (!(cap > 0))
+                return fail(label(ItemCapacity) + " must be above 0 for a battery storage system (it is " +
+                            calcmsg::num(cap) + inMonth(ItemCapacity, m) + ").");
+            const MonthSun sun = monthlySolarGeometry(MonthDecl[mi], SinDecl()[mi], CosDecl()[mi], sinLat,
+                                                      cosLat, c.H9[mi], u);
+            if (!(sun.KT > 0))
+                return fail("A battery storage system needs solar radiation in every month with a load: the "
+                            "location has none in " +
+                            calcmsg::monthName(m) + (sun.sunRises ? "." : " (the sun does not rise)."));
+        }
+        return true;
+    }
+};
+
+const char* const kColumnNames[7] = {"",
+                                     "solar energy",
+                                     "array efficiency",
+                                     "load",
+                                     "fraction of the load met",
+                                     "energy sold or left over",
+                                     "energy bought"};
+
+} // namespace
+
+bool PVResultsFinite(const AppState& st, std::string& error) {
+    const PerfResults& pr = st.perf;
+    const auto bad = [&](const std::string& where) {
+        error = "The calculation gives no valid number for " + where + "; the results are not valid.";
+        return false;
+    };
+    for (int m = 1; m <= 13; ++m) {
+        const int hours = m == 13 ? 0 : 24;
+        for (int h = 0; h <= hours; ++h) {
+            const THourResult& r = pr.HourlyResults[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
+            for (int c = 1; c <= 6; ++c) {
+                if (std::isfinite(r[c])) continue;
+                const std::string when = m == 13  ? std::string("the year")
+                                         : h == 0 ? calcmsg::monthName(m)
+                                                  : calcmsg::monthName(m) + ", hour " + std::to_string(h);
+                return bad("the " + std::string(kColumnNames[c]) + " of " + when);
+            }
+        }
+    }
+    for (int m = 1; m <= 12; ++m)
+        for (int h = 0; h <= 24; ++h) {
+            const auto mi = static_cast<std::size_t>(m), hi = static_cast<std::size_t>(h);
+            if (!std::isfinite(pr.AuxEnergy[mi][hi]) || !std::isfinite(pr.SoldEnergy[mi][hi]) ||
+                !std::isfinite(st.cs.Load[mi][0]))
+                return bad("the energy of " + calcmsg::monthName(m));
+        }
+    if (!std::isfinite(pr.ArrayArea) || !std::isfinite(pr.AnnualLoad) || !std::isfinite(pr.AnnualAuxEnergy))
+        return bad("the annual totals");
+    return true;
+}
+
+bool ValidatePVInputs(const AppState& st, std::string& error) {
+    Checker c{st, error};
+    return c.setup() && c.location() && c.load() && c.series() && c.markers() && c.divisors();
+}
+
+bool RunPVCalc(AppState& st, std::string& error) {
+    try {
+        if (!ValidatePVInputs(st, error)) {
+            st.run.ResultsValid = false;
+            return false;
+        }
+        {
+            const ParamBlockGuard guard(st.cs.Params);
+            CalcPVPerformance(st);
+        }
+        if (!PVResultsFinite(st, error)) {
+            st.run.ResultsValid = false;
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        error = std::string("The performance calculation failed: ") + e.what();
+        st.run.ResultsValid = false;
+        return false;
+    }
+}
+
+} // namespace pvz

@@ -1,0 +1,35 @@
+#pragma once
+// The PV performance calculation: month by month and hour by hour over each month's average
+// day, the radiation on the array, its efficiency and output, the share of the load it meets,
+// the energy sold or left over and the energy bought, with a storage correction for battery
+// systems. Fills st.perf and the month totals of st.cs.Load.
+//
+// Reads: st.calc.SystemType (1 utility interface, 2 battery storage, 3 stand-alone),
+// st.calc.NItemsTable[1][SystemType], st.cs.CollectorType (1 flat-plate, 2 CPC, 3 one-axis,
+// 4 two-axis), the parameter slice (1, SystemType), the monthly series, st.cs.Load,
+// st.cs.UnitSystem and the location st.loc.CityData. PrepareCaseForCalc sets the first two up.
+#include "model/globals.h"
+
+#include <string>
+
+namespace pvz {
+
+// Checks the inputs of a run: the set-up of the system window, the location's latitude and
+// monthly weather, the hourly load, the monthly series the run uses, and the parameters that
+// would make a formula divide by zero. Returns false with a message that names the parameter
+// (and the month) and what is wrong.
+bool ValidatePVInputs(const AppState& st, std::string& error);
+
+// True when every result of a run is a finite number; otherwise false with a message naming the
+// first result that is not.
+bool PVResultsFinite(const AppState& st, std::string& error);
+
+// Validates, runs, and checks that every result is a finite number. On failure returns false
+// with the message, and ResultsValid is cleared: the results must not be shown. The parameter
+// block leaves every call byte for byte as it entered. Allocates nothing when it succeeds.
+bool RunPVCalc(AppState& st, std::string& error);
+
+// Number of array rows of an array kind (3, 6, 4, 2; 0 for any other kind).
+int CollectorRowCount(int collectorType);
+
+} // namespace pvz

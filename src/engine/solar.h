@@ -1,0 +1,197 @@
+#pragma once
+// Solar radiation on the array for one hour of a month's average day.
+//
+// A monthly-average-day model: the month's clearness index is split into hours with a fixed
+// correlation, each hour's radiation into beam and diffuse parts with a diffuse-fraction
+// polynomial, and the parts are carried to the array plane with an isotropic sky and a ground
+// reflection term. Angles are radians unless a name ends in Deg; 0.017453 turns degrees into
+// radians and pi is 3.1415927 throughout. Azimuths are measured from south, negative toward
+// east; the hour angle is negative in the morning.
+//
+// Every function keeps the constants and the order of operations of the method exactly, so
+// that the results do not move in the last digits from one build to the next.
+#include "model/globals.h"
+#include "model/lib1.h"
+
+#include <cmath>
+
+namespace pvz::solar {
+
+inline constexpr double DegToRad = 0.017453;
+inline constexpr double Pi = 3.1415927;
+
+// arcsin(x) as arctan(x / sqrt(1 - x^2)) [rad]
+inline double ArcSin(double x) {
+    return std::atan(x / std::sqrt(1 - x * x));
+}
+
+// ---- The month -------------------------------------------------------------------------------
+
+// tan(declination) x tan(latitude) [-]; below -1 the sun does not rise, above 1 it does not set.
+inline double tanDeclTanLat(double sinDecl, double cosDecl, double sinLat, double cosLat) {
+    return sinDecl / cosDecl * sinLat / cosLat;
+}
+
+// Sunset hour angle [rad] for X = tan(decl) tan(lat) >= -1; X above 1 (midnight sun) is taken
+// as 0.9999.
+inline double sunsetHourAngle(double X) {
+    if (X > 1) X = 0.9999;
+    return ArcCos(-X);
+}
+
+// Eccentricity factor of the earth's orbit [-], declination in degrees.
+inline double eccentricityFactor(double declDeg) {
+    return 1 - 0.033 * declDeg / 23.45;
+}
+
+// Extraterrestrial daily radiation on a horizontal surface [unit of solarConst x day]: kJ/m^2
+// with 4871 kJ/m^2-hr, Btu/ft^2 with 428 Btu/hr-ft^2. 7.6394371556 = 24 / 3.1415927.
+inline double extraterrestrialDaily(double cosDecl, double sinDecl, double cosLat, double sinLat,
+                                    double omegaS, double E, double solarConst) {
+    return (cosDecl * cosLat * std::sin(omegaS) + omegaS * sinLat * sinDecl) * 7.6394371556 * E * solarConst;
+}
+
+// Coefficients a and b of the hourly split of the clearness index [-].
+inline double hourlySplitA(double omegaS) {
+    return 0.409 + 0.5016 * std::sin(omegaS - 1.047);
+}
+inline double hourlySplitB(double a) {
+    return 0.661 - (a - 0.409) * 0.95035885167;
+}
+
+// The sun over one month at one place.
+struct MonthSun {
+    bool sunRises = false; // false in polar night: no hour of the month has radiation
+    double omegaS = 0;     // sunset hour angle [rad]
+    double E = 0;          // eccentricity factor [-]
+    double H0 = 0.00001;   // extraterrestrial daily radiation [kJ/m^2 or Btu/ft^2]
+    double KT = 0;         // monthly clearness index [-]
+    double a = 0, b = 0;   // hourly split coefficients [-]
+};
+
+// Month geometry from the declination (deg, with its sine and cosine), the latitude's sine and
+// cosine, the month's radiation H9 (kJ/m^2 or Btu/ft^2 per day) and the unit system of H9.
+inline MonthSun monthlySolarGeometry(double declDeg, double sinDecl, double cosDecl, double sinLat,
+                                     double cosLat, double H9, UnitSystemType units) {
+    MonthSun s;
+    const double X = tanDeclTanLat(sinDecl, cosDecl, sinLat, cosLat);
+    if (X < -1) return s;
+    s.sunRises = true;
+    s.omegaS = sunsetHourAngle(X);
+    s.E = eccentricityFactor(declDeg);
+    s.H0 = extraterrestrialDaily(cosDecl, sinDecl, cosLat, sinLat, s.omegaS, s.E, SolarConst[units]);
+    s.KT = H9 / s.H0;
+    s.a = hourlySplitA(s.omegaS);
+    s.b = hourlySplitB(s.a);
+    return s;
+}
+
+// ---- The hour --------------------------------------------------------------------------------
+
+// Hour angle of the middle of hour h = 1..24 of solar time [rad].
+inline double hourAngle(int h) {
+    return (h - 12.5) * 15 * DegToRad;
+}
+
+// Cosine of the solar zenith angle [-].
+inline double cosZenith(double cosDecl, double sinDecl, double cosLat, double sinLat, double cosOmega) {
+    return cosDecl * cosLat * cosOmega + sinDecl * sinLat;
+}
+
+// Solar azimuth [rad] from south, for the hour angle omega, the zenith angle's sine, the
+// latitude and declination in degrees. At latitude 0 the east-west test has no solution.
+inline double solarAzimuth(double omega, double sinOmega, double cosDecl, double sinDecl, double cosLat,
+                           double sinLat, double sinZenith, double latDeg, double declDeg) {
+    const double gammaS1 = ArcSin(sinOmega * cosDecl / sinZenith);
+    double C1 = 1;
+    if (sinLat != 0) {
+        const double Y = (cosLat / sinLat) * sinDecl / cosDecl;
+        if (std::fabs(Y) <= 1) {
+            const double omegaEW = ArcCos(Y);
+            if (std::fabs(omega) > omegaEW) C1 = -1;
+        }
+    }
+    const double C2 = latDeg * (latDeg - declDeg) < 0 ? -1 : 1;
+    const double C3 = omega < 0 ? -1 : 1;
+    return C1 * C2 * gammaS1 + ((1 - C1 * C2) / 2) * C3 * Pi;
+}
+
+// Extraterrestrial irradiance on a horizontal plane [W/m^2]: always from the SI solar constant
+// (4871 / 3.6 = 1353.06 W/m^2), whatever the unit system.
+inline double extraterrestrialIrradiance(double E, double cosZen) {
+    return (SolarConst[SI] / 3.6) * E * cosZen;
+}
+
+// Hourly clearness index [-].
+inline double hourlyClearness(double a, double b, double cosOmega, double KT) {
+    return (b * cosOmega + a) * KT;
+}
+
+// Diffuse fraction of the hour's radiation [-]: 1.317 - 3.023 kt + 3.372 kt^2 - 1.76 kt^3.
+inline double diffuseFraction(double kt) {
+    return ((-1.76 * kt + 3.372) * kt - 3.023) * kt + 1.317;
+}
+
+// Cosine of the incidence angle on a surface of slope beta and azimuth gamma [-]; 1 or more is
+// taken as 0.9999.
+inline double cosIncidence(double cosZen, double sinZen, double cosBeta, double sinBeta, double gamma,
+                           double gammaS) {
+    double c = cosZen * cosBeta + sinZen * sinBeta * std::cos(gamma - gammaS);
+    if (c >= 1) c = 0.9999;
+    return c;
+}
+
+// Beam ratio [-]: tilted over horizontal beam, times the acceptance flag F; never negative.
+inline double beamRatio(double cosTheta, double cosZen, double F) {
+    double Rb = (cosTheta / cosZen) * F;
+    if (Rb < 0) Rb = 0;
+    return Rb;
+}
+
+// Tilt terms [-] of a surface with concentration ratio C: D (sky, less the beam ratio) and G
+// (ground, reflectance rho).
+inline double skyTerm(double cosBeta, double C, double Rb) {
+    return (1 + cosBeta) / (2 * C) - Rb;
+}
+inline double groundTerm(double rho, double cosBeta, double C) {
+    return rho * (1 - cosBeta) / (2 * C);
+}
+
+// Tilt factor [-]: radiation on the array per unit extraterrestrial-times-kt radiation.
+inline double tiltFactor(double Fd, double D, double G, double C, double Rb) {
+    return (Fd * D + G) / C + Rb;
+}
+
+// Flat tilt factor [-]: the transposition without the concentration terms.
+inline double flatTiltFactor(double Fd, double Rb, double cosBeta, double G, double C) {
+    return (1 - Fd) * Rb + (1 + cosBeta) * Fd / 2 + G * C;
+}
+
+// Radiation-weighted irradiance that drives the cell temperature rise [W/m^2].
+inline double effectiveIrradiance(double kt, double Rb, double D, double G, double I0, double It, double C) {
+    if (It <= 0 || I0 <= 0) return 0;
+    const double A = 0.9226 * kt - 0.1551;
+    const double B = 0.1456 + 0.0544 * std::log(kt);
+    const double Cd = kt * (0.2769 - 0.3184 * kt);
+    return (A * ((Rb + G) * (Rb + G)) + B * (2 * Rb * D + 2 * D * G) + Cd * (D * D)) * (I0 * I0) / It / C;
+}
+
+// Incidence-angle modifier of the cover [-], interpolated in IAMTable by 10-degree steps;
+// 0 outside 0 <= cos theta <= 1 and from 90 degrees on.
+inline double incidenceAngleModifier(double cosTheta) {
+    if (cosTheta < 0 || cosTheta > 1) return 0;
+    const double thetaDeg = ArcCos(cosTheta) / DegToRad;
+    const int i = static_cast<int>(std::trunc(thetaDeg / 10)) + 1;
+    if (i >= 10) return IAMTable[10];
+    const auto k = static_cast<std::size_t>(i);
+    return IAMTable[k] + (thetaDeg / 10 + 1 - i) * (IAMTable[k + 1] - IAMTable[k]);
+}
+
+// Transmittance ratio of the cover [-]: beam with its incidence-angle modifier, sky and ground
+// with the fixed 0.91, relative to the tilt factor R.
+inline double arrayTransmittance(double cosBeta, double Fd, double C, double Rb, double IAM, double G,
+                                 double R) {
+    return (0.91 * (1 + cosBeta) * Fd / (2 * C) + (1 - Fd) * Rb * IAM + 0.91 * G) / R;
+}
+
+} // namespace pvz::solar

@@ -1,0 +1,453 @@
+// The performance run: invariants over every system and array kind, the locations at the edges
+// of the solar geometry, monthly series, the two unit systems, and the inputs a run refuses.
+#include "calcfixture.h"
+#include "engine/econu.h"
+#include "engine/monthlyseries.h"
+#include "engine/pvcalc.h"
+#include "model/casesetup.h"
+#include "model/real48.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+using namespace pvz;
+using namespace pvz::testfix;
+
+namespace {
+
+const char* kSystemNames[4] = {"", "utility", "battery", "stand-alone"};
+const char* kArrayNames[5] = {"", "flat-plate", "CPC", "one-axis", "two-axis"};
+
+void runOk(AppState& st) {
+    std::string error;
+    ASSERT_TRUE(RunPVCalc(st, error)) << error;
+}
+
+const THourResult& row(const AppState& st, int m, int h) {
+    return st.perf.HourlyResults[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
+}
+
+// Relative closeness with a floor for values near 0.
+void expectClose(double expected, double got, double rel = 1e-12) {
+    EXPECT_NEAR(got, expected, rel * std::max(1.0, std::fabs(expected)));
+}
+
+} // namespace
+
+TEST(PVCalc, InvariantsOnEverySystemAndArrayKind) {
+    for (int sys = 1; sys <= 3; ++sys) {
+        for (int kind = 1; kind <= 4; ++kind) {
+            SCOPED_TRACE(::testing::Message() << kSystemNames[sys] << " / " << kArrayNames[kind]);
+            auto st = makeCase(sys, kind, false);
+            const ParamBlock before = st->cs.Params;
+            runOk(*st);
+            EXPECT_TRUE(st->cs.Params == before);
+
+            double solar = 0, effSum = 0, load = 0, excess = 0, bought = 0;
+            for (int m = 1; m <= 12; ++m) {
+                const double d = DaysInMonth[static_cast<std::size_t>(m)] / 1000.0;
+                double aux0 = 0, sold0 = 0;
+                for (int h = 1; h <= 24; ++h) {
+                    const THourResult& r = row(*st, m, h);
+                    // the load is met or bought, hour by hour
+                    expectClose(r[3], r[4] / 100 * r[3] + r[6]);
+                    EXPECT_DOUBLE_EQ(
+                        r[3], d * st->cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
+                    for (int c : {1, 3, 5, 6})
+                        EXPECT_GE(r[c], 0) << "month " << m << " hour " << h << " column " << c;
+                    EXPECT_GE(r[2], 0);
+                    EXPECT_LT(r[2], 100);
+                    EXPECT_GE(r[4], 0);
+                    EXPECT_LE(r[4], 100 + 1e-9);
+                    EXPECT_EQ(st->perf.AuxEnergy[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)],
+                              r[6]);
+                    EXPECT_EQ(st->perf.SoldEnergy[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)],
+                              r[5]);
+                    aux0 += r[6];
+                    sold0 += r[5];
+                }
+                const THourResult& mr = row(*st, m, 0);
+                expectClose(aux0, st->perf.AuxEnergy[static_cast<std::size_t>(m)][0]);
+                expectClose(sold0, st->perf.SoldEnergy[static_cast<std::size_t>(m)][0]);
+                EXPECT_EQ(mr[3], st->cs.Load[static_cast<std::size_t>(m)][0]);
+                expectClose(mr[3], mr[4] / 100 * mr[3] + mr[6]);
+                if (sys != 2) {
+                    EXPECT_EQ(mr[5], sold0);
+                    EXPECT_EQ(mr[6], aux0);
+                } else {
+                    // the battery serves part of what the array alone left unmet
+                    EXPECT_LE(mr[6], aux0 + 1e-9);
+                    EXPECT_LE(mr[5], sold0 + 1e-9);
+                }
+                solar += mr[1];
+                effSum += mr[2] * mr[1];
+                load += mr[3];
+                excess += mr[5];
+                bought += (1 - mr[4] / 100) * mr[3];
+            }
+            // the year, formed from its months
+            const THourResult& y = row(*st, 13, 0);
+            expectClose(solar, y[1]);
+            expectClose(effSum / solar, y[2]);
+            expectClose(load, y[3]);
+            expectClose(excess, y[5]);
+            expectClose(bought, y[6]);
+            expectClose((1 - y[6] / y[3]) * 100, y[4]);
+            EXPECT_EQ(st->perf.AnnualLoad, y[3]);
+            EXPECT_EQ(st->perf.AnnualAuxEnergy, y[6]);
+            // a plausible year: efficiency below the reference product 0.12 x 0.9, not far below
+            EXPECT_LT(y[2], 10.8);
+            EXPECT_GT(y[2], kind == 2 ? 6.0 : 8.5);
+            EXPECT_DOUBLE_EQ(st->perf.ArrayArea, 30);
+        }
+    }
+}
+
+TEST(PVCalc, BatteryMeetsMoreOfTheLoadThanTheArrayAlone) {
+    for (int kind = 1; kind <= 4; ++kind) {
+        auto util = makeCase(1, kind, false);
+        auto batt = makeCase(2, kind, false);
+        runOk(*util);
+        runOk(*batt);
+        EXPECT_GT(row(*batt, 13, 0)[4], row(*util, 13, 0)[4]);
+        // the hours are the same; only the month rows carry the storage correction
+        EXPECT_EQ(row(*batt, 6, 12)[1], row(*util, 6, 12)[1]);
+    }
+}
+
+TEST(PVCalc, SunHoursAtTheEdgesOfTheGeometry) {
+    // the equator: the sun is up from hour 7 to hour 18 in every month
+    auto eq = makeCase(1, 1, false, 0.0);
+    runOk(*eq);
+    for (int m = 1; m <= 12; ++m)
+        for (int h = 1; h <= 24; ++h) {
+            const bool up = h >= 7 && h <= 18;
+            EXPECT_EQ(row(*eq, m, h)[1] > 0, up) << "month " << m << " hour " << h;
+        }
+    // 70 N: no sunrise in January (nor December); the whole load is bought
+    auto north = makeCase(1, 1, false, 70.0);
+    runOk(*north);
+    for (int m : {1, 12})
+        for (int h = 1; h <= 24; ++h) {
+            const THourResult& r = row(*north, m, h);
+            EXPECT_EQ(r[1], 0);
+            EXPECT_EQ(r[2], 0);
+            EXPECT_EQ(r[5], 0);
+            EXPECT_EQ(r[4], 0);
+            EXPECT_DOUBLE_EQ(r[6], r[3]);
+        }
+    EXPECT_GT(row(*north, 2, 0)[1], 0);
+    // 80 N: the sun never sets in June
+    auto polar = makeCase(1, 4, false, 80.0);
+    runOk(*polar);
+    for (int h = 1; h <= 24; ++h) EXPECT_GT(row(*polar, 6, h)[1], 0) << "hour " << h;
+}
+
+TEST(PVCalc, HourWithoutLoadSellsEverything) {
+    auto st = makeCase(1, 1, false);
+    st->cs.Load[6][13] = 0;
+    runOk(*st);
+    const THourResult& r = row(*st, 6, 13);
+    EXPECT_EQ(r[4], 100);
+    EXPECT_EQ(r[6], 0);
+    EXPECT_GT(r[5], 0);
+}
+
+TEST(PVCalc, SecondRunOverwritesEveryHour) {
+    auto st = makeCase(1, 1, false);
+    runOk(*st);
+    auto fresh = makeCase(1, 1, false, 0.0);
+    st->loc = fresh->loc;
+    runOk(*st);
+    runOk(*fresh);
+    EXPECT_EQ(
+        std::memcmp(&st->perf.HourlyResults, &fresh->perf.HourlyResults, sizeof fresh->perf.HourlyResults),
+        0);
+}
+
+// ---- Monthly series ------------------------------------------------------------------------
+
+TEST(PVCalcSeries, EachMonthUsesItsOwnValue) {
+    // "% standard deviation of load" and "Array slope" given per month
+    const std::array<double, 13> sigma = {0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 5};
+    const std::array<double, 13> slope = {0, 60, 55, 45, 35, 25, 15, 10, 20, 30, 40, 50, 60};
+    auto st = makeCase(1, 1, false);
+    setMonthly(*st, 3, 1, 1, 8, sigma);
+    setMonthly(*st, 7, 1, 1, 10, slope);
+    const ParamBlock before = st->cs.Params;
+    runOk(*st);
+    EXPECT_TRUE(st->cs.Params == before); // the markers are back
+    EXPECT_EQ(st->cs.Params.get(1, 1, 8), -993);
+    for (int m = 1; m <= 12; ++m) {
+        auto plain = makeCase(1, 1, false);
+        plain->cs.Params.set(1, 1, 8, sigma[static_cast<std::size_t>(m)]);
+        plain->cs.Params.set(1, 1, 10, slope[static_cast<std::size_t>(m)]);
+        runOk(*plain);
+        for (int h = 0; h <= 24; ++h)
+            for (int c = 1; c <= 6; ++c)
+                EXPECT_EQ(row(*st, m, h)[c], row(*plain, m, h)[c]) << "month " << m << " hour " << h;
+    }
+}
+
+TEST(PVCalcSeries, SeriesOfAnotherSystemKindIsLeftAlone) {
+    auto st = makeCase(1, 1, false);
+    auto ref = makeCase(1, 1, false);
+    // a series of the battery slice's "% standard deviation of load", left from an earlier kind
+    MonthArray a{};
+    a.fill(90);
+    a[0] = ownerKey(1, 2, 8);
+    st->cs.MonthlySeries[4] = a;
+    st->cs.Params.set(1, 2, 8, -994);
+    const ParamBlock before = st->cs.Params;
+    runOk(*st);
+    runOk(*ref);
+    EXPECT_TRUE(st->cs.Params == before);
+    EXPECT_EQ(std::memcmp(&st->perf.HourlyResults, &ref->perf.HourlyResults, sizeof ref->perf.HourlyResults),
+              0);
+}
+
+TEST(PVCalcSeries, EconomicsSeriesIsBackInPlaceAfterTheRun) {
+    auto st = makeCase(1, 1, true);
+    setMonthly(*st, 2, 2, 1, 21, {0, .1, .1, .1, .1, .1, .2, .2, .2, .1, .1, .1, .1});
+    const ParamBlock before = st->cs.Params;
+    runOk(*st);
+    EXPECT_TRUE(st->cs.Params == before);
+    EXPECT_EQ(st->cs.Params.get(2, 1, 21), -992);
+}
+
+TEST(PVCalcSeries, GuardRestoresTheBlockWhenARunStopsEarly) {
+    auto st = makeCase(1, 1, true);
+    setMonthly(*st, 3, 1, 1, 8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    setMonthly(*st, 5, 2, 1, 21, {0, .1, .1, .1, .1, .1, .2, .2, .2, .1, .1, .1, .1});
+    const ParamBlock before = st->cs.Params;
+    try {
+        const ParamBlockGuard guard(st->cs.Params);
+        InsertMonthlyValues(st->cs, 1, 7);
+        EXPECT_EQ(st->cs.Params.get(1, 1, 8), 7);
+        EXPECT_EQ(st->cs.Params.get(2, 1, 21), roundToReal48(0.2));
+        throw std::runtime_error("stopped in July");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(st->cs.Params == before);
+}
+
+// ---- Units -------------------------------------------------------------------------------
+
+namespace {
+
+// The same case in English units: the location as a weather file would hold it, the slices
+// converted the way the input windows convert them.
+void toEnglish(AppState& st) {
+    st.cs.UnitSystem = Eng;
+    DataRec& c = st.loc.CityData;
+    for (std::size_t m = 1; m <= 12; ++m) {
+        c.H9[m] = c.H9[m] * 0.088;
+        c.T9[m] = c.T9[m] * 1.8 + 32;
+    }
+    ConvertSliceUnits(st.cs, 1, Eng);
+    if (st.cs.WindowType[2] == 1) ConvertSliceUnits(st.cs, 2, Eng);
+}
+
+} // namespace
+
+TEST(PVCalcUnits, SIAndEnglishAgree) {
+    for (int sys = 1; sys <= 3; ++sys)
+        for (int kind = 1; kind <= 4; ++kind) {
+            SCOPED_TRACE(::testing::Message() << kSystemNames[sys] << " / " << kArrayNames[kind]);
+            auto si = makeCase(sys, kind, true);
+            auto eng = makeCase(sys, kind, true);
+            toEnglish(*eng);
+            ASSERT_EQ(eng->cs.Params.get(1, sys, 0), 1);
+            std::string error;
+            ASSERT_TRUE(RunPVCalc(*si, error) && RunEconomics(*si, error)) << error;
+            ASSERT_TRUE(RunPVCalc(*eng, error) && RunEconomics(*eng, error)) << error;
+            // within 0.5 %: of each solar energy, efficiency and load; of the month's load (or of the
+            // value, when larger) for the energy sold and bought (the storage correction works on their small
+            // differences); half a point for the fraction met
+            for (int m = 1; m <= 13; ++m) {
+                const THourResult &a = row(*si, m, 0), &b = row(*eng, m, 0);
+                for (int c : {1, 2, 3})
+                    EXPECT_NEAR(b[c], a[c], 0.005 * a[c]) << "month " << m << " column " << c;
+                EXPECT_NEAR(b[4], a[4], 0.5) << "month " << m;
+                for (int c : {5, 6})
+                    EXPECT_NEAR(b[c], a[c], 0.005 * std::max(a[3], a[c])) << "month " << m << " column " << c;
+            }
+            const EconResults &a = si->econ, &b = eng->econ;
+            EXPECT_NEAR(b.InitialInvestment, a.InitialInvestment, 0.005 * a.InitialInvestment);
+            EXPECT_NEAR(b.FirstYearCostPV, a.FirstYearCostPV, 0.005 * a.FirstYearCostNoPV);
+            EXPECT_NEAR(b.LCCTotal, a.LCCTotal, 0.005 * a.LCCTotal);
+            EXPECT_NEAR(b.LifeCycleSavings, a.LifeCycleSavings, 0.005 * a.LCCTotal);
+            // the economics read the area as stored: ft^2, with a cost per ft^2
+            EXPECT_NEAR(eng->perf.ArrayArea, 30 / 0.0929, 1e-3);
+        }
+}
+
+// ---- Refused inputs ---------------------------------------------------------------------------
+
+TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
+    struct Case {
+        const char* what;
+        int sys, kind;
+        std::function<void(AppState&)> change;
+        std::vector<const char*> message;
+    };
+    const std::vector<Case> cases = {
+        {"north pole", 1, 1, [](AppState& s) { s.loc.CityData.Latitude = 90; }, {"latitude", "90"}},
+        {"south pole", 1, 4, [](AppState& s) { s.loc.CityData.Latitude = -90; }, {"latitude", "-90"}},
+        {"CPC without concentration",
+         1,
+         2,
+         [](AppState& s) { s.cs.Params.set(1, 1, 13, 0); },
+         {"Concentration ratio", "above 0"}},
+        {"one-axis without concentration",
+         3,
+         3,
+         [](AppState& s) { s.cs.Params.set(1, 3, 12, 0); },
+         {"Concentration Ratio", "above 0"}},
+        {"two-axis without concentration",
+         2,
+         4,
+         [](AppState& s) { s.cs.Params.set(1, 2, 12, 0); },
+         {"Concentration Ratio", "above 0"}},
+        {"NOCT at 20 C",
+         1,
+         1,
+         [](AppState& s) { s.cs.Params.set(1, 1, 2, 20); },
+         {"Cell temperature at NOCT conditions", "20 °C"}},
+        {"NOCT at 68 F",
+         1,
+         1,
+         [](AppState& s) {
+             toEnglish(s);
+             s.cs.Params.set(1, 1, 2, 68);
+         },
+         {"Cell temperature at NOCT conditions", "68 °F"}},
+        {"no power conditioning",
+         1,
+         1,
+         [](AppState& s) { s.cs.Params.set(1, 1, 7, 0); },
+         {"Power conditioning efficiency", "above 0"}},
+        {"no battery",
+         2,
+         1,
+         [](AppState& s) { s.cs.Params.set(1, 2, 9, 0); },
+         {"Effective battery capacity", "above 0"}},
+        {"battery month without radiation",
+         2,
+         1,
+         [](AppState& s) { s.loc.CityData.H9[3] = 0; },
+         {"battery", "Mar"}},
+        {"battery in polar night",
+         2,
+         1,
+         [](AppState& s) { s.loc.CityData.Latitude = 70; },
+         {"battery", "Jan", "does not rise"}},
+        {"missing radiation",
+         1,
+         1,
+         [](AppState& s) { s.loc.CityData.H9[4] = -999; },
+         {"solar radiation", "Apr", "missing"}},
+        {"negative radiation",
+         1,
+         1,
+         [](AppState& s) { s.loc.CityData.H9[5] = -3; },
+         {"solar radiation", "May", "negative"}},
+        {"missing temperature",
+         1,
+         1,
+         [](AppState& s) { s.loc.CityData.T9[6] = -999; },
+         {"temperature", "Jun", "missing"}},
+        {"missing reflectance",
+         1,
+         1,
+         [](AppState& s) { s.loc.CityData.rho[7] = -999; },
+         {"reflectance", "Jul", "missing"}},
+        {"negative reflectance",
+         1,
+         1,
+         [](AppState& s) { s.loc.CityData.rho[8] = -0.2; },
+         {"reflectance", "Aug", "negative"}},
+        {"marker without a series",
+         1,
+         1,
+         [](AppState& s) { s.cs.Params.set(1, 1, 8, -995); },
+         {"% standard deviation of load", "monthly values are missing"}},
+        {"a month without power conditioning",
+         1,
+         1,
+         [](AppState& s) {
+             setMonthly(s, 2, 1, 1, 7, {0, .9, .9, 0, .9, .9, .9, .9, .9, .9, .9, .9, .9});
+         },
+         {"Power conditioning efficiency", "in Mar"}},
+        {"a series value that is no number",
+         1,
+         1,
+         [](AppState& s) {
+             setMonthly(s, 2, 1, 1, 8, {0, 1, 1, 1, NAN, 1, 1, 1, 1, 1, 1, 1, 1});
+         },
+         {"% standard deviation of load", "Apr"}},
+        {"a load that is no number",
+         1,
+         1,
+         [](AppState& s) { s.cs.Load[9][5] = NAN; },
+         {"load", "Sep", "hour 5"}},
+        {"no system kind", 1, 1, [](AppState& s) { s.calc.SystemType = 0; }, {"system kind"}},
+        {"rows not set up", 1, 1, [](AppState& s) { s.calc.NItemsTable[1][1] = 0; }, {"rows"}},
+        {"slice in other units", 1, 1, [](AppState& s) { s.cs.UnitSystem = Eng; }, {"SI units", "English"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto st = makeCase(c.sys, c.kind, false);
+        c.change(*st);
+        st->run.ResultsValid = true;
+        const ParamBlock before = st->cs.Params;
+        const auto results = st->perf.HourlyResults;
+        std::string error;
+        EXPECT_FALSE(RunPVCalc(*st, error));
+        for (const char* part : c.message) EXPECT_NE(error.find(part), std::string::npos) << error;
+        EXPECT_FALSE(st->run.ResultsValid);
+        EXPECT_TRUE(st->cs.Params == before);
+        EXPECT_EQ(std::memcmp(&results, &st->perf.HourlyResults, sizeof results), 0);
+    }
+}
+
+TEST(PVCalcRefusals, NOCTJustAboveTheAmbientStillRuns) {
+    // 68 F in English units converts to 20.000016 C: no division by zero there
+    auto st = makeCase(1, 1, false);
+    st->cs.Params.set(1, 1, 2, 20.000016);
+    runOk(*st);
+}
+
+TEST(PVCalcRefusals, ResultThatIsNoNumberIsAnError) {
+    // every hourly load is a finite number, but the year's total overflows
+    auto st = makeCase(1, 1, false);
+    for (auto& month : st->cs.Load)
+        for (double& w : month) w = 1.5e308;
+    const ParamBlock before = st->cs.Params;
+    std::string error;
+    EXPECT_FALSE(RunPVCalc(*st, error));
+    EXPECT_NE(error.find("load of the year"), std::string::npos) << error;
+    EXPECT_NE(error.find("not valid"), std::string::npos) << error;
+    EXPECT_TRUE(st->cs.Params == before);
+
+    auto ok = makeCase(1, 1, false);
+    runOk(*ok);
+    EXPECT_TRUE(PVResultsFinite(*ok, error));
+    ok->perf.HourlyResults[13][0][2] = NAN;
+    EXPECT_FALSE(PVResultsFinite(*ok, error));
+    EXPECT_NE(error.find("array efficiency of the year"), std::string::npos) << error;
+}
+
+TEST(PVCalc, YearWithoutSolarEnergyHasEfficiencyZero) {
+    // no radiation at all: the months have efficiency 0, and so has the year
+    auto st = makeCase(1, 1, false);
+    for (std::size_t m = 1; m <= 12; ++m) st->loc.CityData.H9[m] = 0;
+    runOk(*st);
+    EXPECT_EQ(row(*st, 13, 0)[1], 0);
+    EXPECT_EQ(row(*st, 13, 0)[2], 0);
+    EXPECT_EQ(row(*st, 13, 0)[4], 0);
+}

@@ -1,0 +1,44 @@
+// pvz-calc CASE.PVZ: reads a case, runs the performance calculation and, when the case has
+// economics on, the economics, and prints the results in the report format of
+// engine/calcreport.h. Any failure prints one line on stderr and exits with status 1.
+#include "engine/calcreport.h"
+#include "engine/econu.h"
+#include "engine/pvcalc.h"
+#include "model/casefile.h"
+#include "model/casesetup.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+int failWith(const std::string& message) {
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fprintf(stderr, "pvz-calc: %s\n", line.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return failWith("usage: pvz-calc CASE.PVZ");
+    auto st = std::make_unique<pvz::AppState>();
+    std::string error;
+    try {
+        if (!pvz::ReadParameterFile(argv[1], *st, error)) return failWith(error);
+        pvz::PrepareCaseForCalc(*st);
+        if (!pvz::RunPVCalc(*st, error)) return failWith(error);
+        const bool econ = st->cs.WindowType[2] == 1;
+        if (econ && !pvz::RunEconomics(*st, error)) return failWith(error);
+        const std::string report = pvz::FormatCalcReport(*st, econ);
+        if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() || std::fflush(stdout) != 0)
+            return failWith("cannot write the results");
+    } catch (const std::exception& e) {
+        return failWith(e.what());
+    }
+    return 0;
+}
