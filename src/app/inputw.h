@@ -1,0 +1,259 @@
+#pragma once
+// The two parameter input windows: window 1 (system: the rows of the system kind, then the rows
+// of the array kind) and window 2 (economics). Each is built from the row tables and shows and
+// edits the slice (W, WindowType[W]) of the parameter block. A number field stores its value
+// when it loses the focus, and when a command commits the focused field before it acts
+// (commitCurrentEdit); a choice list stores its choice whenever it changes.
+#include "app/gforms.h"
+#include "model/globals.h"
+#include "model/numfmt.h"
+#include "model/rows.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pvz {
+
+class TInputForm;
+
+// ---- Row controls --------------------------------------------------------------------------
+
+// A number field. Its parameter is item ItemNo of the slice (W, WindowType[W]).
+class TMyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TMyEdit(TInputForm* owner, QWidget* parent);
+
+    int ItemNo = 0;
+    int W = 0;
+    int TestType = 0;   // range-check type: the magnitude of the row code
+    int HelpNo = 0;     // help context: the row's help number + 1000
+    double UnitAdd = 0; // SI value = UnitMult x (English value - UnitAdd)
+    double UnitMult = 1;
+    int FWidth = 0; // decimals shown
+    DecForm form{FixedDecimal, 0};
+    bool IsMonthly = false;    // the parameter is given as a series
+    bool CanBeMonthly = false; // the row allows monthly values (row code >= 0)
+    int EXNo = 0;              // series number (monthly slot, or 16..18 for a special series)
+    bool HasError = false;     // the last commit was refused
+    // The stored value is a series marker whose series is not there: the field shows
+    // MissingSeriesText and is neither read nor calculated until a value is typed into it.
+    bool MissingSeries = false;
+    // The text the window last put into the field from the stored value. Leaving a field that
+    // still shows it stores nothing: the shown text may be rounded to the row's decimals.
+    QString ShownText;
+    // Shows a text that stands for the stored value (no commit until the user changes it).
+    void showText(const QString& t);
+
+    bool isLocationField() const { return W == 1 && ItemNo == 1; }
+    TInputForm* inputForm() const { return owner_; }
+    // The caption of the field's row label and the text of its unit label.
+    QString rowCaption() const;
+    QString rowUnits() const;
+
+    // Commits the field: checks the text and stores it, or shows the error box and marks the
+    // field in error. Returns false when the entry was refused. Does nothing (and returns the
+    // last outcome) while another commit shows its error box.
+    bool GetValue();
+
+protected:
+    bool event(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    TInputForm* owner_;
+};
+
+// A choice list (choose only). Its parameter stores the chosen item's index + 1.
+class TToggle : public QComboBox {
+    Q_OBJECT
+public:
+    TToggle(TInputForm* owner, QWidget* parent);
+
+    int ItemNo = 0;
+    int W = 0;
+    int TestType = 0; // the row's choice code, sign kept
+    int LastItemIndex = 0;
+    int HelpNo = 0;
+
+    TInputForm* inputForm() const { return owner_; }
+    // Stores the choice (index + 1, 0 with none chosen); marks the case changed when the stored
+    // choice differs.
+    void GetValue();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    TInputForm* owner_;
+};
+
+// The unit label of a row; shows the name of the current unit system.
+class TUnitL : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    int UnitNo = 0;
+    std::array<QString, 2> UnitText; // [SI], [Eng]
+};
+
+// The caption of a row. Tag: the row number, negative on a choice row.
+class TRowLabel : public QLabel {
+    Q_OBJECT
+public:
+    TRowLabel(TInputForm* owner, QWidget* parent);
+    int Tag = 0;
+    void setHighlighted(bool on);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    TInputForm* owner_;
+};
+
+enum RowKind : int { NumberRow = 1, ChoiceRow = 2, LocationRow = 3 };
+
+struct TInfoItem {
+    TRowLabel* Label = nullptr;
+    TMyEdit* Edit = nullptr;   // on every row; hidden on choice rows
+    TToggle* Toggle = nullptr; // choice rows only
+    TUnitL* UnitL = nullptr;
+    int Kind = 0;
+    int Code = 0; // row code, sign kept
+    int Help = 0;
+    int ItemNo = 0;
+    double Lo = 0, Hi = 0; // parametric range
+};
+
+// ---- What a window renders for the clipboard and the printer --------------------------------
+struct InputTableRow {
+    int item = 0;
+    int kind = 0;       // RowKind
+    QString label;      // the row label's caption
+    QString value;      // the field's text, or the chosen item
+    QString unit;       // the unit label's text
+    int valueWidth = 0; // width of the value control on screen, pixels (160 location, 100 others)
+    // The values of a series row, formatted with the row's decimals (12 months or 10 values).
+    std::vector<QString> series;
+};
+struct InputTable {
+    QString title;
+    std::vector<InputTableRow> rows; // the shown rows, top to bottom
+};
+
+// The clipboard text of a rendered table: the title, then per row label TAB value TAB unit,
+// then for a series row its values each followed by two blanks; every line ends with CR alone.
+QString inputTableText(const InputTable& t);
+
+// ---- The window ----------------------------------------------------------------------------
+class TInputForm : public TGForm {
+    Q_OBJECT
+public:
+    static constexpr int MaxRows = 40;
+    // The text a field shows when the series its marker names is not there.
+    static constexpr const char* MissingSeriesText = "Error";
+
+    // Builds window W (1 or 2) for the kind WindowType[W] from the shared state: sets the item
+    // count, raises the array kind to flat-plate when unset, re-establishes the owners of the
+    // monthly series and converts the slice to the current unit system, then makes the rows.
+    // Throws std::range_error when the slice cannot be converted.
+    TInputForm(AppState& st, int W, QWidget* parent = nullptr);
+    ~TInputForm() override;
+
+    AppState& appState() const { return st_; }
+    int W = 0;
+    int NInfo = 0;
+    int Hite = 25;
+    std::array<TInfoItem, MaxRows + 1> Info{}; // [1..rowCount()]
+    QScrollArea* ScrollBox = nullptr;
+
+    // Array rows appended to window W for the current array kind (window 1 only).
+    int NExtra(int window) const;
+    int rowCount() const { return NInfo + NExtra(W); }
+    // The slice kind of this window, looked up at every access.
+    int sliceKind() const;
+
+    // The range test of a test type: passes, or sets ErrorMsg (the caller empties it before)
+    // and ErrorNo := 100. Returns true when the value passes.
+    bool ErrorCheck(int testType, double value, DecForm form);
+    // Converts the window's slice (and the monthly series of its rows) from one unit system to
+    // the other, then shows the converted stored values and the unit names of `to`. Sets no
+    // flag. Throws std::range_error (changing nothing) when a value would not fit.
+    void ConvertUnits(UnitSystemType from, UnitSystemType to);
+    // Shows the stored values again in every number field (not the series fields' texts).
+    void showStoredValues();
+
+    // Window events.
+    void FormActivate();
+    void FormDeactivate();
+    // A choice list's change: flags, the rows it shows or hides, and the commit of the choice.
+    void ToggleChange(TToggle* t);
+    // Shows or hides the rows below a choice row by its chosen item; changes nothing stored.
+    void applyChoiceVisibility(TToggle* t);
+    // Click on a row label: the row's field or list takes the focus.
+    void HandleClick(TRowLabel* label);
+    // Colours every row label white, then the given row's yellow (0: none).
+    void highlightRow(int item);
+
+    // The shown rows as text (for Copy Window and printing).
+    InputTable renderTable() const;
+    // Copy Window: the window's table on the clipboard as text.
+    void CopyWindow();
+
+    // The window's field that has the focus, if it is a number field.
+    TMyEdit* focusedEdit() const;
+    // Set before the window is hidden and destroyed by a rebuild: focus changes then commit
+    // nothing.
+    bool Destroying = false;
+
+    void refreshFromState() override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void SetupItem(int i, const RowDef& def);
+    void SetupToggle(int i, int code);
+    void showStoredValue(int i);
+    void setRowShown(int item, bool shown);
+
+    AppState& st_;
+    QWidget* rowsWidget_ = nullptr;
+    bool resizing_ = false;
+};
+
+// ---- Unit-level helpers --------------------------------------------------------------------
+
+// Services of other windows that the fields call; unset ones do nothing.
+struct InputWindowHooks {
+    std::function<void(TMyEdit&)> showLocationDialog; // click on the location field
+    std::function<void(TMyEdit&)> showMonthlyDialog;  // click on a series field
+    std::function<void(TMyEdit&)> fieldEntered;       // a number field received the focus
+    std::function<void(int)> showHelpContext;         // F1 on a field: its help context
+};
+InputWindowHooks& inputWindowHooks();
+
+// The focused number field as the menus see it (appWindows().CurrentEdit), or null.
+TMyEdit* currentMyEdit();
+// Commits the focused number field when there is one. Returns false when it was refused (its
+// error has been shown); the field's window is then brought to the front.
+bool commitCurrentEdit();
+// True while a commit shows its error box.
+bool commitInProgress();
+// Hides the performance and economics results windows where they exist.
+void HideResultWindows();
+
+} // namespace pvz

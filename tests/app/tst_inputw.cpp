@@ -1,0 +1,757 @@
+// The parameter input windows on their own (no frame): building the rows for every kind, the
+// stored values as shown, committing entries with their checks and messages, the choice lists,
+// the keys of a field, unit conversion and the Copy Window text.
+#include "app/appglobals.h"
+#include "app/inputw.h"
+#include "model/lib1.h"
+#include "model/real48.h"
+#include "model/uihooks.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTest>
+
+#include <memory>
+
+using namespace pvz;
+
+namespace {
+
+// Values in range for every row of every slice.
+CaseData makeCase(int sys, int collector, bool econ, UnitSystemType units = SI) {
+    CaseData cs;
+    cs.UnitSystem = units;
+    cs.WindowType = {0, static_cast<std::int16_t>(sys), static_cast<std::int16_t>(econ ? 1 : 0)};
+    cs.CollectorType = static_cast<std::int16_t>(collector);
+    for (int T = 1; T <= 3; ++T) {
+        cs.Params.set(1, T, 0, units == Eng ? 1 : 0);
+        const double sys8[] = {0, 0, 45.0, 0.12, 25.0, 4.0, 0.95, 0.9, 10.0};
+        for (int i = 1; i <= 8; ++i) cs.Params.set(1, T, i, sys8[i]);
+        const int NI = T == 2 ? 10 : 8;
+        if (T == 2) {
+            cs.Params.set(1, 2, 9, 100.0);
+            cs.Params.set(1, 2, 10, 0.8);
+        }
+        // Array rows: area, then angles / choices / ratios (whatever the kind, in range).
+        const double arr[] = {0, 10.0, 30.0, 0.0, 1.0, 2.0, 40.0};
+        for (int k = 1; k <= 6; ++k) cs.Params.set(1, T, NI + k, arr[k]);
+    }
+    const double e[] = {0,  500,  1000, 20,   20, 8,  20,  6, 1, 2,   30, 1.5, 2, 30, 1,
+                        50, 1000, 25,   2000, 1,  10, 0.1, 3, 1, 1.5, 8,  18,  6, 9,  0.5};
+    cs.Params.set(2, 1, 0, units == Eng ? 1 : 0);
+    for (int i = 1; i <= 29; ++i) cs.Params.set(2, 1, i, e[i]);
+    return cs;
+}
+
+struct Fixture {
+    AppState st;
+    RecordingUiHooks hooks;
+    QMainWindow main;
+    QMdiArea* area;
+    std::unique_ptr<TInputForm> w1, w2;
+
+    Fixture() : area(new QMdiArea) {
+        appWindows() = AppWindows{};
+        setUiHooks(&hooks);
+        main.setCentralWidget(area);
+        main.resize(900, 900);
+    }
+    ~Fixture() {
+        w2.reset();
+        w1.reset();
+        setUiHooks(nullptr);
+        appWindows() = AppWindows{};
+    }
+    TInputForm& build(int W) {
+        auto& slot = W == 1 ? w1 : w2;
+        st.run.CurrentWindowNo = static_cast<std::int16_t>(W);
+        slot = std::make_unique<TInputForm>(st, W);
+        area->addSubWindow(slot.get());
+        appWindows().WindowTable[static_cast<std::size_t>(W)] = slot.get();
+        slot->Show();
+        return *slot;
+    }
+    void showAll() {
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+    }
+};
+
+TMyEdit* edit(TInputForm& f, int i) {
+    return f.Info[static_cast<std::size_t>(i)].Edit;
+}
+TToggle* toggle(TInputForm& f, int i) {
+    return f.Info[static_cast<std::size_t>(i)].Toggle;
+}
+QString label(TInputForm& f, int i) {
+    return f.Info[static_cast<std::size_t>(i)].Label->text();
+}
+QString unitText(TInputForm& f, int i) {
+    return f.Info[static_cast<std::size_t>(i)].UnitL->text();
+}
+bool shown(TInputForm& f, int i) {
+    const TInfoItem& it = f.Info[static_cast<std::size_t>(i)];
+    return it.Kind == ChoiceRow ? !it.Toggle->isHidden() : !it.Edit->isHidden();
+}
+QStringList items(TToggle* t) {
+    QStringList r;
+    for (int k = 0; k < t->count(); ++k) r << t->itemText(k);
+    return r;
+}
+
+// A results window stand-in, to see whether a commit hides it.
+struct FakeResults : TGForm {
+    using TGForm::TGForm;
+};
+
+} // namespace
+
+class TestInputWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void systemWindowRows_data();
+    void systemWindowRows();
+    void economicsWindowRows();
+    void rowGeometry();
+    void choiceHidesRows_data();
+    void choiceHidesRows();
+    void storedValuesShown_data();
+    void storedValuesShown();
+    void commitEntry_data();
+    void commitEntry();
+    void untouchedFieldsChangeNothing();
+    void commitStoresAndHidesResults();
+    void commitOnFocusLoss();
+    void settingUpStoresNothing();
+    void choiceCommit();
+    void errorBoxBlocksReentry();
+    void missingSeries();
+    void keys();
+    void unitConversion();
+    void unitConversionAtCreation();
+    void copyWindowText();
+};
+
+// ---- Building -----------------------------------------------------------------------------
+
+void TestInputWindow::systemWindowRows_data() {
+    QTest::addColumn<int>("sys");
+    QTest::addColumn<int>("arr");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("ownRows");
+    QTest::addColumn<int>("arrayRows");
+    QTest::addColumn<QString>("lastLabel");
+    const char* captions[] = {"", "Utility Interface System", "Battery Storage System",
+                              "Utility Interface System"};
+    const int own[] = {0, 8, 10, 8};
+    const int arrRows[] = {0, 3, 6, 4, 2};
+    const char* last[] = {"", "Array azimuth(South=0)", "Acceptance half-angle", "Concentration Ratio",
+                          "Concentration Ratio"};
+    for (int s = 1; s <= 3; ++s)
+        for (int a = 1; a <= 4; ++a)
+            for (int u = 0; u <= 1; ++u)
+                QTest::addRow("sys%d-arr%d-%s", s, a, u ? "Eng" : "SI")
+                    << s << a << u << captions[s] << own[s] << arrRows[a] << last[a];
+}
+
+void TestInputWindow::systemWindowRows() {
+    QFETCH(int, sys);
+    QFETCH(int, arr);
+    QFETCH(int, units);
+    QFETCH(QString, caption);
+    QFETCH(int, ownRows);
+    QFETCH(int, arrayRows);
+    QFETCH(QString, lastLabel);
+    Fixture fx;
+    const auto u = units ? Eng : SI;
+    fx.st.cs = makeCase(sys, arr, false, u);
+    fx.st.loc.CityName.assignUtf8("Madison, WI");
+    TInputForm& f = fx.build(1);
+
+    QCOMPARE(f.windowTitle(), caption);
+    QCOMPARE(f.NInfo, ownRows);
+    QCOMPARE(f.rowCount(), ownRows + arrayRows);
+    QCOMPARE(int(fx.st.calc.NItemsTable[1][static_cast<std::size_t>(sys)]), ownRows);
+    QCOMPARE(f.tag(), 1);
+
+    // The location row, then the system rows, then the array rows.
+    QCOMPARE(f.Info[1].Kind, int(LocationRow));
+    QCOMPARE(edit(f, 1)->text(), QString("Madison, WI"));
+    QVERIFY(edit(f, 1)->isReadOnly());
+    QCOMPARE(label(f, 2), QString("Cell temperature at NOCT conditions"));
+    QCOMPARE(unitText(f, 2), QString(u == Eng ? "°F" : "°C"));
+    QCOMPARE(unitText(f, 3), QString());
+    QCOMPARE(unitText(f, 5), QString(u == Eng ? "1/°F" : "1/°C"));
+    QCOMPARE(edit(f, 3)->text(), QString("0.120"));
+    QCOMPARE(edit(f, 8)->text(), QString("10.00"));
+    if (sys == 2) {
+        QCOMPARE(label(f, 9), QString("Effective battery capacity"));
+        QCOMPARE(unitText(f, 9), QString(u == Eng ? "kw-hr" : "kW-hr"));
+        QCOMPARE(label(f, 10), QString("Battery efficiency"));
+    }
+    const int area = ownRows + 1;
+    QVERIFY(label(f, area).startsWith("Array area (no. of panels X panel area)"));
+    QCOMPARE(unitText(f, area), QString(u == Eng ? "ft^2" : "m^2"));
+    QCOMPARE(edit(f, area)->text(), QString("10.00"));
+    QCOMPARE(edit(f, area)->ItemNo, area);
+    QCOMPARE(edit(f, area)->TestType, 7);
+    QVERIFY(!edit(f, area)->CanBeMonthly);
+    QCOMPARE(edit(f, area)->HelpNo, 1101);
+    QCOMPARE(label(f, f.rowCount()), lastLabel);
+
+    // Every row but the CPC's axis orientation is a number row.
+    for (int i = 2; i <= f.rowCount(); ++i) {
+        const bool choice = (arr == 2 && i == ownRows + 4);
+        QCOMPARE(f.Info[static_cast<std::size_t>(i)].Kind, int(choice ? ChoiceRow : NumberRow));
+        QCOMPARE(f.Info[static_cast<std::size_t>(i)].Label->Tag, choice ? -i : i);
+        if (choice) {
+            QCOMPARE(items(toggle(f, i)), QStringList({"EW", "NS"}));
+            QCOMPARE(toggle(f, i)->currentIndex(), 0); // stored 1
+            QVERIFY(edit(f, i)->isHidden());
+        }
+    }
+}
+
+void TestInputWindow::economicsWindowRows() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, true);
+    TInputForm& f = fx.build(2);
+    QCOMPARE(f.windowTitle(), QString("Economics Parameters"));
+    QCOMPARE(f.rowCount(), 29);
+    QCOMPARE(f.tag(), 2);
+    QCOMPARE(label(f, 1), QString("Cost per unit area "));
+    QCOMPARE(unitText(f, 1), QString("$/m^2"));
+    QCOMPARE(edit(f, 1)->text(), QString("500"));
+    QCOMPARE(edit(f, 3)->text(), QString("20.0"));
+    QCOMPARE(unitText(f, 3), QString("years"));
+    QCOMPARE(label(f, 29), QString("$Sell/$Buy ratio "));
+    QCOMPARE(edit(f, 21)->text(), QString("0.1000"));
+    QCOMPARE(unitText(f, 21), QString("$/kW-hr"));
+
+    const QStringList yesNo = {"Yes", "No"};
+    const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    struct C {
+        int row;
+        QStringList list;
+    } choices[] = {{14, yesNo}, {19, yesNo}, {23, yesNo}, {27, months}, {28, months}};
+    for (const C& c : choices) {
+        QCOMPARE(f.Info[static_cast<std::size_t>(c.row)].Kind, int(ChoiceRow));
+        QCOMPARE(items(toggle(f, c.row)), c.list);
+    }
+    QCOMPARE(toggle(f, 27)->currentText(), QString("Jun"));
+    QCOMPARE(toggle(f, 28)->currentText(), QString("Sep"));
+    int choiceRows = 0;
+    for (int i = 1; i <= 29; ++i) choiceRows += f.Info[static_cast<std::size_t>(i)].Kind == ChoiceRow;
+    QCOMPARE(choiceRows, 5);
+}
+
+void TestInputWindow::rowGeometry() {
+    Fixture fx;
+    fx.st.cs = makeCase(2, 2, false);
+    TInputForm& f = fx.build(1);
+    if (f.logicalDpiY() != 96) QSKIP("the row positions are checked at 96 pixels per inch");
+    QCOMPARE(f.Hite, 25);
+    QCOMPARE(f.rowCount(), 16);
+    for (int i = 1; i <= 16; ++i) {
+        const TInfoItem& it = f.Info[static_cast<std::size_t>(i)];
+        QCOMPARE(it.Label->geometry().topLeft(), QPoint(10, (i - 1) * 25 + 3));
+        QCOMPARE(it.Label->width(), 300);
+        QCOMPARE(it.Edit->y(), (i - 1) * 25);
+        QCOMPARE(it.Edit->x(), i == 1 ? 255 : 315);
+        QCOMPARE(it.Edit->width(), i == 1 ? 160 : 100);
+        QCOMPARE(it.UnitL->x(), 420);
+    }
+    QCOMPARE(f.Info[14].Toggle->geometry().topLeft(), f.Info[14].Edit->geometry().topLeft());
+    QCOMPARE(f.Info[14].Toggle->width(), 102);
+    QCOMPARE(f.ScrollBox->sizeHint().width(), 525);
+}
+
+// Rows that a choice of the economics window shows or hides; hidden fields keep their values.
+void TestInputWindow::choiceHidesRows_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::newRow("rebates yes") << 14 << 0 << QList<int>{};
+    QTest::newRow("rebates no") << 14 << 1 << QList<int>{15, 16, 17, 18};
+    QTest::newRow("commercial yes") << 19 << 0 << QList<int>{};
+    QTest::newRow("commercial no") << 19 << 1 << QList<int>{20};
+    QTest::newRow("peak yes") << 23 << 0 << QList<int>{};
+    QTest::newRow("peak no") << 23 << 1 << QList<int>{24, 25, 26, 27, 28, 29};
+}
+
+void TestInputWindow::choiceHidesRows() {
+    QFETCH(int, row);
+    QFETCH(int, index);
+    QFETCH(QList<int>, hidden);
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, true);
+    TInputForm& f = fx.build(2);
+    const ParamBlock before = fx.st.cs.Params;
+    // All three choices stand on Yes: nothing hidden.
+    for (int i = 1; i <= 29; ++i) QVERIFY2(shown(f, i), qPrintable(QString::number(i)));
+    toggle(f, row)->setCurrentIndex(index);
+    for (int i = 1; i <= 29; ++i) QCOMPARE(shown(f, i), !hidden.contains(i));
+    // Back to Yes: every row shows its stored value again.
+    toggle(f, row)->setCurrentIndex(0);
+    for (int i = 1; i <= 29; ++i) QVERIFY(shown(f, i));
+    QCOMPARE(fx.st.cs.Params, before);
+    QCOMPARE(edit(f, 15)->text(), QString("50.0"));
+}
+
+// ---- Stored values ------------------------------------------------------------------------
+
+void TestInputWindow::storedValuesShown_data() {
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<int>("slot"); // monthly slot to allocate (0: none)
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("exNo");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("plain value") << 1 << 3 << 0.125 << 0 << "0.125" << 0 << false;
+    QTest::newRow("rounded to the row's decimals") << 1 << 2 << 45.06 << 0 << "45.1" << 0 << false;
+    QTest::newRow("monthly slot 5") << 1 << 3 << -995.0 << 5 << "Monthly" << 5 << false;
+    QTest::newRow("monthly slot 16 is a monthly slot") << 1 << 3 << -1006.0 << 16 << "Monthly" << 16 << false;
+    QTest::newRow("depreciation schedule") << 2 << 20 << -1008.0 << 0 << "Schedule" << 18 << false;
+    QTest::newRow("slot never allocated") << 1 << 3 << -995.0 << 0 << "Error" << 0 << true;
+    QTest::newRow("row that cannot be monthly") << 1 << 9 << -995.0 << 5 << "Error" << 0 << true;
+    QTest::newRow("marker beyond the slots") << 1 << 3 << -1200.0 << 0 << "Error" << 0 << true;
+}
+
+void TestInputWindow::storedValuesShown() {
+    QFETCH(int, W);
+    QFETCH(int, row);
+    QFETCH(double, stored);
+    QFETCH(int, slot);
+    QFETCH(QString, text);
+    QFETCH(int, exNo);
+    QFETCH(bool, missing);
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, true);
+    fx.st.cs.Params.set(W, 1, row, stored);
+    if (slot) {
+        MonthArray a{};
+        a[0] = -1; // a freed slot is taken up again by its marker
+        fx.st.cs.MonthlySeries[static_cast<std::size_t>(slot)] = a;
+    }
+    TInputForm& f = fx.build(W);
+    TMyEdit* e = edit(f, row);
+    QCOMPARE(e->text(), text);
+    QCOMPARE(e->EXNo, exNo);
+    QCOMPARE(e->IsMonthly, exNo > 0);
+    QCOMPARE(e->MissingSeries, missing);
+    if (slot && exNo == slot)
+        QCOMPARE((*fx.st.cs.MonthlySeries[static_cast<std::size_t>(slot)])[0], double(ownerKey(W, 1, row)));
+}
+
+// ---- Committing ---------------------------------------------------------------------------
+
+void TestInputWindow::commitEntry_data() {
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("stored"); // expected when accepted
+    QTest::addColumn<QString>("message");
+    const QString ok;
+    // Window 1: 3 efficiency (type 1, 3 decimals), 2 NOCT temperature (type 0), 9 area (type 7).
+    QTest::newRow("empty") << 1 << 3 << "" << 0.0 << "This field is empty";
+    QTest::newRow("leading blanks") << 1 << 3 << "  0.5" << 0.5 << ok;
+    QTest::newRow("trailing blank") << 1 << 3 << "0.5 " << 0.0 << "Illegal characters have been entered.";
+    QTest::newRow("comma") << 1 << 3 << "0,5" << 0.0 << "Illegal characters have been entered.";
+    QTest::newRow("letters") << 1 << 3 << "abc" << 0.0 << "Illegal characters have been entered.";
+    QTest::newRow("INF is no number here")
+        << 1 << 3 << "INF" << 0.0 << "Illegal characters have been entered.";
+    QTest::newRow("exponent") << 1 << 2 << "1e2" << 100.0 << ok;
+    QTest::newRow("efficiency 1") << 1 << 3 << "1" << 1.0 << ok;
+    QTest::newRow("efficiency 0") << 1 << 3 << "0" << 0.0 << "This parameter must be >= 0.000 and <= 1.000";
+    QTest::newRow("efficiency 1.5") << 1 << 3 << "1.5" << 0.0
+                                    << "This parameter must be >= 0.000 and <= 1.000";
+    QTest::newRow("area -0.01") << 1 << 9 << "-0.01" << 0.0 << "This parameter value must >= 0.";
+    QTest::newRow("area 0") << 1 << 9 << "0" << 0.0 << ok;
+    QTest::newRow("std dev 100.4") << 1 << 8 << "100.4" << 100.4 << ok;
+    QTest::newRow("std dev 100.5 rounds to 100") << 1 << 8 << "100.5" << 100.5 << ok;
+    QTest::newRow("std dev 100.6") << 1 << 8 << "100.6" << 0.0
+                                   << "This parameter must be >= 0.00 and <= 100.00";
+    QTest::newRow("slope 180.5 rounds to 180") << 1 << 10 << "180.5" << 180.5 << ok;
+    QTest::newRow("slope 181") << 1 << 10 << "181" << 0.0 << "This parameter must be >= 0 and <= 180";
+    QTest::newRow("too large to store") << 1 << 2 << "1e39" << 0.0 << "This value is too large to be stored.";
+    QTest::newRow("would read as a series marker")
+        << 1 << 2 << "-990" << 0.0 << "This parameter must be > -990.0";
+    QTest::newRow("just above the markers") << 1 << 2 << "-989.9" << -989.9 << ok;
+    // Window 2: 1 cost per area (-6), 3 period (type 2, 1 decimal), 21 price (7), 25 hour (19).
+    QTest::newRow("cost 0") << 2 << 1 << "0" << 0.0 << "This parameter must have a positive value.";
+    QTest::newRow("period 39.4") << 2 << 3 << "39.4" << 39.4 << ok;
+    QTest::newRow("period 39.5 rounds to 40")
+        << 2 << 3 << "39.5" << 0.0 << "This parameter must be >= 0.0 and <= 39.0";
+    QTest::newRow("period -0.5 rounds to 0") << 2 << 3 << "-0.5" << -0.5 << ok;
+    QTest::newRow("price -0.01") << 2 << 21 << "-0.01" << 0.0 << "This parameter value must >= 0.";
+    QTest::newRow("hour 0.4 rounds to 0")
+        << 2 << 25 << "0.4" << 0.0 << "This parameter must be >= 1 and <= 24";
+    QTest::newRow("hour 24") << 2 << 25 << "24" << 24.0 << ok;
+}
+
+void TestInputWindow::commitEntry() {
+    QFETCH(int, W);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(double, stored);
+    QFETCH(QString, message);
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, true);
+    TInputForm& f = fx.build(W);
+    const ParamBlock before = fx.st.cs.Params;
+    TMyEdit* e = edit(f, row);
+    e->setText(text);
+    const bool ok = e->GetValue();
+    QCOMPARE(ok, message.isEmpty());
+    QCOMPARE(e->HasError, !ok);
+    if (ok) {
+        QVERIFY(fx.hooks.boxes.empty());
+        QCOMPARE(fx.st.cs.Params.get(W, 1, row), roundToReal48(stored));
+        QVERIFY(fx.st.run.ErrorMsg.empty());
+    } else {
+        QCOMPARE(int(fx.hooks.boxes.size()), 1);
+        QCOMPARE(QString::fromStdString(fx.hooks.boxes[0].text), message);
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
+        QCOMPARE(fx.hooks.beeps, 1);
+        QCOMPARE(QString::fromStdString(fx.st.run.ErrorMsg), message);
+        QCOMPARE(int(fx.st.run.ErrorNo), 100);
+        QCOMPARE(fx.st.cs.Params, before);
+        QCOMPARE(e->text(), text); // the entry stays as typed, selected
+        QCOMPARE(e->selectedText(), text);
+    }
+}
+
+// Leaving fields without editing them stores nothing, even where the shown text (0.120) is not
+// exactly the stored six-byte value.
+void TestInputWindow::untouchedFieldsChangeNothing() {
+    Fixture fx;
+    fx.st.cs = makeCase(2, 2, true);
+    fx.st.cs.Params.set(1, 2, 3, 0.12);
+    fx.st.run.ResultsValid = true;
+    fx.build(1);
+    fx.build(2);
+    const CaseData before = fx.st.cs;
+    for (TInputForm* f : {fx.w1.get(), fx.w2.get()})
+        for (int i = 1; i <= f->rowCount(); ++i)
+            if (f->Info[static_cast<std::size_t>(i)].Kind == NumberRow) {
+                QVERIFY(edit(*f, i)->GetValue());
+                QVERIFY2(!fx.st.run.FileChanged, qPrintable(QString("window %1 row %2").arg(f->W).arg(i)));
+            }
+    QVERIFY(!fx.st.run.FileChanged);
+    QVERIFY(fx.st.run.ResultsValid);
+    QVERIFY(fx.st.cs.Params == before.Params);
+    QVERIFY(fx.hooks.boxes.empty());
+}
+
+void TestInputWindow::commitStoresAndHidesResults() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, false);
+    fx.st.run.ResultsValid = true;
+    FakeResults r3(3), r4(4);
+    fx.area->addSubWindow(&r3);
+    fx.area->addSubWindow(&r4);
+    appWindows().WindowTable[3] = &r3;
+    appWindows().WindowTable[4] = &r4;
+    r3.Show();
+    r4.Show();
+    TInputForm& f = fx.build(1);
+    edit(f, 2)->setText("46");
+    QVERIFY(edit(f, 2)->GetValue());
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 2), 46.0);
+    QVERIFY(fx.st.run.FileChanged);
+    QVERIFY(!fx.st.run.ResultsValid);
+    QVERIFY(!r3.IsVisible && !r4.IsVisible);
+    fx.area->removeSubWindow(&r3);
+    fx.area->removeSubWindow(&r4);
+}
+
+// The field commits when the focus moves on, but not when a menu opens.
+void TestInputWindow::commitOnFocusLoss() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, false);
+    TInputForm& f = fx.build(1);
+    fx.showAll();
+    fx.area->setActiveSubWindow(&f);
+    edit(f, 2)->setFocus();
+    QTRY_VERIFY(edit(f, 2)->hasFocus());
+    QCOMPARE(currentMyEdit(), edit(f, 2));
+    QTest::keyClick(edit(f, 2), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit(f, 2), "30");
+
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(edit(f, 2), &popup);
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 2), 45.0);
+
+    QTest::keyClick(edit(f, 2), Qt::Key_Down); // Down moves to the next field
+    QTRY_VERIFY(edit(f, 3)->hasFocus());
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 2), 30.0);
+    QCOMPARE(currentMyEdit(), edit(f, 3));
+    QVERIFY(f.Info[3].Label->palette().color(QPalette::Window) == QColor(Qt::yellow));
+    QVERIFY(f.Info[2].Label->palette().color(QPalette::Window) == QColor(Qt::white));
+
+    // A refused entry: the box, nothing stored, and the menus' commit reports it.
+    QTest::keyClick(edit(f, 3), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit(f, 3), "2");
+    QVERIFY(!commitCurrentEdit());
+    QCOMPARE(int(fx.hooks.boxes.size()), 1);
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 3), roundToReal48(0.12));
+    QTest::keyClick(edit(f, 3), Qt::Key_Up);
+    QTRY_VERIFY(edit(f, 2)->hasFocus());
+    QCOMPARE(int(fx.hooks.boxes.size()), 2); // leaving it refuses it again
+
+    // Clicking a row label focuses its field with the caret at the end.
+    QTest::mouseClick(f.Info[4].Label, Qt::LeftButton);
+    QTRY_VERIFY(edit(f, 4)->hasFocus());
+    QCOMPARE(edit(f, 4)->cursorPosition(), int(edit(f, 4)->text().size()));
+}
+
+void TestInputWindow::settingUpStoresNothing() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 2, false);
+    TInputForm& f = fx.build(1);
+    fx.st.run.SettingUp = true;
+    edit(f, 2)->setText("50");
+    QVERIFY(edit(f, 2)->GetValue());
+    toggle(f, 12)->setCurrentIndex(1);
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 2), 45.0);
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 12), 1.0);
+    QVERIFY(!fx.st.run.FileChanged);
+}
+
+void TestInputWindow::choiceCommit() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, true);
+    fx.st.run.ResultsValid = true;
+    TInputForm& f = fx.build(2);
+    TToggle* t = toggle(f, 14);
+    // Committing an unchanged choice changes no flag.
+    t->GetValue();
+    QVERIFY(!fx.st.run.FileChanged);
+    QVERIFY(fx.st.run.ResultsValid);
+    t->setCurrentIndex(1);
+    QCOMPARE(fx.st.cs.Params.get(2, 1, 14), 2.0);
+    QVERIFY(fx.st.run.FileChanged);
+    QVERIFY(!fx.st.run.ResultsValid);
+    QCOMPARE(t->LastItemIndex, 1);
+    // A stored choice outside the list shows no item; the first activation commits 0.
+    fx.st.cs.Params.set(2, 1, 19, 7);
+    fx.st.run.FileChanged = false;
+    TInputForm& g = fx.build(2);
+    QCOMPARE(toggle(g, 19)->currentIndex(), -1);
+    g.FormActivate();
+    QCOMPARE(fx.st.cs.Params.get(2, 1, 19), 0.0);
+    QVERIFY(fx.st.run.FileChanged);
+}
+
+// While the error box is up, the focus it takes commits nothing.
+void TestInputWindow::errorBoxBlocksReentry() {
+    struct Reentrant : RecordingUiHooks {
+        TMyEdit* e = nullptr;
+        bool nested = true;
+        bool guarded = false;
+        int messageBox(const std::string& text, int kind) override {
+            guarded = commitInProgress();
+            nested = commitCurrentEdit() || e->GetValue();
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(e, &out);
+            return RecordingUiHooks::messageBox(text, kind);
+        }
+    } hooks;
+    Fixture fx;
+    setUiHooks(&hooks);
+    fx.st.cs = makeCase(1, 1, false);
+    TInputForm& f = fx.build(1);
+    hooks.e = edit(f, 3);
+    appWindows().CurrentEdit = edit(f, 3);
+    edit(f, 3)->setText("5");
+    QVERIFY(!commitCurrentEdit());
+    QCOMPARE(int(hooks.boxes.size()), 1);
+    QVERIFY(hooks.guarded);
+    QVERIFY(!hooks.nested);
+    QVERIFY(!commitInProgress());
+    setUiHooks(&fx.hooks);
+}
+
+void TestInputWindow::missingSeries() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, false);
+    fx.st.cs.Params.set(1, 1, 8, -997); // slot 7 was never allocated
+    fx.st.run.ResultsValid = true;
+    TInputForm& f = fx.build(1);
+    TMyEdit* e = edit(f, 8);
+    QCOMPARE(e->text(), QString("Error"));
+    // Leaving it untouched keeps the marker and asks nothing.
+    QVERIFY(e->GetValue());
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 8), -997.0);
+    QVERIFY(fx.hooks.boxes.empty());
+    QVERIFY(inputTableText(f.renderTable()).contains("% standard deviation of load\tError\t%\r"));
+    // A value typed in replaces it.
+    e->setText("12");
+    e->setModified(true);
+    QVERIFY(e->GetValue());
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 8), 12.0);
+    QVERIFY(!e->MissingSeries);
+    QVERIFY(fx.st.run.FileChanged);
+}
+
+void TestInputWindow::keys() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, false);
+    TInputForm& f = fx.build(1);
+    QAction copy("Copy", &fx.main);
+    copy.setShortcut(QKeySequence("Ctrl+X"));
+    fx.main.addAction(&copy);
+    int copies = 0;
+    QObject::connect(&copy, &QAction::triggered, [&] { ++copies; });
+    int helpAsked = 0;
+    inputWindowHooks().showHelpContext = [&](int c) { helpAsked = c; };
+    fx.showAll();
+    fx.area->setActiveSubWindow(&f);
+    TMyEdit* e = edit(f, 4);
+    e->setFocus();
+    QTRY_VERIFY(e->hasFocus());
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(e->text(), QString("25.0")); // nothing cut
+    QCOMPARE(copies, 1);                  // the menu's Copy ran instead
+    QTest::keyClick(e, Qt::Key_F1);
+    QCOMPARE(helpAsked, 1004);
+    QCOMPARE(e->property("helpContext").toInt(), 1004);
+    inputWindowHooks() = InputWindowHooks{};
+}
+
+// ---- Units --------------------------------------------------------------------------------
+
+void TestInputWindow::unitConversion() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, false);
+    fx.st.cs.Params.set(1, 1, 2, 20.0);
+    // A temperature row given per month keeps its temperatures through a switch.
+    MonthArray a{};
+    a[0] = ownerKey(1, 1, 4);
+    for (int m = 1; m <= 12; ++m) a[static_cast<std::size_t>(m)] = 10 + m;
+    fx.st.cs.MonthlySeries[3] = a;
+    fx.st.cs.Params.set(1, 1, 4, -993);
+    TInputForm& f = fx.build(1);
+    QCOMPARE(edit(f, 4)->text(), QString("Monthly"));
+
+    // An entry that was never committed is not stored by the switch.
+    edit(f, 3)->setText("0.3");
+    f.ConvertUnits(SI, Eng);
+    QCOMPARE(edit(f, 2)->text(), QString("68.0"));
+    QCOMPARE(edit(f, 9)->text(), QString("107.64"));
+    QCOMPARE(edit(f, 3)->text(), QString("0.120"));
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 3), roundToReal48(0.12));
+    QCOMPARE(unitText(f, 2), QString("°F"));
+    QCOMPARE(unitText(f, 4), QString("°F"));
+    QCOMPARE(edit(f, 4)->text(), QString("Monthly"));
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 4), -993.0);
+    QVERIFY(qAbs((*fx.st.cs.MonthlySeries[3])[1] - (11 / 0.555556 + 32)) < 1e-6);
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 0), 1.0);
+    QVERIFY(!fx.st.run.FileChanged);
+
+    f.ConvertUnits(SI, Eng); // the slice already holds English values: no second conversion
+    QCOMPARE(edit(f, 2)->text(), QString("68.0"));
+
+    f.ConvertUnits(Eng, SI);
+    QCOMPARE(edit(f, 2)->text(), QString("20.0"));
+    QCOMPARE(edit(f, 9)->text(), QString("10.00"));
+    QCOMPARE(unitText(f, 9), QString("m^2"));
+    QVERIFY(qAbs(fx.st.cs.Params.get(1, 1, 2) - 20.0) < 1e-4);
+    QVERIFY(qAbs((*fx.st.cs.MonthlySeries[3])[12] - 22.0) < 1e-4);
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 0), 0.0);
+}
+
+// A slice stored in the other unit system is converted once when its window is built.
+void TestInputWindow::unitConversionAtCreation() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, true, Eng);
+    fx.st.cs.UnitSystem = SI;
+    fx.st.cs.Params.set(1, 1, 2, 68.0);
+    TInputForm& f = fx.build(1);
+    QCOMPARE(edit(f, 2)->text(), QString("20.0"));
+    QCOMPARE(fx.st.cs.Params.get(1, 1, 0), 0.0);
+    QCOMPARE(fx.st.cs.Params.get(2, 1, 0), 1.0); // window 2 not built: its slice untouched
+    TInputForm& g = fx.build(2);
+    QCOMPARE(unitText(g, 1), QString("$/m^2"));
+    QCOMPARE(fx.st.cs.Params.get(2, 1, 0), 0.0);
+}
+
+// ---- Copy Window --------------------------------------------------------------------------
+
+void TestInputWindow::copyWindowText() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 2, true);
+    fx.st.loc.CityName.assignUtf8("Madison, WI");
+    MonthArray a{};
+    a[0] = ownerKey(1, 1, 8);
+    for (int m = 1; m <= 12; ++m) a[static_cast<std::size_t>(m)] = m;
+    fx.st.cs.MonthlySeries[1] = a;
+    fx.st.cs.Params.set(1, 1, 8, -991);
+    fx.st.cs.Params.set(1, 1, 12, 2); // NS
+    TInputForm& f = fx.build(1);
+    f.CopyWindow();
+    const std::string expected1 =
+        "Utility Interface System\r"
+        "City\tMadison, WI\t\r"
+        "Cell temperature at NOCT conditions\t45.0\t\xC2\xB0"
+        "C\r"
+        "Array reference efficiency\t0.120\t\r"
+        "Array reference temperature\t25.0\t\xC2\xB0"
+        "C\r"
+        "Array temperature coefficient * 1000\t4.000\t1/\xC2\xB0"
+        "C\r"
+        "Power tracking efficiency\t0.950\t\r"
+        "Power conditioning efficiency\t0.900\t\r"
+        "% standard deviation of load\tMonthly\t%\r"
+        "1.00  2.00  3.00  4.00  5.00  6.00  7.00  8.00  9.00  10.00  11.00  12.00  \r"
+        "Array area (no. of panels X panel area)\t10.00\tm^2\r"
+        "Array slope\t30\tdegrees\r"
+        "Array azimuth(South=0)\t0\tdegrees\r"
+        "Axis orientation (EW, NS)\tNS\t\r"
+        "Concentration ratio\t2\t\r"
+        "Acceptance half-angle\t40\tdegrees\r";
+    QCOMPARE(fx.hooks.clipboard, expected1);
+
+    // Economics: the rows a choice hides are left out; a schedule prints its ten values.
+    fx.st.cs.Params.set(2, 1, 14, 2); // no rebates
+    fx.st.cs.Params.set(2, 1, 20, -1008);
+    for (int k = 1; k <= 10; ++k) fx.st.cs.SpecialSeries[3][static_cast<std::size_t>(k)] = 10 * k;
+    TInputForm& g = fx.build(2);
+    g.CopyWindow();
+    const std::string expected2 = "Economics Parameters\r"
+                                  "Cost per unit area \t500\t$/m^2\r"
+                                  "Area independent cost \t1000.0\t$\r"
+                                  "Period of economic analysis\t20.0\tyears\r"
+                                  "% Down payment\t20.0\t%\r"
+                                  "Annual mortgage interest rate\t8.0\t%\r"
+                                  "Term of mortgage \t20\tyears\r"
+                                  "Annual market discount rate \t6.0\t%\r"
+                                  "% Extra insur. and maint. in year 1 \t1.0\t%\r"
+                                  "Annual % increase in insur. and maint.\t2.0\t%\r"
+                                  "Eff Fed.+State income tax rate\t30.0\t%\r"
+                                  "True % property tax rate\t1.5\t%\r"
+                                  "Annual % increase in property tax\t2.0\t%\r"
+                                  "% Resale value \t30.0\t%\r"
+                                  "Consider rebates\tNo\t\r"
+                                  "Commercial system? \tYes\t\r"
+                                  "Commercial depreciation schedule\tSchedule\t%\r"
+                                  "10  20  30  40  50  60  70  80  90  100  \r"
+                                  "Price of electricity \t0.1000\t$/kW-hr\r"
+                                  "Annual % increase in electricity \t3.0\t%\r"
+                                  "Peak Rate Schedule (Yes, No)\tYes\t\r"
+                                  "$On-peak / $Off-peak ratio\t1.500\t\r"
+                                  "Hour start on-peak rates (1..24)\t8\t\r"
+                                  "Hour stop on-peak rates (1..24)\t18\t\r"
+                                  "Month start on-peak rates\tJun\t\r"
+                                  "Month stop on-peak rates\tSep\t\r"
+                                  "$Sell/$Buy ratio \t0.500\t\r";
+    QCOMPARE(fx.hooks.clipboard, expected2);
+}
+
+QTEST_MAIN(TestInputWindow)
+#include "tst_inputw.moc"
