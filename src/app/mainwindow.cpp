@@ -231,7 +231,10 @@ void TZORVENApp::buildMenus() {
 
 QAction* TZORVENApp::action(const QString& objectName) const {
     auto it = actions_.find(objectName);
-    return it == actions_.end() ? nullptr : it->second;
+    if (it != actions_.end()) return it->second;
+    for (QAction* a : recentActions_)
+        if (a->objectName() == objectName) return a;
+    return nullptr;
 }
 
 QMenu* TZORVENApp::menu(const QString& objectName) const {
@@ -561,9 +564,15 @@ QString TZORVENApp::recentListPath() const {
 }
 
 void TZORVENApp::loadRecentList() {
-    QString path = recentListPath();
-    if (!FileExistsIO(toStd(path))) path = programDir_ + RecentListName; // a list shipped read-only
-    if (!FileExistsIO(toStd(path))) return;
+    // The list of the program folder, or the one kept in the configuration folder when the
+    // program folder could not be written: whichever was written last.
+    QString path;
+    for (const QString& p : {programDir_ + RecentListName, configListPath()}) {
+        const QFileInfo fi(p);
+        if (!fi.isFile() || !fi.isReadable()) continue;
+        if (path.isEmpty() || fi.lastModified() > QFileInfo(path).lastModified()) path = p;
+    }
+    if (path.isEmpty()) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = f.readAll();
@@ -572,7 +581,7 @@ void TZORVENApp::loadRecentList() {
     if (utf8.hasError()) text = QString::fromStdString(cp1252ToUtf8(bytes.toStdString()));
     text.replace("\r\n", "\n");
     if (text.endsWith('\n')) text.chop(1);
-    FileNameList = text.isEmpty() && bytes.isEmpty() ? QStringList() : text.split('\n');
+    FileNameList = bytes.isEmpty() ? QStringList() : text.split('\n');
     FixFileNameList();
 }
 

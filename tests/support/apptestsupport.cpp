@@ -1,10 +1,13 @@
 #include "apptestsupport.h"
 
 #include "app/appglobals.h"
+#include "app/gforms.h"
 #include "model/casefile.h"
+#include "model/rows.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -63,6 +66,8 @@ AppSession::AppSession(bool withDefaults) {
     QStandardPaths::setTestModeEnabled(true);
     Dialogs::setTestMode(true);
     Dialogs::reset();
+    // A recent-file list left in the configuration folder by an earlier run must not leak in.
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/PVZORVEN.FNL");
     if (!withDefaults) return;
     const QDir shipped(shippedProgramDir());
     bool haveDefaults = false;
@@ -93,6 +98,16 @@ TZORVENApp& AppSession::start(const QStringList& args) {
     resetSharedState();
     Dialogs::takeRequests(); // answers queued by the test stay
     frame_ = std::make_unique<TZORVENApp>(programDir());
+    if (!frame_->buildInputWindow) {
+        frame_->buildInputWindow = [](int W) -> TGForm* {
+            auto* w = new TGForm(W);
+            w->setWidget(new QLabel("stand-in"));
+            w->setWindowTitle(
+                QString::fromStdString(tableCaption(W, state().cs.WindowType[static_cast<std::size_t>(W)])));
+            w->resize(400, 200);
+            return w;
+        };
+    }
     TZORVENApp::StartOptions opt;
     opt.showAbout = false;
     opt.maximized = false;

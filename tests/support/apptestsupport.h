@@ -47,6 +47,8 @@ public:
 
     // Creates the frame on this folder and runs its start-up with the given arguments; the
     // dialog layer's record is cleared first (the start-up's own boxes are then in it).
+    // When no window unit builds the input windows, stand-ins (plain child windows with the
+    // table's caption) take their place, so the frame's window handling can be tested.
     TZORVENApp& start(const QStringList& args = {});
     TZORVENApp& frame();
     bool started() const { return frame_ != nullptr; }

@@ -1,0 +1,381 @@
+// Open, Save, Save as and Exit with every answer to their questions, and what a failed read or
+// write leaves behind.
+#include "apptestsupport.h"
+
+#include "app/appglobals.h"
+#include "app/gforms.h"
+#include "model/casefile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeDamaged(const QString& path) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("abcd", 4)); // not a version number
+}
+
+// Everything a failed command must leave as it was.
+struct Snapshot {
+    ParamBlock params;
+    std::array<std::int16_t, 3> windowType{};
+    QString fileName, saveCaption;
+    bool fileChanged = false;
+    QStringList recent;
+    TGForm* window1 = nullptr;
+    static Snapshot of(TZORVENApp& f) {
+        Snapshot s;
+        s.params = state().cs.Params;
+        s.windowType = state().cs.WindowType;
+        s.fileName = f.fileName();
+        s.saveCaption = f.action("Save1")->text();
+        s.fileChanged = state().run.FileChanged;
+        s.recent = f.fileNameList();
+        s.window1 = appWindows().WindowTable[1];
+        return s;
+    }
+    void verifySame(TZORVENApp& f) const {
+        QVERIFY(state().cs.Params == params);
+        QVERIFY(state().cs.WindowType == windowType);
+        QCOMPARE(f.fileName(), fileName);
+        QCOMPARE(f.action("Save1")->text(), saveCaption);
+        QCOMPARE(state().run.FileChanged, fileChanged);
+        QCOMPARE(f.fileNameList(), recent);
+        QCOMPARE(appWindows().WindowTable[1].data(), window1);
+    }
+};
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void openReadsCase();
+    void openCancelledMovesCurrentFileToTop();
+    void openOfUnreadableFileChangesNothing();
+    void openAsksToSaveChangedCase_data();
+    void openAsksToSaveChangedCase();
+    void saveWritesCurrentFile();
+    void saveOfDefaultCaseAsksFirst_data();
+    void saveOfDefaultCaseAsksFirst();
+    void saveAsRenamesCaseAndWindow();
+    void saveAsToDefaultFileAsksFirst();
+    void failedWriteChangesNothing();
+    void savesWhatTheFocusedFieldHolds();
+    void exit_data();
+    void exit();
+    void closeBoxRunsExit();
+};
+
+void TestFileCommands::openReadsCase() {
+    AppSession s;
+    const QString a = s.path("a.PVZ"), b = s.path("b.PVZ");
+    QVERIFY(test::writeCaseFile(a, test::makeTestCase(2, true)));
+    QVERIFY(test::writeCaseFile(b, test::makeTestCase(1, false)));
+    TZORVENApp& f = s.start({b});
+    QCOMPARE(appWindows().WindowTable[2].data(), nullptr);
+    Dialogs::setNextFileName(a);
+    f.action("Open1")->trigger();
+    const auto reqs = AppSession::requests();
+    QCOMPARE(reqs.size(), std::size_t{1});
+    QCOMPARE(reqs[0].kind, Dialogs::RequestKind::OpenFile);
+    QCOMPARE(reqs[0].title, QString("Open Zorven File"));
+    QCOMPARE(reqs[0].filter, QString("PV Zorven Files (*.PVZ);;All Files (*.*)"));
+    QCOMPARE(f.fileName(), a);
+    QCOMPARE(f.action("Save1")->text(), "Save " + a);
+    QCOMPARE(state().cs.WindowType[1], std::int16_t{2});
+    QVERIFY(appWindows().WindowTable[1]);
+    QVERIFY(appWindows().WindowTable[2]);
+    QCOMPARE(appWindows().WindowTable[2]->tag(), 2);
+    QCOMPARE(f.fileNameList().last(), a);
+    QCOMPARE(f.action("RecentFile1")->text(), "1. " + a);
+    QVERIFY(f.menu("Collector1")->menuAction()->isEnabled()); // economics on
+    QVERIFY(!state().run.ResultsValid);
+    QVERIFY(!state().run.SettingUp);
+
+    // A case with economics off: window 2 goes, and the Load menu is disabled.
+    Dialogs::setNextFileName(b);
+    f.action("Open1")->trigger();
+    QCOMPARE(appWindows().WindowTable[2].data(), nullptr);
+    QVERIFY(!f.menu("Collector1")->menuAction()->isEnabled());
+    QCOMPARE(f.fileNameList().mid(f.fileNameList().size() - 2), QStringList({a, b}));
+    QCOMPARE(f.action("RecentFile2")->text(), "2. " + a);
+}
+
+void TestFileCommands::openCancelledMovesCurrentFileToTop() {
+    AppSession s;
+    QFile list(s.path("PVZORVEN.FNL"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write((s.path("Defaults.PVZ") + "\r\n" + s.path("x.PVZ") + "\r\n").toUtf8());
+    list.close();
+    TZORVENApp& f = s.start();
+    QCOMPARE(f.action("RecentFile1")->text(), "1. " + s.path("x.PVZ"));
+    f.action("Open1")->trigger(); // no file given: the dialog is cancelled
+    QCOMPARE(f.fileNameList(), QStringList({s.path("x.PVZ"), s.path("Defaults.PVZ")}));
+    QCOMPARE(f.action("RecentFile1")->text(), "1. " + s.path("Defaults.PVZ"));
+    QCOMPARE(f.fileName(), s.path("Defaults.PVZ"));
+}
+
+void TestFileCommands::openOfUnreadableFileChangesNothing() {
+    AppSession s;
+    const QString a = s.path("a.PVZ"), bad = s.path("bad.PVZ");
+    QVERIFY(test::writeCaseFile(a, test::makeTestCase(2, true)));
+    writeDamaged(bad);
+    TZORVENApp& f = s.start();
+    Dialogs::setNextFileName(a);
+    f.action("Open1")->trigger();
+    state().run.FileChanged = true;
+    const Snapshot before = Snapshot::of(f);
+    AppSession::clearRequests();
+    Dialogs::setNextAnswer(QMessageBox::No); // do not save the changed case
+    Dialogs::setNextFileName(bad);
+    f.action("Open1")->trigger();
+    const auto msgs = AppSession::messages();
+    QCOMPARE(msgs.size(), std::size_t{2});
+    QCOMPARE(msgs[1].title, QString("Error"));
+    QVERIFY2(msgs[1].text.contains("bad.PVZ"), qPrintable(msgs[1].text));
+    before.verifySame(f);
+
+    // A later Save writes the current case under its own name, never under the bad one.
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    f.action("Save1")->trigger();
+    QCOMPARE(fileBytes(bad), QByteArray("abcd", 4));
+}
+
+void TestFileCommands::openAsksToSaveChangedCase_data() {
+    QTest::addColumn<int>("answer"); // to "Do you wish to save ..."
+    QTest::addColumn<bool>("saveAsGiven");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("yes, saved") << int(QMessageBox::Yes) << true << true << true;
+    QTest::newRow("yes, save dialog cancelled") << int(QMessageBox::Yes) << false << false << false;
+    QTest::newRow("no") << int(QMessageBox::No) << false << false << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << false;
+}
+
+void TestFileCommands::openAsksToSaveChangedCase() {
+    QFETCH(int, answer);
+    QFETCH(bool, saveAsGiven);
+    QFETCH(bool, saved);
+    QFETCH(bool, opened);
+    AppSession s;
+    const QString other = s.path("other.PVZ"), kept = s.path("kept.PVZ");
+    QVERIFY(test::writeCaseFile(other, test::makeTestCase(2, false)));
+    TZORVENApp& f = s.start();
+    state().run.FileChanged = true;
+    Dialogs::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
+    if (answer == QMessageBox::Yes) Dialogs::setNextFileName(saveAsGiven ? kept : QString());
+    Dialogs::setNextFileName(other);
+    f.action("Open1")->trigger();
+    const auto msgs = AppSession::messages();
+    QCOMPARE(msgs.size(), std::size_t{1});
+    QCOMPARE(msgs[0].title, QString("Save File Confirmation"));
+    QCOMPARE(msgs[0].text, QString("Do you wish to save your current parameter file?"));
+    QCOMPARE(msgs[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(QFile::exists(kept), saved);
+    QCOMPARE(f.fileName(), opened ? other : (saved ? kept : s.path("Defaults.PVZ")));
+    QCOMPARE(state().cs.WindowType[1], std::int16_t(opened ? 2 : 1));
+    if (!opened) QVERIFY(state().run.FileChanged); // nothing was opened or saved
+}
+
+void TestFileCommands::saveWritesCurrentFile() {
+    AppSession s;
+    const QString a = s.path("a.PVZ");
+    QVERIFY(test::writeCaseFile(a, test::makeTestCase(1, false)));
+    TZORVENApp& f = s.start({a});
+    state().cs.Params.set(1, 1, 3, 0.155);
+    state().run.FileChanged = true;
+    f.action("Save1")->trigger();
+    QVERIFY(AppSession::requests().empty()); // no question for a named case
+    QVERIFY(!state().run.FileChanged);
+    AppState back;
+    std::string error;
+    QVERIFY(ReadParameterFile(a.toStdString(), back, error));
+    QCOMPARE(back.cs.Params.get(1, 1, 3), state().cs.Params.get(1, 1, 3));
+    QCOMPARE(f.action("Save1")->text(), QString("Save")); // Save changes no caption
+}
+
+void TestFileCommands::saveOfDefaultCaseAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("ok") << int(QMessageBox::Ok);
+    QTest::newRow("cancel") << int(QMessageBox::Cancel);
+}
+
+void TestFileCommands::saveOfDefaultCaseAsksFirst() {
+    QFETCH(int, answer);
+    AppSession s;
+    TZORVENApp& f = s.start();
+    const QByteArray before = fileBytes(s.path("Defaults.PVZ"));
+    state().cs.Params.set(1, 1, 3, 0.177);
+    state().run.FileChanged = true;
+    Dialogs::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
+    f.action("Save1")->trigger();
+    const auto msgs = AppSession::messages();
+    QCOMPARE(msgs.size(), std::size_t{1});
+    QCOMPARE(msgs[0].title, QString("Save File Confirmation"));
+    QCOMPARE(msgs[0].text, QString("Save the current parameters in the default file?"));
+    QCOMPARE(msgs[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    const bool saved = answer == QMessageBox::Ok;
+    QCOMPARE(fileBytes(s.path("Defaults.PVZ")) != before, saved);
+    QCOMPARE(state().run.FileChanged, !saved);
+}
+
+void TestFileCommands::saveAsRenamesCaseAndWindow() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    QVERIFY(appWindows().WindowTable[1]);
+    const QString title = appWindows().WindowTable[1]->windowTitle();
+    QCOMPARE(title, QString("Utility Interface System"));
+    state().run.FileChanged = true;
+    const QString a = s.path("a.PVZ"), b = s.path("b"); // b without extension gets .PVZ
+    Dialogs::setNextFileName(a);
+    f.action("Saveas1")->trigger();
+    const auto reqs = AppSession::requests();
+    QCOMPARE(reqs.size(), std::size_t{1});
+    QCOMPARE(reqs[0].kind, Dialogs::RequestKind::SaveFile);
+    QCOMPARE(reqs[0].title, QString("Save Zorven File"));
+    QCOMPARE(reqs[0].filter, QString("PV Zorven Files (*.PVZ)"));
+    QVERIFY(QFile::exists(a));
+    QVERIFY(!state().run.FileChanged);
+    QCOMPARE(f.fileName(), a);
+    QCOMPARE(f.action("Save1")->text(), "Save " + a);
+    QCOMPARE(appWindows().WindowTable[1]->windowTitle(), a + " - " + title);
+    Dialogs::setNextFileName(b);
+    f.action("Saveas1")->trigger();
+    QCOMPARE(f.fileName(), b + ".PVZ");
+    QCOMPARE(appWindows().WindowTable[1]->windowTitle(), b + ".PVZ - " + title);
+    QCOMPARE(f.fileNameList().mid(f.fileNameList().size() - 2), QStringList({a, b + ".PVZ"}));
+}
+
+void TestFileCommands::saveAsToDefaultFileAsksFirst() {
+    AppSession s;
+    const QString a = s.path("a.PVZ");
+    QVERIFY(test::writeCaseFile(a, test::makeTestCase(1, false)));
+    TZORVENApp& f = s.start({a});
+    const QByteArray before = fileBytes(s.path("Defaults.PVZ"));
+    Dialogs::setNextFileName(s.path("Defaults.PVZ"));
+    Dialogs::setNextAnswer(QMessageBox::Cancel);
+    f.action("Saveas1")->trigger();
+    QCOMPARE(AppSession::messages().at(0).text, QString("Save the current parameters in the default file?"));
+    QCOMPARE(fileBytes(s.path("Defaults.PVZ")), before);
+    QCOMPARE(f.fileName(), a); // the name stays that of the case
+    Dialogs::setNextFileName(s.path("Defaults.PVZ"));
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    f.action("Saveas1")->trigger();
+    QCOMPARE(f.fileName(), s.path("Defaults.PVZ"));
+}
+
+void TestFileCommands::failedWriteChangesNothing() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    state().run.FileChanged = true;
+    const Snapshot before = Snapshot::of(f);
+    const QString title = appWindows().WindowTable[1]->windowTitle();
+    const QString nowhere = s.path("no such folder/a.PVZ");
+    Dialogs::setNextFileName(nowhere);
+    f.action("Saveas1")->trigger();
+    const auto msgs = AppSession::messages();
+    QCOMPARE(msgs.size(), std::size_t{1});
+    QCOMPARE(msgs[0].title, QString("Error"));
+    QVERIFY2(msgs[0].text.contains("a.PVZ"), qPrintable(msgs[0].text));
+    before.verifySame(f);
+    QCOMPARE(appWindows().WindowTable[1]->windowTitle(), title);
+    QVERIFY(!QFile::exists(nowhere));
+}
+
+void TestFileCommands::savesWhatTheFocusedFieldHolds() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    const QString a = s.path("a.PVZ");
+    bool accept = false;
+    int commits = 0;
+    f.commitFocusedEntry = [&] {
+        ++commits;
+        if (accept) state().cs.Params.set(1, 1, 3, 0.2);
+        return accept;
+    };
+    // A refused entry stops Save as before its dialog.
+    Dialogs::setNextFileName(a);
+    f.action("Saveas1")->trigger();
+    QCOMPARE(commits, 1);
+    QVERIFY(!QFile::exists(a));
+    accept = true;
+    f.action("Saveas1")->trigger();
+    AppState back;
+    std::string error;
+    QVERIFY(ReadParameterFile(a.toStdString(), back, error));
+    QVERIFY(qAbs(back.cs.Params.get(1, 1, 3) - 0.2) < 1e-9);
+}
+
+void TestFileCommands::exit_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");     // to the save question (when changed)
+    QTest::addColumn<QString>("saveAs"); // "" cancel, "ok", "fail"
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("unchanged") << false << 0 << "" << true << false;
+    QTest::newRow("changed, no") << true << int(QMessageBox::No) << "" << true << false;
+    QTest::newRow("changed, cancel") << true << int(QMessageBox::Cancel) << "" << false << false;
+    QTest::newRow("changed, yes, saved") << true << int(QMessageBox::Yes) << "ok" << true << true;
+    QTest::newRow("changed, yes, dialog cancelled") << true << int(QMessageBox::Yes) << "" << false << false;
+    QTest::newRow("changed, yes, write failed") << true << int(QMessageBox::Yes) << "fail" << false << false;
+}
+
+void TestFileCommands::exit() {
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    AppSession s;
+    TZORVENApp& f = s.start();
+    state().run.FileChanged = changed;
+    const QString target = saveAs == "fail" ? s.path("missing/x.PVZ") : s.path("x.PVZ");
+    if (changed) {
+        Dialogs::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
+        if (answer == QMessageBox::Yes) Dialogs::setNextFileName(saveAs.isEmpty() ? QString() : target);
+    }
+    f.action("Exit1")->trigger();
+    const auto msgs = AppSession::messages();
+    if (changed) {
+        QVERIFY(!msgs.empty());
+        QCOMPARE(msgs[0].text, QString("Do you wish to save your current parameter file?"));
+        QCOMPARE(msgs[0].title, QString("Save File Confirmation"));
+    } else {
+        QVERIFY(msgs.empty());
+    }
+    QCOMPARE(f.isVisible(), !closes);
+    QCOMPARE(QFile::exists(target), saved);
+    // The recent-file list is written by an exit that goes through.
+    QCOMPARE(QFile::exists(s.path("PVZORVEN.FNL")), closes);
+    if (saved) QCOMPARE(fileBytes(s.path("PVZORVEN.FNL")), (target + "\r\n").toUtf8());
+}
+
+void TestFileCommands::closeBoxRunsExit() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    state().run.FileChanged = true;
+    Dialogs::setNextAnswer(QMessageBox::Cancel);
+    QVERIFY(!f.close());
+    QVERIFY(f.isVisible());
+    QCOMPARE(AppSession::messages().size(), std::size_t{1});
+    Dialogs::setNextAnswer(QMessageBox::No);
+    QVERIFY(f.close());
+    QVERIFY(!f.isVisible());
+    QVERIFY(QFile::exists(s.path("PVZORVEN.FNL")));
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

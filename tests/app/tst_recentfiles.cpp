@@ -1,0 +1,199 @@
+// The recent-file list: at most nine entries, newest first in the File menu, moved to the top
+// when used again, missing files, and its file in the program folder or, when that cannot be
+// written, in the user's configuration folder.
+#include "apptestsupport.h"
+
+#include "app/appglobals.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The captions of the recent entries of the File menu, entry 1 first.
+QStringList recentCaptions(TZORVENApp& f) {
+    QStringList l;
+    for (QAction* a : f.menu("File1")->actions())
+        if (a->objectName().startsWith("RecentFile") && !a->isSeparator()) l << a->text();
+    return l;
+}
+
+QString caseFile(AppSession& s, int i) {
+    const QString p = s.path(QString("case%1.PVZ").arg(i));
+    if (!QFile::exists(p)) test::writeCaseFile(p, test::makeTestCase(1 + i % 3, i % 2 == 0));
+    return p;
+}
+
+void open(TZORVENApp& f, const QString& path) {
+    Dialogs::setNextFileName(path);
+    f.action("Open1")->trigger();
+}
+
+} // namespace
+
+class TestRecentFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void keepsNineNewestFirst();
+    void reopeningMovesToTop();
+    void entryOpensItsCase();
+    void missingFileIsReportedAndRemoved();
+    void listFileRoundTrip();
+    void handEditedListFile();
+    void unwritableProgramFolder();
+};
+
+void TestRecentFiles::keepsNineNewestFirst() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    QVERIFY(recentCaptions(f).isEmpty());
+    QCOMPARE(f.menu("File1")->actions().size(), 8); // no list file: no separator yet
+    for (int i = 1; i <= 10; ++i) open(f, caseFile(s, i));
+    QCOMPARE(f.fileNameList().size(), 9);
+    QCOMPARE(f.fileNameList().first(), caseFile(s, 2)); // oldest kept
+    const QStringList captions = recentCaptions(f);
+    QCOMPARE(captions.size(), 9);
+    for (int k = 1; k <= 9; ++k) QCOMPARE(captions[k - 1], QString("%1. ").arg(k) + caseFile(s, 11 - k));
+    // 8 fixed items, one separator, nine entries
+    const QList<QAction*> items = f.menu("File1")->actions();
+    QCOMPARE(items.size(), 18);
+    QVERIFY(items[8]->isSeparator());
+    QCOMPARE(items[7]->objectName(), QString("Exit1"));
+}
+
+void TestRecentFiles::reopeningMovesToTop() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    for (int i = 1; i <= 4; ++i) open(f, caseFile(s, i));
+    open(f, caseFile(s, 2));
+    QCOMPARE(f.fileNameList(), QStringList({caseFile(s, 1), caseFile(s, 3), caseFile(s, 4), caseFile(s, 2)}));
+    QCOMPARE(recentCaptions(f).first(), "1. " + caseFile(s, 2));
+    QCOMPARE(recentCaptions(f).size(), 4);
+}
+
+void TestRecentFiles::entryOpensItsCase() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    for (int i = 1; i <= 3; ++i) open(f, caseFile(s, i)); // case1 kind 2, case3 kind 1
+    AppSession::clearRequests();
+    f.action("RecentFile3")->trigger(); // the oldest: case1
+    QVERIFY(AppSession::requests().empty());
+    QCOMPARE(f.fileName(), caseFile(s, 1));
+    QCOMPARE(f.action("Save1")->text(), "Save " + caseFile(s, 1));
+    QCOMPARE(state().cs.WindowType[1], std::int16_t{2});
+    // Opening from the list keeps the list's order.
+    QCOMPARE(f.fileNameList(), QStringList({caseFile(s, 1), caseFile(s, 2), caseFile(s, 3)}));
+
+    // A changed case is offered for saving first; Cancel opens nothing.
+    state().run.FileChanged = true;
+    Dialogs::setNextAnswer(QMessageBox::Cancel);
+    f.action("RecentFile1")->trigger();
+    QCOMPARE(AppSession::messages().at(0).text, QString("Do you wish to save your current parameter file?"));
+    QCOMPARE(f.fileName(), caseFile(s, 1));
+    QVERIFY(state().run.FileChanged);
+}
+
+void TestRecentFiles::missingFileIsReportedAndRemoved() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    for (int i = 1; i <= 3; ++i) open(f, caseFile(s, i));
+    open(f, caseFile(s, 1)); // current: case1, list case2, case3, case1
+    state().run.FileChanged = true;
+    state().run.ResultsValid = true;
+    const ParamBlock params = state().cs.Params;
+    const QString saveCaption = f.action("Save1")->text();
+    QVERIFY(QFile::remove(caseFile(s, 2)));
+    const QString gone = s.path("case2.PVZ");
+    AppSession::clearRequests();
+    f.action("RecentFile3")->trigger();
+    const auto msgs = AppSession::messages();
+    QCOMPARE(msgs.size(), std::size_t{1});
+    QCOMPARE(msgs[0].title, QString("Error"));
+    QCOMPARE(msgs[0].text, gone + " no longer exists.");
+    QCOMPARE(Dialogs::beeps(), 1);
+    QCOMPARE(f.fileNameList(), QStringList({s.path("case3.PVZ"), s.path("case1.PVZ")}));
+    QCOMPARE(recentCaptions(f).size(), 2);
+    QVERIFY(!state().run.ResultsValid);
+    // The current case stays the current case, under its own name.
+    QCOMPARE(f.fileName(), s.path("case1.PVZ"));
+    QCOMPARE(f.action("Save1")->text(), saveCaption);
+    QVERIFY(state().run.FileChanged);
+    QVERIFY(state().cs.Params == params);
+    f.action("Save1")->trigger();
+    QVERIFY(!QFile::exists(gone));
+}
+
+void TestRecentFiles::listFileRoundTrip() {
+    AppSession s;
+    {
+        TZORVENApp& f = s.start();
+        for (int i = 1; i <= 3; ++i) open(f, caseFile(s, i));
+        f.action("Exit1")->trigger();
+    }
+    QCOMPARE(fileBytes(s.path("PVZORVEN.FNL")),
+             (caseFile(s, 1) + "\r\n" + caseFile(s, 2) + "\r\n" + caseFile(s, 3) + "\r\n").toUtf8());
+    // Started again from another current folder: the list still comes from the program folder.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    TZORVENApp& f = s.start();
+    QDir::setCurrent(cwd);
+    QCOMPARE(recentCaptions(f),
+             QStringList({"1. " + caseFile(s, 3), "2. " + caseFile(s, 2), "3. " + caseFile(s, 1)}));
+}
+
+void TestRecentFiles::handEditedListFile() {
+    AppSession s;
+    QByteArray lines;
+    for (int i = 1; i <= 11; ++i) lines += caseFile(s, i).toUtf8() + "\r\n";
+    lines += "\r\n"; // an empty line: an entry with an empty path
+    writeBytes(s.path("PVZORVEN.FNL"), lines);
+    TZORVENApp& f = s.start();
+    QCOMPARE(recentCaptions(f).size(), 12); // all lines are shown
+    QCOMPARE(recentCaptions(f).first(), QString("1. "));
+    f.action("RecentFile1")->trigger();
+    QCOMPARE(AppSession::messages().at(0).text, QString(" no longer exists."));
+    QCOMPARE(recentCaptions(f).size(), 11);
+    open(f, caseFile(s, 5)); // the next Open trims the list to the nine newest
+    QCOMPARE(f.fileNameList().size(), 9);
+    QCOMPARE(f.fileNameList().last(), caseFile(s, 5));
+    QVERIFY(!f.fileNameList().contains(caseFile(s, 1)));
+}
+
+void TestRecentFiles::unwritableProgramFolder() {
+    AppSession s;
+    // A folder in the list file's place: the file cannot be written there (whoever runs this).
+    QVERIFY(QDir().mkpath(s.path("PVZORVEN.FNL")));
+    const QString config =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/PVZORVEN.FNL";
+    {
+        TZORVENApp& f = s.start();
+        open(f, caseFile(s, 1));
+        f.action("Exit1")->trigger();
+        QVERIFY(!f.isVisible()); // Exit goes through
+    }
+    QCOMPARE(fileBytes(config), (caseFile(s, 1) + "\r\n").toUtf8());
+    TZORVENApp& f = s.start();
+    QCOMPARE(recentCaptions(f), QStringList({"1. " + caseFile(s, 1)}));
+    QFile::remove(config);
+}
+
+QTEST_MAIN(TestRecentFiles)
+#include "tst_recentfiles.moc"
