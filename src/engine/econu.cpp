@@ -327,37 +327,37 @@ void CalcEconomics(AppState& st) {
     e.CashFlow[static_cast<std::size_t>(last + 1)] = {0, T1, T2, T3, T4, T5, T6};
 }
 
-const char* const kSummaryNames[] = {"First Year Electrical Cost (w/o PV)",
-                                     "First Year Electrical Cost (with PV)",
-                                     "First Year Value of Electricity Sold",
-                                     "Initial Investment",
-                                     "Down Payment - Tax Credit",
-                                     "Mortgage Payment",
-                                     "Resale Value",
-                                     "Annualized Payment",
-                                     "Life Cycle Savings",
-                                     "life-cycle cost of electricity",
-                                     "life-cycle cost of equipment",
-                                     "total life-cycle cost",
-                                     "present worth of the down payment",
-                                     "present worth of the mortgage",
-                                     "present worth of maintenance and insurance",
-                                     "present worth of the property tax",
-                                     "present worth of the interest",
-                                     "present worth of the depreciation",
-                                     "Tax Credit"};
-
 bool CheckEconResults(const AppState& st, std::string& error) {
     const EconResults& e = st.econ;
-    const double summary[] = {
-        e.FirstYearCostNoPV, e.FirstYearCostPV, e.FirstYearSoldValue, e.InitialInvestment, e.DownPaymentNet,
-        e.MortgagePayment,   e.ResaleValue,     e.AnnualizedPayment,  e.LifeCycleSavings,  e.LCCElectricity,
-        e.LCCEquipment,      e.LCCTotal,        e.LCCDownPayment,     e.LCCMortgage,       e.LCCMaintIns,
-        e.LCCPropertyTax,    e.LCCInterest,     e.LCCDepreciation,    e.TaxCredit};
-    for (std::size_t i = 0; i < std::size(summary); ++i)
-        if (!std::isfinite(summary[i])) {
-            error = std::string("The economics calculation gives no valid number for the ") +
-                    kSummaryNames[i] + "; the results are not valid.";
+    // In the order of computation, so that the first value named is where the fault arose.
+    const struct {
+        const char* name;
+        double value;
+    } summary[] = {
+        {"First Year Electrical Cost (w/o PV)", e.FirstYearCostNoPV},
+        {"First Year Electrical Cost (with PV)", e.FirstYearCostPV},
+        {"First Year Value of Electricity Sold", e.FirstYearSoldValue},
+        {"Initial Investment", e.InitialInvestment},
+        {"present worth of the down payment", e.LCCDownPayment},
+        {"present worth of the mortgage", e.LCCMortgage},
+        {"present worth of the interest", e.LCCInterest},
+        {"present worth of maintenance and insurance", e.LCCMaintIns},
+        {"present worth of the property tax", e.LCCPropertyTax},
+        {"Tax Credit", e.TaxCredit},
+        {"present worth of the depreciation", e.LCCDepreciation},
+        {"life-cycle cost of equipment", e.LCCEquipment},
+        {"life-cycle cost of electricity", e.LCCElectricity},
+        {"Life Cycle Savings", e.LifeCycleSavings},
+        {"total life-cycle cost", e.LCCTotal},
+        {"Down Payment - Tax Credit", e.DownPaymentNet},
+        {"Annualized Payment", e.AnnualizedPayment},
+        {"Mortgage Payment", e.MortgagePayment},
+        {"Resale Value", e.ResaleValue},
+    };
+    for (const auto& s : summary)
+        if (!std::isfinite(s.value)) {
+            error = std::string("The economics calculation gives no valid number for the ") + s.name +
+                    "; the results are not valid.";
             return false;
         }
     for (int y = 0; y <= e.NumYears + 1; ++y)

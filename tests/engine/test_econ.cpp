@@ -1,0 +1,420 @@
+// The economics: present-worth factors, peak flags, rebates, the mortgage and the cash-flow
+// table, the agreement of the table with the summary, and the inputs the economics refuse.
+#include "calcfixture.h"
+#include "engine/econu.h"
+#include "engine/pvcalc.h"
+#include "model/real48.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+using namespace pvz;
+using namespace pvz::testfix;
+
+namespace {
+
+void runBoth(AppState& st) {
+    std::string error;
+    ASSERT_TRUE(RunPVCalc(st, error)) << error;
+    ASSERT_TRUE(RunEconomics(st, error)) << error;
+}
+
+void setEcon(AppState& st, int item, double v) {
+    st.cs.Params.set(2, 1, item, v);
+}
+
+double cash(const AppState& st, int y, int c) {
+    return st.econ.CashFlow[static_cast<std::size_t>(y)][static_cast<std::size_t>(c)];
+}
+
+// A $10000 investment with no area-dependent part.
+std::unique_ptr<AppState> tenThousandCase() {
+    auto st = makeCase(1, 1, true);
+    setEcon(*st, 1, 0);
+    setEcon(*st, 2, 10000);
+    return st;
+}
+
+} // namespace
+
+TEST(PresentWorthFactor, WorkedValues) {
+    struct Case {
+        double N, i, d, pwf;
+    } cases[] = {
+        {20, 0, 8, 9.8181}, {20, 3, 8, 12.2500}, {10, 0, 8, 6.7101},
+        {10, 5, 5, 9.5238}, // equal rates: N / 1.05
+        {0, 3, 8, 0},       {0, 0, 0, 0},        {0, 5, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.N << ", " << c.i << ", " << c.d);
+        EXPECT_NEAR(PresentWorthFactor(c.N, c.i, c.d), c.pwf, 5e-5);
+    }
+    EXPECT_DOUBLE_EQ(PresentWorthFactor(10, 0, 0), 10); // the equal-rate form at 0 %
+}
+
+TEST(PeakFlags, HoursAndMonths) {
+    struct Case {
+        double start, stop;
+        int count;
+        std::vector<int> on;
+    } cases[] = {
+        {9, 17, 24, {9, 10, 11, 12, 13, 14, 15, 16}},
+        {22, 6, 24, {1, 2, 3, 4, 5, 22, 23, 24}},
+        {5, 5, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
+        {6, 9, 12, {6, 7, 8}},
+        {11, 3, 12, {1, 2, 11, 12}},
+        {4, 4, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " to " << c.stop);
+        int flags[25];
+        std::fill(std::begin(flags), std::end(flags), -1);
+        PeakFlags(c.start, c.stop, c.count, flags);
+        std::vector<int> on;
+        for (int k = 1; k <= c.count; ++k)
+            if (flags[k] == 1)
+                on.push_back(k);
+            else
+                EXPECT_EQ(flags[k], 0);
+        EXPECT_EQ(on, c.on);
+        EXPECT_EQ(flags[0], -1);
+    }
+}
+
+TEST(Rebates, TwoTiers) {
+    struct Case {
+        double inv, credit;
+    } cases[] = {{10000, 3000}, {3000, 1500}, {4000, 2000}, {9000, 3000}, {20000, 3000}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RebateTaxCredit(c.inv, 4000, 9000, 50, 20), c.credit) << c.inv;
+    // a second tier limit below the first leaves the second tier empty
+    EXPECT_DOUBLE_EQ(RebateTaxCredit(10000, 4000, 3000, 50, 20), 2000);
+}
+
+TEST(Economics, MortgagePaymentsStopAfterTheTerm) {
+    auto st = tenThousandCase(); // 20 % down, 8 % over 10 years, period 20
+    runBoth(*st);
+    const EconResults& e = st->econ;
+    EXPECT_NEAR(e.MortgagePayment, 1192.24, 0.005);
+    EXPECT_DOUBLE_EQ(e.DownPaymentNet, 2000);
+    // the mortgage payment of year y, recovered from the table
+    const double gE = 1.03;
+    for (int y = 1; y <= 20; ++y) {
+        const double noPV = e.FirstYearCostNoPV * std::pow(gE, y - 1);
+        double R5 = cash(*st, y, 5);
+        if (y == 20) R5 -= e.ResaleValue;
+        const double R0 = noPV - cash(*st, y, 1) - cash(*st, y, 2) - cash(*st, y, 3) + cash(*st, y, 4) - R5;
+        EXPECT_NEAR(R0, y <= 10 ? 1192.24 : 0.0, 0.005) << "year " << y;
+    }
+    // interest is deducted while the loan runs; afterwards only the property tax
+    EXPECT_GT(cash(*st, 10, 4), cash(*st, 10, 2) * 0.3);
+    EXPECT_NEAR(cash(*st, 11, 4), cash(*st, 11, 2) * 0.3, 1e-9);
+    EXPECT_DOUBLE_EQ(e.ResaleValue, 3000); // end-of-period dollars
+}
+
+TEST(Economics, InterestFreeMortgageRepaysInEqualParts) {
+    auto st = tenThousandCase();
+    setEcon(*st, 5, 0);
+    runBoth(*st);
+    EXPECT_DOUBLE_EQ(st->econ.MortgagePayment, 800);
+    // no interest: the tax savings are those of the property tax alone
+    for (int y = 1; y <= 20; ++y) EXPECT_NEAR(cash(*st, y, 4), cash(*st, y, 2) * 0.3, 1e-9);
+}
+
+TEST(Economics, YearZeroAndTheTotalsRow) {
+    auto st = tenThousandCase();
+    setEcon(*st, 3, 39);
+    setEcon(*st, 14, 1); // rebates on: 50 % of 4000 + 20 % of 5000
+    runBoth(*st);
+    const EconResults& e = st->econ;
+    EXPECT_DOUBLE_EQ(e.TaxCredit, 3000);
+    EXPECT_DOUBLE_EQ(e.DownPaymentNet, 2000 - 3000);
+    const double row0[7] = {0, 0, 0, 0, 3000, 3000 - 2000, 3000 - 2000};
+    for (int c = 1; c <= 6; ++c) EXPECT_DOUBLE_EQ(cash(*st, 0, c), row0[c]) << c;
+    // 39 years fill rows 0..39; the totals are row 40, the table's last
+    for (int c = 1; c <= 6; ++c) {
+        double sum = 0;
+        for (int y = (c <= 3 ? 1 : 0); y <= 39; ++y) sum += cash(*st, y, c);
+        EXPECT_NEAR(cash(*st, 40, c), sum, 1e-9 * std::max(1.0, std::fabs(sum))) << c;
+    }
+}
+
+TEST(Economics, CommercialDepreciationSchedule) {
+    auto st = tenThousandCase();
+    setEcon(*st, 6, 0);  // no mortgage: no interest in the tax savings
+    setEcon(*st, 19, 1); // commercial
+    setEcon(*st, 20, -1008);
+    const double pct[11] = {0, 20, 32, 19.2, 11.52, 11.52, 5.76, 0, 0, 0, 0};
+    for (int k = 1; k <= 10; ++k) st->cs.SpecialSeries[3][static_cast<std::size_t>(k)] = pct[k];
+    runBoth(*st);
+    const EconResults& e = st->econ;
+    for (int y = 1; y <= 20; ++y) {
+        // R4 = (R3 + R1 + R2 + dep) t / 100 for a commercial system without interest
+        const double dep = cash(*st, y, 4) * 100 / 30 - cash(*st, y, 3) - cash(*st, y, 1) - cash(*st, y, 2);
+        const double expected = (y <= 10 ? pct[y] * 100 : 0) - (y == 20 ? e.ResaleValue : 0);
+        EXPECT_NEAR(dep, expected, 1e-6) << "year " << y;
+    }
+    // the summary's present worth of the schedule
+    double pw = 0;
+    for (int k = 1; k <= 6; ++k) pw += pct[k] / 100 / std::pow(1.08, k);
+    EXPECT_NEAR(e.LCCDepreciation, pw * 10000 * 0.3, 1e-6);
+}
+
+TEST(Economics, NonCommercialDeductsOnlyInterestAndPropertyTax) {
+    auto st = tenThousandCase();
+    setEcon(*st, 20, 5); // a straight-line entry is ignored without a commercial system
+    runBoth(*st);
+    EXPECT_EQ(st->econ.LCCDepreciation, 0);
+    for (int y = 11; y <= 20; ++y) EXPECT_NEAR(cash(*st, y, 4), cash(*st, y, 2) * 0.3, 1e-9);
+}
+
+TEST(Economics, FirstYearCosts) {
+    // battery storage: no peak weighting and nothing sold
+    auto batt = makeCase(2, 1, true);
+    setEcon(*batt, 23, 1);
+    runBoth(*batt);
+    const double price = roundToReal48(0.12); // as the parameter block holds it
+    EXPECT_EQ(batt->econ.FirstYearCostNoPV, batt->perf.AnnualLoad * price);
+    EXPECT_EQ(batt->econ.FirstYearCostPV, batt->perf.AnnualAuxEnergy * price);
+    EXPECT_EQ(batt->econ.FirstYearSoldValue, 0);
+    EXPECT_EQ(batt->cs.Load[0][0], batt->econ.FirstYearCostNoPV);
+
+    // stand-alone: the sell ratio counts as 0
+    auto alone = makeCase(3, 1, true);
+    runBoth(*alone);
+    EXPECT_EQ(alone->econ.FirstYearSoldValue, 0);
+    EXPECT_GT(alone->perf.HourlyResults[13][0][5], 0);
+
+    // utility interface with on-peak rates: 1.5 times the price from 9 to 17 in June to August
+    auto peak = makeCase(1, 1, true);
+    setEcon(*peak, 23, 1);
+    runBoth(*peak);
+    auto flat = makeCase(1, 1, true);
+    runBoth(*flat);
+    double load = 0, onPeak = 0;
+    for (int m = 1; m <= 12; ++m)
+        for (int h = 1; h <= 24; ++h) {
+            const double e = DaysInMonth[static_cast<std::size_t>(m)] / 1000.0 *
+                             peak->cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
+            load += e;
+            if (m >= 6 && m <= 8 && h >= 9 && h <= 16) onPeak += e;
+        }
+    EXPECT_NEAR(flat->econ.FirstYearCostNoPV, load * price, 1e-9);
+    EXPECT_NEAR(peak->econ.FirstYearCostNoPV, (load + 0.5 * onPeak) * price, 1e-9);
+    EXPECT_GT(peak->econ.FirstYearSoldValue, flat->econ.FirstYearSoldValue);
+    EXPECT_NEAR(flat->econ.FirstYearSoldValue, flat->perf.SoldEnergy[0][0], 0);
+    EXPECT_NEAR(flat->econ.FirstYearCostPV, flat->perf.AuxEnergy[0][0] - flat->perf.SoldEnergy[0][0], 1e-9);
+}
+
+TEST(Economics, EqualDiscountAndEscalationRates) {
+    auto st = makeCase(1, 1, true);
+    setEcon(*st, 22, 8); // electricity rises as fast as the discount rate
+    runBoth(*st);
+    EXPECT_NEAR(st->econ.LCCElectricity, st->econ.FirstYearCostPV * 20 / 1.08, 1e-9);
+}
+
+// ---- The table agrees with the summary ----------------------------------------------------------
+
+TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
+    struct Variant {
+        const char* what;
+        std::function<void(AppState&)> change;
+    };
+    const std::vector<Variant> variants = {
+        {"defaults", [](AppState&) {}},
+        {"commercial, schedule",
+         [](AppState& s) {
+             setEcon(s, 19, 1);
+             for (int k = 1; k <= 10; ++k) s.cs.SpecialSeries[3][static_cast<std::size_t>(k)] = 10;
+         }},
+        {"commercial, schedule longer than the period",
+         [](AppState& s) {
+             setEcon(s, 19, 1);
+             setEcon(s, 3, 5);
+             for (int k = 1; k <= 10; ++k) s.cs.SpecialSeries[3][static_cast<std::size_t>(k)] = 10;
+         }},
+        {"commercial, straight line",
+         [](AppState& s) {
+             setEcon(s, 19, 1);
+             setEcon(s, 20, 1);
+         }},
+        {"no mortgage", [](AppState& s) { setEcon(s, 6, 0); }},
+        {"term longer than the period",
+         [](AppState& s) {
+             setEcon(s, 6, 30);
+             setEcon(s, 3, 12);
+         }},
+        {"one year", [](AppState& s) { setEcon(s, 3, 1); }},
+        {"39 years, rebates, peak rates",
+         [](AppState& s) {
+             setEcon(s, 3, 39);
+             setEcon(s, 14, 1);
+             setEcon(s, 23, 1);
+         }},
+        {"equal rates",
+         [](AppState& s) {
+             setEcon(s, 22, 8);
+             setEcon(s, 9, 8);
+             setEcon(s, 12, 8);
+         }},
+    };
+    for (int sys = 1; sys <= 3; ++sys)
+        for (const auto& v : variants) {
+            SCOPED_TRACE(::testing::Message() << "system " << sys << ": " << v.what);
+            auto st = makeCase(sys, 1, true);
+            v.change(*st);
+            runBoth(*st);
+            const EconResults& e = st->econ;
+            EXPECT_NEAR(cash(*st, e.NumYears + 1, 6), e.LifeCycleSavings, 1e-7 * e.LCCTotal);
+        }
+}
+
+// ---- Mended behaviour ---------------------------------------------------------------------------
+
+TEST(EconomicsMended, MortgageTermZeroPaysEverythingAtTheStart) {
+    auto st = tenThousandCase();
+    setEcon(*st, 6, 0);
+    setEcon(*st, 14, 1); // with rebates: 3000
+    runBoth(*st);
+    const EconResults& e = st->econ;
+    EXPECT_EQ(e.MortgagePayment, 0);
+    EXPECT_EQ(e.LCCMortgage, 0);
+    EXPECT_EQ(e.LCCInterest, 0);
+    EXPECT_DOUBLE_EQ(e.LCCDownPayment, 10000);
+    EXPECT_DOUBLE_EQ(e.DownPaymentNet, 10000 - 3000);
+    EXPECT_DOUBLE_EQ(cash(*st, 0, 5), 3000 - 10000);
+    EXPECT_DOUBLE_EQ(cash(*st, 0, 6), 3000 - 10000);
+}
+
+TEST(EconomicsMended, StraightLineDepreciationInTheTable) {
+    auto st = tenThousandCase();
+    setEcon(*st, 6, 0);
+    setEcon(*st, 19, 1);
+    setEcon(*st, 20, 1);
+    runBoth(*st);
+    for (int y = 1; y <= 20; ++y) {
+        const double dep = cash(*st, y, 4) * 100 / 30 - cash(*st, y, 3) - cash(*st, y, 1) - cash(*st, y, 2);
+        EXPECT_NEAR(dep, 10000.0 / 20 - (y == 20 ? st->econ.ResaleValue : 0), 1e-6) << "year " << y;
+    }
+    EXPECT_NEAR(st->econ.LCCDepreciation, PresentWorthFactor(20, 0, 8) / 20 * 10000 * 0.3, 1e-9);
+}
+
+TEST(EconomicsMended, MonthlyPriceIsUsedMonthByMonth) {
+    const std::array<double, 13> price = {0, .10, .10, .10, .10, .10, .20, .20, .20, .10, .10, .10, .10};
+    const std::array<double, 13> sell = {0, .5, .5, .5, .5, .5, .5, 1, 1, 1, .5, .5, .5};
+    for (int sys : {1, 2}) {
+        SCOPED_TRACE(sys);
+        auto st = makeCase(sys, 1, true);
+        setMonthly(*st, 1, 2, 1, 21, price);
+        setMonthly(*st, 2, 2, 1, 29, sell);
+        runBoth(*st);
+        double noPV = 0, bought = 0, sold = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const auto i = static_cast<std::size_t>(m);
+            const double p = roundToReal48(price[i]), r = roundToReal48(sell[i]);
+            noPV += st->perf.HourlyResults[i][0][3] * p;
+            bought += (sys == 2 ? st->perf.HourlyResults[i][0][6] : st->perf.AuxEnergy[i][0]) * p;
+            sold += st->perf.SoldEnergy[i][0] * p * r;
+        }
+        EXPECT_NEAR(st->econ.FirstYearCostNoPV, noPV, 1e-9 * noPV);
+        EXPECT_NEAR(st->econ.FirstYearSoldValue, sys == 1 ? sold : 0, 1e-9 * noPV);
+        EXPECT_NEAR(st->econ.FirstYearCostPV, bought - (sys == 1 ? sold : 0), 1e-9 * noPV);
+        EXPECT_EQ(st->cs.Params.get(2, 1, 21), -991);
+    }
+}
+
+TEST(EconomicsMended, MonthlySeriesOfEqualValuesMatchesTheSingleValue) {
+    auto plain = makeCase(1, 1, true);
+    setEcon(*plain, 23, 1);
+    auto monthly = makeCase(1, 1, true);
+    setEcon(*monthly, 23, 1);
+    std::array<double, 13> v{};
+    v.fill(1.5);
+    setMonthly(*monthly, 4, 2, 1, 24, v); // on-peak ratio
+    v.fill(9);
+    setMonthly(*monthly, 5, 2, 1, 25, v); // start hour
+    v.fill(17);
+    setMonthly(*monthly, 6, 2, 1, 26, v); // stop hour
+    v.fill(0.12);
+    setMonthly(*monthly, 7, 2, 1, 21, v); // price
+    runBoth(*plain);
+    runBoth(*monthly);
+    EXPECT_NEAR(monthly->econ.FirstYearCostNoPV, plain->econ.FirstYearCostNoPV, 1e-9);
+    EXPECT_NEAR(monthly->econ.LifeCycleSavings, plain->econ.LifeCycleSavings, 1e-7);
+}
+
+TEST(EconomicsMended, OnPeakHoursPerMonth) {
+    // on-peak from 13 to 17 in July only; 2 times the price
+    auto st = makeCase(1, 1, true);
+    setEcon(*st, 23, 1);
+    setEcon(*st, 24, 2);
+    setEcon(*st, 27, 1);
+    setEcon(*st, 28, 1); // every month is an on-peak month
+    std::array<double, 13> start{}, stop{};
+    start.fill(5);
+    stop.fill(5); // start = stop: all hours on-peak ...
+    start[7] = 13;
+    stop[7] = 17;
+    for (int m = 1; m <= 12; ++m)
+        if (m != 7) stop[static_cast<std::size_t>(m)] = 6; // ... except: 5 to 6, hour 5 only
+    setMonthly(*st, 1, 2, 1, 25, start);
+    setMonthly(*st, 2, 2, 1, 26, stop);
+    runBoth(*st);
+    double expected = 0;
+    for (int m = 1; m <= 12; ++m)
+        for (int h = 1; h <= 24; ++h) {
+            const bool on = m == 7 ? (h >= 13 && h < 17) : h == 5;
+            expected += DaysInMonth[static_cast<std::size_t>(m)] / 1000.0 *
+                        st->cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)] * (on ? 2 : 1);
+        }
+    EXPECT_NEAR(st->econ.FirstYearCostNoPV, expected * roundToReal48(0.12), 1e-9);
+}
+
+// ---- Refused inputs -----------------------------------------------------------------------------
+
+TEST(EconomicsRefusals, InputsTheTableCannotHold) {
+    struct Case {
+        const char* what;
+        std::function<void(AppState&)> change;
+        std::vector<const char*> message;
+    };
+    const std::vector<Case> cases = {
+        {"period 0", [](AppState& s) { setEcon(s, 3, 0); }, {"Period of economic analysis", "1 to 39"}},
+        {"period 0.4", [](AppState& s) { setEcon(s, 3, 0.4); }, {"Period of economic analysis", "0.4"}},
+        {"period 40", [](AppState& s) { setEcon(s, 3, 40); }, {"Period of economic analysis", "40"}},
+        {"negative term", [](AppState& s) { setEcon(s, 6, -1); }, {"Term of mortgage", "0 to 39"}},
+        {"price marker without series",
+         [](AppState& s) { setEcon(s, 21, -993); },
+         {"Price of electricity", "monthly values are missing"}},
+        {"marker on a yearly row",
+         [](AppState& s) { setEcon(s, 7, -995); },
+         {"Annual market discount rate", "cannot be given per month"}},
+        {"slice in other units", [](AppState& s) { setEcon(s, 0, 1); }, {"economics parameters", "English"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto st = makeCase(1, 1, true);
+        std::string error;
+        ASSERT_TRUE(RunPVCalc(*st, error)) << error;
+        c.change(*st);
+        st->run.ResultsValid = true;
+        const EconResults before = st->econ;
+        EXPECT_FALSE(RunEconomics(*st, error));
+        for (const char* part : c.message) EXPECT_NE(error.find(part), std::string::npos) << error;
+        EXPECT_FALSE(st->run.ResultsValid);
+        EXPECT_EQ(std::memcmp(&before, &st->econ, sizeof before), 0);
+    }
+}
+
+TEST(EconomicsRefusals, ResultThatIsNoNumberIsAnError) {
+    auto st = makeCase(1, 1, true);
+    setEcon(*st, 19, 1);
+    st->cs.SpecialSeries[3][2] = NAN;
+    std::string error;
+    ASSERT_TRUE(RunPVCalc(*st, error)) << error;
+    EXPECT_FALSE(RunEconomics(*st, error));
+    EXPECT_NE(error.find("depreciation"), std::string::npos) << error;
+}

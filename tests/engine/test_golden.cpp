@@ -1,0 +1,224 @@
+// The command-line calculator on the shipped default case and on saved fixture cases, against
+// reviewed result files in tests/engine/golden. Set PVZ_UPDATE_GOLDEN=1 to rewrite them after a
+// deliberate change (and review the difference).
+#include "../model/tempdir.h"
+#include "calcfixture.h"
+#include "engine/calcreport.h"
+#include "engine/econu.h"
+#include "engine/pvcalc.h"
+#include "model/casefile.h"
+#include "model/casesetup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace pvz;
+using namespace pvz::testfix;
+
+namespace {
+
+const std::string kTool = std::string(PVZ_PROGRAM_DIR) + "/pvz-calc";
+const std::string kGoldenDir = std::string(PVZ_SOURCE_DIR) + "/tests/engine/golden/";
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ToolRun runTool(const std::string& casePath, const test::TempDir& dir) {
+    ToolRun r;
+    const std::string errFile = dir.file("stderr.txt");
+    const std::string cmd = "'" + kTool + "' '" + casePath + "' 2>'" + errFile + "'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.err = readFile(errFile);
+    return r;
+}
+
+std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> v;
+    std::istringstream in(s);
+    std::string l;
+    while (std::getline(in, l)) v.push_back(l);
+    return v;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> v;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        v.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos) return v;
+        start = tab + 1;
+    }
+}
+
+// The same lines and labels, and every number within 1e-11 of the golden value (relative, or
+// absolute near 0): the last digits may move between optimisation levels.
+void expectMatchesGolden(const std::string& out, const std::string& name) {
+    const std::string path = kGoldenDir + name;
+    if (std::getenv("PVZ_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << out;
+        return;
+    }
+    const std::string golden = readFile(path);
+    ASSERT_FALSE(golden.empty()) << "no golden file " << path;
+    const auto got = lines(out), want = lines(golden);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const auto g = fields(got[i]), w = fields(want[i]);
+        ASSERT_EQ(g.size(), w.size()) << "line " << i + 1;
+        for (std::size_t k = 0; k < w.size(); ++k) {
+            char* end = nullptr;
+            const double wv = std::strtod(w[k].c_str(), &end);
+            if (end == w[k].c_str() || *end != '\0') {
+                EXPECT_EQ(g[k], w[k]) << "line " << i + 1;
+                continue;
+            }
+            const double gv = std::strtod(g[k].c_str(), nullptr);
+            EXPECT_NEAR(gv, wv, 1e-11 * std::max(1.0, std::fabs(wv))) << "line " << i + 1 << ": " << want[i];
+        }
+    }
+}
+
+bool toolBuilt() {
+    return std::filesystem::exists(kTool);
+}
+
+// Fixture cases saved as case files.
+struct GoldenCase {
+    const char* file;
+    std::function<std::unique_ptr<AppState>()> make;
+};
+
+const std::vector<GoldenCase>& goldenCases() {
+    static const std::vector<GoldenCase> cases = {
+        {"battery_cpc_commercial.txt",
+         [] {
+             // battery storage, CPC array, a commercial system on the depreciation schedule
+             auto st = makeCase(2, 2, true);
+             st->cs.Params.set(2, 1, 19, 1);
+             st->cs.Params.set(2, 1, 20, -1008);
+             const double pct[11] = {0, 20, 32, 19.2, 11.52, 11.52, 5.76, 0, 0, 0, 0};
+             for (std::size_t k = 1; k <= 10; ++k) st->cs.SpecialSeries[3][k] = pct[k];
+             return st;
+         }},
+        {"standalone_twoaxis_english.txt",
+         [] {
+             // stand-alone, two-axis tracking, English units throughout
+             auto st = makeCase(3, 4, true);
+             st->cs.UnitSystem = Eng;
+             for (std::size_t m = 1; m <= 12; ++m) {
+                 st->loc.CityData.H9[m] *= 0.088;
+                 st->loc.CityData.T9[m] = st->loc.CityData.T9[m] * 1.8 + 32;
+             }
+             ConvertSliceUnits(st->cs, 1, Eng);
+             ConvertSliceUnits(st->cs, 2, Eng);
+             return st;
+         }},
+        {"utility_oneaxis_monthly.txt",
+         [] {
+             // utility interface, one-axis tracking; monthly load spread and price, peak rates,
+             // straight-line depreciation, rebates, no mortgage
+             auto st = makeCase(1, 3, true);
+             setMonthly(*st, 2, 1, 1, 8, {0, 10, 10, 15, 20, 25, 30, 30, 25, 20, 15, 10, 10});
+             setMonthly(*st, 5, 2, 1, 21, {0, .10, .10, .10, .11, .12, .15, .15, .15, .12, .11, .10, .10});
+             for (auto [item, v] : {std::pair{23, 1.0}, {19, 1.0}, {20, 1.0}, {14, 1.0}, {6, 0.0}})
+                 st->cs.Params.set(2, 1, item, v);
+             return st;
+         }},
+    };
+    return cases;
+}
+
+} // namespace
+
+TEST(CalcGolden, ShippedDefaultCase) {
+    if (!toolBuilt()) GTEST_SKIP() << "pvz-calc is not built";
+    const std::string defaults = std::string(PVZ_PROGRAM_DIR) + "/Defaults.PVZ";
+    ASSERT_TRUE(std::filesystem::exists(defaults));
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const ToolRun r = runTool(defaults, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty());
+    expectMatchesGolden(r.out, "defaults.txt");
+}
+
+TEST(CalcGolden, SavedFixtureCases) {
+    if (!toolBuilt()) GTEST_SKIP() << "pvz-calc is not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    for (const auto& c : goldenCases()) {
+        SCOPED_TRACE(c.file);
+        auto st = c.make();
+        std::string error;
+        const std::string path = dir.file("case.PVZ");
+        ASSERT_TRUE(SaveParameterFile(path, *st, WindowLayout{}, error)) << error;
+        const ToolRun r = runTool(path, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        expectMatchesGolden(r.out, c.file);
+    }
+}
+
+TEST(CalcReport, LayoutOfTheLines) {
+    auto st = makeCase(1, 1, true);
+    std::string error;
+    ASSERT_TRUE(RunPVCalc(*st, error) && RunEconomics(*st, error)) << error;
+    const auto all = lines(FormatCalcReport(*st, true));
+    ASSERT_EQ(all.size(), 12u * 25 + 1 + 19 + 22);
+    EXPECT_EQ(fields(all[0])[0] + fields(all[0])[1] + fields(all[0])[2], "hourly10");
+    EXPECT_EQ(fields(all[12 * 25]).size(), 9u);
+    EXPECT_EQ(fields(all[12 * 25])[1], "13");
+    EXPECT_EQ(all[12 * 25 + 1].rfind("econ\tFirstYearCostNoPV\t", 0), 0u);
+    EXPECT_EQ(all[12 * 25 + 19].rfind("econ\tTaxCredit\t", 0), 0u);
+    EXPECT_EQ(fields(all.back()).size(), 8u);
+    EXPECT_EQ(fields(all.back())[1], "21");
+    // "%.17g": the shortest text is not enough, every value must read back exactly
+    EXPECT_EQ(formatG17(0.1), "0.10000000000000001");
+    EXPECT_EQ(formatG17(1.0 / 3), "0.33333333333333331");
+    EXPECT_EQ(formatG17(1e-300), "1e-300");
+    EXPECT_EQ(formatG17(-0.0), "-0");
+    EXPECT_EQ(formatG17(100), "100");
+    EXPECT_EQ(lines(FormatCalcReport(*st, false)).size(), 12u * 25 + 1);
+}
+
+TEST(CalcTool, FailuresGiveOneLineAndStatusOne) {
+    if (!toolBuilt()) GTEST_SKIP() << "pvz-calc is not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    // a refused input: a period of 0 years with economics on
+    auto st = makeCase(1, 1, true);
+    st->cs.Params.set(2, 1, 3, 0);
+    std::string error;
+    ASSERT_TRUE(SaveParameterFile(dir.file("zero.PVZ"), *st, WindowLayout{}, error)) << error;
+    dir.write("short.PVZ", "5.80");
+    for (const std::string& path : {dir.file("missing.PVZ"), dir.file("short.PVZ"), dir.file("zero.PVZ")}) {
+        SCOPED_TRACE(path);
+        const ToolRun r = runTool(path, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.empty());
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    EXPECT_NE(runTool(dir.file("zero.PVZ"), dir).err.find("Period of economic analysis"), std::string::npos);
+}
