@@ -38,6 +38,9 @@ foreach(test_src ${PVZ_QT_TESTS})
   target_compile_definitions(${test_name} PRIVATE
     PVZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PVZ_PROGRAM_DIR="${PVZ_PROGRAM_DIR}")
   add_dependencies(${test_name} pvz_data)
+  if(TARGET pvz-calc)
+    add_dependencies(${test_name} pvz-calc) # some tests compare with the command-line calculator
+  endif()
   add_test(NAME ${test_name} COMMAND ${test_name})
   set_tests_properties(${test_name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"

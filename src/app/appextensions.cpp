@@ -1,6 +1,7 @@
 // The window units of the program plug into the frame here: each adds one call that sets its
 // builders, menu commands and drop-down handlers (see mainwindow.h). Called once at the end of
 // the frame's constructor.
+#include "app/editwindowcommands.h"
 #include "app/loadu.h"
 #include "app/mainwindow.h"
 
@@ -9,6 +10,7 @@ namespace pvz {
 void installAppExtensions(TZORVENApp& app) {
     (void)app;
     installLoadCommands(app);
+    installEditWindowCommands(app);
 }
 
 } // namespace pvz
