@@ -9,6 +9,7 @@
 #include "model/uihooks.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,0 +1,72 @@
+#pragma once
+// The monthly values dialog: one numeric parameter of an input window given as a series
+// instead of a single number: twelve monthly values, or ten values for the angle-dependent rows
+// (test types 16, 17: 0°, 10° .. 90°) and the depreciation schedule (18: years 1 .. 10). OK
+// stores the series and shows "Monthly", "Ang Dep" or "Schedule" in the field; Constant turns
+// the parameter back into the single value of the first row.
+#include "model/globals.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pvz {
+
+class TMyEdit;
+class TZORVENApp;
+
+class TMonthlyDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMonthlyDlg(AppState& st, QWidget* parent = nullptr);
+
+    std::array<QLineEdit*, 13> theEdit{}; // [1..12]
+    std::array<QLabel*, 13> theLabel{};   // [1..12]
+    QLabel* Units = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* ConstantBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    int N = 12;                    // rows in use: 12 months, or 10
+    QPointer<TMyEdit> CurrentEdit; // the field whose series is edited; set before each showing
+    QString SetCaption;            // the field's row caption
+    QString SetUnits;              // the field's unit text
+
+    // Lays the rows out for the field and fills them from the stored series or value. Returns
+    // false, with the reason shown, when the dialog cannot serve: no number field that may
+    // hold a series, or a new monthly series is wanted while all 18 slots are in use.
+    bool FormActivate();
+    // OK: every value checked as the field would check it; then stored as the series.
+    void OKBtnClick();
+    // Constant: the first row's value becomes the parameter's single value.
+    void ConstantBtnClick();
+
+    // Activates the dialog for field and runs it modally (through the dialog layer). Returns
+    // the dialog's result, or QDialog::Rejected when it did not open.
+    int showFor(TMyEdit* field);
+
+private:
+    // Beeps, shows message and puts the focus on row i with its text selected.
+    void refuseRow(int i, const std::string& message);
+    // The case changed: flags, and the results windows hidden.
+    void seriesChanged();
+
+    AppState& st_;
+};
+
+// The Edit menu's Monthly: the dialog for the focused number field.
+void Monthly1Click(TMonthlyDlg& dlg);
+
+// The dialog of the running program (created by installMonthlyCommand).
+TMonthlyDlg* monthlyDlg();
+// Attaches the Monthly command to the frame and the dialog to the input fields (a click on a
+// series field opens it; entering a field passes on its caption and units).
+void installMonthlyCommand(TZORVENApp& app);
+
+} // namespace pvz

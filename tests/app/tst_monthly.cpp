@@ -1,0 +1,378 @@
+// The monthly values dialog on real input windows: first series, re-opening, Constant, slot
+// re-use and release across fields, the special series, refused entries, all slots in use, and
+// series that survive a case file.
+#include "app/appglobals.h"
+#include "app/gforms.h"
+#include "app/inputw.h"
+#include "app/monthly.h"
+#include "model/casefile.h"
+#include "model/lib1.h"
+#include "model/real48.h"
+#include "model/series.h"
+#include "model/uihooks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTest>
+
+#include <memory>
+
+using namespace pvz;
+
+namespace {
+
+CaseData makeCase() {
+    CaseData cs;
+    cs.UnitSystem = SI;
+    cs.WindowType = {0, 1, 1};
+    cs.CollectorType = 1;
+    const double sys[] = {0, 0, 45.0, 0.12, 25.0, 4.0, 0.95, 0.9, 10.0, 10.0, 30.0, 0.0};
+    for (int i = 0; i <= 11; ++i) cs.Params.set(1, 1, i, sys[i]);
+    const double e[] = {0,  500,  1000, 20,   20, 8,  20,  6, 1, 2,   30, 1.5, 2, 30, 1,
+                        50, 1000, 25,   2000, 1,  10, 0.1, 3, 1, 1.5, 8,  18,  6, 9,  0.5};
+    for (int i = 0; i <= 29; ++i) cs.Params.set(2, 1, i, e[i]);
+    return cs;
+}
+
+// Both input windows and the dialog on one state.
+struct Fixture {
+    AppState st;
+    RecordingUiHooks hooks;
+    QMainWindow main;
+    QMdiArea* area;
+    std::unique_ptr<TInputForm> w1, w2;
+    TGForm* results = nullptr;
+    std::unique_ptr<TMonthlyDlg> dlg;
+
+    explicit Fixture(const CaseData& cs = makeCase()) : area(new QMdiArea) {
+        appWindows() = AppWindows{};
+        setUiHooks(&hooks);
+        st.cs = cs;
+        st.run.ResultsValid = true;
+        main.setCentralWidget(area);
+        main.resize(900, 900);
+        build();
+        results = new TGForm(3);
+        area->addSubWindow(results);
+        appWindows().WindowTable[3] = results;
+        results->Show();
+        dlg = std::make_unique<TMonthlyDlg>(st, &main);
+    }
+    ~Fixture() {
+        dlg.reset();
+        w2.reset();
+        w1.reset();
+        setUiHooks(nullptr);
+        appWindows() = AppWindows{};
+    }
+    void build() {
+        w2.reset();
+        w1.reset();
+        for (int W : {1, 2}) {
+            auto& w = W == 1 ? w1 : w2;
+            st.run.CurrentWindowNo = static_cast<std::int16_t>(W);
+            w = std::make_unique<TInputForm>(st, W);
+            area->addSubWindow(w.get());
+            appWindows().WindowTable[static_cast<std::size_t>(W)] = w.get();
+            w->Show();
+        }
+    }
+    TMyEdit* field(int W, int item) { return (W == 1 ? w1 : w2)->Info[static_cast<std::size_t>(item)].Edit; }
+    // Opens the dialog for a field as the opener does, without running it modally.
+    bool open(TMyEdit* f) {
+        dlg->CurrentEdit = f;
+        return dlg->FormActivate();
+    }
+    QString row(int i) const { return dlg->theEdit[static_cast<std::size_t>(i)]->text(); }
+    void setRow(int i, const QString& t) { dlg->theEdit[static_cast<std::size_t>(i)]->setText(t); }
+    void setMonths(double base) {
+        for (int i = 1; i <= 12; ++i) setRow(i, QString::number(base + i));
+    }
+    void takeFlags() {
+        st.run.FileChanged = false;
+        st.run.ResultsValid = true;
+        results->Show();
+    }
+    void fillOtherOwners(int free) {
+        for (int k = 1; k <= NumMonthlySlots; ++k) {
+            st.cs.MonthlySeries[k].emplace();
+            st.cs.MonthlySeries[k]->fill(0);
+            (*st.cs.MonthlySeries[k])[0] = k == free ? -1 : 2200 + k;
+        }
+    }
+};
+
+} // namespace
+
+class TestMonthly : public QObject {
+    Q_OBJECT
+private slots:
+    void firstSeriesOfAParameter() {
+        Fixture f;
+        TMyEdit* eff = f.field(1, 3); // "Array reference efficiency", three decimals
+        eff->setText("0.500");        // typed, not committed: the dialog starts from the stored value
+        QVERIFY(f.open(eff));
+        QCOMPARE(f.dlg->N, 12);
+        QCOMPARE(f.dlg->windowTitle(), QString("Array reference efficiency"));
+        QCOMPARE(f.dlg->theLabel[1]->text(), QString("Jan"));
+        QCOMPARE(f.dlg->theLabel[12]->text(), QString("Dec"));
+        for (int i = 1; i <= 12; ++i) QCOMPARE(f.row(i), QString("0.120"));
+        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.MonthlySeries[k]); // nothing taken yet
+
+        // Cancel leaves the field as it was.
+        f.dlg->reject();
+        QCOMPARE(eff->EXNo, 0);
+        QVERIFY(!eff->IsMonthly);
+        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.MonthlySeries[k]);
+
+        QVERIFY(f.open(eff));
+        for (int i = 1; i <= 12; ++i) f.setRow(i, QString::number(0.1 + i / 100.0));
+        f.dlg->OKBtnClick();
+        QCOMPARE(f.dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(eff->text(), QString("Monthly"));
+        QVERIFY(eff->IsMonthly);
+        QCOMPARE(eff->EXNo, 1);
+        QCOMPARE(f.st.cs.Params.get(1, 1, 3), -991.0);
+        QCOMPARE((*f.st.cs.MonthlySeries[1])[0], 1103.0);
+        QCOMPARE((*f.st.cs.MonthlySeries[1])[7], roundToReal48(0.17));
+        // A change of the case like any other.
+        QVERIFY(f.st.run.FileChanged);
+        QVERIFY(!f.st.run.ResultsValid);
+        QVERIFY(!f.results->IsVisible);
+
+        // Opened again: its own values, no second slot.
+        f.takeFlags();
+        QVERIFY(f.open(eff));
+        QCOMPARE(f.row(7), QString("0.170"));
+        f.dlg->OKBtnClick();
+        QCOMPARE(eff->EXNo, 1);
+        QVERIFY(!f.st.cs.MonthlySeries[2]);
+        QVERIFY(!f.st.run.FileChanged); // nothing differs
+        QVERIFY(f.st.run.ResultsValid);
+    }
+
+    void constantReleasesTheSlotForTheNextField() {
+        Fixture f;
+        TMyEdit* eff = f.field(1, 3);
+        TMyEdit* sdev = f.field(1, 8);
+        QVERIFY(f.open(eff));
+        f.setMonths(0);
+        f.setRow(1, "0.2");
+        for (int i = 2; i <= 12; ++i) f.setRow(i, "0.3");
+        f.dlg->OKBtnClick();
+        QCOMPARE(eff->EXNo, 1);
+
+        f.takeFlags();
+        QVERIFY(f.open(eff));
+        f.setRow(1, " 0.25"); // shown exactly as typed
+        f.dlg->ConstantBtnClick();
+        QCOMPARE(f.dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(eff->text(), QString(" 0.25"));
+        QVERIFY(!eff->IsMonthly);
+        QCOMPARE(eff->EXNo, 0);
+        QCOMPARE(f.st.cs.Params.get(1, 1, 3), roundToReal48(0.25));
+        QCOMPARE((*f.st.cs.MonthlySeries[1])[0], -1.0);
+        QVERIFY(f.st.run.FileChanged);
+
+        // Another parameter takes the released slot.
+        QVERIFY(f.open(sdev));
+        f.setMonths(10);
+        f.dlg->OKBtnClick();
+        QCOMPARE(sdev->EXNo, 1);
+        QCOMPARE((*f.st.cs.MonthlySeries[1])[0], 1108.0);
+        QCOMPARE(f.st.cs.Params.get(1, 1, 8), -991.0);
+        QVERIFY(!f.st.cs.MonthlySeries[2]);
+    }
+
+    void twoSlotsOfOneOwner() {
+        CaseData cs = makeCase();
+        for (int k : {2, 4}) {
+            cs.MonthlySeries[k].emplace();
+            cs.MonthlySeries[k]->fill(0.1);
+            (*cs.MonthlySeries[k])[0] = 1103;
+        }
+        cs.Params.set(1, 1, 3, -994.0);
+        Fixture f(cs);
+        TMyEdit* eff = f.field(1, 3);
+        QCOMPARE(eff->EXNo, 4);
+        QVERIFY(f.open(eff));
+        f.dlg->OKBtnClick();
+        QCOMPARE((*f.st.cs.MonthlySeries[2])[0], -1.0);
+        QCOMPARE((*f.st.cs.MonthlySeries[4])[0], 1103.0);
+    }
+
+    void depreciationSchedule() {
+        Fixture f;
+        TMyEdit* dep = f.field(2, 20);
+        QCOMPARE(dep->TestType, 18);
+        QVERIFY(f.open(dep));
+        QCOMPARE(f.dlg->N, 10);
+        QCOMPARE(f.dlg->theLabel[1]->text(), QString("Year 1"));
+        QCOMPARE(f.dlg->theLabel[10]->text(), QString("Year 10"));
+        QVERIFY(f.dlg->theEdit[11]->isHidden());
+        QVERIFY(f.dlg->theEdit[12]->isHidden());
+        for (int i = 1; i <= 10; ++i) f.setRow(i, QString::number(i * 2));
+        f.dlg->OKBtnClick();
+        QCOMPARE(dep->text(), QString("Schedule"));
+        QCOMPARE(dep->EXNo, 18);
+        QCOMPARE(f.st.cs.Params.get(2, 1, 20), -1008.0);
+        QCOMPARE(f.st.cs.SpecialSeries[3][10], 20.0);
+        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.MonthlySeries[k]);
+
+        QVERIFY(f.open(dep));
+        QCOMPARE(f.row(4), QString("8")); // no decimals on this row
+        f.setRow(1, "7");
+        f.dlg->ConstantBtnClick();
+        QCOMPARE(f.st.cs.Params.get(2, 1, 20), 7.0);
+        QCOMPARE(f.st.cs.SpecialSeries[3][10], 20.0);
+        QCOMPARE(dep->text(), QString("7"));
+    }
+
+    void monthlySlotSixteenStaysMonthly() {
+        Fixture f;
+        f.fillOtherOwners(16);
+        TMyEdit* sdev = f.field(1, 8);
+        QVERIFY(f.open(sdev));
+        f.setMonths(20);
+        f.dlg->OKBtnClick();
+        QCOMPARE(sdev->EXNo, 16);
+        QCOMPARE(f.st.cs.Params.get(1, 1, 8), -1006.0);
+        QCOMPARE(sdev->text(), QString("Monthly"));
+        QVERIFY(f.open(sdev));
+        QCOMPARE(f.dlg->N, 12);
+        QCOMPARE(f.row(12), QString("32.00"));
+    }
+
+    void refusedEntries_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "This field is empty";
+        QTest::newRow("letter") << "0.1a"
+                                << "Illegal characters have been entered.";
+        QTest::newRow("range") << "1.5"
+                               << "This parameter must be >= 0.000 and <= 1.000";
+        QTest::newRow("zero") << "0"
+                              << "This parameter must be >= 0.000 and <= 1.000";
+    }
+    void refusedEntries() {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Fixture f;
+        f.main.show();
+        TMyEdit* eff = f.field(1, 3);
+        QVERIFY(f.open(eff));
+        f.dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.dlg.get()));
+        f.setRow(5, text);
+        f.dlg->OKBtnClick();
+        QVERIFY(f.dlg->isVisible());
+        QCOMPARE(f.hooks.boxes.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(f.hooks.boxes[0].text), message);
+        QCOMPARE(f.hooks.beeps, 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.dlg->theEdit[5]));
+        QCOMPARE(f.dlg->theEdit[5]->selectedText(), text);
+        QCOMPARE(eff->EXNo, 0);
+        QCOMPARE(f.st.cs.Params.get(1, 1, 3), roundToReal48(0.12));
+        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.MonthlySeries[k]);
+
+        // Constant checks its row the same way.
+        f.setRow(1, text);
+        f.dlg->ConstantBtnClick();
+        QVERIFY(f.dlg->isVisible());
+        QCOMPARE(f.hooks.boxes.size(), size_t(2));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.dlg->theEdit[1]));
+        QCOMPARE(f.st.cs.Params.get(1, 1, 3), roundToReal48(0.12));
+        f.dlg->hide();
+    }
+
+    void constantRefusesAMarkerValue() {
+        Fixture f;
+        TMyEdit* temp = f.field(1, 2); // test type 0: any value
+        QVERIFY(f.open(temp));
+        f.setRow(1, "-1000");
+        f.dlg->ConstantBtnClick();
+        QCOMPARE(f.hooks.boxes.size(), size_t(1));
+        QCOMPARE(f.st.cs.Params.get(1, 1, 2), 45.0);
+        // As a monthly value it is fine.
+        f.setMonths(-1010);
+        f.dlg->OKBtnClick();
+        QCOMPARE(temp->text(), QString("Monthly"));
+        QCOMPARE((*f.st.cs.MonthlySeries[1])[1], -1009.0);
+    }
+
+    void refusesToOpenWithoutAField() {
+        Fixture f;
+        QVERIFY(!f.open(nullptr));
+        QCOMPARE(f.hooks.boxes.size(), size_t(1));
+        QVERIFY(!f.open(f.field(1, 1))); // the location field
+        TMyEdit* area = f.field(1, 9);   // "Array area", code -7: never per month
+        QVERIFY(!area->CanBeMonthly);
+        QVERIFY(!f.open(area));
+        QCOMPARE(f.hooks.boxes.size(), size_t(3));
+        QCOMPARE(f.dlg->showFor(nullptr), int(QDialog::Rejected));
+    }
+
+    void allSlotsInUse() {
+        Fixture f;
+        f.fillOtherOwners(0);
+        const CaseData before = f.st.cs;
+        TMyEdit* eff = f.field(1, 3);
+        QVERIFY(!f.open(eff));
+        QCOMPARE(f.hooks.boxes.size(), size_t(1));
+        QVERIFY(QString::fromStdString(f.hooks.boxes[0].text).contains("All 18 monthly series are in use"));
+        QVERIFY(!seriesStateDiffers(before, f.st.cs));
+        QCOMPARE(eff->EXNo, 0);
+        // The schedule needs no slot and still opens.
+        QVERIFY(f.open(f.field(2, 20)));
+    }
+
+    void seriesSurviveACaseFile() {
+        Fixture f;
+        TMyEdit* eff = f.field(1, 3);
+        TMyEdit* sdev = f.field(1, 8);
+        TMyEdit* rate = f.field(2, 21); // price of electricity, four decimals
+        QVERIFY(f.open(eff));
+        f.setMonths(0);
+        for (int i = 1; i <= 12; ++i) f.setRow(i, QString::number(0.1 + i / 1000.0));
+        f.dlg->OKBtnClick();
+        QVERIFY(f.open(sdev));
+        f.setMonths(5);
+        f.dlg->OKBtnClick();
+        QVERIFY(f.open(eff));
+        f.setRow(1, "0.15");
+        f.dlg->ConstantBtnClick(); // slot 1 free again
+        QVERIFY(f.open(rate));
+        for (int i = 1; i <= 12; ++i) f.setRow(i, QString::number(0.05 + i / 100.0));
+        f.dlg->OKBtnClick();
+        QCOMPARE(rate->EXNo, 1); // the released slot
+
+        WindowLayout layout;
+        layout.shown = {false, true, true};
+        const auto bytes = buildCaseFile(f.st.cs, f.st.loc, layout);
+        Fixture g;
+        std::string error;
+        QVERIFY2(parseCaseFile(bytes, g.st.cs, g.st.loc, layout, error), error.c_str());
+        g.build();
+        TMyEdit* sdev2 = g.field(1, 8);
+        TMyEdit* rate2 = g.field(2, 21);
+        QCOMPARE(sdev2->text(), QString("Monthly"));
+        QCOMPARE(sdev2->EXNo, 2);
+        QCOMPARE(rate2->text(), QString("Monthly"));
+        QCOMPARE(rate2->EXNo, 1);
+        QCOMPARE(g.field(1, 3)->text(), QString("0.150"));
+        QVERIFY(g.open(rate2));
+        QCOMPARE(g.row(3), QString("0.0800"));
+        QVERIFY(g.open(sdev2));
+        QCOMPARE(g.row(12), QString("17.00"));
+        // A new series after reopening does not take an owned slot.
+        QVERIFY(g.open(g.field(1, 3)));
+        g.dlg->OKBtnClick();
+        QCOMPARE(g.field(1, 3)->EXNo, 3);
+    }
+};
+
+QTEST_MAIN(TestMonthly)
+#include "tst_monthly.moc"
