@@ -1,0 +1,277 @@
+// The Edit and Windows menus in the running frame, with the results windows after Calculate:
+// Copy Window by the active child's tag, Copy of the selected cells, the Edit drop-down's
+// enabling, and stale results hidden and withdrawn from the Windows menu after a change.
+#include "apptestsupport.h"
+#include "golden.h"
+
+#include "app/appglobals.h"
+#include "app/editwindowcommands.h"
+#include "app/inputw.h"
+#include "output/econout.h"
+#include "output/resultsu.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QProcess>
+#include <QtTest>
+#include <memory>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+namespace {
+
+const QString ProgramDir = QStringLiteral(PVZ_PROGRAM_DIR);
+
+// The results-window fixture (utility interface, economics on) as a case file at path.
+QString buildFixture(const QString& path) {
+    QProcess p;
+    p.start(ProgramDir + "/mkdefaults",
+            {PVZ_SOURCE_DIR "/tests/output/fixtures/results_case.txt", ProgramDir + "/USA.WEA", path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return "mkdefaults failed: " + QString::fromUtf8(p.readAllStandardError());
+    return {};
+}
+
+std::string clipboardText() {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+} // namespace
+
+class TstEditWindowCommands : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppSession> session;
+    TZORVENApp* app = nullptr;
+
+    QMdiArea* mdi() const { return app->mdiArea(); }
+    TGForm* child(int n) const { return appWindows().WindowTable[n]; }
+    void activate(TGForm* w) {
+        w->Show();
+        mdi()->setActiveSubWindow(w);
+        QCOMPARE(activeChildWindow(mdi()), w);
+    }
+    void openMenu(const char* name) { emit app->menu(name)->aboutToShow(); }
+    void closeMenu(const char* name) {
+        emit app->menu(name)->aboutToHide();
+        QCoreApplication::processEvents();
+    }
+    bool enabled(const char* name) const { return app->action(name)->isEnabled(); }
+    void calculate() {
+        app->action("Calculate1")->trigger();
+        QVERIFY(state().run.ResultsValid);
+    }
+    TMyEdit* someField(int W) const {
+        auto* form = qobject_cast<TInputForm*>(child(W));
+        if (!form) return nullptr;
+        for (int i = 1; i <= form->rowCount(); ++i) {
+            TMyEdit* e = form->Info[i].Edit;
+            if (e && form->Info[i].Kind == NumberRow && !e->isLocationField()) return e;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init() {
+        session = std::make_unique<AppSession>();
+        const QString fixture = session->path("fixture.PVZ");
+        const QString err = buildFixture(fixture);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        app = &session->start({fixture});
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QVERIFY(resultsWindow() && econOutWindow());
+        QVERIFY(!child(3)->IsVisible && !child(4)->IsVisible);
+        QVERIFY(qobject_cast<TInputForm*>(child(1)) && qobject_cast<TInputForm*>(child(2)));
+        QGuiApplication::clipboard()->setText("before");
+    }
+    void cleanup() {
+        session.reset();
+        app = nullptr;
+        editCommandHooks() = {};
+    }
+
+    // After Calculate, Copy Window on each results layout gives the reviewed texts of the same
+    // case calculated without windows.
+    void copyWindowAfterCalculate_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("summary") << 3 << 0 << "calc_utility_summary.txt";
+        QTest::newRow("July") << 3 << 7 << "calc_utility_july.txt";
+        QTest::newRow("economics summary") << 4 << 0 << "calc_utility_econ_summary.txt";
+        QTest::newRow("cash flow") << 4 << 1 << "calc_utility_cashflow.txt";
+    }
+    void copyWindowAfterCalculate() {
+        QFETCH(int, window);
+        QFETCH(int, tab);
+        QFETCH(QString, golden);
+        calculate();
+        QVERIFY(child(3)->IsVisible && child(4)->IsVisible);
+        auto* w = qobject_cast<TGridForm*>(child(window));
+        activate(w);
+        w->setTabIndex(tab);
+        app->action("CopyWindow1")->trigger();
+        PVZ_COMPARE_GOLDEN(clipboardText(), golden);
+    }
+
+    void copyWindowGoesByTheActiveWindowsTag() {
+        calculate();
+        for (int W : {1, 2}) {
+            auto* form = qobject_cast<TInputForm*>(child(W));
+            activate(form);
+            app->action("CopyWindow1")->trigger();
+            QCOMPARE(QGuiApplication::clipboard()->text(), inputTableText(form->renderTable()));
+        }
+
+        // The plot window copies itself through its own hook.
+        int plotCopies = 0;
+        editCommandHooks().copyPlotWindow = [&](TGForm& w) {
+            QCOMPARE(w.tag(), 6);
+            ++plotCopies;
+        };
+        auto* plot = new TGForm(6);
+        mdi()->addSubWindow(plot);
+        QGuiApplication::clipboard()->setText("untouched");
+        activate(plot);
+        app->action("CopyWindow1")->trigger();
+        QCOMPARE(plotCopies, 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
+
+        // Another tag, or no active child: nothing.
+        auto* other = new TGForm(7);
+        mdi()->addSubWindow(other);
+        activate(other);
+        app->action("CopyWindow1")->trigger();
+        for (TGForm* w : {child(1), child(2), child(3), child(4), plot, other}) w->Hide();
+        app->action("CopyWindow1")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
+        QCOMPARE(plotCopies, 1);
+    }
+
+    // Copy (menu or Ctrl+X in the grid) copies the selected cells of the active results window.
+    void copyTakesTheSelectedCells() {
+        calculate();
+        auto* results = resultsWindow();
+        activate(results);
+        results->Grid->setSelection({0, 12, 1, 13});
+        app->action("Copy1")->trigger();
+        const std::string want = results->GetMyCell(0, 12, 0) + '\t' + results->GetMyCell(0, 12, 1) + "\r\n" +
+                                 results->GetMyCell(0, 13, 0) + '\t' + results->GetMyCell(0, 13, 1);
+        QCOMPARE(clipboardText(), want);
+        QVERIFY(clipboardText().rfind("Dec\t", 0) == 0);
+
+        auto* econ = econOutWindow();
+        activate(econ);
+        econ->Grid->setFocus();
+        econ->Grid->setSelection({0, 17, 0, 17});
+        QTest::keyClick(econ->Grid, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Expenses"));
+    }
+
+    void editDropDownEnabling() {
+        calculate();
+        auto& aw = appWindows();
+        TMyEdit* field = someField(1);
+        QVERIFY(field);
+
+        // No input or plot window activated yet: only Copy Window changes.
+        const QPointer<TGForm> lastActive = aw.ActiveGForm;
+        aw.ActiveGForm = nullptr;
+        openMenu("Edit1");
+        QVERIFY(!enabled("CopyWindow1"));
+        QVERIFY(enabled("Copy1"));
+        closeMenu("Edit1");
+        aw.ActiveGForm = lastActive ? lastActive.data() : child(1);
+
+        // A focused field with a selection; the clipboard holds text.
+        activate(child(1));
+        field->setFocus();
+        field->selectAll();
+        aw.CurrentEdit = field;
+        openMenu("Edit1");
+        QVERIFY(enabled("CopyWindow1"));
+        QVERIFY(enabled("Cut1") && enabled("Copy1") && enabled("Paste1"));
+        QCOMPARE(enabled("Monthly1"), field->CanBeMonthly);
+        closeMenu("Edit1");
+
+        // Nothing selected in it, and an empty clipboard.
+        field->deselect();
+        QGuiApplication::clipboard()->clear();
+        openMenu("Edit1");
+        QVERIFY(!enabled("Cut1") && !enabled("Copy1") && !enabled("Paste1"));
+        closeMenu("Edit1");
+        // Closed, the items are as before, so that their shortcuts still reach the commands.
+        QVERIFY(enabled("Copy1") && enabled("Paste1"));
+
+        // No focused field: Cut, Copy, Paste and Monthly off, unless a results window is active,
+        // which turns Copy on.
+        aw.CurrentEdit = nullptr;
+        openMenu("Edit1");
+        QVERIFY(!enabled("Cut1") && !enabled("Copy1") && !enabled("Paste1") && !enabled("Monthly1"));
+        closeMenu("Edit1");
+        activate(econOutWindow());
+        openMenu("Edit1");
+        QVERIFY(enabled("Copy1") && enabled("CopyWindow1"));
+        QVERIFY(!enabled("Cut1") && !enabled("Paste1"));
+        closeMenu("Edit1");
+    }
+
+    // A committed change makes the results stale: both windows hide and the Windows menu
+    // withdraws them until the next Calculate.
+    void staleResultsHideAndLeaveTheWindowsMenu() {
+        calculate();
+        openMenu("Windows1");
+        QVERIFY(enabled("SystemPerformance1") && enabled("EconomicsPerformance1"));
+        QVERIFY(!enabled("Plots1"));
+        closeMenu("Windows1");
+
+        // Closing a results window only hides it; the Windows menu shows it again.
+        child(3)->close();
+        QVERIFY(!child(3)->IsVisible && child(3)->isHidden());
+        app->action("SystemPerformance1")->trigger();
+        QVERIFY(child(3)->IsVisible && child(3)->isVisible());
+
+        TMyEdit* field = someField(1);
+        QVERIFY(field);
+        activate(child(1));
+        field->setFocus();
+        const double number = field->text().toDouble();
+        field->setText(QString::number(number + 1));
+        QVERIFY(field->GetValue());
+        QVERIFY(!state().run.ResultsValid);
+        QVERIFY(!child(3)->IsVisible && !child(4)->IsVisible);
+        QVERIFY(child(3)->isHidden() && child(4)->isHidden());
+
+        openMenu("Windows1");
+        QVERIFY(!enabled("SystemPerformance1") && !enabled("EconomicsPerformance1"));
+        QVERIFY(enabled("SystemParameters1") && enabled("Tile1") && enabled("Cascade1"));
+        closeMenu("Windows1");
+
+        calculate();
+        QVERIFY(child(3)->IsVisible && child(4)->IsVisible);
+        openMenu("Windows1");
+        QVERIFY(enabled("SystemPerformance1") && enabled("EconomicsPerformance1"));
+        closeMenu("Windows1");
+    }
+
+    void tileAndCascadeArrangeTheShownWindows() {
+        calculate();
+        app->action("Tile1")->trigger();
+        QList<QRect> tiles;
+        for (int n = 1; n <= 4; ++n) tiles << child(n)->geometry();
+        for (int a = 0; a < tiles.size(); ++a)
+            for (int b = a + 1; b < tiles.size(); ++b) QVERIFY(!tiles[a].intersects(tiles[b]));
+        app->action("Cascade1")->trigger();
+        QSet<int> lefts;
+        for (int n = 1; n <= 4; ++n) lefts << child(n)->x();
+        QCOMPARE(lefts.size(), 4);
+    }
+};
+
+QTEST_MAIN(TstEditWindowCommands)
+#include "tst_editwindowcommands.moc"
