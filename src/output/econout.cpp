@@ -1,6 +1,7 @@
 #include "output/econout.h"
 
 #include "app/appglobals.h"
+#include "app/help.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -86,7 +87,9 @@ TEconOutU::TEconOutU(AppState& st, QWidget* parent) : TGridForm(WindowNo, parent
     TabControl1->addTab("Summary");
     TabControl1->addTab("Cash Flow");
     TabControl1->setCurrentIndex(0);
-    TabControl1->setProperty("helpContext", 2200);
+    // The grid lies on the tab strip's page: F1 in either finds the strip's help.
+    setHelpContext(TabControl1, 2200);
+    setHelpContext(widget(), 2200);
 
     // The creation layout, kept until the first switch of tabs.
     Grid->setColCount(2);

@@ -1,6 +1,7 @@
 #include "output/resultsu.h"
 
 #include "app/appglobals.h"
+#include "app/help.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -80,7 +81,7 @@ TResults::TResults(AppState& st, QWidget* parent)
     Grid->setRowHeight(0, px(48));
     Grid->setGridLines(true);
     Grid->setSelection({0, 0, 0, 0});
-    Grid->setProperty("helpContext", 2100);
+    setHelpContext(Grid, 2100);
 
     setClientSize({px(690), px(360)});
     appWindows().WindowTable[WindowNo] = this;
