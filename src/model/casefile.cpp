@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <utility>
 
 namespace pvz {
@@ -252,6 +253,14 @@ std::vector<std::uint8_t> buildCaseFile(const CaseData& cs, const LocationData& 
 }
 
 bool ReadParameterFile(const std::string& path, AppState& st, std::string& error, WindowLayout* layout) {
+    // Only an ordinary file: a device or a pipe could deliver bytes without end.
+    struct stat sb {};
+    if (::stat(path.c_str(), &sb) == 0 && !S_ISREG(sb.st_mode)) {
+        const bool folder = S_ISDIR(sb.st_mode);
+        error = fileIoError(folder ? EISDIR : EINVAL, "reading", path,
+                            folder ? "it is a folder, not a file" : "it is not an ordinary file");
+        return false;
+    }
     std::vector<std::uint8_t> bytes;
     std::string detail;
     errno = 0;

@@ -460,7 +460,9 @@ TEST(CaseFile, MissingFileIsReportedWithItsNumberAndPath) {
     EXPECT_EQ(error.rfind("Unexpected file I/O error #2 reading \"" + dir.file("none.PVZ") + "\"", 0), 0u)
         << error;
     EXPECT_FALSE(ReadParameterFile(dir.path(), *st, error)); // a folder
-    EXPECT_NE(error.find(dir.path()), std::string::npos);
+    EXPECT_EQ(error.rfind("Unexpected file I/O error #21 reading \"" + dir.path() + "\"", 0), 0u) << error;
+    EXPECT_FALSE(ReadParameterFile("/dev/zero", *st, error)); // never ends
+    EXPECT_NE(error.find("not an ordinary file"), std::string::npos) << error;
     EXPECT_TRUE(snapshot(*st) == before);
 }
 
