@@ -1,0 +1,137 @@
+// A monthly series and a load change made through their windows reach the calculation: the
+// month with its own value is calculated with that value and every other month as before, and
+// the command-line calculator gives the same results for the saved case as Calculate (F2).
+#include "apptestsupport.h"
+
+#include "app/appglobals.h"
+#include "app/inputw.h"
+#include "app/loadu.h"
+#include "app/monthly.h"
+#include "engine/calcreport.h"
+#include "engine/pvcalc.h"
+#include "model/casesetup.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+namespace {
+
+const QString ProgramDir = QStringLiteral(PVZ_PROGRAM_DIR);
+
+using Hourly = std::array<std::array<THourResult, 25>, 14>;
+
+bool sameMonth(const Hourly& a, const Hourly& b, int m) {
+    for (int h = 0; h <= 24; ++h)
+        for (int c = 1; c <= 6; ++c)
+            if (a[m][h][c] != b[m][h][c]) return false;
+    return true;
+}
+
+TInputForm* inputWindow(int W) {
+    return qobject_cast<TInputForm*>(appWindows().WindowTable[W].data());
+}
+
+} // namespace
+
+class TestMonthlyCalc : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppSession> session;
+    TZORVENApp* app = nullptr;
+
+    void calculate() {
+        app->action("Calculate1")->trigger();
+        QVERIFY(state().run.ResultsValid);
+    }
+
+private slots:
+    void init() {
+        session = std::make_unique<AppSession>();
+        app = &session->start();
+        QVERIFY(inputWindow(1));
+        QVERIFY(QFile::exists(ProgramDir + "/pvz-calc"));
+    }
+    void cleanup() {
+        session.reset();
+        Dialogs::reset();
+    }
+
+    void seriesAndLoadReachTheCalculation() {
+        calculate();
+        const Hourly baseline = state().perf.HourlyResults;
+
+        // July's array efficiency given its own value through the Edit menu's Monthly.
+        TMyEdit* eff = inputWindow(1)->Info[3].Edit;
+        QCOMPARE(eff->TestType, 1);
+        appWindows().CurrentEdit = eff;
+        Dialogs::setNextDialogHandler([](QDialog& d) {
+            auto& dlg = dynamic_cast<TMonthlyDlg&>(d);
+            dlg.theEdit[7]->setText("0.095");
+            dlg.OKBtnClick();
+            return dlg.result();
+        });
+        app->action("Monthly1")->trigger();
+        QCOMPARE(eff->text(), QString("Monthly"));
+        QVERIFY(!state().run.ResultsValid);
+        QVERIFY(!appWindows().WindowTable[3]->IsVisible);
+        calculate();
+        const Hourly withSeries = state().perf.HourlyResults;
+        QCOMPARE(state().cs.Params.get(1, 1, 3), -990.0 - eff->EXNo); // the marker is back after the run
+        for (int m = 1; m <= 12; ++m) QCOMPARE(sameMonth(withSeries, baseline, m), m != 7);
+
+        // July as if the parameter were 0.095 all year.
+        auto ref = std::make_unique<AppState>(state());
+        ref->cs.Params.set(1, 1, 3, 0.095);
+        for (auto& s : ref->cs.MonthlySeries) s.reset();
+        PrepareCaseForCalc(*ref);
+        std::string error;
+        QVERIFY2(RunPVCalc(*ref, error), error.c_str());
+        QVERIFY(sameMonth(withSeries, ref->perf.HourlyResults, 7));
+        QVERIFY(!sameMonth(withSeries, ref->perf.HourlyResults, 6));
+
+        // July's load at hour 13 raised through the load window.
+        const double oldLoad = state().cs.Load[7][13];
+        Dialogs::setNextDialogHandler([](QDialog& d) {
+            auto& form = dynamic_cast<TLoadForm&>(d);
+            form.TabControl1->setCurrentIndex(7);
+            form.EditBox(13)->setText("5000");
+            form.commitField(13);
+            form.OKBtnClick();
+            return form.result();
+        });
+        app->action("ChgViewLoad1")->trigger();
+        QCOMPARE(state().cs.Load[7][13], 5000.0);
+        QVERIFY(!state().run.ResultsValid);
+        QVERIFY(state().run.FileChanged);
+        calculate();
+        const Hourly withLoad = state().perf.HourlyResults;
+        for (int m = 1; m <= 12; ++m) QCOMPARE(sameMonth(withLoad, withSeries, m), m != 7);
+        QVERIFY(oldLoad > 0);
+        QCOMPARE(withLoad[7][13][3] / 5000.0, withSeries[7][13][3] / oldLoad);
+        QCOMPARE(withLoad[7][12][3], withSeries[7][12][3]);
+
+        // Saved, the case gives the command-line calculator the same results as F2.
+        const QString saved = session->path("changed.PVZ");
+        Dialogs::setNextFileName(saved);
+        app->action("Saveas1")->trigger();
+        QVERIFY(QFile::exists(saved));
+        QProcess p;
+        p.start(ProgramDir + "/pvz-calc", {saved});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        const std::string printed = p.readAllStandardOutput().toStdString();
+        const bool econ = state().cs.WindowType[2] == 1;
+        QCOMPARE(printed, FormatCalcReport(state(), econ));
+    }
+};
+
+QTEST_MAIN(TestMonthlyCalc)
+#include "tst_monthlycalc.moc"
