@@ -4,12 +4,14 @@
 #include "app/editwindowcommands.h"
 #include "app/loadu.h"
 #include "app/mainwindow.h"
+#include "app/monthly.h"
 
 namespace pvz {
 
 void installAppExtensions(TZORVENApp& app) {
     (void)app;
     installLoadCommands(app);
+    installMonthlyCommand(app);
     installEditWindowCommands(app);
 }
 
