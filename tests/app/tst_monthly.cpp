@@ -1,7 +1,10 @@
 // The monthly values dialog on real input windows: first series, re-opening, Constant, slot
 // re-use and release across fields, the special series, refused entries, all slots in use, and
 // series that survive a case file.
+#include "apptestsupport.h"
+
 #include "app/appglobals.h"
+#include "app/dialogs.h"
 #include "app/gforms.h"
 #include "app/inputw.h"
 #include "app/monthly.h"
@@ -11,6 +14,7 @@
 #include "model/series.h"
 #include "model/uihooks.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -292,6 +296,8 @@ private slots:
         Fixture f;
         TMyEdit* temp = f.field(1, 2); // test type 0: any value
         QVERIFY(f.open(temp));
+        QVERIFY(!temp->rowUnits().isEmpty());
+        QCOMPARE(f.dlg->Units->text(), temp->rowUnits());
         f.setRow(1, "-1000");
         f.dlg->ConstantBtnClick();
         QCOMPARE(f.hooks.boxes.size(), size_t(1));
@@ -371,6 +377,55 @@ private slots:
         QVERIFY(g.open(g.field(1, 3)));
         g.dlg->OKBtnClick();
         QCOMPARE(g.field(1, 3)->EXNo, 3);
+    }
+
+    // In the running program: the Edit menu's Monthly for the focused field, a click on a
+    // series field, and Monthly without a field.
+    void openedFromMenuAndField() {
+        Dialogs::setTestMode(true);
+        test::AppSession s;
+        TZORVENApp& app = s.start();
+        auto* w1 = qobject_cast<TInputForm*>(appWindows().WindowTable[1].data());
+        QVERIFY(w1);
+        TMonthlyDlg* dlg = monthlyDlg();
+        QVERIFY(dlg);
+        TMyEdit* sdev = w1->Info[8].Edit;
+        appWindows().CurrentEdit = sdev;
+        QVERIFY(app.action("Monthly1")->shortcut() == QKeySequence("Ctrl+M"));
+        int shown = 0;
+        Dialogs::setNextDialogHandler([&](QDialog& d) {
+            ++shown;
+            if (&d != dlg) return int(QDialog::Rejected);
+            dlg->theEdit[2]->setText("12.5");
+            dlg->OKBtnClick();
+            return dlg->result();
+        });
+        app.action("Monthly1")->trigger();
+        QCOMPARE(shown, 1);
+        QCOMPARE(sdev->text(), QString("Monthly"));
+        const int k = sdev->EXNo;
+        QVERIFY(k >= 1);
+        QCOMPARE((*state().cs.MonthlySeries[k])[2], 12.5);
+
+        // A click on the series field opens the dialog with its values.
+        QString feb;
+        Dialogs::setNextDialogHandler([&](QDialog&) {
+            ++shown;
+            feb = dlg->theEdit[2]->text();
+            return int(QDialog::Rejected);
+        });
+        w1->Show();
+        QTest::mouseClick(sdev, Qt::LeftButton);
+        QCOMPARE(shown, 2);
+        QCOMPARE(feb, QString("12.50"));
+
+        // Without a field nothing opens; the user is told why.
+        appWindows().CurrentEdit = nullptr;
+        Dialogs::reset();
+        app.action("Monthly1")->trigger();
+        QCOMPARE(shown, 2);
+        QCOMPARE(test::AppSession::messages().size(), size_t(1));
+        Dialogs::reset();
     }
 };
 
