@@ -5,6 +5,7 @@
 #include "app/loadu.h"
 #include "app/mainwindow.h"
 #include "app/monthly.h"
+#include "weather/weathermenu.h"
 
 namespace pvz {
 
@@ -13,6 +14,7 @@ void installAppExtensions(TZORVENApp& app) {
     installLoadCommands(app);
     installMonthlyCommand(app);
     installEditWindowCommands(app);
+    installWeatherMenu(app);
 }
 
 } // namespace pvz

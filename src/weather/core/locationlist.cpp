@@ -3,10 +3,13 @@
 #include "model/binio.h"
 #include "model/fileerror.h"
 #include "weather/core/datarec.h"
+#include "weather/core/weatherfile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace pvz {
 namespace {
@@ -122,6 +125,24 @@ bool readLocationNames(const std::string& path, std::vector<std::string>& names,
         return false;
     }
     return true;
+}
+
+bool LoadWeatherLocation(AppState& st, int cityNo, std::string& error) {
+    return ReadWeatherRecord(st, st.loc.WeatherFileName.utf8(), cityNo, error);
+}
+
+bool sameLocation(const LocationData& a, const LocationData& b) {
+    if (!(a.WeatherFileName == b.WeatherFileName) || a.CityNo != b.CityNo || !(a.CityName == b.CityName))
+        return false;
+    if (a.AnnualMeanTemp != b.AnnualMeanTemp || a.MonthlyTempSigma != b.MonthlyTempSigma) return false;
+    std::uint8_t x[DataRecSize], y[DataRecSize];
+    try {
+        storeDataRec(a.CityData, x);
+        storeDataRec(b.CityData, y);
+    } catch (const std::range_error&) {
+        return false;
+    }
+    return std::memcmp(x, y, DataRecSize) == 0;
 }
 
 } // namespace pvz

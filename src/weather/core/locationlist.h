@@ -3,6 +3,7 @@
 // trimmed, optionally rearranged with the state code first, sorted ignoring letter case, each
 // entry carrying its record number in the file.
 #include "model/cp1252.h"
+#include "model/globals.h"
 
 #include <cstdint>
 #include <string>
@@ -41,5 +42,13 @@ int findLocationEntry(const std::vector<LocationEntry>& list, const PStr<32>& ci
 // Returns false with error when the file cannot be read, ends in a partial record or holds more
 // locations than a location number can address; names then holds the whole records read.
 bool readLocationNames(const std::string& path, std::vector<std::string>& names, std::string& error);
+
+// Reads location cityNo of the current weather file (WeatherFileName) into the current-location
+// record, with its temperature statistics, in the current units. On failure nothing changes.
+bool LoadWeatherLocation(AppState& st, int cityNo, std::string& error);
+
+// True when two current-location states describe the same location the same way: file name,
+// location number, shown name, the record (byte for byte as stored) and its statistics.
+bool sameLocation(const LocationData& a, const LocationData& b);
 
 } // namespace pvz
