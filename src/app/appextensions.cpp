@@ -2,6 +2,7 @@
 // builders, menu commands and drop-down handlers (see mainwindow.h). Called once at the end of
 // the frame's constructor.
 #include "app/editwindowcommands.h"
+#include "app/casecommands.h"
 #include "app/loadu.h"
 #include "app/mainwindow.h"
 #include "app/monthly.h"
@@ -11,6 +12,7 @@ namespace pvz {
 
 void installAppExtensions(TZORVENApp& app) {
     (void)app;
+    installCaseCommands(app);
     installLoadCommands(app);
     installMonthlyCommand(app);
     installEditWindowCommands(app);

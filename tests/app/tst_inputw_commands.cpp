@@ -1,0 +1,426 @@
+// The Case and Run menus in the running frame: the flags and results windows after each
+// command, the system and array kinds, economics on and off, the unit switch there and back,
+// and Calculate (its commit of the focused field, its errors, and its numbers against the
+// command-line calculator).
+#include "apptestsupport.h"
+
+#include "app/appglobals.h"
+#include "app/casecommands.h"
+#include "app/inputw.h"
+#include "engine/calcreport.h"
+#include "engine/econu.h"
+#include "engine/pvcalc.h"
+#include "model/casesetup.h"
+#include "model/real48.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+
+#include <cmath>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+namespace {
+
+struct FakeResults : TGForm {
+    using TGForm::TGForm;
+};
+
+// The results windows, where the program has not made them itself.
+void ensureResultsWindows(TZORVENApp& f) {
+    for (int n : {3, 4}) {
+        auto& slot = appWindows().WindowTable[static_cast<std::size_t>(n)];
+        if (slot) continue;
+        auto* w = new FakeResults(n);
+        f.addChildWindow(w);
+        w->Hide();
+        slot = w;
+    }
+}
+
+TInputForm* inputWindow(int W) {
+    return qobject_cast<TInputForm*>(appWindows().WindowTable[static_cast<std::size_t>(W)].data());
+}
+TMyEdit* field(int W, int i) {
+    return inputWindow(W)->Info[static_cast<std::size_t>(i)].Edit;
+}
+bool resultsShown(int n) {
+    TGForm* w = appWindows().WindowTable[static_cast<std::size_t>(n)];
+    return w && w->IsVisible;
+}
+void run(TZORVENApp& f, const char* item) {
+    f.action(item)->trigger();
+}
+
+// The test case of the support library with every economics choice on an item of its list.
+CaseData validCase(int systemKind, bool economics) {
+    CaseData cs = pvz::test::makeTestCase(systemKind, economics);
+    const double e[] = {0,  500,  1000, 20,   20, 8,  20,  6, 1, 2,   30, 1.5, 2, 30, 1,
+                        50, 1000, 25,   2000, 1,  10, 0.1, 3, 1, 1.5, 8,  18,  6, 9,  0.5};
+    for (int i = 1; i <= 29; ++i) cs.Params.set(2, 1, i, e[i]);
+    return cs;
+}
+
+// Starts the frame on a case file written from cs.
+TZORVENApp& startWith(AppSession& s, const CaseData& cs) {
+    const QString path = s.path("case.PVZ");
+    if (!pvz::test::writeCaseFile(path, cs)) qFatal("cannot write the test case");
+    TZORVENApp& f = s.start({path});
+    ensureResultsWindows(f);
+    return f;
+}
+
+// Every number of a report (the text after each TAB).
+std::vector<double> reportNumbers(const std::string& report) {
+    std::vector<double> out;
+    for (const QString& line : QString::fromStdString(report).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList cells = line.split('\t');
+        for (qsizetype k = 1; k < cells.size(); ++k) {
+            bool ok = false;
+            const double v = cells[k].toDouble(&ok);
+            if (ok) out.push_back(v);
+        }
+    }
+    return out;
+}
+
+QStringList fieldTexts(int W) {
+    QStringList r;
+    TInputForm* f = inputWindow(W);
+    for (int i = 1; i <= f->rowCount(); ++i) {
+        const TInfoItem& it = f->Info[static_cast<std::size_t>(i)];
+        r << (it.Kind == ChoiceRow ? it.Toggle->currentText() : it.Edit->text()) + " " + it.UnitL->text();
+    }
+    return r;
+}
+
+void focusField(TZORVENApp& f, int W, int i) {
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.mdiArea()->setActiveSubWindow(inputWindow(W));
+    field(W, i)->setFocus();
+    QTRY_VERIFY(field(W, i)->hasFocus());
+}
+
+void typeInto(TMyEdit* e, const QString& text) {
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+}
+
+} // namespace
+
+class TestCaseCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void flagsAfterEachCommand_data();
+    void flagsAfterEachCommand();
+    void editedFieldInvalidatesResults();
+    void systemKindShowsItsOwnSlice();
+    void arrayKindKeepsSharedItems();
+    void economicsOffAndOn();
+    void unitSwitchThereAndBack();
+    void unitSwitchCommitsFirst();
+    void calculateCommitsFocusedField();
+    void calculateReportsMissingSeries();
+    void runMenuCommits();
+    void checkMarks();
+    void calculateMatchesCommandLine();
+};
+
+// Starting from fresh results of the default-like case (utility interface, flat-plate, SI,
+// economics on), one command, then the flags and the results windows.
+void TestCaseCommands::flagsAfterEachCommand_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("fileChanged");
+    QTest::addColumn<bool>("resultsValid");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("SI units again") << "SIUnits1" << false << true << true;
+    QTest::newRow("English units") << "EnglishUnits1" << true << false << false;
+    QTest::newRow("economics on again") << "EconomicsOn1" << false << true << true;
+    QTest::newRow("economics off") << "EconomicsOff1" << true << true << true;
+    QTest::newRow("same system kind") << "UtilityInterface1" << false << true << true;
+    QTest::newRow("battery storage") << "BatteryStorage1" << true << false << false;
+    QTest::newRow("stand-alone") << "StandAlone1" << true << false << false;
+    QTest::newRow("same array kind") << "FlatPlateArray1" << false << true << true;
+    QTest::newRow("CPC array") << "CPCArray1" << true << false << false;
+    QTest::newRow("two-axis array") << "TwoAxisTracking1" << true << false << false;
+    QTest::newRow("calculate again") << "Calculate1" << false << true << true;
+}
+
+void TestCaseCommands::flagsAfterEachCommand() {
+    QFETCH(QString, item);
+    QFETCH(bool, fileChanged);
+    QFETCH(bool, resultsValid);
+    QFETCH(bool, shown);
+    AppSession s;
+    TZORVENApp& f = startWith(s, validCase(1, true));
+    run(f, "Calculate1");
+    QVERIFY(AppSession::messages().empty());
+    QVERIFY(state().run.ResultsValid);
+    QVERIFY(!state().run.FileChanged);
+    QVERIFY(resultsShown(3) && resultsShown(4));
+
+    f.action(item)->trigger();
+    QVERIFY(AppSession::messages().empty());
+    QCOMPARE(state().run.FileChanged, fileChanged);
+    QCOMPARE(state().run.ResultsValid, resultsValid);
+    QCOMPARE(resultsShown(3), shown);
+    QCOMPARE(resultsShown(4), shown);
+    QVERIFY(inputWindow(1));
+}
+
+void TestCaseCommands::editedFieldInvalidatesResults() {
+    AppSession s;
+    TZORVENApp& f = startWith(s, validCase(1, false));
+    run(f, "Calculate1");
+    QVERIFY(state().run.ResultsValid);
+    QVERIFY(!resultsShown(4)); // economics off: its window stays hidden
+    field(1, 2)->setText("47");
+    QVERIFY(commitCurrentEdit() && field(1, 2)->GetValue());
+    QVERIFY(state().run.FileChanged);
+    QVERIFY(!state().run.ResultsValid);
+    QVERIFY(!resultsShown(3));
+}
+
+// Each system kind has its own slice: switching shows the values last stored for that kind.
+void TestCaseCommands::systemKindShowsItsOwnSlice() {
+    AppSession s;
+    TZORVENApp& f = startWith(s, validCase(1, false));
+    QCOMPARE(inputWindow(1)->rowCount(), 8 + 3);
+    field(1, 2)->setText("41");
+    QVERIFY(field(1, 2)->GetValue());
+
+    run(f, "BatteryStorage1");
+    QCOMPARE(inputWindow(1)->windowTitle(), QString("Battery Storage System"));
+    QCOMPARE(inputWindow(1)->rowCount(), 10 + 3);
+    QCOMPARE(field(1, 2)->text(), QString("45.0"));
+    QCOMPARE(field(1, 9)->text(), QString("100.0"));
+    QCOMPARE(state().cs.WindowType[1], std::int16_t(2));
+    QCOMPARE(appWindows().CurrentInputForm.data(), static_cast<TGForm*>(inputWindow(1)));
+
+    run(f, "UtilityInterface1");
+    QCOMPARE(field(1, 2)->text(), QString("41.0"));
+    QCOMPARE(inputWindow(1)->windowTitle(), QString("Utility Interface System"));
+
+    run(f, "StandAlone1");
+    QCOMPARE(inputWindow(1)->windowTitle(), QString("Stand-Alone System"));
+    QCOMPARE(state().cs.WindowType[1], std::int16_t(3));
+    // Calculate uses the kind of window 1.
+    run(f, "Calculate1");
+    QCOMPARE(state().calc.SystemType, std::int16_t(3));
+    QVERIFY(state().run.ResultsValid);
+}
+
+// The array rows of every kind share the items after the system rows.
+void TestCaseCommands::arrayKindKeepsSharedItems() {
+    AppSession s;
+    TZORVENApp& f = startWith(s, validCase(1, true));
+    run(f, "CPCArray1");
+    QCOMPARE(state().cs.CollectorType, std::int16_t(2));
+    QCOMPARE(inputWindow(1)->rowCount(), 8 + 6);
+    QCOMPARE(inputWindow(1)->Info[12].Kind, int(ChoiceRow));
+    QCOMPARE(field(1, 9)->text(), QString("20.00")); // the area, as for the flat-plate array
+    QVERIFY(inputWindow(2));                         // the economics window keeps working
+    run(f, "OneAxisTracking1");
+    QCOMPARE(inputWindow(1)->rowCount(), 8 + 4);
+    QCOMPARE(inputWindow(1)->Info[12].Kind, int(NumberRow));
+}
+
+void TestCaseCommands::economicsOffAndOn() {
+    AppSession s;
+    TZORVENApp& f = startWith(s, validCase(1, true));
+    field(2, 1)->setText("650");
+    QVERIFY(field(2, 1)->GetValue());
+    run(f, "EconomicsOff1");
+    QVERIFY(!inputWindow(2));
+    QCOMPARE(state().cs.WindowType[2], std::int16_t(0));
+    run(f, "Calculate1");
+    QVERIFY(state().run.ResultsValid);
+    QVERIFY(resultsShown(3));
+    QVERIFY(!resultsShown(4));
+    state().run.FileChanged = false;
+    run(f, "EconomicsOn1");
+    QVERIFY(inputWindow(2));
+    QCOMPARE(field(2, 1)->text(), QString("650"));
+    QCOMPARE(state().cs.WindowType[2], std::int16_t(1));
+    QVERIFY(state().run.FileChanged);
+    QCOMPARE(f.mdiArea()->activeSubWindow(), static_cast<QMdiSubWindow*>(inputWindow(2)));
+}
+
+// SI -> English -> SI: every field shows what it showed, the stored values come back to
+// six-figure accuracy and the calculation gives the same numbers.
+void TestCaseCommands::unitSwitchThereAndBack() {
+    AppSession s;
+    CaseData cs = validCase(1, true);
+    // A temperature given per month travels with its row.
+    MonthArray a{};
+    a[0] = ownerKey(1, 1, 4);
+    for (int m = 1; m <= 12; ++m) a[static_cast<std::size_t>(m)] = 20 + m;
+    cs.MonthlySeries[2] = a;
+    cs.Params.set(1, 1, 4, -992);
+    TZORVENApp& f = startWith(s, cs);
+    run(f, "Calculate1");
+    QVERIFY(AppSession::messages().empty());
+    const std::string before = FormatCalcReport(state(), true);
+    const QStringList texts1 = fieldTexts(1), texts2 = fieldTexts(2);
+    const CaseData stored = state().cs;
+    const double lat = state().loc.CityData.Latitude;
+
+    run(f, "EnglishUnits1");
+    QCOMPARE(state().cs.UnitSystem, Eng);
+    QCOMPARE(field(1, 2)->text(), QString("113.0"));  // 45 C
+    QCOMPARE(field(1, 9)->text(), QString("215.29")); // 20 m^2
+    QCOMPARE(field(2, 1)->text(), QString("46"));     // 500 $/m^2
+    QCOMPARE(field(1, 4)->text(), QString("Monthly"));
+    QVERIFY(std::fabs((*state().cs.MonthlySeries[2])[1] - (21 / 0.555556 + 32)) < 1e-6);
+    run(f, "Calculate1");
+    QVERIFY(AppSession::messages().empty());
+
+    run(f, "SIUnits1");
+    QCOMPARE(fieldTexts(1), texts1);
+    QCOMPARE(fieldTexts(2), texts2);
+    for (int W = 1; W <= 2; ++W)
+        for (int i = 0; i <= 30; ++i) {
+            const double x = stored.Params.get(W, 1, i), y = state().cs.Params.get(W, 1, i);
+            QVERIFY2(std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(x)),
+                     qPrintable(QString("%1 %2").arg(W).arg(i)));
+        }
+    for (int m = 1; m <= 12; ++m)
+        QVERIFY(std::fabs((*state().cs.MonthlySeries[2])[static_cast<std::size_t>(m)] - (20 + m)) < 1e-4);
+    QCOMPARE(state().loc.CityData.Latitude, lat);
+    run(f, "Calculate1");
+    const auto x = reportNumbers(before), y = reportNumbers(FormatCalcReport(state(), true));
+    QCOMPARE(x.size(), y.size());
+    for (std::size_t k = 0; k < x.size(); ++k)
+        QVERIFY2(std::fabs(x[k] - y[k]) <= 1e-5 * std::max(1.0, std::fabs(x[k])),
+                 qPrintable(QString::number(k)));
+}
+
+// The switch stores only committed values: the focused entry is committed first, and a refused
+// one stops the switch.
+void TestCaseCommands::unitSwitchCommitsFirst() {
+    AppSession s;
+    TZORVENApp& f = startWith(s, validCase(1, false));
+    focusField(f, 1, 2);
+    typeInto(field(1, 2), "x");
+    run(f, "EnglishUnits1");
+    QCOMPARE(state().cs.UnitSystem, SI);
+    QCOMPARE(AppSession::messages().size(), std::size_t(1));
+    QCOMPARE(AppSession::messages()[0].text, QString("Illegal characters have been entered."));
+    typeInto(field(1, 2), "50");
+    run(f, "EnglishUnits1");
+    QCOMPARE(state().cs.UnitSystem, Eng);
+    QCOMPARE(field(1, 2)->text(), QString("122.0"));
+}
+
+void TestCaseCommands::calculateCommitsFocusedField() {
+    AppSession s;
+    TZORVENApp& f = startWith(s, validCase(1, true));
+    run(f, "Calculate1");
+    QVERIFY(state().run.ResultsValid);
+    AppSession::clearRequests();
+
+    focusField(f, 1, 3);
+    typeInto(field(1, 3), "5");
+    QTest::keyClick(field(1, 3), Qt::Key_F2);
+    QCOMPARE(AppSession::messages().size(), std::size_t(1));
+    QCOMPARE(AppSession::messages()[0].text, QString("This parameter must be >= 0.000 and <= 1.000"));
+    QCOMPARE(AppSession::messages()[0].title, QString("Error"));
+    QCOMPARE(state().cs.Params.get(1, 1, 3), roundToReal48(0.12));
+    QVERIFY(state().run.ResultsValid); // the old results stay, since nothing was stored
+    AppSession::clearRequests();
+
+    typeInto(field(1, 3), "0.2");
+    QTest::keyClick(field(1, 3), Qt::Key_F2);
+    QVERIFY(AppSession::messages().empty());
+    QCOMPARE(state().cs.Params.get(1, 1, 3), roundToReal48(0.2));
+    QVERIFY(state().run.ResultsValid);
+    QVERIFY(resultsShown(3) && resultsShown(4));
+    // The results are those of the value on screen.
+    AppState ref;
+    ref.cs = state().cs;
+    ref.loc = state().loc;
+    PrepareCaseForCalc(ref);
+    std::string err;
+    QVERIFY(RunPVCalc(ref, err) && RunEconomics(ref, err));
+    QCOMPARE(FormatCalcReport(state(), true), FormatCalcReport(ref, true));
+}
+
+void TestCaseCommands::calculateReportsMissingSeries() {
+    AppSession s;
+    CaseData cs = validCase(1, false);
+    cs.Params.set(1, 1, 8, -997); // names slot 7, which holds no series
+    TZORVENApp& f = startWith(s, cs);
+    QCOMPARE(field(1, 8)->text(), QString(TInputForm::MissingSeriesText));
+    QVERIFY(field(1, 8)->MissingSeries);
+    inputWindow(1)->CopyWindow();
+    run(f, "Calculate1");
+    const auto boxes = AppSession::messages();
+    QCOMPARE(boxes.size(), std::size_t(1));
+    QVERIFY2(boxes[0].text.contains("% standard deviation of load"), qPrintable(boxes[0].text));
+    QVERIFY(!state().run.ResultsValid);
+    QVERIFY(!resultsShown(3) && !resultsShown(4));
+    QCOMPARE(state().cs.Params.get(1, 1, 8), -997.0);
+}
+
+void TestCaseCommands::runMenuCommits() {
+    AppSession s;
+    TZORVENApp& f = startWith(s, validCase(1, true));
+    focusField(f, 1, 2);
+    typeInto(field(1, 2), "");
+    emit f.menu("Run1")->aboutToShow();
+    QCOMPARE(AppSession::messages().size(), std::size_t(1));
+    QCOMPARE(AppSession::messages()[0].text, QString("This field is empty"));
+    QVERIFY(field(1, 2)->HasError);
+    QCOMPARE(state().cs.Params.get(1, 1, 2), 45.0);
+    AppSession::clearRequests();
+    typeInto(field(1, 2), "44");
+    emit f.menu("Run1")->aboutToShow();
+    QVERIFY(AppSession::messages().empty());
+    QCOMPARE(state().cs.Params.get(1, 1, 2), 44.0);
+}
+
+void TestCaseCommands::checkMarks() {
+    AppSession s;
+    TZORVENApp& f = startWith(s, validCase(2, true));
+    run(f, "CPCArray1");
+    emit f.menu("System1")->aboutToShow();
+    emit f.menu("Preferences1")->aboutToShow();
+    const std::pair<const char*, bool> expected[] = {
+        {"UtilityInterface1", false}, {"BatteryStorage1", true}, {"StandAlone1", false},
+        {"FlatPlateArray1", false},   {"CPCArray1", true},       {"OneAxisTracking1", false},
+        {"TwoAxisTracking1", false},  {"SIUnits1", true},        {"EnglishUnits1", false},
+        {"EconomicsOn1", true},       {"EconomicsOff1", false},
+    };
+    for (const auto& [name, on] : expected) QVERIFY2(f.action(name)->isChecked() == on, name);
+}
+
+// F2 on the default case gives the numbers of the command-line calculator.
+void TestCaseCommands::calculateMatchesCommandLine() {
+    const QString tool = QString::fromUtf8(PVZ_PROGRAM_DIR) + "/pvz-calc";
+    if (!QFile::exists(tool)) QSKIP("pvz-calc was not built");
+    AppSession s;
+    TZORVENApp& f = s.start();
+    ensureResultsWindows(f);
+    const bool econ = state().cs.WindowType[2] == 1;
+    QProcess p;
+    p.start(tool, {s.path("Defaults.PVZ")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray expected = p.readAllStandardOutput();
+
+    focusField(f, 1, 2);
+    QTest::keyClick(field(1, 2), Qt::Key_F2);
+    QVERIFY(AppSession::messages().empty());
+    QVERIFY(state().run.ResultsValid);
+    QCOMPARE(QByteArray::fromStdString(FormatCalcReport(state(), econ)), expected);
+    QVERIFY(!state().run.FileChanged);
+}
+
+QTEST_MAIN(TestCaseCommands)
+#include "tst_inputw_commands.moc"
