@@ -1,8 +1,7 @@
 #include "app/loadu.h"
 
-#include "app/appglobals.h"
 #include "app/dialogs.h"
-#include "app/gforms.h"
+#include "app/inputw.h"
 #include "app/mainwindow.h"
 #include "model/lib1.h"
 #include "model/loadfile.h"
@@ -32,11 +31,6 @@ constexpr int FirstRowTop = 60;
 constexpr int RowStep = 23;
 
 QPointer<TLoadForm> theLoadForm;
-
-void hideResultWindows() {
-    for (int i : {3, 4})
-        if (TGForm* w = appWindows().WindowTable[static_cast<std::size_t>(i)]) w->Hide();
-}
 
 QString hourSpan(int h) {
     return QString("%1 - %2").arg(h - 1).arg(h);
@@ -223,7 +217,7 @@ int TLoadForm::execModal() {
 void TLoadForm::loadChanged(AppState& st) {
     st.run.FileChanged = true;
     st.run.ResultsValid = false;
-    hideResultWindows();
+    HideResultWindows();
 }
 
 bool TLoadForm::eventFilter(QObject* watched, QEvent* event) {
