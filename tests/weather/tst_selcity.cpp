@@ -1,0 +1,507 @@
+// The location dialog "Select Weather Data", the file dialog "Select the Weather File" and the
+// Weather menu's location commands, on a small fixture folder and on the shipped weather files.
+#include "apptestsupport.h"
+
+#include "app/appglobals.h"
+#include "app/dialogs.h"
+#include "app/gforms.h"
+#include "app/inputw.h"
+#include "model/uihooks.h"
+#include "weather/core/datarec.h"
+#include "weather/core/weatherfile.h"
+#include "weather/selcity.h"
+#include "weather/selwea.h"
+#include "weather/weathermenu.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+namespace {
+
+// A location whose temperatures and radiation tell it apart: T9[m] = base + m, H9[m] = 100 x base + m.
+DataRec location(const std::string& name, int base) {
+    DataRec r;
+    r.CityName.assignBytes(name);
+    r.Latitude = 40;
+    r.BaseTemp = 65;
+    for (int m = 1; m <= 12; ++m) {
+        r.H9[m] = 100.0 * base + m;
+        r.T9[m] = base + m;
+        r.T8[m] = base;
+        r.W9[m] = 0.005;
+        r.rho[m] = 0.2;
+    }
+    return r;
+}
+
+QStringList texts(const QListWidget* list) {
+    QStringList t;
+    for (int i = 0; i < list->count(); ++i) t << list->item(i)->text();
+    return t;
+}
+
+QString selectedText(const QListWidget* list) {
+    const auto sel = list->selectedItems();
+    return sel.isEmpty() ? QString() : sel.front()->text();
+}
+
+int rowOf(const QListWidget* list, const QString& text) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == text) return i;
+    return -1;
+}
+
+// A program folder holding two weather files, one whose name does not fit the 15-character
+// field, and a file that is not a weather file.
+struct Fixture {
+    Fixture() {
+        setUiHooks(&hooks);
+        test::resetSharedState();
+        std::string error;
+        const std::string dir = QDir(tmp.path()).absolutePath().toStdString() + "/";
+        ok = writeWeatherFile(dir + "TEST.WEA",
+                              {location("Zeta AK", 10), location("  Boston MA ", 20),
+                               location("Albany NY", 30), location("albany GA", 40), location("Nome", 50)},
+                              error) &&
+             writeWeatherFile(dir + "OTHER.WEA", {location("Other One XX", 60), location("Another YY", 70)},
+                              error) &&
+             writeWeatherFile(dir + "LONGFILENAME1234.WEA", {location("Hidden ZZ", 80)}, error);
+        QFile notes(QString::fromStdString(dir + "notes.txt"));
+        ok = ok && notes.open(QIODevice::WriteOnly) && notes.write("x") == 1;
+        st().ProgramDir = dir;
+        st().cs.UnitSystem = SI;
+        st().cs.WindowType = {0, 1, 0};
+        st().loc.WeatherFileName.assignUtf8("TEST.WEA");
+        st().loc.CityNo = 2;
+        st().loc.CityName.assignUtf8("Boston MA");
+    }
+    ~Fixture() {
+        test::resetSharedState();
+        setUiHooks(nullptr);
+    }
+    static AppState& st() { return state(); }
+    std::string path(const std::string& name) const { return st().ProgramDir + name; }
+
+    QTemporaryDir tmp;
+    RecordingUiHooks hooks;
+    bool ok = false;
+};
+
+} // namespace
+
+class TestSelCity : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        Dialogs::setTestMode(true);
+        Dialogs::reset();
+    }
+
+    // ---- The location dialog on the fixture folder ----------------------------------------
+
+    void opensOnTheCurrentFileAndLocation() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        TSelectWEADialog d(fx.st());
+        QCOMPARE(d.windowTitle(), QString("Select Weather Data"));
+        d.FormActivate();
+        // Only files whose name fits the 15-character field; other files are not listed.
+        QCOMPARE(texts(d.ListBox1), QStringList({"OTHER.WEA", "TEST.WEA"}));
+        QCOMPARE(selectedText(d.ListBox1), QString("TEST.WEA"));
+        QCOMPARE(texts(d.ListBox2), QStringList({"albany GA", "Albany NY", "Boston MA", "Nome", "Zeta AK"}));
+        QCOMPARE(selectedText(d.ListBox2), QString("Boston MA"));
+        QVERIFY(d.OKBtn->isEnabled());
+        QCOMPARE(d.HoldCityNo, 2);
+        QCOMPARE(d.HoldWDFile.utf8(), std::string("TEST.WEA"));
+        QCOMPARE(d.ListBox2->font().family(), QString("Liberation Mono"));
+        QCOMPARE(d.ListBox2->font().pixelSize(), 13);
+    }
+
+    void sortsByStateAndBack() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        TSelectWEADialog d(fx.st());
+        d.FormActivate();
+        d.StateB->click();
+        QCOMPARE(texts(d.ListBox2),
+                 QStringList({"AK Zeta ", "GA albany ", "MA Boston ", "Nome", "NY Albany "}));
+        // A city-order name is not among the state-order texts: nothing is selected, OK is off.
+        QVERIFY(d.ListBox2->selectedItems().isEmpty());
+        QVERIFY(!d.OKBtn->isEnabled());
+        QVERIFY(!d.OKBtnClick());
+        QCOMPARE(fx.st().loc.CityNo, std::int16_t(2));
+        d.CityB->click();
+        QCOMPARE(texts(d.ListBox2), QStringList({"albany GA", "Albany NY", "Boston MA", "Nome", "Zeta AK"}));
+        QCOMPARE(selectedText(d.ListBox2), QString("Boston MA"));
+        QVERIFY(d.OKBtn->isEnabled());
+    }
+
+    void okLoadsTheRecordInTheCurrentUnits_data() {
+        QTest::addColumn<int>("units");
+        QTest::addColumn<bool>("stateOrder");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("SI, by city") << int(SI) << false << "Albany NY"
+                                     << "Albany NY";
+        QTest::newRow("English, by city") << int(Eng) << false << "Albany NY"
+                                          << "Albany NY";
+        QTest::newRow("SI, by state") << int(SI) << true << "NY Albany "
+                                      << "NY Albany ";
+    }
+    void okLoadsTheRecordInTheCurrentUnits() {
+        QFETCH(int, units);
+        QFETCH(bool, stateOrder);
+        QFETCH(QString, entry);
+        QFETCH(QString, shownName);
+        Fixture fx;
+        QVERIFY(fx.ok);
+        fx.st().cs.UnitSystem = static_cast<UnitSystemType>(units);
+        fx.st().run.ResultsValid = true;
+        TSelectWEADialog d(fx.st());
+        d.FormActivate();
+        if (stateOrder) d.StateB->click();
+        const int row = rowOf(d.ListBox2, entry);
+        QVERIFY(row >= 0);
+        d.ListBox2->setCurrentRow(row);
+        QVERIFY(d.OKBtn->isEnabled());
+        d.OKBtn->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+
+        const LocationData& loc = fx.st().loc;
+        QCOMPARE(loc.CityNo, std::int16_t(3));
+        QCOMPARE(QString::fromStdString(loc.CityName.utf8()), shownName);
+        QCOMPARE(loc.WeatherFileName.utf8(), std::string("TEST.WEA"));
+        // The record keeps its name as stored; its values are in the current units.
+        QCOMPARE(loc.CityData.CityName.utf8(), std::string("Albany NY"));
+        const double mean = 30 + 6.5; // T9 = 31 .. 42 F
+        if (units == SI) {
+            QCOMPARE(loc.CityData.T9[1], roundToReal48((31.0 - 32) / 1.8));
+            QCOMPARE(loc.CityData.H9[12], roundToReal48(3012.0 / 0.088));
+            QVERIFY(std::fabs(loc.AnnualMeanTemp - (mean - 32) / 1.8) < 1e-6);
+        } else {
+            QCOMPARE(loc.CityData.T9[1], 31.0);
+            QCOMPARE(loc.CityData.H9[12], 3012.0);
+            QVERIFY(std::fabs(loc.AnnualMeanTemp - mean) < 1e-6);
+        }
+        // A new location changes the case and makes the results out of date.
+        QVERIFY(fx.st().run.FileChanged);
+        QVERIFY(!fx.st().run.ResultsValid);
+    }
+
+    void okOnTheCurrentLocationChangesNothing() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        std::string error;
+        QVERIFY2(ReadWeatherRecord(fx.st(), "TEST.WEA", 2, error), error.c_str());
+        fx.st().run.ResultsValid = true;
+        TSelectWEADialog d(fx.st());
+        d.FormActivate();
+        QCOMPARE(selectedText(d.ListBox2), QString("Boston MA"));
+        d.OKBtn->click();
+        QCOMPARE(fx.st().loc.CityNo, std::int16_t(2));
+        QVERIFY(!fx.st().run.FileChanged);
+        QVERIFY(fx.st().run.ResultsValid);
+    }
+
+    void clickingAFileListsItAndCancelRestores() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        const LocationData before = fx.st().loc;
+        TSelectWEADialog d(fx.st());
+        d.FormActivate();
+        d.ListBox1->setCurrentRow(rowOf(d.ListBox1, "OTHER.WEA"));
+        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("OTHER.WEA"));
+        QCOMPARE(texts(d.ListBox2), QStringList({"Another YY", "Other One XX"}));
+        QVERIFY(d.ListBox2->selectedItems().isEmpty());
+        QVERIFY(!d.OKBtn->isEnabled());
+        d.CancelBtn->click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(sameLocation(fx.st().loc, before));
+        QVERIFY(!fx.st().run.FileChanged);
+
+        // Shown again, the file list starts on the current file, and a click on the file chosen
+        // before lists that file again.
+        d.FormActivate();
+        QCOMPARE(selectedText(d.ListBox1), QString("TEST.WEA"));
+        d.ListBox1->setCurrentRow(rowOf(d.ListBox1, "OTHER.WEA"));
+        QCOMPARE(texts(d.ListBox2), QStringList({"Another YY", "Other One XX"}));
+        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("OTHER.WEA"));
+    }
+
+    void anyCloseButOkRestores_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Escape") << 0;
+        QTest::newRow("closed without a choice") << 1;
+        QTest::newRow("OK with nothing selected") << 2;
+    }
+    void anyCloseButOkRestores() {
+        QFETCH(int, how);
+        Fixture fx;
+        QVERIFY(fx.ok);
+        const LocationData before = fx.st().loc;
+        TSelectWEADialog d(fx.st());
+        Dialogs::setNextDialogHandler([how](QDialog& dlg) {
+            auto& sd = dynamic_cast<TSelectWEADialog&>(dlg);
+            sd.ListBox1->setCurrentRow(rowOf(sd.ListBox1, "OTHER.WEA"));
+            if (how == 0) {
+                QTest::keyClick(&sd, Qt::Key_Escape);
+                return sd.result();
+            }
+            if (how == 2) sd.OKBtn->click(); // disabled: does nothing
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(!d.showModal());
+        QVERIFY(sameLocation(fx.st().loc, before));
+        QVERIFY(!fx.st().run.FileChanged);
+    }
+
+    void missingCurrentFileTakesTheFirstAndCancelRestoresIt() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        fx.st().loc.WeatherFileName.assignUtf8("GONE.WEA");
+        TSelectWEADialog d(fx.st());
+        d.FormActivate();
+        QCOMPARE(selectedText(d.ListBox1), QString("OTHER.WEA"));
+        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("OTHER.WEA"));
+        QCOMPARE(texts(d.ListBox2), QStringList({"Another YY", "Other One XX"}));
+        d.reject();
+        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("GONE.WEA"));
+        QVERIFY(fx.hooks.boxes.empty());
+    }
+
+    void emptyFolderListsNothing() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        QTemporaryDir empty;
+        fx.st().ProgramDir = QDir(empty.path()).absolutePath().toStdString() + "/";
+        TSelectWEADialog d(fx.st());
+        d.FormActivate();
+        QCOMPARE(d.ListBox1->count(), 0);
+        QCOMPARE(d.ListBox2->count(), 0);
+        QVERIFY(!d.OKBtn->isEnabled());
+        QVERIFY(!d.OKBtnClick());
+        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("TEST.WEA"));
+        QVERIFY(fx.hooks.boxes.empty());
+    }
+
+    void damagedFileListsItsWholeRecordsAndReportsTheError() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        QFile f(QString::fromStdString(fx.path("TEST.WEA")));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(QByteArray(100, '\0'));
+        f.close();
+        TSelectWEADialog d(fx.st());
+        d.FormActivate();
+        QCOMPARE(d.ListBox2->count(), 5);
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QVERIFY(fx.hooks.boxes[0].text.find("TEST.WEA") != std::string::npos);
+    }
+
+    void okWhenTheRecordCannotBeReadKeepsTheDialogOpen() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        const LocationData before = fx.st().loc;
+        TSelectWEADialog d(fx.st());
+        d.FormActivate();
+        d.ListBox2->setCurrentRow(rowOf(d.ListBox2, "Zeta AK"));
+        QVERIFY(QFile::remove(QString::fromStdString(fx.path("TEST.WEA"))));
+        d.OKBtn->click();
+        QVERIFY(d.result() != QDialog::Accepted);
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QVERIFY(sameLocation(fx.st().loc, before));
+        QVERIFY(!fx.st().run.FileChanged);
+    }
+
+    // ---- The file dialog ----------------------------------------------------------------
+
+    void fileDialogChoosesAFileOnly() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        const LocationData before = fx.st().loc;
+        TSelectWEAFileDlg d(fx.st());
+        QCOMPARE(d.windowTitle(), QString("Select the Weather File"));
+        Dialogs::setNextDialogHandler([](QDialog& dlg) {
+            auto& fd = dynamic_cast<TSelectWEAFileDlg&>(dlg);
+            if (texts(fd.ListBox1) != QStringList({"OTHER.WEA", "TEST.WEA"})) return int(QDialog::Rejected);
+            if (selectedText(fd.ListBox1) != "TEST.WEA") return int(QDialog::Rejected);
+            fd.ListBox1->setCurrentRow(0);
+            fd.OKBtn->click();
+            return fd.result();
+        });
+        QVERIFY(d.showModal());
+        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("OTHER.WEA"));
+        QCOMPARE(fx.st().loc.CityNo, before.CityNo);
+        QVERIFY(fx.st().loc.CityName == before.CityName);
+
+        // Cancel restores the file name, also when the current file was missing.
+        fx.st().loc.WeatherFileName.assignUtf8("GONE.WEA");
+        Dialogs::setNextDialogHandler([](QDialog& dlg) {
+            auto& fd = dynamic_cast<TSelectWEAFileDlg&>(dlg);
+            if (selectedText(fd.ListBox1) != "OTHER.WEA") return int(QDialog::Accepted);
+            fd.ListBox1->setCurrentRow(1);
+            fd.CancelBtn->click();
+            return fd.result();
+        });
+        QVERIFY(!d.showModal());
+        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("GONE.WEA"));
+
+        // No weather file: OK is disabled and nothing changes.
+        QTemporaryDir empty;
+        fx.st().ProgramDir = QDir(empty.path()).absolutePath().toStdString() + "/";
+        d.FormActivate();
+        QVERIFY(!d.OKBtn->isEnabled());
+        QVERIFY(!d.OKBtnClick());
+        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("GONE.WEA"));
+    }
+
+    // ---- In the running program with the shipped files ----------------------------------
+
+    void selectDataLocationShowsTheNameAndInvalidatesResults() {
+        AppSession s;
+        TZORVENApp& app = s.start();
+        auto* w1 = qobject_cast<TInputForm*>(appWindows().WindowTable[1].data());
+        QVERIFY(w1);
+        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("USA.WEA"));
+        state().run.ResultsValid = true;
+        state().run.FileChanged = false;
+        auto* results = appWindows().WindowTable[3].data();
+        QVERIFY(results);
+        results->Show();
+
+        QStringList listed;
+        Dialogs::setNextDialogHandler([&listed](QDialog& dlg) {
+            auto& sd = dynamic_cast<TSelectWEADialog&>(dlg);
+            listed = texts(sd.ListBox1);
+            sd.ListBox2->setCurrentRow(rowOf(sd.ListBox2, "Phoenix Sky Harbor Intl AP AZ"));
+            sd.OKBtn->click();
+            return sd.result();
+        });
+        app.action("SelectDataLocation1")->trigger();
+        QCOMPARE(listed, QStringList({"USA.WEA", "WORLD.WEA"}));
+        QCOMPARE(w1->Info[1].Edit->text(), QString("Phoenix Sky Harbor Intl AP AZ"));
+        QCOMPARE(state().loc.CityData.CityName.utf8(), std::string("Phoenix Sky Harbor Intl AP AZ"));
+        QVERIFY(!state().run.ResultsValid);
+        QVERIFY(state().run.FileChanged);
+        QVERIFY(!results->isVisible());
+    }
+
+    void locationFieldClickOpensTheDialog() {
+        AppSession s;
+        s.start();
+        auto* w1 = qobject_cast<TInputForm*>(appWindows().WindowTable[1].data());
+        QVERIFY(w1);
+        Dialogs::takeRequests();
+        Dialogs::setNextDialogHandler([](QDialog& dlg) {
+            auto& sd = dynamic_cast<TSelectWEADialog&>(dlg);
+            sd.StateB->click();
+            sd.ListBox2->setCurrentRow(rowOf(sd.ListBox2, "WA Seattle Seattle-Tacoma Intl A "));
+            sd.OKBtn->click();
+            return sd.result();
+        });
+        QTest::mouseClick(w1->Info[1].Edit, Qt::LeftButton);
+        const auto reqs = Dialogs::requests();
+        QCOMPARE(reqs.size(), std::size_t(1));
+        QCOMPARE(reqs[0].title, QString("SelectWEADialog"));
+        // The state-order text has 33 characters; the name holds 32.
+        QCOMPARE(w1->Info[1].Edit->text(), QString("WA Seattle Seattle-Tacoma Intl A"));
+        QVERIFY(w1->Info[1].Edit->hasSelectedText());
+    }
+
+    void weatherMenuCommitsTheFocusedFieldAndAddNewNeedsTheEditor() {
+        AppSession s;
+        TZORVENApp& app = s.start();
+        QAction* addNew = app.action("AddNewData1");
+        QVERIFY(!addNew->isEnabled()); // no weather data editor yet
+        emit app.menu("Data1")->aboutToShow();
+        QVERIFY(!addNew->isEnabled());
+
+        bool opened = false;
+        weatherMenuHooks().showChgViewDlg = [&opened](bool addNewMode) { opened = addNewMode; };
+
+        // The drop-down commits the focused field first; a refused entry leaves the items as
+        // they were.
+        auto* w1 = qobject_cast<TInputForm*>(appWindows().WindowTable[1].data());
+        QVERIFY(w1);
+        TMyEdit* field = nullptr;
+        for (int i = 2; i <= w1->rowCount() && !field; ++i)
+            if (w1->Info[i].Kind == NumberRow && w1->Info[i].Edit->isVisible()) field = w1->Info[i].Edit;
+        QVERIFY(field);
+        appWindows().CurrentEdit = field;
+        field->setText("1,5");
+        AppSession::clearRequests();
+        emit app.menu("Data1")->aboutToShow();
+        QCOMPARE(AppSession::messages().size(), std::size_t(1));
+        QVERIFY(!addNew->isEnabled());
+        const double stored = state().cs.Params.get(1, w1->sliceKind(), field->ItemNo);
+        appWindows().CurrentEdit = field; // the window brought to the front forgot it
+        field->setText(QString::number(stored + 1));
+        AppSession::clearRequests();
+        emit app.menu("Data1")->aboutToShow();
+        QVERIFY(AppSession::messages().empty());
+        QCOMPARE(state().cs.Params.get(1, w1->sliceKind(), field->ItemNo), stored + 1);
+        QVERIFY(addNew->isEnabled());
+        appWindows().CurrentEdit = nullptr;
+
+        Dialogs::setNextDialogHandler([](QDialog& dlg) {
+            auto& fd = dynamic_cast<TSelectWEAFileDlg&>(dlg);
+            fd.ListBox1->setCurrentRow(rowOf(fd.ListBox1, "WORLD.WEA"));
+            fd.OKBtn->click();
+            return fd.result();
+        });
+        addNew->trigger();
+        QVERIFY(opened);
+        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("WORLD.WEA"));
+
+        opened = false;
+        Dialogs::setNextDialogHandler([](QDialog& dlg) {
+            auto& fd = dynamic_cast<TSelectWEAFileDlg&>(dlg);
+            fd.ListBox1->setCurrentRow(rowOf(fd.ListBox1, "USA.WEA"));
+            fd.CancelBtn->click();
+            return fd.result();
+        });
+        addNew->trigger();
+        QVERIFY(!opened);
+        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("WORLD.WEA"));
+        weatherMenuHooks().showChgViewDlg = nullptr;
+    }
+
+    void phoenixGivesMoreSolarEnergyThanSeattle() {
+        AppSession s;
+        TZORVENApp& app = s.start();
+        auto annualSolar = [&app](const QString& entry) {
+            Dialogs::setNextDialogHandler([entry](QDialog& dlg) {
+                auto& sd = dynamic_cast<TSelectWEADialog&>(dlg);
+                sd.ListBox2->setCurrentRow(rowOf(sd.ListBox2, entry));
+                sd.OKBtn->click();
+                return sd.result();
+            });
+            app.action("SelectDataLocation1")->trigger();
+            if (state().loc.CityData.CityName.utf8() != entry.toStdString()) return -1.0;
+            QAction* calc = app.action("Calculate1");
+            if (!calc || !calc->isEnabled()) return -1.0;
+            calc->trigger();
+            if (!state().run.ResultsValid) return -1.0;
+            return state().perf.HourlyResults[13][0][1];
+        };
+        const double phoenix = annualSolar("Phoenix Sky Harbor Intl AP AZ");
+        const double seattle = annualSolar("Seattle Seattle-Tacoma Intl A WA");
+        QVERIFY2(seattle > 0, qPrintable(QString::number(seattle)));
+        QVERIFY2(phoenix > 1.2 * seattle, qPrintable(QString("%1 vs %2").arg(phoenix).arg(seattle)));
+    }
+};
+
+QTEST_MAIN(TestSelCity)
+#include "tst_selcity.moc"
