@@ -46,3 +46,17 @@ foreach(test_src ${PVZ_QT_TESTS})
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
     TIMEOUT 300)
 endforeach()
+
+# Benchmarks of the windows: bench/qt/*.cpp in one Google Benchmark executable with the Qt
+# application (pvz_bench stays Qt-free).
+if(PVZ_BENCH AND NOT PVZ_SANITIZE)
+  find_package(benchmark QUIET)
+  file(GLOB PVZ_QT_BENCH_SOURCES CONFIGURE_DEPENDS bench/qt/*.cpp)
+  if(benchmark_FOUND AND PVZ_QT_BENCH_SOURCES)
+    add_executable(pvz_qt_bench ${PVZ_QT_BENCH_SOURCES})
+    target_link_libraries(pvz_qt_bench PRIVATE pvz_app benchmark::benchmark)
+    target_compile_definitions(pvz_qt_bench PRIVATE
+      PVZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PVZ_PROGRAM_DIR="${PVZ_PROGRAM_DIR}")
+    add_dependencies(pvz_qt_bench pvz_data)
+  endif()
+endif()

@@ -1,0 +1,56 @@
+// Opening the location dialog on the shipped weather files: the file list, then the 1020
+// locations of USA.WEA read, sorted and put into the list box with the current one selected;
+// and switching the order to state. Target: 50 ms.
+#include "app/dialogs.h"
+#include "model/globals.h"
+#include "weather/selcity.h"
+
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace pvz;
+
+AppState& shippedState() {
+    AppState& st = state();
+    st = AppState{};
+    st.ProgramDir = std::string(PVZ_PROGRAM_DIR) + "/";
+    st.cs.UnitSystem = SI;
+    st.cs.WindowType = {0, 1, 0};
+    st.loc.WeatherFileName.assignUtf8("USA.WEA");
+    st.loc.CityNo = 1;
+    st.loc.CityName.assignUtf8("Phoenix Sky Harbor Intl AP AZ");
+    return st;
+}
+
+void BM_OpenLocationDialog(benchmark::State& state) {
+    Dialogs::setTestMode(true);
+    TSelectWEADialog d(shippedState());
+    for (auto _ : state) {
+        d.FormActivate();
+        benchmark::DoNotOptimize(d.ListBox2->currentRow());
+    }
+    if (d.ListBox2->count() != 1020 || d.ListBox2->selectedItems().isEmpty())
+        state.SkipWithError("the shipped USA.WEA was not listed with the current location selected");
+    state.counters["locations"] = d.ListBox2->count();
+}
+BENCHMARK(BM_OpenLocationDialog)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchToStateOrder(benchmark::State& state) {
+    Dialogs::setTestMode(true);
+    TSelectWEADialog d(shippedState());
+    d.FormActivate();
+    bool byState = false;
+    for (auto _ : state) {
+        byState = !byState;
+        (byState ? d.StateB : d.CityB)->setChecked(true);
+        benchmark::DoNotOptimize(d.ListBox2->count());
+    }
+    if (d.ListBox2->count() != 1020) state.SkipWithError("the shipped USA.WEA was not listed");
+}
+BENCHMARK(BM_SwitchToStateOrder)->Unit(benchmark::kMillisecond);
+
+} // namespace
