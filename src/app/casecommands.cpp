@@ -1,6 +1,7 @@
 #include "app/casecommands.h"
 
 #include "app/appglobals.h"
+#include "app/help.h"
 #include "app/inputw.h"
 #include "app/mainwindow.h"
 #include "engine/econu.h"
@@ -242,6 +243,7 @@ void Run1Click(TZORVENApp& app, const AppState& st) {
 void installCaseCommands(TZORVENApp& app) {
     app.buildInputWindow = [](int W) -> TGForm* { return new TInputForm(state(), W); };
     app.commitFocusedEntry = [] { return commitCurrentEdit(); };
+    inputWindowHooks().showHelpContext = [](int context) { showHelpContext(context); };
 
     app.setCommand("SIUnits1", [] { SetUnitSystem(state(), SI); });
     app.setCommand("EnglishUnits1", [] { SetUnitSystem(state(), Eng); });

@@ -1,6 +1,7 @@
 #include "app/inputw.h"
 
 #include "app/appglobals.h"
+#include "app/help.h"
 #include "model/casesetup.h"
 #include "model/lib1.h"
 #include "model/real48.h"
@@ -535,7 +536,7 @@ void TInputForm::SetupItem(int i, const RowDef& def) {
     it.Kind = NumberRow;
     TMyEdit* e = it.Edit;
     e->HelpNo = def.help + 1000;
-    e->setProperty("helpContext", e->HelpNo);
+    setHelpContext(e, e->HelpNo);
     e->TestType = testTypeOf(def.code);
     e->CanBeMonthly = canBeMonthly(def.code);
     e->form = DecForm{FixedDecimal, static_cast<std::int16_t>(def.digits)};
@@ -602,7 +603,7 @@ void TInputForm::SetupToggle(int i, int code) {
     t->ItemNo = i;
     t->W = W;
     t->HelpNo = it.Help + 1000;
-    t->setProperty("helpContext", t->HelpNo);
+    setHelpContext(t, t->HelpNo);
     for (const std::string& s : choiceList(code)) t->addItem(q(s));
 
     const double stored = std::nearbyint(st_.cs.Params.get(W, sliceKind(), i));

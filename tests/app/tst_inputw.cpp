@@ -476,6 +476,8 @@ void TestInputWindow::commitOnFocusLoss() {
     TInputForm& f = fx.build(1);
     fx.showAll();
     fx.area->setActiveSubWindow(&f);
+    QCOMPARE(appWindows().CurrentInputForm.data(), static_cast<TGForm*>(&f)); // activation ran
+    QCOMPARE(appWindows().ActiveGForm.data(), static_cast<TGForm*>(&f));
     edit(f, 2)->setFocus();
     QTRY_VERIFY(edit(f, 2)->hasFocus());
     QCOMPARE(currentMyEdit(), edit(f, 2));
