@@ -81,6 +81,13 @@ inline double averageUtilizability(const UtilizabilityShape& s, double Ic, doubl
     const double phi0 = utilizability(s, Ic, I0, kt, R);
     if (sigma < 0) return phi0;
     double sum = phi0 * w0;
+    if (sigma == 0) { // the seven levels coincide (Ic x 1 is Ic): the same sum, one evaluation
+        for (int i = 1; i <= 3; ++i) {
+            sum = sum + phi0 * w[i];
+            sum = sum + phi0 * w[i];
+        }
+        return sum;
+    }
     for (int i = 1; i <= 3; ++i) {
         sum = sum + utilizability(s, Ic * (1 + i * sigma / 300), I0, kt, R) * w[i];
         sum = sum + utilizability(s, Ic * (1 - i * sigma / 300), I0, kt, R) * w[i];

@@ -54,6 +54,14 @@ bool isMonthlyEconItem(int item) {
            item == ItemSellRatio;
 }
 
+// Power(base, y) for many exponents, the logarithm of the base taken once: the same values as
+// Power, exp(y ln base), 0 for a base of 0 or less.
+struct PowerOf {
+    Extended base, lnBase;
+    explicit PowerOf(Extended b) : base(b), lnBase(b > 0 ? std::log(b) : 0) {}
+    Extended operator()(Extended y) const { return base > 0 ? std::exp(y * lnBase) : 0; }
+};
+
 std::int32_t roundHalfEven(double v) {
     return static_cast<std::int32_t>(std::nearbyint(v));
 }
@@ -64,9 +72,16 @@ struct MonthlyRow {
     std::array<double, 13> v{}; // [0] the single value, [1..12] the months
 };
 
-MonthlyRow monthlyRow(const CaseData& cs, int sys, int item) {
+// Items 0..29 of the economics slice, decoded once per run.
+using EconItems = std::array<double, NumEconItems + 1>;
+
+void readEconItems(const CaseData& cs, EconItems& v) {
+    for (int i = 0; i <= NumEconItems; ++i) v[static_cast<std::size_t>(i)] = cs.Params.get(2, 1, i);
+}
+
+MonthlyRow monthlyRow(const CaseData& cs, const EconItems& items, int sys, int item) {
     MonthlyRow r;
-    r.v[0] = cs.Params.get(2, 1, item);
+    r.v[0] = items[static_cast<std::size_t>(item)];
     const int k = seriesSlotFor(cs, sys, 2, 1, item);
     r.monthly = k != 0;
     for (int m = 1; m <= 12; ++m)
@@ -77,24 +92,22 @@ MonthlyRow monthlyRow(const CaseData& cs, int sys, int item) {
     return r;
 }
 
-void CalcEconomics(AppState& st) {
+void CalcEconomics(AppState& st, const EconItems& v) {
     CaseData& cs = st.cs;
     PerfResults& pr = st.perf;
     EconResults& e = st.econ;
     const int sys = st.calc.SystemType;
     const int NI = st.calc.NItemsTable[1][static_cast<std::size_t>(sys)];
 
-    std::array<double, NumEconItems + 1> v{};
-    for (int i = 1; i <= NumEconItems; ++i) v[static_cast<std::size_t>(i)] = cs.Params.get(2, 1, i);
     const double cA = v[ItemCostPerArea], c0 = v[ItemFixedCost], mr = v[ItemMortgageRate],
                  dr = v[ItemDiscount];
     const double mi = v[ItemMaint], mie = v[ItemMaintInc], t = v[ItemTaxRate], pt = v[ItemPropTax];
     const double pte = v[ItemPropTaxInc], rv = v[ItemResale], ee = v[ItemPriceInc];
     const bool rebates = v[ItemRebates] == 1, commercial = v[ItemCommercial] == 1;
     const double ds = v[ItemDepreciation];
-    const MonthlyRow pe = monthlyRow(cs, sys, ItemPrice), rp = monthlyRow(cs, sys, ItemPeakRatio);
-    const MonthlyRow hs = monthlyRow(cs, sys, ItemPeakStart), hx = monthlyRow(cs, sys, ItemPeakStop);
-    MonthlyRow sb = monthlyRow(cs, sys, ItemSellRatio);
+    const MonthlyRow pe = monthlyRow(cs, v, sys, ItemPrice), rp = monthlyRow(cs, v, sys, ItemPeakRatio);
+    const MonthlyRow hs = monthlyRow(cs, v, sys, ItemPeakStart), hx = monthlyRow(cs, v, sys, ItemPeakStop);
+    MonthlyRow sb = monthlyRow(cs, v, sys, ItemSellRatio);
 
     // 1. Period, term, peak rates.
     e.NumYears = roundHalfEven(v[ItemPeriod]);
@@ -205,8 +218,9 @@ void CalcEconomics(AppState& st) {
         } else {
             const int years = e.NumYears < 10 ? e.NumYears : 10;
             Extended sum = 0;
+            const PowerOf discount(1 + dr / 100);
             for (int k = 1; k <= years; ++k)
-                sum = sum + (cs.SpecialSeries[3][static_cast<std::size_t>(k)] / 100) / Power(1 + dr / 100, k);
+                sum = sum + (cs.SpecialSeries[3][static_cast<std::size_t>(k)] / 100) / discount(k);
             e.LCCDepreciation = static_cast<double>(sum);
         }
     }
@@ -237,6 +251,7 @@ void CalcEconomics(AppState& st) {
     const double gMi = 1 + mie / 100, gPt = 1 + pte / 100, gE = 1 + ee / 100, gD = 1 + dr / 100;
     const double c = commercial ? 1 : 0;
     const double mrate = mr / 100;
+    const PowerOf discount(gD);
     const int last = e.NumYears;
     double R0 = 0, R1 = 0, R2 = 0, R3 = 0, R4 = 0, R5 = 0, R6 = 0;
     double T1 = 0, T2 = 0, T3 = 0, T4 = 0, T5 = 0, T6 = 0;
@@ -310,10 +325,10 @@ void CalcEconomics(AppState& st) {
         }
         // Net savings against a system without the array, and their present worth.
         R5 = costNoPV - R1 - R2 - R3 + R4 - R0;
-        R6 = static_cast<double>(R5 / Power(gD, y));
+        R6 = static_cast<double>(R5 / discount(y));
         if (y == last) {
             R5 = R5 + e.ResaleValue;
-            R6 = static_cast<double>(e.ResaleValue / Power(gD, last) + R6);
+            R6 = static_cast<double>(e.ResaleValue / discount(last) + R6);
         }
         if (y == 0) {
             R5 = R5 - dp * Inv / 100;
@@ -398,7 +413,9 @@ double RebateTaxCredit(double investment, double x1, double x2, double r1, doubl
     return (r1 * B1 + r2 * B2) / 100;
 }
 
-bool ValidateEconInputs(const AppState& st, std::string& error) {
+namespace {
+
+bool validateEcon(const AppState& st, const EconItems& v, std::string& error) {
     const CaseData& cs = st.cs;
     const int sys = st.calc.SystemType;
     const auto label = [](int item) { return calcmsg::rowLabel(2, 1, 0, item); };
@@ -411,18 +428,18 @@ bool ValidateEconInputs(const AppState& st, std::string& error) {
     const int NI = st.calc.NItemsTable[1][static_cast<std::size_t>(sys)];
     if (NI < 1 || NI + 1 > 30)
         return fail("The rows of the system window are not set up for this system kind.");
-    const double u = cs.Params.get(2, 1, 0);
+    const double u = v[0];
     if (u != static_cast<double>(cs.UnitSystem))
         return fail(std::string("The economics parameters are stored in ") + (u != 0 ? "English" : "SI") +
                     " units, but the case works in " + (cs.UnitSystem == Eng ? "English" : "SI") + " units.");
     if (isSeriesMarker(cs.Params.get(1, sys, NI + 1)))
         return fail(calcmsg::rowLabel(1, sys, cs.CollectorType, NI + 1) + " cannot be given per month.");
 
-    const double period = cs.Params.get(2, 1, ItemPeriod);
+    const double period = v[ItemPeriod];
     const double years = std::nearbyint(period);
     if (!(years >= 1 && years <= 39))
         return fail(label(ItemPeriod) + " must be 1 to 39 years (it is " + calcmsg::num(period) + ").");
-    const double term = cs.Params.get(2, 1, ItemTerm);
+    const double term = v[ItemTerm];
     const double termYears = std::nearbyint(term);
     if (!(termYears >= 0 && termYears <= 39))
         return fail(label(ItemTerm) + " must be 0 to 39 years (it is " + calcmsg::num(term) + ").");
@@ -430,12 +447,13 @@ bool ValidateEconInputs(const AppState& st, std::string& error) {
     for (int i = 1; i <= NumEconItems; ++i) {
         if (i == ItemDepreciation) continue; // any value selects straight line or the schedule
         if (!isMonthlyEconItem(i)) {
-            if (isSeriesMarker(cs.Params.get(2, 1, i))) return fail(label(i) + " cannot be given per month.");
+            if (isSeriesMarker(v[static_cast<std::size_t>(i)]))
+                return fail(label(i) + " cannot be given per month.");
             continue;
         }
         const int k = seriesSlotFor(cs, sys, 2, 1, i);
         if (k == 0) {
-            if (isSeriesMarker(cs.Params.get(2, 1, i)))
+            if (isSeriesMarker(v[static_cast<std::size_t>(i)]))
                 return fail(label(i) + " is marked as given per month, but its monthly values are missing.");
             continue;
         }
@@ -450,13 +468,23 @@ bool ValidateEconInputs(const AppState& st, std::string& error) {
     return true;
 }
 
+} // namespace
+
+bool ValidateEconInputs(const AppState& st, std::string& error) {
+    EconItems v;
+    readEconItems(st.cs, v);
+    return validateEcon(st, v, error);
+}
+
 bool RunEconomics(AppState& st, std::string& error) {
     try {
-        if (!ValidateEconInputs(st, error)) {
+        EconItems v;
+        readEconItems(st.cs, v);
+        if (!validateEcon(st, v, error)) {
             st.run.ResultsValid = false;
             return false;
         }
-        CalcEconomics(st);
+        CalcEconomics(st, v);
         if (!CheckEconResults(st, error)) {
             st.run.ResultsValid = false;
             return false;

@@ -26,14 +26,25 @@ bool seriesSlotApplies(const SeriesOwner& owner, int systemType) {
     return (owner.W == 1 && owner.T == systemType) || (owner.W == 2 && owner.T == 1);
 }
 
-int seriesSlotFor(const CaseData& cs, int systemType, int W, int T, int item) {
-    int found = 0;
+AppliedSeries::AppliedSeries(const CaseData& cs, int systemType) {
     for (int k = 1; k <= NumMonthlySlots; ++k) {
         SeriesOwner o;
         if (!decodeSeriesOwner(cs, k, o) || !seriesSlotApplies(o, systemType)) continue;
-        if (o.W == W && o.T == T && o.item == item) found = k;
+        entries[static_cast<std::size_t>(count++)] = {k, o};
+    }
+}
+
+int AppliedSeries::slotFor(int W, int T, int item) const {
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+        const Entry& e = entries[static_cast<std::size_t>(i)];
+        if (e.owner.W == W && e.owner.T == T && e.owner.item == item) found = e.k;
     }
     return found;
+}
+
+int seriesSlotFor(const CaseData& cs, int systemType, int W, int T, int item) {
+    return AppliedSeries(cs, systemType).slotFor(W, T, item);
 }
 
 double monthValue(const CaseData& cs, int systemType, int W, int T, int item, int m) {
@@ -43,19 +54,25 @@ double monthValue(const CaseData& cs, int systemType, int W, int T, int item, in
 }
 
 void InsertMonthlyValues(CaseData& cs, int systemType, int m) {
-    for (int k = 1; k <= NumMonthlySlots; ++k) {
-        SeriesOwner o;
-        if (!decodeSeriesOwner(cs, k, o) || !seriesSlotApplies(o, systemType)) continue;
-        cs.Params.set(o.W, o.T, o.item,
-                      (*cs.MonthlySeries[static_cast<std::size_t>(k)])[static_cast<std::size_t>(m)]);
+    InsertMonthlyValues(cs, AppliedSeries(cs, systemType), m);
+}
+
+void InsertMonthlyValues(CaseData& cs, const AppliedSeries& applied, int m) {
+    for (int i = 0; i < applied.count; ++i) {
+        const auto& e = applied.entries[static_cast<std::size_t>(i)];
+        cs.Params.set(e.owner.W, e.owner.T, e.owner.item,
+                      (*cs.MonthlySeries[static_cast<std::size_t>(e.k)])[static_cast<std::size_t>(m)]);
     }
 }
 
 void RestoreMonthlyMarkers(CaseData& cs, int systemType) {
-    for (int k = 1; k <= NumMonthlySlots; ++k) {
-        SeriesOwner o;
-        if (!decodeSeriesOwner(cs, k, o) || !seriesSlotApplies(o, systemType)) continue;
-        cs.Params.set(o.W, o.T, o.item, -990.0 - k);
+    RestoreMonthlyMarkers(cs, AppliedSeries(cs, systemType));
+}
+
+void RestoreMonthlyMarkers(CaseData& cs, const AppliedSeries& applied) {
+    for (int i = 0; i < applied.count; ++i) {
+        const auto& e = applied.entries[static_cast<std::size_t>(i)];
+        cs.Params.set(e.owner.W, e.owner.T, e.owner.item, -990.0 - e.k);
     }
 }
 

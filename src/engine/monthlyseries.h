@@ -22,6 +22,22 @@ bool decodeSeriesOwner(const CaseData& cs, int k, SeriesOwner& owner);
 // systemType) or (2, 1).
 bool seriesSlotApplies(const SeriesOwner& owner, int systemType);
 
+// The monthly slots whose values a run with systemType writes into the parameter block, in slot
+// order, decoded once for the run (the owner keys do not change during a run).
+struct AppliedSeries {
+    struct Entry {
+        int k = 0;
+        SeriesOwner owner;
+    };
+    std::array<Entry, NumMonthlySlots> entries{};
+    int count = 0;
+
+    AppliedSeries() = default;
+    AppliedSeries(const CaseData& cs, int systemType);
+    // The last applying slot whose owner is (W, T, item), or 0.
+    int slotFor(int W, int T, int item) const;
+};
+
 // The monthly slot whose values a run with systemType writes into item (W, T, item): the last
 // applying slot with that owner, or 0 when none does.
 int seriesSlotFor(const CaseData& cs, int systemType, int W, int T, int item);
@@ -33,9 +49,11 @@ double monthValue(const CaseData& cs, int systemType, int W, int T, int item, in
 // Writes month m of every applying slot into its owner's place of the parameter block. The
 // month values must fit the six-byte format.
 void InsertMonthlyValues(CaseData& cs, int systemType, int m);
+void InsertMonthlyValues(CaseData& cs, const AppliedSeries& applied, int m);
 
 // Writes the marker -990 - k of every applying slot k back into its owner's place.
 void RestoreMonthlyMarkers(CaseData& cs, int systemType);
+void RestoreMonthlyMarkers(CaseData& cs, const AppliedSeries& applied);
 
 // Puts the parameter block back byte for byte when it goes out of scope, however the scope is
 // left: a run never leaves month values in the places of series markers.

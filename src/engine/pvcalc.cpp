@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 namespace pvz {
@@ -68,17 +69,21 @@ double noctAmbient(UnitSystemType u) {
     return NOCTConst[u == Eng ? 3 : 4];
 }
 
-// Values that depend on the hour alone.
+// Values that depend on the hour alone. Hour 25 - h has the hour angle of hour h with the sign
+// changed, so the morning takes the afternoon's values mirrored.
 struct HourTables {
     std::array<double, 25> omega{}, cosOmega{}, sinOmega{}, profile{};
     HourTables() {
-        for (int h = 1; h <= 24; ++h) {
-            const auto i = static_cast<std::size_t>(h);
+        for (int h = 13; h <= 24; ++h) {
+            const auto i = static_cast<std::size_t>(h), j = static_cast<std::size_t>(25 - h);
             omega[i] = hourAngle(h);
             cosOmega[i] = std::cos(omega[i]);
             sinOmega[i] = std::sin(omega[i]);
-            profile[i] = ambientProfile(h);
+            omega[j] = hourAngle(25 - h);
+            cosOmega[j] = cosOmega[i];
+            sinOmega[j] = -sinOmega[i];
         }
+        for (int h = 1; h <= 24; ++h) profile[static_cast<std::size_t>(h)] = ambientProfile(h);
     }
 };
 const HourTables& hourTables() {
@@ -143,9 +148,11 @@ Geometry GetCollectorGeometry(int kind, const std::array<double, 31>& P, int NI)
 
 // The sun and the place over one month.
 struct MonthContext {
+    const HourTables* hours = nullptr;
     MonthSun sun;
     double cosDecl = 0, sinDecl = 0, declDeg = 0;
     double cosLat = 0, sinLat = 0, latDeg = 0;
+    double omegaEW = -1; // hour angle of the sun due east or west, -1 when it never is
     double rho = 0;
 };
 
@@ -212,29 +219,60 @@ Surface hourSurface(const Geometry& g, double cosZen, double sinZen, double gamm
     return s;
 }
 
-// Radiation on the array in hour h; It stays 0 while the sun is below the horizon.
-HourRadiation HourlyRadiation(int h, const MonthContext& mc, const Geometry& g) {
-    HourRadiation r;
-    if (!mc.sun.sunRises) return r;
-    const HourTables& ht = hourTables();
+// The sun in one hour of the month's average day.
+struct SunHour {
+    bool up = false;               // above the horizon at the middle of the hour
+    double cosZen = 0, sinZen = 0; // zenith angle [-]
+    double gammaS = 0;             // azimuth [rad]
+    double I0 = 0;                 // extraterrestrial irradiance, horizontal [W/m^2]
+    double kt = 0, Fd = 0;         // hourly clearness index, diffuse fraction [-]
+};
+
+SunHour sunInHour(int h, const MonthContext& mc, bool needAzimuth) {
+    SunHour s;
+    if (!mc.sun.sunRises) return s;
+    const HourTables& ht = *mc.hours;
     const auto i = static_cast<std::size_t>(h);
     const double omega = ht.omega[i];
-    if (mc.sun.omegaS < std::fabs(omega)) return r;
+    if (mc.sun.omegaS < std::fabs(omega)) return s;
+    s.up = true;
+    s.cosZen = cosZenith(mc.cosDecl, mc.sinDecl, mc.cosLat, mc.sinLat, ht.cosOmega[i]);
+    const double thetaZ = ArcCos(s.cosZen);
+    s.sinZen = std::sin(thetaZ);
+    if (needAzimuth)
+        s.gammaS =
+            solarAzimuth(omega, ht.sinOmega[i], mc.cosDecl, s.sinZen, mc.omegaEW, mc.latDeg, mc.declDeg);
+    s.I0 = extraterrestrialIrradiance(mc.sun.E, s.cosZen);
+    s.kt = hourlyClearness(mc.sun.a, mc.sun.b, ht.cosOmega[i], mc.sun.KT);
+    s.Fd = diffuseFraction(s.kt);
+    return s;
+}
 
-    const double cosZen = cosZenith(mc.cosDecl, mc.sinDecl, mc.cosLat, mc.sinLat, ht.cosOmega[i]);
-    const double thetaZ = ArcCos(cosZen);
-    const double sinZen = std::sin(thetaZ);
-    const double gammaS = solarAzimuth(omega, ht.sinOmega[i], mc.cosDecl, mc.sinDecl, mc.cosLat, mc.sinLat,
-                                       sinZen, mc.latDeg, mc.declDeg);
-    r.I0 = extraterrestrialIrradiance(mc.sun.E, cosZen);
-    r.kt = hourlyClearness(mc.sun.a, mc.sun.b, ht.cosOmega[i], mc.sun.KT);
-    r.Fd = diffuseFraction(r.kt);
+// The sun in every hour of the month. Hour 25 - h mirrors hour h about solar noon: the same
+// zenith angle, irradiance and clearness, the azimuth with its sign changed (arcsin and the
+// hour angle's sine are odd); so the morning takes the afternoon's values.
+void MonthlySunTable(const MonthContext& mc, bool needAzimuth, std::array<SunHour, 25>& sun) {
+    for (int h = 13; h <= 24; ++h) {
+        SunHour& pm = sun[static_cast<std::size_t>(h)];
+        pm = sunInHour(h, mc, needAzimuth);
+        SunHour& am = sun[static_cast<std::size_t>(25 - h)];
+        am = pm;
+        am.gammaS = -pm.gammaS;
+    }
+}
 
-    const Surface s = hourSurface(g, cosZen, sinZen, gammaS);
+// Radiation on the array in an hour; It stays 0 while the sun is below the horizon.
+HourRadiation HourlyRadiation(const SunHour& sun, const MonthContext& mc, const Geometry& g) {
+    HourRadiation r;
+    if (!sun.up) return r;
+    r.I0 = sun.I0;
+    r.kt = sun.kt;
+    r.Fd = sun.Fd;
+    const Surface s = hourSurface(g, sun.cosZen, sun.sinZen, sun.gammaS);
     const double C = g.C;
     r.cosBeta = s.cosBeta;
     r.cosTheta = s.cosTheta;
-    r.Rb = beamRatio(s.cosTheta, cosZen, s.F);
+    r.Rb = beamRatio(s.cosTheta, sun.cosZen, s.F);
     r.D = skyTerm(s.cosBeta, C, r.Rb);
     r.G = groundTerm(mc.rho, s.cosBeta, C);
     r.R = tiltFactor(r.Fd, r.D, r.G, C, r.Rb);
@@ -245,13 +283,34 @@ HourRadiation HourlyRadiation(int h, const MonthContext& mc, const Geometry& g) 
     return r;
 }
 
-// Loads items 2..n of the system slice as doubles.
-void LoadSystemParams(const CaseData& cs, int sys, int n, std::array<double, 31>& P) {
-    for (int i = 2; i <= n; ++i) P[static_cast<std::size_t>(i)] = cs.Params.get(1, sys, i);
-}
+// Items 2..n of the system slice as the run reads them: decoded once (base); in each month only
+// the items that took a month value are read from the block again.
+struct SystemParams {
+    std::array<double, 31> base{};
+    std::array<int, NumMonthlySlots> swapped{}; // items 2..n that own an applying monthly series
+    int nSwapped = 0;
 
-// The run itself, on inputs that passed ValidatePVInputs.
-void CalcPVPerformance(AppState& st) {
+    SystemParams(const std::array<double, 31>& decoded, const AppliedSeries& applied, int n) : base(decoded) {
+        for (int k = 0; k < applied.count; ++k) {
+            const SeriesOwner& o = applied.entries[static_cast<std::size_t>(k)].owner;
+            if (o.W == 1 && o.item >= 2 && o.item <= n)
+                swapped[static_cast<std::size_t>(nSwapped++)] = o.item;
+        }
+    }
+    // Loads P[2..n] after InsertMonthlyValues.
+    void load(const CaseData& cs, int sys, std::array<double, 31>& P) const {
+        P = base;
+        for (int k = 0; k < nSwapped; ++k) {
+            const int i = swapped[static_cast<std::size_t>(k)];
+            P[static_cast<std::size_t>(i)] = cs.Params.get(1, sys, i);
+        }
+    }
+};
+
+// The run itself, on inputs that passed ValidatePVInputs; base holds items 2..n of the system
+// slice as stored. Returns the sum of the hours' efficiency and fraction columns, which the month
+// sums do not carry: with them, the month and year rows show whether any result is not finite.
+double CalcPVPerformance(AppState& st, const AppliedSeries& applied, const std::array<double, 31>& base) {
     CaseData& cs = st.cs;
     PerfResults& pr = st.perf;
     const DataRec& city = st.loc.CityData;
@@ -267,11 +326,13 @@ void CalcPVPerformance(AppState& st) {
     std::array<double, 13> Excess{}, Solar{}, Output{}, FMonth{};
     std::array<double, 31> P{};
     const HourTables& ht = hourTables();
+    const SystemParams params(base, applied, n);
+    double probe = 0;
 
     for (int m = 1; m <= 12; ++m) {
         const auto mi = static_cast<std::size_t>(m);
-        InsertMonthlyValues(cs, sys, m);
-        LoadSystemParams(cs, sys, n, P);
+        InsertMonthlyValues(cs, applied, m);
+        params.load(cs, sys, P);
         const Geometry g = GetCollectorGeometry(cs.CollectorType, P, NI);
         double area = g.area;
         const double C = g.C;
@@ -296,6 +357,7 @@ void CalcPVPerformance(AppState& st) {
         double loadM = 0, excess = 0, met = 0, solar = 0, output = 0, aux0 = 0, sold0 = 0;
 
         MonthContext mc;
+        mc.hours = &ht;
         mc.cosDecl = CosDecl()[mi];
         mc.sinDecl = SinDecl()[mi];
         mc.declDeg = MonthDecl[mi];
@@ -303,18 +365,23 @@ void CalcPVPerformance(AppState& st) {
         mc.sinLat = pr.SinLat;
         mc.latDeg = city.Latitude;
         mc.rho = city.rho[mi];
+        mc.omegaEW = eastWestHourAngle(mc.cosDecl, mc.sinDecl, mc.cosLat, mc.sinLat);
         mc.sun = monthlySolarGeometry(mc.declDeg, mc.sinDecl, mc.cosDecl, mc.sinLat, mc.cosLat, city.H9[mi],
                                       units);
 
         const double Tm = eng ? (city.T9[mi] - 32) / 1.8 : city.T9[mi];
         const double swing = ambientSwing(mc.sun.KT);
 
+        // a two-axis tracker faces the sun whatever its azimuth
+        std::array<SunHour, 25> sun;
+        MonthlySunTable(mc, cs.CollectorType != 4, sun);
+
         auto& rows = pr.HourlyResults[mi];
         for (int h = 1; h <= 24; ++h) {
             const auto hi = static_cast<std::size_t>(h);
             const double load = cs.Load[mi][hi];
             double phi = 0, P_ = 0, solarH = 0;
-            const HourRadiation r = HourlyRadiation(h, mc, g);
+            const HourRadiation r = HourlyRadiation(sun[hi], mc, g);
             if (r.It > 0) {
                 const double IAM = incidenceAngleModifier(r.cosTheta);
                 const double Tr = arrayTransmittance(r.cosBeta, r.Fd, C, r.Rb, IAM, r.G, r.R);
@@ -346,6 +413,7 @@ void CalcPVPerformance(AppState& st) {
             row[3] = d * load;
             row[4] = f * 100;
             row[5] = d * sold;
+            probe += row[2] + row[4];
             const double bought = (1 - f) * load * d;
             row[6] = bought;
             pr.AuxEnergy[mi][hi] = bought;
@@ -380,7 +448,7 @@ void CalcPVPerformance(AppState& st) {
             mrow[6] = (1 - s.FMonth) * loadM;
         }
     }
-    RestoreMonthlyMarkers(cs, sys);
+    RestoreMonthlyMarkers(cs, applied);
 
     // The year, from its months in calendar order.
     double solarY = 0, effSum = 0, loadY = 0, excessY = 0, boughtY = 0;
@@ -401,6 +469,7 @@ void CalcPVPerformance(AppState& st) {
     year[4] = loadY > 0 ? (1 - boughtY / loadY) * 100 : 100;
     pr.AnnualLoad = loadY;
     pr.AnnualAuxEnergy = boughtY;
+    return probe;
 }
 
 // ---- Validation ----------------------------------------------------------------------------
@@ -408,7 +477,10 @@ void CalcPVPerformance(AppState& st) {
 struct Checker {
     const AppState& st;
     std::string& error;
+    const AppliedSeries& applied;
     int sys = 0, NI = 0, n = 0;
+    std::array<double, 31> base{}; // items 2..n as the block holds them
+    std::array<int, 31> slot{};    // the monthly slot a run writes into each item, 0 for none
 
     bool fail(std::string msg) {
         error = std::move(msg);
@@ -417,9 +489,15 @@ struct Checker {
     std::string label(int item) const { return calcmsg::rowLabel(1, sys, st.cs.CollectorType, item); }
     // " in Mar" for a parameter given per month, nothing otherwise.
     std::string inMonth(int item, int m) const {
-        return seriesSlotFor(st.cs, sys, 1, sys, item) ? " in " + calcmsg::monthName(m) : std::string();
+        return slot[static_cast<std::size_t>(item)] ? " in " + calcmsg::monthName(m) : std::string();
     }
-    double value(int item, int m) const { return monthValue(st.cs, sys, 1, sys, item, m); }
+    // The value of item in month m during a run (the slots' values are checked by series()).
+    double value(int item, int m) const {
+        const int k = slot[static_cast<std::size_t>(item)];
+        if (k == 0) return base[static_cast<std::size_t>(item)];
+        return roundToReal48(
+            (*st.cs.MonthlySeries[static_cast<std::size_t>(k)])[static_cast<std::size_t>(m)]);
+    }
 
     bool setup() {
         sys = st.calc.SystemType;
@@ -438,8 +516,16 @@ struct Checker {
             return fail(std::string("The system parameters are stored in ") + (u != 0 ? "English" : "SI") +
                         " units, but the case works in " + (st.cs.UnitSystem == Eng ? "English" : "SI") +
                         " units.");
+        for (int i = 2; i <= n; ++i) base[static_cast<std::size_t>(i)] = st.cs.Params.get(1, sys, i);
+        for (int j = 0; j < applied.count; ++j) {
+            const auto& e = applied.entries[static_cast<std::size_t>(j)];
+            if (e.owner.W == 1 && e.owner.item >= 2 && e.owner.item <= n)
+                slot[static_cast<std::size_t>(e.owner.item)] = e.k;
+        }
         return true;
     }
+
+    bool all() { return setup() && location() && load() && series() && markers() && divisors(); }
 
     bool location() {
         const DataRec& c = st.loc.CityData;
@@ -450,22 +536,25 @@ struct Checker {
         const double absZero = eng ? -459.67 : -273.15;
         for (int m = 1; m <= 12; ++m) {
             const auto mi = static_cast<std::size_t>(m);
-            const std::string mon = calcmsg::monthName(m);
             const double H = c.H9[mi], T = c.T9[mi], r = c.rho[mi];
             if (H == -999)
-                return fail("The solar radiation of the location in " + mon + " is missing (-999).");
+                return fail("The solar radiation of the location in " + calcmsg::monthName(m) +
+                            " is missing (-999).");
             if (!(H >= 0))
-                return fail("The solar radiation of the location in " + mon +
+                return fail("The solar radiation of the location in " + calcmsg::monthName(m) +
                             " must not be negative (it is " + calcmsg::num(H) + ").");
-            if (T == -999) return fail("The temperature of the location in " + mon + " is missing (-999).");
+            if (T == -999)
+                return fail("The temperature of the location in " + calcmsg::monthName(m) +
+                            " is missing (-999).");
             if (!(T >= absZero))
-                return fail("The temperature of the location in " + mon +
+                return fail("The temperature of the location in " + calcmsg::monthName(m) +
                             " lies below absolute zero (it is " + calcmsg::num(T) +
                             (eng ? " °F)." : " °C)."));
             if (r == -999)
-                return fail("The ground reflectance of the location in " + mon + " is missing (-999).");
+                return fail("The ground reflectance of the location in " + calcmsg::monthName(m) +
+                            " is missing (-999).");
             if (!(r >= 0))
-                return fail("The ground reflectance of the location in " + mon +
+                return fail("The ground reflectance of the location in " + calcmsg::monthName(m) +
                             " must not be negative (it is " + calcmsg::num(r) + ").");
         }
         return true;
@@ -482,10 +571,11 @@ struct Checker {
 
     // Every monthly series the run writes into the block holds storable numbers.
     bool series() {
-        for (int k = 1; k <= NumMonthlySlots; ++k) {
-            SeriesOwner o;
-            if (!decodeSeriesOwner(st.cs, k, o) || !seriesSlotApplies(o, sys)) continue;
-            const MonthArray& a = *st.cs.MonthlySeries[static_cast<std::size_t>(k)];
+        for (int j = 0; j < applied.count; ++j) {
+            const SeriesOwner& o = applied.entries[static_cast<std::size_t>(j)].owner;
+            const MonthArray& a =
+                *st.cs
+                     .MonthlySeries[static_cast<std::size_t>(applied.entries[static_cast<std::size_t>(j)].k)];
             for (int m = 1; m <= 12; ++m)
                 if (!fitsReal48(a[static_cast<std::size_t>(m)]))
                     return fail("The monthly values of " +
@@ -498,14 +588,17 @@ struct Checker {
     // No parameter the run reads is left holding a series marker.
     bool markers() {
         for (int i = 2; i <= n; ++i) {
-            for (int m = 1; m <= 12; ++m) {
-                const double v = value(i, m);
-                if (!isSeriesMarker(v)) continue;
-                if (seriesSlotFor(st.cs, sys, 1, sys, i) == 0)
+            if (slot[static_cast<std::size_t>(i)] == 0) {
+                if (isSeriesMarker(base[static_cast<std::size_t>(i)]))
                     return fail(label(i) +
                                 " is marked as given per month, but its monthly values are missing.");
-                return fail(label(i) + " must be above -990 (it is " + calcmsg::num(v) + " in " +
-                            calcmsg::monthName(m) + ").");
+                continue;
+            }
+            for (int m = 1; m <= 12; ++m) {
+                const double v = value(i, m);
+                if (isSeriesMarker(v))
+                    return fail(label(i) + " must be above -990 (it is " + calcmsg::num(v) + " in " +
+                                calcmsg::monthName(m) + ").");
             }
         }
         return true;
@@ -565,8 +658,48 @@ const char* const kColumnNames[7] = {"",
 
 } // namespace
 
+namespace {
+
+// The month and year rows, the month totals and the annual values: every hour's solar energy,
+// load, energy sold and bought adds into them, so with the run's probe of the other two columns
+// they are finite exactly when no result is infinite or NaN.
+bool totalsFinite(const AppState& st) {
+    const PerfResults& pr = st.perf;
+    bool ok =
+        std::isfinite(pr.ArrayArea) && std::isfinite(pr.AnnualLoad) && std::isfinite(pr.AnnualAuxEnergy);
+    for (std::size_t m = 1; m <= 13; ++m)
+        for (int c = 1; c <= 6; ++c) ok = ok && std::isfinite(pr.HourlyResults[m][0][c]);
+    for (std::size_t m = 1; m <= 12; ++m)
+        ok = ok && std::isfinite(pr.AuxEnergy[m][0]) && std::isfinite(pr.SoldEnergy[m][0]) &&
+             std::isfinite(st.cs.Load[m][0]);
+    return ok;
+}
+
+// True when no double of the range is an infinity or a NaN (all exponent bits set).
+bool allFinite(const double* first, std::size_t count) {
+    std::uint64_t bad = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t bits;
+        std::memcpy(&bits, first + i, sizeof bits);
+        bad |= static_cast<std::uint64_t>((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u);
+    }
+    return bad == 0;
+}
+
+template <class Table> bool tableFinite(const Table& t) {
+    static_assert(sizeof(t) % sizeof(double) == 0);
+    return allFinite(reinterpret_cast<const double*>(&t), sizeof(t) / sizeof(double));
+}
+
+} // namespace
+
 bool PVResultsFinite(const AppState& st, std::string& error) {
     const PerfResults& pr = st.perf;
+    // The quick answer for the usual case; the walk below names the first bad value.
+    if (tableFinite(pr.HourlyResults) && tableFinite(pr.AuxEnergy) && tableFinite(pr.SoldEnergy) &&
+        tableFinite(st.cs.Load) && std::isfinite(pr.ArrayArea) && std::isfinite(pr.AnnualLoad) &&
+        std::isfinite(pr.AnnualAuxEnergy))
+        return true;
     const auto bad = [&](const std::string& where) {
         error = "The calculation gives no valid number for " + where + "; the results are not valid.";
         return false;
@@ -597,21 +730,25 @@ bool PVResultsFinite(const AppState& st, std::string& error) {
 }
 
 bool ValidatePVInputs(const AppState& st, std::string& error) {
-    Checker c{st, error};
-    return c.setup() && c.location() && c.load() && c.series() && c.markers() && c.divisors();
+    const AppliedSeries applied(st.cs, st.calc.SystemType);
+    Checker c{st, error, applied};
+    return c.all();
 }
 
 bool RunPVCalc(AppState& st, std::string& error) {
     try {
-        if (!ValidatePVInputs(st, error)) {
+        const AppliedSeries applied(st.cs, st.calc.SystemType);
+        Checker c{st, error, applied};
+        if (!c.all()) {
             st.run.ResultsValid = false;
             return false;
         }
+        double probe;
         {
             const ParamBlockGuard guard(st.cs.Params);
-            CalcPVPerformance(st);
+            probe = CalcPVPerformance(st, applied, c.base);
         }
-        if (!PVResultsFinite(st, error)) {
+        if (!(std::isfinite(probe) && totalsFinite(st)) && !PVResultsFinite(st, error)) {
             st.run.ResultsValid = false;
             return false;
         }

@@ -98,19 +98,22 @@ inline double cosZenith(double cosDecl, double sinDecl, double cosLat, double si
     return cosDecl * cosLat * cosOmega + sinDecl * sinLat;
 }
 
+// Hour angle [rad] at which the sun stands due east or west in the month, or -1 when it never
+// does (then the azimuth formula needs no east-west correction). At latitude 0 there is no
+// solution.
+inline double eastWestHourAngle(double cosDecl, double sinDecl, double cosLat, double sinLat) {
+    if (sinLat == 0) return -1;
+    const double Y = (cosLat / sinLat) * sinDecl / cosDecl;
+    if (std::fabs(Y) <= 1) return ArcCos(Y);
+    return -1;
+}
+
 // Solar azimuth [rad] from south, for the hour angle omega, the zenith angle's sine, the
-// latitude and declination in degrees. At latitude 0 the east-west test has no solution.
-inline double solarAzimuth(double omega, double sinOmega, double cosDecl, double sinDecl, double cosLat,
-                           double sinLat, double sinZenith, double latDeg, double declDeg) {
+// month's east-west hour angle, the latitude and declination in degrees.
+inline double solarAzimuth(double omega, double sinOmega, double cosDecl, double sinZenith, double omegaEW,
+                           double latDeg, double declDeg) {
     const double gammaS1 = ArcSin(sinOmega * cosDecl / sinZenith);
-    double C1 = 1;
-    if (sinLat != 0) {
-        const double Y = (cosLat / sinLat) * sinDecl / cosDecl;
-        if (std::fabs(Y) <= 1) {
-            const double omegaEW = ArcCos(Y);
-            if (std::fabs(omega) > omegaEW) C1 = -1;
-        }
-    }
+    const double C1 = omegaEW >= 0 && std::fabs(omega) > omegaEW ? -1 : 1;
     const double C2 = latDeg * (latDeg - declDeg) < 0 ? -1 : 1;
     const double C3 = omega < 0 ? -1 : 1;
     return C1 * C2 * gammaS1 + ((1 - C1 * C2) / 2) * C3 * Pi;
