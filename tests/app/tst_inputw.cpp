@@ -445,6 +445,13 @@ void TestInputWindow::untouchedFieldsChangeNothing() {
     QVERIFY(fx.st.run.ResultsValid);
     QVERIFY(fx.st.cs.Params == before.Params);
     QVERIFY(fx.hooks.boxes.empty());
+    // The same value typed another way is no change either.
+    edit(*fx.w1, 3)->setText("0.1200");
+    QVERIFY(edit(*fx.w1, 3)->GetValue());
+    QVERIFY(!fx.st.run.FileChanged);
+    // The battery efficiency 0.8 shows as 1 (no decimals) and keeps 0.8 when left untouched.
+    QCOMPARE(edit(*fx.w1, 10)->text(), QString("1"));
+    QCOMPARE(fx.st.cs.Params.get(1, 2, 10), roundToReal48(0.8));
 }
 
 void TestInputWindow::commitStoresAndHidesResults() {

@@ -125,6 +125,7 @@ private slots:
     void economicsOffAndOn();
     void unitSwitchThereAndBack();
     void unitSwitchCommitsFirst();
+    void unitSwitchAllOrNothing();
     void calculateCommitsFocusedField();
     void calculateReportsMissingSeries();
     void runMenuCommits();
@@ -270,8 +271,12 @@ void TestCaseCommands::unitSwitchThereAndBack() {
     const QStringList texts1 = fieldTexts(1), texts2 = fieldTexts(2);
     const CaseData stored = state().cs;
     const double lat = state().loc.CityData.Latitude;
+    state().cs.SpecialSeries[3][4] = 7.5;
 
     run(f, "EnglishUnits1");
+    // The load (W) and the special series are not converted.
+    QVERIFY(state().cs.Load == stored.Load);
+    QCOMPARE(state().cs.SpecialSeries[3][4], 7.5);
     QCOMPARE(state().cs.UnitSystem, Eng);
     QCOMPARE(field(1, 2)->text(), QString("113.0"));  // 45 C
     QCOMPARE(field(1, 9)->text(), QString("215.29")); // 20 m^2
@@ -316,6 +321,24 @@ void TestCaseCommands::unitSwitchCommitsFirst() {
     run(f, "EnglishUnits1");
     QCOMPARE(state().cs.UnitSystem, Eng);
     QCOMPARE(field(1, 2)->text(), QString("122.0"));
+}
+
+// A value that would not fit the stored format after conversion stops the whole switch.
+void TestCaseCommands::unitSwitchAllOrNothing() {
+    AppSession s;
+    CaseData cs = validCase(1, true);
+    cs.Params.set(1, 1, 9, 1.6e37); // m^2: the value in ft^2 is beyond the format
+    TZORVENApp& f = startWith(s, cs);
+    const CaseData before = state().cs;
+    run(f, "EnglishUnits1");
+    QCOMPARE(AppSession::messages().size(), std::size_t(1));
+    QVERIFY2(AppSession::messages()[0].text.contains("Array area"),
+             qPrintable(AppSession::messages()[0].text));
+    QCOMPARE(state().cs.UnitSystem, SI);
+    QVERIFY(state().cs.Params == before.Params);
+    QVERIFY(!state().run.FileChanged);
+    QCOMPARE(field(1, 2)->text(), QString("45.0"));
+    QCOMPARE(inputWindow(1)->Info[2].UnitL->text(), QString("°C"));
 }
 
 void TestCaseCommands::calculateCommitsFocusedField() {
