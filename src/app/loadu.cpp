@@ -202,7 +202,8 @@ void TLoadForm::CancelBtnClick() {
 }
 
 void TLoadForm::reject() {
-    if (LoadHoursDiffer(st_.cs.Load, BackupLoad)) st_.run.FileChanged = fileChangedAtActivation_;
+    // The case is again what it was when the window opened.
+    st_.run.FileChanged = fileChangedAtActivation_;
     st_.cs.Load = BackupLoad;
     closing_ = true;
     QDialog::reject();
