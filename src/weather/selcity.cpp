@@ -136,6 +136,8 @@ void TSelectWEADialog::SetupLocationList() {
     if (sel >= 0) {
         ListBox2->setCurrentRow(sel);
         ListBox2->scrollToItem(ListBox2->item(sel), QAbstractItemView::PositionAtCenter);
+    } else {
+        ListBox2->scrollToTop();
     }
     updateOk();
     if (!ok) ShowMsgBox(error, MsgError, true);
