@@ -79,10 +79,10 @@ void readEconItems(const CaseData& cs, EconItems& v) {
     for (int i = 0; i <= NumEconItems; ++i) v[static_cast<std::size_t>(i)] = cs.Params.get(2, 1, i);
 }
 
-MonthlyRow monthlyRow(const CaseData& cs, const EconItems& items, int sys, int item) {
+MonthlyRow monthlyRow(const CaseData& cs, const EconItems& items, const AppliedSeries& applied, int item) {
     MonthlyRow r;
     r.v[0] = items[static_cast<std::size_t>(item)];
-    const int k = seriesSlotFor(cs, sys, 2, 1, item);
+    const int k = applied.slotFor(2, 1, item);
     r.monthly = k != 0;
     for (int m = 1; m <= 12; ++m)
         r.v[static_cast<std::size_t>(m)] =
@@ -92,7 +92,7 @@ MonthlyRow monthlyRow(const CaseData& cs, const EconItems& items, int sys, int i
     return r;
 }
 
-void CalcEconomics(AppState& st, const EconItems& v) {
+void CalcEconomics(AppState& st, const EconItems& v, const AppliedSeries& applied) {
     CaseData& cs = st.cs;
     PerfResults& pr = st.perf;
     EconResults& e = st.econ;
@@ -105,9 +105,11 @@ void CalcEconomics(AppState& st, const EconItems& v) {
     const double pte = v[ItemPropTaxInc], rv = v[ItemResale], ee = v[ItemPriceInc];
     const bool rebates = v[ItemRebates] == 1, commercial = v[ItemCommercial] == 1;
     const double ds = v[ItemDepreciation];
-    const MonthlyRow pe = monthlyRow(cs, v, sys, ItemPrice), rp = monthlyRow(cs, v, sys, ItemPeakRatio);
-    const MonthlyRow hs = monthlyRow(cs, v, sys, ItemPeakStart), hx = monthlyRow(cs, v, sys, ItemPeakStop);
-    MonthlyRow sb = monthlyRow(cs, v, sys, ItemSellRatio);
+    const MonthlyRow pe = monthlyRow(cs, v, applied, ItemPrice),
+                     rp = monthlyRow(cs, v, applied, ItemPeakRatio);
+    const MonthlyRow hs = monthlyRow(cs, v, applied, ItemPeakStart),
+                     hx = monthlyRow(cs, v, applied, ItemPeakStop);
+    MonthlyRow sb = monthlyRow(cs, v, applied, ItemSellRatio);
 
     // 1. Period, term, peak rates.
     e.NumYears = roundHalfEven(v[ItemPeriod]);
@@ -415,7 +417,7 @@ double RebateTaxCredit(double investment, double x1, double x2, double r1, doubl
 
 namespace {
 
-bool validateEcon(const AppState& st, const EconItems& v, std::string& error) {
+bool validateEcon(const AppState& st, const EconItems& v, const AppliedSeries& applied, std::string& error) {
     const CaseData& cs = st.cs;
     const int sys = st.calc.SystemType;
     const auto label = [](int item) { return calcmsg::rowLabel(2, 1, 0, item); };
@@ -451,7 +453,7 @@ bool validateEcon(const AppState& st, const EconItems& v, std::string& error) {
                 return fail(label(i) + " cannot be given per month.");
             continue;
         }
-        const int k = seriesSlotFor(cs, sys, 2, 1, i);
+        const int k = applied.slotFor(2, 1, i);
         if (k == 0) {
             if (isSeriesMarker(v[static_cast<std::size_t>(i)]))
                 return fail(label(i) + " is marked as given per month, but its monthly values are missing.");
@@ -473,18 +475,19 @@ bool validateEcon(const AppState& st, const EconItems& v, std::string& error) {
 bool ValidateEconInputs(const AppState& st, std::string& error) {
     EconItems v;
     readEconItems(st.cs, v);
-    return validateEcon(st, v, error);
+    return validateEcon(st, v, AppliedSeries(st.cs, st.calc.SystemType), error);
 }
 
 bool RunEconomics(AppState& st, std::string& error) {
     try {
         EconItems v;
         readEconItems(st.cs, v);
-        if (!validateEcon(st, v, error)) {
+        const AppliedSeries applied(st.cs, st.calc.SystemType);
+        if (!validateEcon(st, v, applied, error)) {
             st.run.ResultsValid = false;
             return false;
         }
-        CalcEconomics(st, v);
+        CalcEconomics(st, v, applied);
         if (!CheckEconResults(st, error)) {
             st.run.ResultsValid = false;
             return false;

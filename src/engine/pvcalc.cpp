@@ -184,14 +184,7 @@ Surface hourSurface(const Geometry& g, double cosZen, double sinZen, double gamm
         s.cosBeta = g.cosBeta;
         s.sinBeta = g.sinBeta;
         s.cosTheta = cosIncidence(cosZen, sinZen, s.cosBeta, s.sinBeta, g.gamma, gammaS);
-        // projected sun angles [deg]: north-south from the slope, and east-west
-        const double thetaNS = std::atan(std::cos(g.gamma - gammaS) * sinZen / cosZen) / DegToRad - g.betaDeg;
-        const double thetaEW = std::atan(std::sin(g.gamma - gammaS) * sinZen / s.cosTheta) / DegToRad;
-        if (g.orientation == 2) {
-            if (std::fabs(thetaEW) > g.thetaA) s.F = 0;
-        } else {
-            if (std::fabs(thetaNS) > g.thetaA) s.F = 0;
-        }
+        s.F = cpcAcceptance(g.orientation, g.thetaA, g.betaDeg, g.gamma, gammaS, cosZen, sinZen, s.cosTheta);
         break;
     }
     case 3: {
@@ -219,17 +212,17 @@ Surface hourSurface(const Geometry& g, double cosZen, double sinZen, double gamm
     return s;
 }
 
-// The sun in one hour of the month's average day.
+// The sun in one hour of the month's average day (sunInHour sets every field).
 struct SunHour {
-    bool up = false;               // above the horizon at the middle of the hour
-    double cosZen = 0, sinZen = 0; // zenith angle [-]
-    double gammaS = 0;             // azimuth [rad]
-    double I0 = 0;                 // extraterrestrial irradiance, horizontal [W/m^2]
-    double kt = 0, Fd = 0;         // hourly clearness index, diffuse fraction [-]
+    bool up;               // above the horizon at the middle of the hour
+    double cosZen, sinZen; // zenith angle [-]
+    double gammaS;         // azimuth [rad]
+    double I0;             // extraterrestrial irradiance, horizontal [W/m^2]
+    double kt, Fd;         // hourly clearness index, diffuse fraction [-]
 };
 
 SunHour sunInHour(int h, const MonthContext& mc, bool needAzimuth) {
-    SunHour s;
+    SunHour s{false, 0, 0, 0, 0, 0, 0};
     if (!mc.sun.sunRises) return s;
     const HourTables& ht = *mc.hours;
     const auto i = static_cast<std::size_t>(h);
@@ -282,6 +275,30 @@ HourRadiation HourlyRadiation(const SunHour& sun, const MonthContext& mc, const 
     r.S = effectiveIrradiance(r.kt, r.Rb, r.D, r.G, r.I0, r.It, C);
     return r;
 }
+
+// The incidence-angle modifiers of a month's hours. The modifier is a function of cos theta
+// alone, and the hour mirrored about noon (or the hour before, for a tracker that faces the sun)
+// often has the very same cos theta: then its modifier is taken over.
+struct IAMOfMonth {
+    std::array<double, 25> cosTheta{}, value{};
+    std::array<bool, 25> known{};
+
+    double at(int h, double c) {
+        const auto i = static_cast<std::size_t>(h);
+        const auto mirror = static_cast<std::size_t>(25 - h), before = static_cast<std::size_t>(h - 1);
+        double v;
+        if (h >= 13 && known[mirror] && cosTheta[mirror] == c)
+            v = value[mirror];
+        else if (h > 1 && known[before] && cosTheta[before] == c)
+            v = value[before];
+        else
+            v = incidenceAngleModifier(c);
+        cosTheta[i] = c;
+        value[i] = v;
+        known[i] = true;
+        return v;
+    }
+};
 
 // Items 2..n of the system slice as the run reads them: decoded once (base); in each month only
 // the items that took a month value are read from the block again.
@@ -376,6 +393,7 @@ double CalcPVPerformance(AppState& st, const AppliedSeries& applied, const std::
         std::array<SunHour, 25> sun;
         MonthlySunTable(mc, cs.CollectorType != 4, sun);
 
+        IAMOfMonth iam;
         auto& rows = pr.HourlyResults[mi];
         for (int h = 1; h <= 24; ++h) {
             const auto hi = static_cast<std::size_t>(h);
@@ -383,11 +401,13 @@ double CalcPVPerformance(AppState& st, const AppliedSeries& applied, const std::
             double phi = 0, P_ = 0, solarH = 0;
             const HourRadiation r = HourlyRadiation(sun[hi], mc, g);
             if (r.It > 0) {
-                const double IAM = incidenceAngleModifier(r.cosTheta);
+                const double IAM = iam.at(h, r.cosTheta);
                 const double Tr = arrayTransmittance(r.cosBeta, r.Fd, C, r.Rb, IAM, r.G, r.R);
                 const double Ta = ambientTemperature(Tm, ht.profile[hi], swing);
                 const double eta = arrayEfficiency(etaRef, etaMp, Tr, beta, Ta, Tref, U, r.S);
-                if (eta > 0) {
+                if (eta <= 0) {
+                    // no output in this hour
+                } else { // (an efficiency that is not a number goes on into the results)
                     P_ = r.It * area * eta;
                     solarH = r.Ih * area * C * d;
                     if (solarH < 0) solarH = 0;
@@ -396,6 +416,8 @@ double CalcPVPerformance(AppState& st, const AppliedSeries& applied, const std::
                     const UtilizabilityShape shape = utilizabilityShape(r.Rf, r.cosBeta, r.kt, mc.cosDecl);
                     phi = averageUtilizability(shape, Ic, sigma, r.I0, r.kt, r.R);
                 }
+            } else if (std::isnan(r.It)) {
+                P_ = r.It; // radiation that is not a number: the results show it and are refused
             }
             const double sold = P_ * phi * etaPc;
             const double metH = etaPc * P_ * (1 - phi);

@@ -144,6 +144,17 @@ inline double cosIncidence(double cosZen, double sinZen, double cosBeta, double 
     return c;
 }
 
+// Acceptance flag of a CPC [0 or 1]: whether the sun's projected angle lies within the
+// acceptance half-angle thetaA [deg] - the east-west angle for an NS axis (orientation 2), the
+// north-south angle from the slope betaDeg for an EW axis (any other orientation).
+inline double cpcAcceptance(double orientation, double thetaA, double betaDeg, double gamma, double gammaS,
+                            double cosZen, double sinZen, double cosTheta) {
+    const double thetaNS = std::atan(std::cos(gamma - gammaS) * sinZen / cosZen) / DegToRad - betaDeg;
+    const double thetaEW = std::atan(std::sin(gamma - gammaS) * sinZen / cosTheta) / DegToRad;
+    if (orientation == 2) return std::fabs(thetaEW) > thetaA ? 0 : 1;
+    return std::fabs(thetaNS) > thetaA ? 0 : 1;
+}
+
 // Beam ratio [-]: tilted over horizontal beam, times the acceptance flag F; never negative.
 inline double beamRatio(double cosTheta, double cosZen, double F) {
     double Rb = (cosTheta / cosZen) * F;
@@ -180,8 +191,10 @@ inline double effectiveIrradiance(double kt, double Rb, double D, double G, doub
 }
 
 // Incidence-angle modifier of the cover [-], interpolated in IAMTable by 10-degree steps;
-// 0 outside 0 <= cos theta <= 1 and from 90 degrees on.
+// 0 outside 0 <= cos theta <= 1 and from 90 degrees on (a cos theta that is not a number gives
+// itself back).
 inline double incidenceAngleModifier(double cosTheta) {
+    if (std::isnan(cosTheta)) return cosTheta;
     if (cosTheta < 0 || cosTheta > 1) return 0;
     const double thetaDeg = ArcCos(cosTheta) / DegToRad;
     const int i = static_cast<int>(std::trunc(thetaDeg / 10)) + 1;

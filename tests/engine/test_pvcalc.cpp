@@ -147,6 +147,32 @@ TEST(PVCalc, SunHoursAtTheEdgesOfTheGeometry) {
     for (int h = 1; h <= 24; ++h) EXPECT_GT(row(*polar, 6, h)[1], 0) << "hour " << h;
 }
 
+TEST(PVCalc, SouthFacingArrayIsSymmetricAboutNoon) {
+    for (int kind : {1, 2, 4}) {
+        auto st = makeCase(1, kind, false);
+        runOk(*st);
+        for (int m = 1; m <= 12; ++m)
+            for (int h = 1; h <= 12; ++h)
+                EXPECT_EQ(row(*st, m, h)[1], row(*st, m, 25 - h)[1]) << "month " << m << " hour " << h;
+    }
+}
+
+TEST(PVCalc, HourWithoutEfficiencyBuysTheWholeLoad) {
+    // a reference temperature far below the ambient leaves no efficiency in any hour
+    auto st = makeCase(1, 1, false);
+    st->cs.Params.set(1, 1, 4, -300);
+    runOk(*st);
+    for (int m = 1; m <= 12; ++m)
+        for (int h = 1; h <= 24; ++h) {
+            const THourResult& r = row(*st, m, h);
+            EXPECT_EQ(r[1], 0);
+            EXPECT_EQ(r[2], 0);
+            EXPECT_EQ(r[5], 0);
+            EXPECT_EQ(r[4], 0);
+            EXPECT_DOUBLE_EQ(r[6], r[3]);
+        }
+}
+
 TEST(PVCalc, HourWithoutLoadSellsEverything) {
     auto st = makeCase(1, 1, false);
     st->cs.Load[6][13] = 0;
@@ -284,6 +310,19 @@ TEST(PVCalcUnits, SIAndEnglishAgree) {
             // the economics read the area as stored: ft^2, with a cost per ft^2
             EXPECT_NEAR(eng->perf.ArrayArea, 30 / 0.0929, 1e-3);
         }
+}
+
+TEST(PVCalcUnits, EnglishAreaEntersInSquareMetres) {
+    // 100 ft^2 enter the calculation as 9.29 m^2 in every month
+    auto st = makeCase(1, 1, false);
+    toEnglish(*st);
+    st->cs.Params.set(1, 1, 9, 100);
+    runOk(*st);
+    EXPECT_DOUBLE_EQ(st->perf.ArrayArea, 9.29);
+    auto si = makeCase(1, 1, false);
+    si->cs.Params.set(1, 1, 9, 9.29);
+    runOk(*si);
+    EXPECT_NEAR(row(*st, 6, 0)[1], row(*si, 6, 0)[1], 0.005 * row(*si, 6, 0)[1]);
 }
 
 // ---- Refused inputs ---------------------------------------------------------------------------

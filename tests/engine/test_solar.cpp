@@ -80,6 +80,29 @@ TEST(SolarHour, HorizontalArrayHasBeamRatioOneAndNoGround) {
     EXPECT_EQ(groundTerm(0.7, std::cos(0.0), 1), 0.0);
 }
 
+TEST(SolarHour, CPCAcceptance) {
+    // an array sloped 35 deg facing south, acceptance half-angle 30 deg
+    struct Case {
+        double orientation, zenithDeg, sunAzimuthDeg, F;
+    } cases[] = {
+        {1, 50, 0, 1},  // EW axis: 15 deg north-south from the slope
+        {1, 70, 0, 0},  // 35 deg
+        {1, 4, 0, 0},   // -31 deg
+        {1, 10, 0, 1},  // -25 deg
+        {2, 70, 0, 1},  // NS axis: no east-west angle at noon
+        {2, 60, 60, 0}, // far in the west
+        {2, 20, 60, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "orientation " << c.orientation << " zenith " << c.zenithDeg
+                                          << " azimuth " << c.sunAzimuthDeg);
+        const double cz = std::cos(c.zenithDeg * DegToRad), sz = std::sin(c.zenithDeg * DegToRad);
+        const double gs = c.sunAzimuthDeg * DegToRad;
+        const double cosTheta = cosIncidence(cz, sz, std::cos(35 * DegToRad), std::sin(35 * DegToRad), 0, gs);
+        EXPECT_EQ(cpcAcceptance(c.orientation, 30, 35, 0, gs, cz, sz, cosTheta), c.F);
+    }
+}
+
 TEST(SolarHour, IncidenceAngleModifier) {
     struct Case {
         double cosTheta, iam, tol;
