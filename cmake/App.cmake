@@ -17,6 +17,20 @@ add_executable(pvzorven src/app/main.cpp)
 target_link_libraries(pvzorven PRIVATE pvz_app)
 add_dependencies(pvzorven pvz_data)
 
+# The manual: the help pages rendered into a PDF beside the program, offscreen at build time.
+add_executable(mkmanual src/app/help/mkmanual.cpp)
+target_link_libraries(mkmanual PRIVATE pvz_app)
+set_target_properties(mkmanual PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/buildtools)
+file(GLOB PVZ_HELP_PAGES CONFIGURE_DEPENDS src/app/help/*.html)
+add_custom_command(
+  OUTPUT ${PVZ_PROGRAM_DIR}/PVZORVEN_MANUAL.PDF
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:mkmanual> ${PVZ_PROGRAM_DIR}/PVZORVEN_MANUAL.PDF
+  DEPENDS mkmanual ${PVZ_HELP_PAGES} ${CMAKE_SOURCE_DIR}/src/app/help.qrc
+  COMMENT "Rendering the manual")
+add_custom_target(pvz_manual ALL DEPENDS ${PVZ_PROGRAM_DIR}/PVZORVEN_MANUAL.PDF)
+add_dependencies(pvzorven pvz_manual)
+
 # One Qt Test executable per tests/<dir>/tst_*.cpp, run offscreen.
 file(GLOB PVZ_QT_TESTS CONFIGURE_DEPENDS
   tests/app/tst_*.cpp tests/output/tst_*.cpp tests/weather/tst_*.cpp tests/plot/tst_*.cpp)

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMap>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 static void initHelpResources() {
@@ -60,6 +63,47 @@ QStringList helpPages() {
     QStringList l;
     for (const QString& p : pageNames()) l << ":/help/" + p;
     return l;
+}
+
+QString manualHtml() {
+    initHelpResources();
+    static const QRegularExpression body(R"re(<body[^>]*>(.*)</body>)re",
+                                         QRegularExpression::DotMatchesEverythingOption |
+                                             QRegularExpression::CaseInsensitiveOption);
+    // Links between pages mean nothing on paper.
+    static const QRegularExpression contentsLink(R"re(<p><a href="index.html">Contents</a></p>)re");
+    QString html = "<html><head><title>PV Zorven Manual</title></head><body>";
+    bool first = true;
+    for (const QString& page : helpPages()) {
+        QFile f(page);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QString text = QString::fromUtf8(f.readAll());
+        const auto m = body.match(text);
+        if (m.hasMatch()) text = m.captured(1);
+        text.remove(contentsLink);
+        html += first ? QString("<div>") : QString("<div style=\"page-break-before: always\">");
+        html += text + "</div>";
+        first = false;
+    }
+    return html + "</body></html>";
+}
+
+bool renderManual(const QString& pdfPath, QString* error) {
+    QTextDocument doc;
+    doc.setHtml(manualHtml());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    printer.setDocName("PV Zorven Manual");
+    printer.setCreator("PV Zorven");
+    doc.print(&printer);
+    if (!QFileInfo(pdfPath).isFile() || QFileInfo(pdfPath).size() == 0) {
+        if (error) *error = "could not write " + pdfPath;
+        return false;
+    }
+    return true;
 }
 
 QUrl helpContentsUrl() {

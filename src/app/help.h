@@ -26,6 +26,11 @@ QUrl helpUrlForContext(int context);
 QUrl helpContentsUrl();
 // Every page of the help in reading order (the contents first).
 QStringList helpPages();
+// The help as one HTML document, each page starting a new printed page.
+QString manualHtml();
+// Prints the help into a PDF file (the manual beside the program). False with a reason when
+// the file could not be written.
+bool renderManual(const QString& pdfPath, QString* error = nullptr);
 
 class THelpViewer : public QWidget {
     Q_OBJECT

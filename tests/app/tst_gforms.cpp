@@ -1,0 +1,123 @@
+// Child windows: closing hides them, Show brings them back (restored when minimised), and the
+// Windows menu shows the hidden ones again.
+#include "apptestsupport.h"
+
+#include "app/appglobals.h"
+#include "app/gforms.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTest>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+namespace {
+
+// A child that counts how often it was brought up to date.
+class CountingForm : public TGForm {
+public:
+    using TGForm::TGForm;
+    int refreshes = 0;
+    void refreshFromState() override { ++refreshes; }
+};
+
+} // namespace
+
+class TestGForms : public QObject {
+    Q_OBJECT
+private slots:
+    void closeHidesAndShowRestores();
+    void showRestoresMinimised();
+    void windowsMenuShowsHiddenChildren();
+    void windowsMenuEnablesResultsByValidity();
+};
+
+void TestGForms::closeHidesAndShowRestores() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    auto* w = new CountingForm(3);
+    f.addChildWindow(w);
+    appWindows().WindowTable[3] = w;
+    w->Show();
+    QVERIFY(w->isVisible());
+    QVERIFY(w->IsVisible);
+    QCOMPARE(w->refreshes, 1);
+    QVERIFY(!w->close()); // the close request is refused: the window only hides
+    QVERIFY(!w->isVisible());
+    QVERIFY(!w->IsVisible);
+    QCOMPARE(appWindows().WindowTable[3].data(), w);
+    QVERIFY(f.mdiArea()->subWindowList().contains(w));
+    w->Show();
+    QVERIFY(w->isVisible());
+    QVERIFY(w->IsVisible);
+    QCOMPARE(w->refreshes, 2);
+    QCOMPARE(w->tag(), 3);
+}
+
+void TestGForms::showRestoresMinimised() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    auto* w = new TGForm(4);
+    f.addChildWindow(w);
+    w->resize(300, 200);
+    w->Show();
+    w->showMinimized();
+    QVERIFY(w->isMinimized());
+    w->Hide();
+    w->Show();
+    QVERIFY(!w->isMinimized());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->size(), QSize(300, 200));
+}
+
+void TestGForms::windowsMenuShowsHiddenChildren() {
+    AppSession s;
+    QVERIFY(test::writeCaseFile(s.path("e.PVZ"), test::makeTestCase(1, true)));
+    TZORVENApp& f = s.start({s.path("e.PVZ")});
+    for (int n : {1, 2}) {
+        TGForm* w = appWindows().WindowTable[static_cast<std::size_t>(n)];
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        w->close();
+        QVERIFY(!w->isVisible());
+        f.action(n == 1 ? "SystemParameters1" : "EconomicsParameters1")->trigger();
+        QVERIFY(w->isVisible());
+        QVERIFY(w->IsVisible);
+        QCOMPARE(f.mdiArea()->activeSubWindow(), w);
+    }
+    // Without an economics window the command does nothing.
+    QVERIFY(test::writeCaseFile(s.path("n.PVZ"), test::makeTestCase(1, false)));
+    f.SetupWindows(s.path("n.PVZ"));
+    QVERIFY(!appWindows().WindowTable[2]);
+    f.action("EconomicsParameters1")->trigger();
+    QVERIFY(AppSession::messages().empty());
+}
+
+void TestGForms::windowsMenuEnablesResultsByValidity() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    auto* results = new TGForm(3);
+    f.addChildWindow(results);
+    appWindows().WindowTable[3] = results;
+    for (bool valid : {false, true}) {
+        state().run.ResultsValid = valid;
+        emit f.menu("Windows1")->aboutToShow();
+        QCOMPARE(f.action("SystemPerformance1")->isEnabled(), valid);
+        QCOMPARE(f.action("EconomicsPerformance1")->isEnabled(), valid);
+        QVERIFY(!f.action("Plots1")->isEnabled()); // no plot window
+        QVERIFY(f.action("Tile1")->isEnabled());
+    }
+    // The shortcut path: the command checks validity again by itself.
+    state().run.ResultsValid = false;
+    f.action("SystemPerformance1")->setEnabled(true);
+    f.action("SystemPerformance1")->trigger();
+    QVERIFY(!results->isVisible());
+    state().run.ResultsValid = true;
+    f.action("SystemPerformance1")->trigger();
+    QVERIFY(results->isVisible());
+}
+
+QTEST_MAIN(TestGForms)
+#include "tst_gforms.moc"

@@ -1,0 +1,232 @@
+// The About box, the help pages and viewer, the manual and the web site.
+#include "apptestsupport.h"
+
+#include "app/about.h"
+#include "app/help.h"
+#include "model/rows.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace pvz;
+using pvz::test::AppSession;
+
+class TestHelpAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void aboutBoxTexts();
+    void aboutShownAtStartUp();
+    void aboutCommandAndWebLink();
+    void everyParameterRowHasItsHelpTopic();
+    void everyMenuContextHasATopic();
+    void helpIndexAndContextHelp();
+    void f1OpensTheFocusedFieldsTopic();
+    void manualCommand_data();
+    void manualCommand();
+    void usingHelpAndWebSite();
+    void manualIsRendered();
+};
+
+void TestHelpAbout::aboutBoxTexts() {
+    TAboutBox box;
+    QCOMPARE(box.VeskLbl->text(), QString("PV Zorven"));
+    QCOMPARE(box.MemoryStr->text(), QString("Photovoltaic System Analysis"));
+    QCOMPARE(box.VersionStr->text(), QString("Version 3.63W"));
+    QVERIFY(box.Label1->text().contains(ZorvenWebSiteUrl));
+    QCOMPARE(box.OKButton->text(), QString("OK"));
+    const QFont name = box.VeskLbl->font();
+    QCOMPARE(name.family(), QString("Times New Roman"));
+    QVERIFY(name.bold() && name.italic());
+    QCOMPARE(name.pixelSize(), 40);
+    QCOMPARE(box.VeskLbl->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(box.MemoryStr->font().pixelSize(), 30);
+    QVERIFY(box.MemoryStr->font().bold());
+    QCOMPARE(box.VersionStr->font().pixelSize(), 18);
+    QCOMPARE(box.Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QVERIFY(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Every showing sets the version line again; OK closes the box.
+    box.VersionStr->setText(QString());
+    box.show();
+    QCOMPARE(box.VersionStr->text(), QString("Version 3.63W"));
+    QTest::mouseClick(box.OKButton, Qt::LeftButton);
+    QVERIFY(!box.isVisible());
+    QCOMPARE(box.result(), int(QDialog::Accepted));
+}
+
+void TestHelpAbout::aboutShownAtStartUp() {
+    AppSession s;
+    test::resetSharedState();
+    TZORVENApp f(s.programDir());
+    Dialogs::takeRequests();
+    TZORVENApp::StartOptions opt;
+    opt.maximized = false; // showAbout stays on
+    f.startUp({}, opt);
+    const auto reqs = AppSession::requests();
+    QCOMPARE(reqs.size(), std::size_t{1});
+    QCOMPARE(reqs[0].kind, Dialogs::RequestKind::Modal);
+    QCOMPARE(reqs[0].title, QString("AboutBox"));
+    QVERIFY(f.isVisible()); // the frame is up behind it
+}
+
+void TestHelpAbout::aboutCommandAndWebLink() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    f.action("AboutZorven1")->trigger();
+    QCOMPARE(AppSession::requests().at(0).title, QString("AboutBox"));
+    AppSession::clearRequests();
+    QTest::mouseClick(f.aboutBox()->Label1, Qt::LeftButton);
+    const auto reqs = AppSession::requests();
+    QCOMPARE(reqs.size(), std::size_t{1});
+    QCOMPARE(reqs[0].kind, Dialogs::RequestKind::OpenUrl);
+    QCOMPARE(reqs[0].text, QString(ZorvenWebSiteUrl));
+}
+
+void TestHelpAbout::everyParameterRowHasItsHelpTopic() {
+    struct Window {
+        int W, kind;
+        const char* page;
+    };
+    const Window windows[] = {
+        {1, 1, "system.html"}, {1, 2, "system.html"}, {1, 3, "system.html"}, {2, 1, "economics.html"}};
+    int rows = 0;
+    for (const Window& w : windows)
+        for (int array = 1; array <= (w.W == 1 ? 4 : 1); ++array)
+            for (int item = 1; item <= windowRowCount(w.W, w.kind, array); ++item) {
+                RowDef r;
+                QVERIFY(windowRow(w.W, w.kind, array, item, r));
+                const QUrl u = helpUrlForContext(r.help + 1000);
+                QVERIFY2(!u.isEmpty(), qPrintable(QString::fromStdString(r.label)));
+                QCOMPARE(u.fileName(), QString(w.page));
+                QCOMPARE(u.fragment(), QString::number(r.help + 1000));
+                ++rows;
+            }
+    QVERIFY(rows > 60);
+    QVERIFY(helpUrlForContext(999999).isEmpty());
+}
+
+void TestHelpAbout::everyMenuContextHasATopic() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    for (QAction* a : f.findChildren<QAction*>()) {
+        const int ctx = a->property("helpContext").toInt();
+        if (ctx > 0) QVERIFY2(!helpUrlForContext(ctx).isEmpty(), qPrintable(a->objectName()));
+    }
+    QVERIFY(!helpUrlForContext(f.aboutBox()->property("helpContext").toInt()).isEmpty());
+}
+
+void TestHelpAbout::helpIndexAndContextHelp() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    f.action("HelpIndex1")->trigger();
+    QVERIFY(helpViewer());
+    QVERIFY(helpViewer()->isVisible());
+    QCOMPARE(helpViewer()->browser()->source(), helpContentsUrl());
+    QVERIFY(helpViewer()->browser()->toPlainText().contains("Contents"));
+    THelpViewer* viewer = helpViewer();
+    f.action("HelpIndex1")->trigger(); // again: the same viewer
+    QCOMPARE(helpViewer(), viewer);
+    showHelpContext(1221);
+    QCOMPARE(helpViewer()->browser()->source().fileName(), QString("economics.html"));
+    QCOMPARE(helpViewer()->browser()->source().fragment(), QString("1221"));
+    QVERIFY(helpViewer()->browser()->toPlainText().contains("Price of electricity"));
+    showHelpContext(4242); // no topic: the contents
+    QCOMPARE(helpViewer()->browser()->source(), helpContentsUrl());
+    helpViewer()->close();
+}
+
+void TestHelpAbout::f1OpensTheFocusedFieldsTopic() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    f.activateWindow();
+    auto* field = new QLineEdit(&f);
+    setHelpContext(field, 1003);
+    field->show();
+    field->setFocus();
+    QApplication::setActiveWindow(&f);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    f.findChild<QAction*>("ContextHelp")->trigger();
+    QVERIFY(helpViewer());
+    QCOMPARE(helpViewer()->browser()->source().fragment(), QString("1003"));
+    QCOMPARE(helpViewer()->browser()->source().fileName(), QString("system.html"));
+    helpViewer()->close();
+    delete field;
+}
+
+void TestHelpAbout::manualCommand_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("missing") << false << false;
+    QTest::newRow("opened") << true << true;
+    QTest::newRow("viewer fails") << true << false;
+}
+
+void TestHelpAbout::manualCommand() {
+    QFETCH(bool, present);
+    QFETCH(bool, opens);
+    AppSession s;
+    if (present) {
+        QFile pdf(s.path("PVZORVEN_MANUAL.PDF"));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+    }
+    TZORVENApp& f = s.start();
+    Dialogs::setNextOpenUrlResult(opens);
+    f.action("ZorvenManual1")->trigger();
+    const auto reqs = AppSession::requests();
+    QCOMPARE(Dialogs::beeps(), present && opens ? 0 : 1);
+    if (!present) {
+        QVERIFY(reqs.empty()); // only the beep
+        return;
+    }
+    QCOMPARE(reqs.at(0).kind, Dialogs::RequestKind::OpenUrl);
+    QCOMPARE(QUrl(reqs[0].text), QUrl::fromLocalFile(s.path("PVZORVEN_MANUAL.PDF")));
+    if (opens) {
+        QCOMPARE(reqs.size(), std::size_t{1});
+    } else {
+        QCOMPARE(reqs.size(), std::size_t{2});
+        QCOMPARE(reqs[1].title, QString("Error"));
+        QCOMPARE(reqs[1].text, QString("Error while loading PV Zorven help file"));
+    }
+    QVERIFY(f.action("ZorvenManual1")->isEnabled());
+}
+
+void TestHelpAbout::usingHelpAndWebSite() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    f.action("UsingHelp1")->trigger();
+    f.action("zorvenWebSite1")->trigger();
+    const auto reqs = AppSession::requests();
+    QCOMPARE(reqs.size(), std::size_t{2});
+    QCOMPARE(reqs[0].title, QString("PV Zorven"));
+    QVERIFY(reqs[0].text.startsWith("If you are using Windows 7, follow the instructions for installing "
+                                    "WinHlp32.exe provided at http"));
+    QCOMPARE(reqs[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(reqs[1].kind, Dialogs::RequestKind::OpenUrl);
+    QCOMPARE(reqs[1].text, QString(ZorvenWebSiteUrl));
+}
+
+void TestHelpAbout::manualIsRendered() {
+    const QString html = manualHtml();
+    for (const char* topic : {"Cell temperature at NOCT conditions", "Commercial depreciation schedule",
+                              "Life Cycle Savings", "Help Index"})
+        QVERIFY2(html.contains(topic), topic);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("manual.pdf");
+    QString error;
+    QVERIFY2(renderManual(pdf, &error), qPrintable(error));
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/") >= 6);
+    QVERIFY(!renderManual(dir.filePath("no such folder/manual.pdf"), &error));
+}
+
+QTEST_MAIN(TestHelpAbout)
+#include "tst_helpabout.moc"
