@@ -5,6 +5,7 @@
 #include "model/globals.h"
 #include "weather/selcity.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -31,6 +32,7 @@ void BM_OpenLocationDialog(benchmark::State& state) {
     TSelectWEADialog d(shippedState());
     for (auto _ : state) {
         d.FormActivate();
+        QCoreApplication::processEvents(); // what the dialog's event loop does next
         benchmark::DoNotOptimize(d.ListBox2->currentRow());
     }
     if (d.ListBox2->count() != 1020 || d.ListBox2->selectedItems().isEmpty())
@@ -47,6 +49,7 @@ void BM_SwitchToStateOrder(benchmark::State& state) {
     for (auto _ : state) {
         byState = !byState;
         (byState ? d.StateB : d.CityB)->setChecked(true);
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(d.ListBox2->count());
     }
     if (d.ListBox2->count() != 1020) state.SkipWithError("the shipped USA.WEA was not listed");
