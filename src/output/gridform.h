@@ -15,7 +15,8 @@ class TGridForm : public TGForm {
 public:
     TGridForm(int tag, QWidget* parent);
 
-    // The one source of cell text for painting, copying and printing: tab im, row, column.
+    // The one source of cell text for painting, copying and printing: tab im, row, column. A
+    // printout draws its lines from it, tab by tab, whatever the grid shows at the time.
     virtual std::string GetMyCell(int im, int Row, int Col) const = 0;
     // Size limits of the window's outer size in its normal state.
     virtual QSize FormCanResize(QSize proposed) const = 0;

@@ -104,6 +104,9 @@ public:
     // Repaints every cell from the current shared state.
     void refresh();
 
+    // Typing does not move the selection: the grid holds no text to search.
+    void keyboardSearch(const QString&) override {}
+
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -326,6 +326,9 @@ private slots:
         QTest::keyClick(win->Grid, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
         QVERIFY(hooks.clipboard.empty());
+        // Typing moves nothing either.
+        QTest::keyClicks(win->Grid, "Jul");
+        QCOMPARE(win->Grid->Selection(), (GridRect{1, 1, 1, 1}));
         QTest::mouseDClick(win->Grid->viewport(), Qt::LeftButton, {},
                            win->Grid->visualRect(win->Grid->model()->index(2, 2)).center());
         QVERIFY(win->Grid->findChildren<QLineEdit*>().isEmpty()); // no editor opened
