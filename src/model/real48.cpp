@@ -10,11 +10,13 @@ double decodeReal48(const std::uint8_t* b) {
     if (b[0] == 0) return 0.0;
     std::uint64_t frac = 0;
     for (int i = 4; i >= 0; --i) frac = (frac << 8) | b[1 + i];
-    const bool negative = (frac >> 39) & 1u;
+    const std::uint64_t sign = (frac >> 39) & 1u;
     frac &= (std::uint64_t{1} << 39) - 1;
-    const double mant = 1.0 + std::ldexp(static_cast<double>(frac), -39);
-    const double v = std::ldexp(mant, static_cast<int>(b[0]) - 129);
-    return negative ? -v : v;
+    // Every six-byte value is exact as a double: same implicit 1, wider fraction and exponent.
+    const std::uint64_t bits = (sign << 63) | (static_cast<std::uint64_t>(b[0] - 129 + 1023) << 52) | (frac << 13);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 std::optional<Real48Bytes> encodeReal48(double v) {
