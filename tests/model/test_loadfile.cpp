@@ -291,7 +291,8 @@ TEST_F(LoadFileTest, BadFileLeavesLoadUnchanged) {
     EXPECT_NE(error.find("\"junk\""), std::string::npos) << error;
 
     EXPECT_FALSE(OpenLoadFile(load, path("missing.ELD"), error));
-    EXPECT_EQ(error.rfind("Unexpected file I/O error #2 opening \"" + path("missing.ELD") + "\"", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("Unexpected file I/O error #2 opening \"" + path("missing.ELD") + "\"", 0), 0u)
+        << error;
     EXPECT_EQ(load, before);
 }
 
