@@ -6,6 +6,7 @@
 #include "app/loadu.h"
 #include "app/mainwindow.h"
 #include "app/monthly.h"
+#include "output/printprg.h"
 #include "weather/weathermenu.h"
 
 namespace pvz {
@@ -17,6 +18,7 @@ void installAppExtensions(TZORVENApp& app) {
     installMonthlyCommand(app);
     installEditWindowCommands(app);
     installWeatherMenu(app);
+    installPrintCommands(app);
 }
 
 } // namespace pvz

@@ -1,0 +1,134 @@
+#pragma once
+// The File menu's Print: the "Print" dialog offers the printable sections of the case,
+// pre-selected from what is on screen, and on Print runs one job through the print engine in
+// which the chosen sections follow one another in a fixed order (System Parameters, Economics
+// Parameters, Monthly Performance, Economic Output, Weather Data, Hourly Performance, Cash Flow,
+// then the chosen plots). While the job runs, "Printing in progress..." offers Abort; the run
+// looks at it before each section, and an abort stops everything that would follow.
+// Also Printer Setup (the platform's print dialog on the shared printer).
+#include "model/globals.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace pvz {
+
+class TZORVENApp;
+
+// Sections that other windows bring to the dialog. Unset entries leave their part of the
+// dialog unavailable: without printWeatherData the "Weather Data" box is disabled; without
+// plotCaptions the plot list stays hidden.
+struct PrintDlgHooks {
+    // Prints the current location's weather table on the open job.
+    std::function<void()> printWeatherData;
+    // The captions of the plot window's tabs, in tab order.
+    std::function<QStringList()> plotCaptions;
+    // Prints plot k (1-based position in the list) on the open job.
+    std::function<void(int k)> printPlot;
+};
+PrintDlgHooks& printDlgHooks();
+
+// Section tags of the dialog's check boxes.
+enum PrintSectionTag : int {
+    SysParTag = 1,
+    EconParTag = 2,
+    SolutionTag = 3,
+    HourlyTag = 4,
+    EconBoxTag = 5,
+    CashFlowTag = 6,
+    WeatherTag = 7,
+    // A printed plot is reported as PlotTagBase + its position in the list.
+    PlotTagBase = 100,
+};
+
+class TPrintProgressDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPrintProgressDlg(QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QLabel* Label;
+    QPushButton* OKBtn; // "Abort"
+
+    // Shows the dialog (modal to the program) for a new run.
+    void startRun();
+    // Lets the pending input through once. True when a key was pressed on the dialog or the
+    // Abort button was clicked (with a beep) since the run started.
+    bool Aborted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override {} // Escape is a key like any other: it aborts, it does not close
+
+private:
+    bool aborted_ = false;
+};
+
+class TPrintDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPrintDlg(AppState& st = state(), QWidget* parent = nullptr);
+
+    QPushButton* OKBtn;     // "Print"
+    QPushButton* CancelBtn; // "Cancel"
+    QCheckBox* SysPar;
+    QCheckBox* EconPar;
+    QCheckBox* Solution;
+    QCheckBox* EconBox;
+    QCheckBox* WeatherBox;
+    QCheckBox* HourlyBox;
+    QCheckBox* CashFlowBox;
+    QComboBox* MonthBox; // "All ", "Jan" .. "Dec"
+    QListWidget* PlotBox;
+    TPrintProgressDlg* PrintProgressDlg;
+
+    // Prepares the sections from what is on screen; called each time before the dialog shows.
+    void FormActivate();
+    // The print run. Closes the dialog when done; stays open when the user cancels the choice
+    // of the output file.
+    void OKBtnClick();
+    void CancelBtnClick();
+
+    // Whether the last run was stopped (by Abort or a failure).
+    bool runAborted() const { return runAborted_; }
+
+signals:
+    // A section has been printed: its tag, or PlotTagBase + k for plot k.
+    void sectionPrinted(int tag);
+
+private:
+    void printSection(int tag);
+    void stopRun();
+    void focusActiveWindow();
+
+    AppState& st_;
+    // The controls in the order the run visits them, with their section tags (0: none).
+    std::vector<std::pair<QWidget*, int>> controls_;
+    bool runAborted_ = false;
+};
+
+// The program's print dialog (created on first use, owned by the frame).
+TPrintDlg& printDlg(TZORVENApp& app);
+
+// File menu: Print shows the print dialog modally; Printer Setup runs the platform's print
+// dialog on the shared printer.
+void Print1Click(TZORVENApp& app);
+void PrinterSetup1Click(TZORVENApp& app);
+
+// Attaches Print and Printer Setup to the frame's File menu.
+void installPrintCommands(TZORVENApp& app);
+
+} // namespace pvz

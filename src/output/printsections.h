@@ -1,0 +1,23 @@
+#pragma once
+// The print routines of the windows: each prints its table on the open print job through the
+// engine's line model (see printu.h) and neither opens nor closes the job itself.
+#include "app/inputw.h"
+
+namespace pvz {
+
+class TResults;
+class TEconOutU;
+
+// An input window: its caption in bold, then per shown row the label, the value in a box and
+// the unit (a '^' raises what follows it), and for a series row its values on the next lines.
+void Print(const TInputForm& w);
+// The same for a rendered table.
+void PrintInputTable(const InputTable& t);
+
+// The performance results: the Summary (im 0) or the hourly table of month im (1..12).
+void Print(const TResults& w, int im);
+
+// The economics results: the Summary (im 0) or the cash-flow table (im 1).
+void Print(const TEconOutU& w, int im);
+
+} // namespace pvz

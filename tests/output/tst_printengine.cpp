@@ -1,0 +1,518 @@
+// The print engine on its own and the print routines of the windows, printed to PDF and read
+// back: the page header on every page, the line positions of the header and the body, page
+// breaks, pages too small to print on, a printer that cannot start, and the tables of the input
+// and results windows on the default case as the engine calculates it.
+#include "printtestsupport.h"
+
+#include "app/appglobals.h"
+#include "app/inputw.h"
+#include "engine/econu.h"
+#include "engine/pvcalc.h"
+#include "model/casefile.h"
+#include "model/casesetup.h"
+#include "model/uihooks.h"
+#include "output/econout.h"
+#include "output/printsections.h"
+#include "output/printu.h"
+#include "output/resultsu.h"
+
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace pvz;
+using namespace pvz::test;
+
+namespace {
+
+const QString ProgramDir = QStringLiteral(PVZ_PROGRAM_DIR);
+
+// The header's date and time text for the fixed moment in US English.
+const QString HeaderMoment = QStringLiteral("3/7/24 2:05:09 PM");
+
+// The print line of a word: its top in printer pixels from the printable area's top, in lines.
+// The printable area starts at the top margin (10 pt); the text's top is the line's y.
+double lineOf(const PdfWord& w) {
+    const TPrintEngine& e = printEngine();
+    const double px = (w.yMin - 10.0) * sharedPrinter().resolution() / 72.0;
+    return px / e.PrintLineHeight;
+}
+
+// The words on page p whose text is t.
+std::vector<PdfWord> wordsOn(const std::vector<PdfWord>& all, int p, const QString& t) {
+    std::vector<PdfWord> out;
+    for (const PdfWord& w : all)
+        if (w.page == p && w.text == t) out.push_back(w);
+    return out;
+}
+
+// A line of the page text that contains all the given texts in order. Blanks are ignored: the
+// text extraction joins narrowly spaced words ("0 - 1" reads "0-1").
+bool hasLineWith(const QString& page, const QStringList& parts) {
+    auto bare = [](QString t) { return t.remove(QLatin1Char(' ')); };
+    for (const QString& line : simplifiedLines(page)) {
+        const QString l = bare(line);
+        qsizetype at = 0;
+        bool all = true;
+        for (const QString& p : parts) {
+            at = l.indexOf(bare(p), at);
+            if (at < 0) {
+                all = false;
+                break;
+            }
+            at += bare(p).size();
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+// Body text at the current line of the open job.
+void bodyLine(const QString& s) {
+    PrintLineFeed(1);
+    PrnTextOut(printEngine().PrintLeftMargin, PrnLineY(), s);
+}
+
+} // namespace
+
+class TstPrintEngine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    RecordingUiHooks hooks;
+    std::unique_ptr<AppState> calc; // the default case, calculated
+
+    QString pdf(const QString& name) const { return dir.filePath(name + ".pdf"); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        setUiHooks(&hooks);
+        // The default case with its results and economics.
+        calc = std::make_unique<AppState>();
+        std::string error;
+        QVERIFY2(ReadParameterFile((ProgramDir + "/Defaults.PVZ").toStdString(), *calc, error),
+                 error.c_str());
+        QCOMPARE(int(calc->cs.WindowType[2]), 1);
+        PrepareCaseForCalc(*calc);
+        QVERIFY2(RunPVCalc(*calc, error), error.c_str());
+        QVERIFY2(RunEconomics(*calc, error), error.c_str());
+        calc->run.ResultsValid = true;
+    }
+    void cleanupTestCase() {
+        tearDownTestPrinter();
+        setUiHooks(nullptr);
+    }
+    void cleanup() {
+        if (printEngine().PrinterOpen) AbortPrinting();
+        printEngine().PrintingNow = false;
+    }
+
+    // One page: the file line and the date and page text on line 2, the version on line 3, the
+    // body from line 6; the date text ends at the right margin.
+    void onePageHeader() {
+        setUpTestPrinter(pdf("one"), "/cases/Test Case.PVZ");
+        QVERIFY(BeginPrinting());
+        const TPrintEngine& e = printEngine();
+        QVERIFY(e.PrinterOpen);
+        QCOMPARE(e.PageNo, 1);
+        QCOMPARE(e.PrintLineNo, 5);
+        bodyLine("FirstBody");
+        QCOMPARE(e.PrintLineNo, 6);
+        bodyLine("SecondBody");
+        EndPrinting();
+        QVERIFY(!e.PrinterOpen);
+
+        const QStringList pages = pdfPages(pdf("one"));
+        QCOMPARE(pages.size(), 1);
+        const QStringList lines = simplifiedLines(pages[0]);
+        QVERIFY(lines.size() >= 4);
+        QCOMPARE(lines[0], "File:/cases/Test Case.PVZ " + HeaderMoment + " Page 1");
+        QCOMPARE(lines[1], QString("Zorven Ver. 3.63W"));
+        QCOMPARE(lines[2], QString("FirstBody"));
+        QCOMPARE(lines[3], QString("SecondBody"));
+
+        const auto words = pdfWords(pdf("one"));
+        const auto file = wordsOn(words, 1, "File:/cases/Test");
+        const auto page = wordsOn(words, 1, "Page");
+        const auto ver = wordsOn(words, 1, "Zorven");
+        const auto body = wordsOn(words, 1, "FirstBody");
+        QVERIFY(file.size() == 1 && page.size() == 1 && ver.size() == 1 && body.size() == 1);
+        QCOMPARE(qRound(lineOf(file[0])), 2);
+        QCOMPARE(qRound(lineOf(page[0])), 2);
+        QCOMPARE(qRound(lineOf(ver[0])), 3);
+        QCOMPARE(qRound(lineOf(body[0])), 6);
+        // Left margin 0.75 of the engine's inch; the page number ends at the right margin.
+        const double res = sharedPrinter().resolution() / 72.0;
+        QVERIFY(qAbs((file[0].xMin - 10) * res - e.PrintLeftMargin) < 0.05 * e.PrnPixelsPerInch);
+        const auto one = wordsOn(words, 1, "1");
+        QCOMPARE(int(one.size()), 1);
+        QVERIFY(qAbs((one[0].xMax - 10) * res - (e.PageWidthPx - e.PrintRightMargin)) <
+                0.05 * e.PrnPixelsPerInch);
+        // The version is centred between the margins.
+        const double mid = ((ver[0].xMin + wordsOn(words, 1, "3.63W")[0].xMax) / 2 - 10) * res;
+        QVERIFY(qAbs(mid - (e.PrintLeftMargin + (e.PageWidthPx - e.PrintRightMargin)) / 2.0) <
+                0.05 * e.PrnPixelsPerInch);
+    }
+
+    // A case without a name prints "File:" alone.
+    void headerWithoutCaseName() {
+        setUpTestPrinter(pdf("noname"), QString());
+        QVERIFY(BeginPrinting());
+        EndPrinting();
+        const QStringList lines = simplifiedLines(pdfPages(pdf("noname")).value(0));
+        QCOMPARE(lines.value(0), "File: " + HeaderMoment + " Page 1");
+    }
+
+    // Many lines: each page has its header with its number, the version only on page 1, the
+    // body from line 6 on page 1 and from line 7 on the following pages, no line lost.
+    void pageBreaks() {
+        setUpTestPrinter(pdf("breaks"));
+        QVERIFY(BeginPrinting());
+        const TPrintEngine& e = printEngine();
+        const int lpp = e.LinesPerPage;
+        QVERIFY(lpp >= MinLinesPerPage);
+        const int n = 3 * lpp;
+        for (int i = 1; i <= n; ++i) bodyLine(QString("Row%1").arg(i, 4, 10, QChar('0')));
+        EndPrinting();
+
+        const QStringList pages = pdfPages(pdf("breaks"));
+        // Page 1 holds lines 6 .. lpp - 4, later pages lines 7 .. lpp - 4.
+        const int first = lpp - 9, later = lpp - 10;
+        const int expectedPages = 1 + (n - first + later - 1) / later;
+        QCOMPARE(int(pages.size()), expectedPages);
+        const auto words = pdfWords(pdf("breaks"));
+        int next = 1;
+        for (int p = 1; p <= pages.size(); ++p) {
+            const QStringList lines = simplifiedLines(pages[p - 1]);
+            QVERIFY(lines.size() >= 2);
+            QVERIFY2(
+                lines[0].startsWith("File:/cases/Test.PVZ " + HeaderMoment + " Page " + QString::number(p)),
+                qPrintable(lines[0]));
+            QCOMPARE(pages[p - 1].contains("Zorven Ver. 3.63W"), p == 1);
+            // The rows of this page follow on from the last page.
+            const QString firstRow = QString("Row%1").arg(next, 4, 10, QChar('0'));
+            const auto w = wordsOn(words, p, firstRow);
+            QVERIFY2(w.size() == 1, qPrintable(firstRow));
+            QCOMPARE(qRound(lineOf(w[0])), p == 1 ? 6 : 7);
+            for (const QString& line : lines)
+                if (line.startsWith("Row")) {
+                    QCOMPARE(line, QString("Row%1").arg(next, 4, 10, QChar('0')));
+                    ++next;
+                }
+        }
+        QCOMPARE(next, n + 1);
+    }
+
+    // Outside a job a line feed only counts.
+    void lineFeedWithoutJob() {
+        TPrintEngine& e = printEngine();
+        QVERIFY(!e.PrinterOpen);
+        e.PrintLineNo = 3;
+        e.LinesPerPage = 20;
+        const int pages = e.PageNo;
+        PrintLineFeed(100);
+        QCOMPARE(e.PrintLineNo, 103);
+        QCOMPARE(e.PageNo, pages);
+    }
+
+    // In landscape the engine's inch is the page width / 11; the left margin 0.75 of it and the
+    // right margin half the left one.
+    void landscapeMetrics() {
+        setUpTestPrinter(pdf("landscape"));
+        QPrinter& pr = sharedPrinter();
+        pr.setPageOrientation(QPageLayout::Landscape);
+        QVERIFY(BeginPrinting());
+        const TPrintEngine& e = printEngine();
+        QCOMPARE(e.PrnPixelsPerInch, pr.width() / 11);
+        QVERIFY(pr.width() > pr.height());
+        QCOMPARE(e.PageWidthPx, pr.width());
+        QCOMPARE(e.PageHeightPx, pr.height());
+        QCOMPARE(e.PrintLeftMargin, qRound(0.75 * e.PrnPixelsPerInch));
+        QCOMPARE(e.PrintRightMargin, e.PrintLeftMargin / 2);
+        QCOMPARE(e.LinesPerPage, e.PageHeightPx / e.PrintLineHeight);
+        EndPrinting();
+        QCOMPARE(pdfPages(pdf("landscape")).size(), 1);
+        pr.setPageOrientation(QPageLayout::Portrait);
+    }
+
+    // Every measuring font of the size table gives a line height that grows with the size.
+    void fontSizes() {
+        setUpTestPrinter(pdf("sizes"));
+        TPrintEngine& e = printEngine();
+        int lastHeight = 0;
+        for (int size : {1, 2, 3, 4, 5, 6}) {
+            e.PrintFontSize = size;
+            e.LinesPerPage = 0;
+            SetupPrintPage();
+            QVERIFY2(e.PrintLineHeight > lastHeight, qPrintable(QString::number(size)));
+            QVERIFY(e.PrintCharWidth > 0 && e.PrintCharWidth < e.PrintLineHeight);
+            lastHeight = e.PrintLineHeight;
+        }
+        e.PrintFontSize = 0;
+    }
+
+    // A page that holds fewer than 10 lines is refused before anything starts: no file, no open
+    // job. A narrow strip in landscape with the largest font holds only a few.
+    void pageTooSmall() {
+        setUpTestPrinter(pdf("small"));
+        QPrinter& pr = sharedPrinter();
+        pr.setPageSize(QPageSize(QSizeF(1.5, 11.0), QPageSize::Inch, "strip"));
+        pr.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        pr.setPageOrientation(QPageLayout::Landscape);
+        printEngine().PrintFontSize = 6;
+        bool refused = false;
+        try {
+            BeginPrinting();
+        } catch (const PrintPageTooSmall& x) {
+            refused = true;
+            QCOMPARE(QString(x.what()), QString(PageTooSmallText));
+        }
+        printEngine().PrintFontSize = 0;
+        pr.setPageOrientation(QPageLayout::Portrait);
+        QVERIFY(refused);
+        QVERIFY(!printEngine().PrinterOpen);
+        QVERIFY(printEngine().PrnCanvas == nullptr);
+        QVERIFY(!QFile::exists(pdf("small")));
+    }
+
+    // A printer that cannot start the job raises the printer error and leaves no job open.
+    void printerCannotStart() {
+        setUpTestPrinter(dir.filePath("no such folder/out.pdf"));
+        bool failed = false;
+        try {
+            BeginPrinting();
+        } catch (const PrinterError& x) {
+            failed = true;
+            QCOMPARE(QString(x.what()), QString(PrinterExceptionText));
+        }
+        QVERIFY(failed);
+        QVERIFY(!printEngine().PrinterOpen);
+        QVERIFY(printEngine().PrnCanvas == nullptr);
+    }
+
+    // An abandoned job leaves no file behind.
+    void abortRemovesFile() {
+        setUpTestPrinter(pdf("abandoned"));
+        QVERIFY(BeginPrinting());
+        bodyLine("text");
+        printEngine().PrintingNow = true;
+        AbortPrinting();
+        QVERIFY(!printEngine().PrinterOpen);
+        QVERIFY(!printEngine().PrintingNow);
+        QVERIFY(!QFile::exists(pdf("abandoned")));
+    }
+
+    // ---- The results windows -----------------------------------------------------------------
+
+    // The Summary and a month of the performance results: headings in two lines, every row with
+    // the grid's own texts in the grid's column order, " Yr" and "Total" rows.
+    void performanceTables() {
+        setUpTestPrinter(pdf("perf"));
+        TResults results(*calc);
+        results.setTabIndex(5); // what the screen shows does not matter
+        QVERIFY(BeginPrinting());
+        Print(results, 0);
+        Print(results, 7);
+        EndPrinting();
+        QCOMPARE(results.tabIndex(), 5);
+
+        const QStringList pages = pdfPages(pdf("perf"));
+        QVERIFY(!pages.isEmpty());
+        const QString all = pages.join('\n');
+        QVERIFY(hasLineWith(all, {"Solar", "Efficiency", "Load", "f", "Sell", "Buy"}));
+        QVERIFY(hasLineWith(all, {"Jul", "Solar", "Efficiency", "Load", "f", "Sell", "Buy"}));
+        QVERIFY(hasLineWith(all, {"[kW-hrs]", "[%]", "[kW-hrs]", "[%]", "[kW-hrs]", "[kW-hrs]"}));
+        auto rowParts = [&](int im, int row) {
+            QStringList parts;
+            for (int c = 0; c < TResults::ColCount; ++c)
+                parts << QString::fromStdString(results.GetMyCell(im, row, c)).trimmed();
+            return parts;
+        };
+        for (int row = 1; row <= 13; ++row)
+            QVERIFY2(hasLineWith(all, rowParts(0, row)), qPrintable(rowParts(0, row).join(' ')));
+        for (int row = 1; row <= 25; ++row)
+            QVERIFY2(hasLineWith(all, rowParts(7, row)), qPrintable(rowParts(7, row).join(' ')));
+        QCOMPARE(rowParts(7, 25).value(0), QString("Total"));
+        QVERIFY(!all.contains('|'));
+    }
+
+    // A battery system's column 5 reads "Excess" in print too.
+    void excessHeading() {
+        setUpTestPrinter(pdf("excess"));
+        AppState st = *calc;
+        st.calc.SystemType = 2;
+        TResults results(st);
+        QVERIFY(BeginPrinting());
+        Print(results, 0);
+        EndPrinting();
+        const QString all = pdfPages(pdf("excess")).join('\n');
+        QVERIFY(hasLineWith(all, {"Solar", "Efficiency", "Load", "f", "Excess", "Buy"}));
+        QVERIFY(!all.contains("Sell"));
+    }
+
+    // The economics Summary and the cash-flow table: labels and values as the grid gives them,
+    // the sub-headings without their marker, the "$" heading, the years and the totals row.
+    void economicsTables() {
+        setUpTestPrinter(pdf("econ"));
+        TEconOutU econ(*calc);
+        QVERIFY(BeginPrinting());
+        Print(econ, 0);
+        Print(econ, 1);
+        EndPrinting();
+        const QString all = pdfPages(pdf("econ")).join('\n');
+        QVERIFY(!all.contains('_'));
+        QVERIFY(hasLineWith(all, {"ECONOMICS SUMMARY", "$"}));
+        for (int row = 1; row < TEconOutU::SummaryRows; ++row) {
+            const QString label = QString::fromStdString(econ.GetMyCell(0, row, 0)).trimmed().remove('_');
+            const QString value = QString::fromStdString(econ.GetMyCell(0, row, 1)).trimmed();
+            if (label.isEmpty()) continue;
+            QVERIFY2(hasLineWith(all, {label, value}), qPrintable(label + ' ' + value));
+        }
+        QVERIFY(hasLineWith(all, {"Year", "Maint & Ins", "Prop Tax", "Energy Cost", "Tax Savings",
+                                  "Net Savings", "Pres Worth"}));
+        const int years = calc->econ.NumYears;
+        QVERIFY(years > 0);
+        for (int row = 1; row <= years + 2; ++row) {
+            QStringList parts;
+            for (int c = 0; c < TEconOutU::CashFlowCols; ++c)
+                parts << QString::fromStdString(econ.GetMyCell(1, row, c)).trimmed();
+            QVERIFY2(hasLineWith(all, parts), qPrintable(parts.join(' ')));
+        }
+        // The summary's lines keep their order, "Tax Credit" last.
+        const qsizetype expenses = all.indexOf("Expenses"), credits = all.indexOf("Credits");
+        const qsizetype taxCredit = all.indexOf("Tax Credit", credits), cashFlow = all.indexOf("Maint & Ins");
+        QVERIFY(expenses > 0 && expenses < credits && credits < taxCredit && taxCredit < cashFlow);
+    }
+
+    // The twelve hourly tables run over several pages: the page count follows from the lines
+    // printed, every page has its header, and every month's table is there in full.
+    void longHourlyPrintout() {
+        setUpTestPrinter(pdf("hourly"));
+        TResults results(*calc);
+        QVERIFY(BeginPrinting());
+        const int lpp = printEngine().LinesPerPage;
+        for (int m = 1; m <= 12; ++m) Print(results, m);
+        EndPrinting();
+
+        // Each table feeds 2 heading lines, 25 rows and a closing line.
+        const int feeds = 12 * 28;
+        const int expectedPages = 1 + (feeds - (lpp - 9) + (lpp - 10) - 1) / (lpp - 10);
+        const QStringList pages = pdfPages(pdf("hourly"));
+        QCOMPARE(int(pages.size()), expectedPages);
+        QVERIFY(pages.size() >= 6);
+        for (int p = 1; p <= pages.size(); ++p)
+            QVERIFY(simplifiedLines(pages[p - 1]).value(0).endsWith(" Page " + QString::number(p)));
+        const QString all = pages.join('\n');
+        for (int m = 1; m <= 12; ++m)
+            for (int row = 1; row <= 25; ++row) {
+                QStringList parts;
+                for (int c = 0; c < TResults::ColCount; ++c)
+                    parts << QString::fromStdString(results.GetMyCell(m, row, c)).trimmed();
+                QVERIFY2(hasLineWith(all, parts), qPrintable(QString("month %1 row %2").arg(m).arg(row)));
+            }
+        QCOMPARE(int(all.count("Total")), 12);
+    }
+
+    // ---- The input windows -----------------------------------------------------------------
+
+    // Every shown row of both windows in order with its value and unit, a series row's values on
+    // the line after it, the rows a choice hides left out, and "m^2" printed with a raised 2.
+    void inputWindows() {
+        setUpTestPrinter(pdf("input"));
+        RecordingUiHooks uh;
+        setUiHooks(&uh);
+        appWindows() = AppWindows{};
+        auto st = std::make_unique<AppState>(*calc);
+        MonthArray a{};
+        a[0] = ownerKey(1, 1, 8);
+        for (int m = 1; m <= 12; ++m) a[static_cast<std::size_t>(m)] = m;
+        st->cs.MonthlySeries[1] = a;
+        st->cs.Params.set(1, 1, 8, -991);   // % standard deviation of load: monthly
+        st->cs.Params.set(2, 1, 14, 2);     // no rebates: the tier rows are hidden
+        st->cs.Params.set(2, 1, 19, 1);     // commercial: the schedule is shown
+        st->cs.Params.set(2, 1, 20, -1008); // depreciation schedule
+        for (int k = 1; k <= 10; ++k) st->cs.SpecialSeries[3][static_cast<std::size_t>(k)] = 10 * k;
+
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        st->run.CurrentWindowNo = 1;
+        auto w1 = std::make_unique<TInputForm>(*st, 1);
+        st->run.CurrentWindowNo = 2;
+        auto w2 = std::make_unique<TInputForm>(*st, 2);
+        area->addSubWindow(w1.get());
+        area->addSubWindow(w2.get());
+        w1->Show();
+        w2->Show();
+
+        const InputTable t1 = w1->renderTable(), t2 = w2->renderTable();
+        QVERIFY(BeginPrinting());
+        Print(*w1);
+        PrintLineFeed(1);
+        Print(*w2);
+        EndPrinting();
+
+        const QStringList pages = pdfPages(pdf("input"));
+        QStringList lines;
+        for (const QString& p : pages)
+            for (const QString& l : simplifiedLines(p))
+                if (!l.startsWith("File:") && !l.startsWith("Zorven Ver.")) lines << l;
+        // Walk the printed lines along the rendered tables.
+        int at = 0;
+        auto expectLine = [&](const QString& want) {
+            while (at < lines.size() && lines[at] != want) ++at;
+            return at < lines.size();
+        };
+        bool sawSeries = false, sawSchedule = false;
+        for (const InputTable* t : {&t1, &t2}) {
+            QVERIFY2(expectLine(t->title), qPrintable(t->title));
+            for (const InputTableRow& r : t->rows) {
+                QString unit = r.unit;
+                unit.remove('^');
+                const QString want =
+                    QStringList{r.label.simplified(), r.value.simplified(), unit}.join(' ').simplified();
+                QVERIFY2(expectLine(want), qPrintable(want));
+                ++at;
+                if (!r.series.empty()) {
+                    QStringList vals;
+                    for (const QString& v : r.series) vals << v;
+                    QCOMPARE(lines.value(at), vals.join(' '));
+                    sawSeries = sawSeries || r.series.size() == 12;
+                    sawSchedule = sawSchedule || r.series.size() == 10;
+                    ++at;
+                }
+            }
+        }
+        QVERIFY(sawSeries);
+        QVERIFY(sawSchedule);
+        const QString all = pages.join('\n');
+        QVERIFY(!all.contains('^'));
+        QVERIFY(!all.contains("Rebate rate in tier"));
+
+        // The raised 2 of "m^2" and "$/m^2" sits higher than the text before it, in a smaller font.
+        const auto words = pdfWords(pdf("input"));
+        int raised = 0;
+        for (std::size_t i = 0; i + 1 < words.size(); ++i)
+            if ((words[i].text == "m" || words[i].text == "$/m") && words[i + 1].text == "2") {
+                QVERIFY(words[i + 1].yMin < words[i].yMin);
+                QVERIFY(words[i + 1].yMax - words[i + 1].yMin < words[i].yMax - words[i].yMin);
+                QVERIFY(words[i + 1].xMin >= words[i].xMax - 0.5);
+                ++raised;
+            }
+        QCOMPARE(raised, 2);
+
+        w2.reset();
+        w1.reset();
+        appWindows() = AppWindows{};
+        setUiHooks(&hooks);
+    }
+};
+
+QTEST_MAIN(TstPrintEngine)
+#include "tst_printengine.moc"
