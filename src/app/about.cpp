@@ -86,13 +86,18 @@ void TAboutBox::FormActivate() {
 
 void TAboutBox::showEvent(QShowEvent* e) {
     FormActivate();
-    // Centred on the screen.
+    QDialog::showEvent(e);
+}
+
+int TAboutBox::exec() {
+    // Centred on the screen, whatever the owner's position.
+    adjustSize();
     if (QScreen* s = screen()) {
-        QRect r = frameGeometry();
+        QRect r(QPoint(0, 0), sizeHint());
         r.moveCenter(s->availableGeometry().center());
         move(r.topLeft());
     }
-    QDialog::showEvent(e);
+    return QDialog::exec();
 }
 
 bool TAboutBox::eventFilter(QObject* o, QEvent* e) {

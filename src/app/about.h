@@ -25,6 +25,8 @@ public:
 
     // Runs at each showing: the version line.
     void FormActivate();
+    // Shows the box modally, centred on the screen.
+    int exec() override;
 
 signals:
     void webSiteClicked();

@@ -10,8 +10,10 @@ TGForm::TGForm(int tag, QWidget* parent) : QMdiSubWindow(parent), tag_(tag) {
 }
 
 void TGForm::Show() {
-    if (isMinimized() || isMaximized()) showNormal();
-    else show();
+    if (isMinimized() || isMaximized())
+        showNormal();
+    else
+        show();
     IsVisible = true;
     raise();
     refreshFromState();
@@ -20,8 +22,22 @@ void TGForm::Show() {
 }
 
 void TGForm::Hide() {
+    // A hidden child must not stay the active one (the Edit commands act on the active child):
+    // the child activated before it takes over, or none.
+    QMdiArea* area = mdiArea();
+    const bool wasActive = area && area->activeSubWindow() == this;
     hide();
     IsVisible = false;
+    if (wasActive) {
+        QMdiSubWindow* next = nullptr;
+        const auto order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = order.crbegin(); it != order.crend(); ++it)
+            if (*it != this && (*it)->isVisible()) {
+                next = *it;
+                break;
+            }
+        area->setActiveSubWindow(next);
+    }
 }
 
 void TGForm::closeEvent(QCloseEvent* e) {

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
@@ -309,10 +310,13 @@ void TZORVENApp::startUp(const QStringList& args, const StartOptions& options) {
     startUpCase(args.join(' '));
     setSaveCaption("Save");
 
-    if (options.maximized)
+    if (options.maximized) {
+        // Also where no window manager maximizes windows.
+        if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
         showMaximized();
-    else
+    } else {
         show();
+    }
     if (options.showAbout) Dialogs::exec(*aboutBox_);
 
     if (TGForm* w = appWindows().CurrentInputForm) {

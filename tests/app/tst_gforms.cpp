@@ -32,6 +32,7 @@ private slots:
     void showRestoresMinimised();
     void windowsMenuShowsHiddenChildren();
     void windowsMenuEnablesResultsByValidity();
+    void closingActiveChildActivatesAnother();
 };
 
 void TestGForms::closeHidesAndShowRestores() {
@@ -117,6 +118,31 @@ void TestGForms::windowsMenuEnablesResultsByValidity() {
     state().run.ResultsValid = true;
     f.action("SystemPerformance1")->trigger();
     QVERIFY(results->isVisible());
+}
+
+void TestGForms::closingActiveChildActivatesAnother() {
+    AppSession s;
+    TZORVENApp& f = s.start();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    auto* a = new TGForm(3);
+    auto* b = new TGForm(4);
+    for (TGForm* w : {a, b}) {
+        f.addChildWindow(w);
+        w->resize(200, 100);
+        w->Show();
+    }
+    f.mdiArea()->setActiveSubWindow(b);
+    QCOMPARE(f.mdiArea()->activeSubWindow(), b);
+    b->close();
+    QVERIFY(!b->isVisible());
+    QCOMPARE(f.mdiArea()->activeSubWindow(), a); // the one active before
+    b->Show();
+    f.mdiArea()->setActiveSubWindow(b);
+    a->Hide(); // hiding another child leaves the active one alone
+    QCOMPARE(f.mdiArea()->activeSubWindow(), b);
+    b->Hide(); // the last visible child: none is active
+    QVERIFY(!f.mdiArea()->activeSubWindow() || f.mdiArea()->activeSubWindow()->isVisible());
 }
 
 QTEST_MAIN(TestGForms)
