@@ -1,5 +1,7 @@
 #include "app/help.h"
 
+#include "app/mainwindow.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +54,8 @@ const QMap<int, QString>& contextPages() {
 THelpViewer& viewer() {
     if (!theViewer) {
         initHelpResources();
-        theViewer = new THelpViewer(QApplication::activeWindow());
+        QWidget* owner = mainFrame();
+        theViewer = new THelpViewer(owner ? owner : QApplication::activeWindow());
     }
     return *theViewer;
 }

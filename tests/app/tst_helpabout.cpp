@@ -2,6 +2,8 @@
 #include "apptestsupport.h"
 
 #include "app/about.h"
+#include "app/appglobals.h"
+#include "app/gforms.h"
 #include "app/help.h"
 #include "model/rows.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +159,21 @@ void TestHelpAbout::f1OpensTheFocusedFieldsTopic() {
     QCOMPARE(helpViewer()->browser()->source().fileName(), QString("system.html"));
     helpViewer()->close();
     delete field;
+
+    // A field of the system window: its row's topic.
+    TGForm* w1 = appWindows().WindowTable[1];
+    QVERIFY(w1);
+    QWidget* cellTemp = nullptr;
+    for (QWidget* c : w1->findChildren<QWidget*>())
+        if (c->property("helpContext").toInt() == 1002) cellTemp = c;
+    QVERIFY(cellTemp);
+    w1->Show();
+    f.mdiArea()->setActiveSubWindow(w1);
+    cellTemp->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), cellTemp);
+    f.findChild<QAction*>("ContextHelp")->trigger();
+    QCOMPARE(helpViewer()->browser()->source().fragment(), QString("1002"));
+    helpViewer()->close();
 }
 
 void TestHelpAbout::manualCommand_data() {

@@ -3,6 +3,7 @@
 #include "apptestsupport.h"
 
 #include "app/appglobals.h"
+#include "app/application.h"
 #include "app/gforms.h"
 
 #include <QAction>
@@ -123,6 +124,7 @@ private slots:
     void startFallbacks();
     void commandErrorBecomesErrorBox();
     void setCommandReplacesAndEnables();
+    void exceptionAtTheEventLoopIsReported();
 };
 
 void TestMainWindow::menuTableInOrder() {
@@ -346,6 +348,21 @@ void TestMainWindow::setCommandReplacesAndEnables() {
     emit f.menu("Run1")->aboutToShow();
     QCOMPARE(opened, 1);
     QVERIFY_THROWS_EXCEPTION(std::logic_error, f.setCommand("NoSuchItem", [] {}));
+}
+
+void TestMainWindow::exceptionAtTheEventLoopIsReported() {
+    AppSession s;
+    s.start();
+    AppSession::clearRequests();
+    try {
+        throw std::out_of_range("Index out of range.");
+    } catch (...) {
+        reportUnhandledException();
+    }
+    const auto msgs = AppSession::messages();
+    QCOMPARE(msgs.size(), std::size_t{1});
+    QCOMPARE(msgs[0].title, QString("Error"));
+    QCOMPARE(msgs[0].text, QString("Index out of range."));
 }
 
 QTEST_MAIN(TestMainWindow)
