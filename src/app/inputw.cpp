@@ -494,6 +494,8 @@ TInputForm::TInputForm(AppState& st, int window, QWidget* parent) : TGForm(windo
 
 TInputForm::~TInputForm() {
     Destroying = true;
+    // The sub-window base still changes its state while it is torn down: no handler may run then.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     auto& wt = appWindows().WindowTable;
     if (W >= 1 && W <= 2 && wt[static_cast<std::size_t>(W)] == this)
         wt[static_cast<std::size_t>(W)] = nullptr;
