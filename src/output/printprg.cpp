@@ -233,6 +233,7 @@ void TPrintDlg::FormActivate() {
     // Weather data prints only where the weather window brings its printout.
     WeatherBox->setEnabled(static_cast<bool>(printDlgHooks().printWeatherData));
     adjustSize();
+    OKBtn->setFocus();
 }
 
 void TPrintDlg::CancelBtnClick() {
