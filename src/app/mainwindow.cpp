@@ -49,6 +49,14 @@ TZORVENApp* mainFrame() {
     return theFrame;
 }
 
+// Deletes a child window. The focus leaves it first, while the window is still whole, so no
+// field of it handles a focus change in the middle of its destruction.
+void TZORVENApp::destroyChild(QWidget* w) {
+    if (!w) return;
+    if (QWidget* focus = QApplication::focusWidget(); focus && w->isAncestorOf(focus)) focus->clearFocus();
+    delete w;
+}
+
 // ---- Creation -------------------------------------------------------------------------------
 
 TZORVENApp::TZORVENApp(const QString& programDir, QWidget* parent)
@@ -84,8 +92,14 @@ TZORVENApp::TZORVENApp(const QString& programDir, QWidget* parent)
 }
 
 TZORVENApp::~TZORVENApp() {
-    // Children go first, while the shared pointers to them can still be cleared.
-    for (auto& w : appWindows().WindowTable) delete w.data();
+    // Children go first, while the shared pointers to them can still be cleared. Nothing typed
+    // is committed any more: the program is ending.
+    bool& settingUp = state().run.SettingUp;
+    const bool wasSettingUp = settingUp;
+    settingUp = true;
+    for (auto& w : appWindows().WindowTable) destroyChild(w.data());
+    for (QMdiSubWindow* w : mdi_->subWindowList()) destroyChild(w);
+    settingUp = wasSettingUp;
     delete mdi_;
     mdi_ = nullptr;
     if (theFrame == this) theFrame = nullptr;
@@ -398,7 +412,7 @@ void TZORVENApp::rebuildInputWindows(const WindowLayout& /*layout*/) {
             TGForm* old = slot;
             old->Hide();
             slot = nullptr;
-            delete old;
+            destroyChild(old);
         }
         if (st.cs.WindowType[static_cast<std::size_t>(i)] > 0 && buildInputWindow) {
             TGForm* w = buildInputWindow(i);

@@ -150,6 +150,7 @@ private:
     void rebuildInputWindows(const WindowLayout& layout);
     void Windows1Click();
     void showChild(int windowNo);
+    static void destroyChild(QWidget* w);
 
     QMdiArea* mdi_;
     QString programDir_; // with a trailing '/'

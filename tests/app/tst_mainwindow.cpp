@@ -285,7 +285,7 @@ void TestMainWindow::startFallbacks() {
         if (how == "damaged") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("5.80\0\0\0\0\0\0\0\0\0\0\0\0\0 too short", 30);
+            f.write(QByteArray("5.80", 4) + QByteArray(12, '\0') + QByteArray("too short"));
         }
     };
     make(s.path("Defaults.PVZ"), defaults);
