@@ -462,6 +462,7 @@ void TZORVENApp::saveCase(const QString& path) {
 // Asks to save a changed case before another one replaces it. False: the user cancelled, or
 // the save did not happen.
 bool TZORVENApp::askSaveChanged() {
+    if (!commitEntry()) return false; // a value typed but not yet stored counts as a change
     if (!state().run.FileChanged) return true;
     const int answer = ShowMsgBox(SaveChangesQuestion, MsgSaveYesNoCancel, true);
     if (answer == BtnNo) return true;
@@ -528,8 +529,8 @@ bool TZORVENApp::Saveas1Click() {
 }
 
 bool TZORVENApp::confirmExit() {
+    if (!commitEntry()) return false; // a value typed but not yet stored counts as a change
     if (state().run.FileChanged) {
-        if (!commitEntry()) return false;
         const int answer = ShowMsgBox(SaveChangesQuestion, MsgSaveYesNoCancel, true);
         if (answer == BtnYes) {
             if (!Saveas1Click()) return false;

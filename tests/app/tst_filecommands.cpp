@@ -317,6 +317,23 @@ void TestFileCommands::savesWhatTheFocusedFieldHolds() {
     std::string error;
     QVERIFY(ReadParameterFile(a.toStdString(), back, error));
     QVERIFY(qAbs(back.cs.Params.get(1, 1, 3) - 0.2) < 1e-9);
+
+    // Exit stores the typed value first, so its change is offered for saving; a refused value
+    // keeps the program running.
+    state().run.FileChanged = false;
+    accept = false;
+    f.action("Exit1")->trigger();
+    QVERIFY(f.isVisible());
+    accept = true;
+    f.commitFocusedEntry = [&] {
+        state().run.FileChanged = true; // the typed value differed from the stored one
+        return true;
+    };
+    AppSession::clearRequests();
+    Dialogs::setNextAnswer(QMessageBox::Cancel);
+    f.action("Exit1")->trigger();
+    QCOMPARE(AppSession::messages().at(0).text, QString("Do you wish to save your current parameter file?"));
+    QVERIFY(f.isVisible());
 }
 
 void TestFileCommands::exit_data() {
