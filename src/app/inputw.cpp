@@ -216,7 +216,7 @@ QString TMyEdit::rowUnits() const {
 }
 
 bool TMyEdit::GetValue() {
-    if (g_committing) return !HasError;
+    if (g_committing || !owner_) return !HasError;
     AppState& st = owner_->appState();
     HasError = false;
     st.run.ErrorMsg.clear();
@@ -341,6 +341,7 @@ TToggle::TToggle(TInputForm* owner, QWidget* parent) : QComboBox(parent), owner_
 }
 
 void TToggle::GetValue() {
+    if (!owner_) return;
     AppState& st = owner_->appState();
     if (st.run.SettingUp) return;
     const int T = owner_->sliceKind();
@@ -496,6 +497,9 @@ TInputForm::~TInputForm() {
     Destroying = true;
     // The sub-window base still changes its state while it is torn down: no handler may run then.
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+    for (auto* e : findChildren<TMyEdit*>()) e->detachOwner();
+    for (auto* t : findChildren<TToggle*>()) t->detachOwner();
+    for (auto* l : findChildren<TRowLabel*>()) l->detachOwner();
     auto& wt = appWindows().WindowTable;
     if (W >= 1 && W <= 2 && wt[static_cast<std::size_t>(W)] == this)
         wt[static_cast<std::size_t>(W)] = nullptr;

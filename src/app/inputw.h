@@ -54,6 +54,8 @@ public:
 
     bool isLocationField() const { return W == 1 && ItemNo == 1; }
     TInputForm* inputForm() const { return owner_; }
+    // Called by the window as it is torn down: events that arrive later find no owner.
+    void detachOwner() { owner_ = nullptr; }
     // The caption of the field's row label and the text of its unit label.
     QString rowCaption() const;
     QString rowUnits() const;
@@ -87,6 +89,8 @@ public:
     int HelpNo = 0;
 
     TInputForm* inputForm() const { return owner_; }
+    // Called by the window as it is torn down: events that arrive later find no owner.
+    void detachOwner() { owner_ = nullptr; }
     // Stores the choice (index + 1, 0 with none chosen); marks the case changed when the stored
     // choice differs.
     void GetValue();
@@ -115,6 +119,7 @@ class TRowLabel : public QLabel {
 public:
     TRowLabel(TInputForm* owner, QWidget* parent);
     int Tag = 0;
+    void detachOwner() { owner_ = nullptr; }
     void setHighlighted(bool on);
 
 protected:
