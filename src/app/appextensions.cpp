@@ -1,8 +1,8 @@
 // The window units of the program plug into the frame here: each adds one call that sets its
 // builders, menu commands and drop-down handlers (see mainwindow.h). Called once at the end of
 // the frame's constructor.
-#include "app/editwindowcommands.h"
 #include "app/casecommands.h"
+#include "app/editwindowcommands.h"
 #include "app/loadu.h"
 #include "app/mainwindow.h"
 #include "app/monthly.h"

@@ -14,9 +14,9 @@ struct AppWindows {
     // Child windows by number 1..9 (1 system input, 2 economics input, 3 performance results,
     // 4 economics results); null = absent.
     std::array<QPointer<TGForm>, 10> WindowTable{};
-    QPointer<TGForm> ActiveGForm;         // input or plot window activated last
-    QPointer<TGForm> CurrentInputForm;    // input window activated last
-    QPointer<QLineEdit> CurrentEdit;      // numeric parameter field that has the focus
+    QPointer<TGForm> ActiveGForm;      // input or plot window activated last
+    QPointer<TGForm> CurrentInputForm; // input window activated last
+    QPointer<QLineEdit> CurrentEdit;   // numeric parameter field that has the focus
     int ScreenFontHeight = 0;
 };
 

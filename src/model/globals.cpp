@@ -45,7 +45,11 @@ const DeclTables& declTables() {
 }
 } // namespace
 
-const std::array<double, 13>& CosDecl() { return declTables().cos; }
-const std::array<double, 13>& SinDecl() { return declTables().sin; }
+const std::array<double, 13>& CosDecl() {
+    return declTables().cos;
+}
+const std::array<double, 13>& SinDecl() {
+    return declTables().sin;
+}
 
 } // namespace pvz

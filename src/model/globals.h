@@ -59,8 +59,12 @@ private:
 inline constexpr int NumMonthlySlots = 18;
 // A stored value of -990 or less names a series.
 inline constexpr double SeriesMarkerLimit = -990.0;
-inline bool isSeriesMarker(double v) { return v <= SeriesMarkerLimit; }
-inline int ownerKey(int W, int T, int item) { return W * 1000 + T * 100 + item; }
+inline bool isSeriesMarker(double v) {
+    return v <= SeriesMarkerLimit;
+}
+inline int ownerKey(int W, int T, int item) {
+    return W * 1000 + T * 100 + item;
+}
 
 // ---- Case data: what the user edits and a case file stores ---------------------------------
 struct CaseData {
@@ -88,7 +92,7 @@ struct LocationData {
 
 // ---- Calculation set-up derived from the row tables -----------------------------------------
 struct CalcSetup {
-    std::int16_t SystemType = 0; // copied from WindowType[1] before a run
+    std::int16_t SystemType = 0;                              // copied from WindowType[1] before a run
     std::array<std::array<std::int16_t, 5>, 6> NItemsTable{}; // [1..5 window][1..4 kind]
 };
 
@@ -146,14 +150,14 @@ AppState& state();
 
 // ---- Typed constants ----------------------------------------------------------------------
 inline constexpr std::array<double, 13> MonthDecl = {0, -21, -13, -2, 9, 19, 23, 21, 13, 2, -10, -19, -23};
-inline constexpr std::array<std::int16_t, 13> DaysInMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-inline constexpr std::array<double, 11> IAMTable = {0,     1.0,   0.999, 0.998, 0.995, 0.986,
-                                                    0.964, 0.91,  0.781, 0.49,  0.0};
+inline constexpr std::array<std::int16_t, 13> DaysInMonth = {0,  31, 28, 31, 30, 31, 30,
+                                                             31, 31, 30, 31, 30, 31};
+inline constexpr std::array<double, 11> IAMTable = {0,     1.0,  0.999, 0.998, 0.995, 0.986,
+                                                    0.964, 0.91, 0.781, 0.49,  0.0};
 inline constexpr std::array<double, 2> SolarConst = {4871, 428}; // [SI] kJ/m^2-hr, [Eng] Btu/hr-ft^2
 inline constexpr std::array<double, 5> NOCTConst = {0, 1.8, 1.0, 68, 20};
-inline constexpr std::array<const char*, 14> MonthNames = {"",    "Jan", "Feb", "Mar", "Apr",
-                                                           "May", "Jun", "Jul", "Aug", "Sep",
-                                                           "Oct", "Nov", "Dec", " Yr"};
+inline constexpr std::array<const char*, 14> MonthNames = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", " Yr"};
 inline constexpr const char* FileVersionText = "5.80";
 inline constexpr const char* VersionNo = "3.63W";
 

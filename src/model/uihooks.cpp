@@ -31,7 +31,11 @@ RecordingUiHooks& builtIn() {
 UiHooks* current = nullptr;
 } // namespace
 
-UiHooks& uiHooks() { return current ? *current : builtIn(); }
-void setUiHooks(UiHooks* hooks) { current = hooks; }
+UiHooks& uiHooks() {
+    return current ? *current : builtIn();
+}
+void setUiHooks(UiHooks* hooks) {
+    current = hooks;
+}
 
 } // namespace pvz
