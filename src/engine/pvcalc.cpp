@@ -5,6 +5,7 @@
 #include "engine/monthlyseries.h"
 #include "engine/solar.h"
 #include "model/real48.h"
+#include "model/rows.h"
 
 #include <array>
 #include <cmath>
@@ -17,18 +18,7 @@ using namespace solar;
 using namespace arrayperf;
 
 int CollectorRowCount(int collectorType) {
-    switch (collectorType) {
-    case 1:
-        return 3;
-    case 2:
-        return 6;
-    case 3:
-        return 4;
-    case 4:
-        return 2;
-    default:
-        return 0;
-    }
+    return arrayRowCount(collectorType);
 }
 
 namespace {
