@@ -36,16 +36,7 @@ TSelectWEADialog::TSelectWEADialog(AppState& st, QWidget* parent)
     f.setBold(true);
     setFont(f);
 
-    Label1 = new QLabel("Filename", this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(8, 6, 125, 16);
-
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setGeometry(8, 24, 125, 165);
-    ListBox1->setFont(weatherListFont());
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Label1->setBuddy(ListBox1);
+    addWeatherFileList(this, Label1, ListBox1);
 
     ListBox2 = new QListWidget(this);
     ListBox2->setObjectName("ListBox2");

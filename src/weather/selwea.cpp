@@ -20,6 +20,19 @@ QFont weatherListFont() {
     return f;
 }
 
+void addWeatherFileList(QWidget* dialog, QLabel*& label, QListWidget*& list) {
+    label = new QLabel("Filename", dialog);
+    label->setObjectName("Label1");
+    label->setGeometry(8, 6, 125, 16);
+
+    list = new QListWidget(dialog);
+    list->setObjectName("ListBox1");
+    list->setGeometry(8, 24, 125, 165);
+    list->setFont(weatherListFont());
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    label->setBuddy(list);
+}
+
 int ListWeatherFiles(AppState& st, QListWidget* list) {
     const QSignalBlocker block(list);
     list->clear();
@@ -43,16 +56,7 @@ TSelectWEAFileDlg::TSelectWEAFileDlg(AppState& st, QWidget* parent)
     setModal(true);
     setFixedSize(252, 206);
 
-    Label1 = new QLabel("Filename", this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(8, 6, 125, 16);
-
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setGeometry(8, 24, 125, 165);
-    ListBox1->setFont(weatherListFont());
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Label1->setBuddy(ListBox1);
+    addWeatherFileList(this, Label1, ListBox1);
 
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");

@@ -26,6 +26,10 @@ int ListWeatherFiles(AppState& st, QListWidget* list);
 // Monospace font of the weather dialogs' lists, 13 pixels high.
 QFont weatherListFont();
 
+// Builds a weather dialog's file list at the left: the caption "Filename" (Label1) over a
+// single-selection list (ListBox1) in the lists' font.
+void addWeatherFileList(QWidget* dialog, QLabel*& label, QListWidget*& list);
+
 class TSelectWEAFileDlg : public QDialog {
     Q_OBJECT
 public:
