@@ -176,16 +176,7 @@ void TEconOutU::GridDrawCell(QPainter& p, const QRect& rect, int col, int row, b
         return;
     }
     if (row == 0) {
-        auto centred = [&](const QString& s, int offset) {
-            textOut(p, x + (rect.width() - textWidth(p, s)) / 2, y + offset, s);
-        };
-        const int bar = text.indexOf('|');
-        if (bar < 0) {
-            centred(text, 10);
-        } else {
-            centred(text.left(bar), 10);
-            centred(text.mid(bar + 1), 25);
-        }
+        headingOut(p, rect, text);
         return;
     }
     textOut(p, rect.right() + 1 - 25 - textWidth(p, text), y + 4, text);

@@ -245,6 +245,19 @@ void textOut(QPainter& p, int x, int y, const QString& s) {
     p.drawText(x, y + p.fontMetrics().ascent(), s);
 }
 
+void headingOut(QPainter& p, const QRect& rect, const QString& text) {
+    auto centred = [&](const QString& s, int offset) {
+        textOut(p, rect.left() + (rect.width() - textWidth(p, s)) / 2, rect.top() + offset, s);
+    };
+    const int bar = text.indexOf('|');
+    if (bar < 0) {
+        centred(text, 10);
+    } else {
+        centred(text.left(bar), 10);
+        centred(text.mid(bar + 1), 25);
+    }
+}
+
 QColor buttonFace(const QWidget* w) {
     return w->palette().color(QPalette::Button);
 }

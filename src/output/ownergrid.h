@@ -125,6 +125,9 @@ namespace griddraw {
 int textWidth(const QPainter& p, const QString& s);
 // Draws s with its top-left corner at (x, y) (y is the top of the text, not its baseline).
 void textOut(QPainter& p, int x, int y, const QString& s);
+// Draws a column heading centred across rect: up to a '|' on a first line 10 pixels down, the
+// rest on a second line 25 pixels down; a heading without '|' is one line.
+void headingOut(QPainter& p, const QRect& rect, const QString& text);
 // The colours the owners fill cells with.
 QColor buttonFace(const QWidget* w);
 QColor windowColour(const QWidget* w);

@@ -142,13 +142,7 @@ void TResults::GridDrawCell(QPainter& p, const QRect& rect, int col, int row, bo
     const QString text = QString::fromStdString(GetMyCell(im, row, col));
     if (row == 0) {
         p.setFont(bold);
-        const int bar = text.indexOf('|');
-        if (bar < 0) {
-            centred(text, 10);
-        } else {
-            centred(text.left(bar), 10);
-            centred(text.mid(bar + 1), 25);
-        }
+        headingOut(p, rect, text);
         p.setFont(regular);
     } else if (col == 0) {
         if (im > 0 && row == 25) {
