@@ -186,6 +186,12 @@ void HideResultWindows() {
     if (wt[4]) wt[4]->Hide();
 }
 
+void markCaseChanged(AppState& st) {
+    st.run.FileChanged = true;
+    st.run.ResultsValid = false;
+    HideResultWindows();
+}
+
 QString inputTableText(const InputTable& t) {
     QString s = t.title + QLatin1Char('\r');
     for (const InputTableRow& r : t.rows) {
@@ -260,9 +266,7 @@ bool TMyEdit::GetValue() {
     // Compared at storage precision: a value left as it was shown changes nothing.
     if (MissingSeries || roundToReal48(v) != stored) {
         st.cs.Params.set(W, T, ItemNo, v);
-        st.run.ResultsValid = false;
-        st.run.FileChanged = true;
-        HideResultWindows();
+        markCaseChanged(st);
     }
     if (MissingSeries) {
         MissingSeries = false;

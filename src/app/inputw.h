@@ -260,5 +260,7 @@ bool commitCurrentEdit();
 bool commitInProgress();
 // Hides the performance and economics results windows where they exist.
 void HideResultWindows();
+// The case on screen changed: it needs saving, and its results are invalid and hidden.
+void markCaseChanged(AppState& st);
 
 } // namespace pvz

@@ -216,9 +216,7 @@ int TLoadForm::execModal() {
 }
 
 void TLoadForm::loadChanged(AppState& st) {
-    st.run.FileChanged = true;
-    st.run.ResultsValid = false;
-    HideResultWindows();
+    markCaseChanged(st);
 }
 
 bool TLoadForm::eventFilter(QObject* watched, QEvent* event) {

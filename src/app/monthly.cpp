@@ -146,9 +146,7 @@ void TMonthlyDlg::refuseRow(int i, const std::string& message) {
 }
 
 void TMonthlyDlg::seriesChanged() {
-    st_.run.FileChanged = true;
-    st_.run.ResultsValid = false;
-    HideResultWindows();
+    markCaseChanged(st_);
 }
 
 void TMonthlyDlg::OKBtnClick() {

@@ -159,11 +159,7 @@ bool TSelectWEADialog::OKBtnClick() {
         return false;
     }
     showLocationName();
-    if (!sameLocation(holdLoc_, st_.loc)) {
-        st_.run.FileChanged = true;
-        st_.run.ResultsValid = false;
-        HideResultWindows();
-    }
+    if (!sameLocation(holdLoc_, st_.loc)) markCaseChanged(st_);
     return true;
 }
 
