@@ -268,11 +268,7 @@ bool TMyEdit::GetValue() {
         st.cs.Params.set(W, T, ItemNo, v);
         markCaseChanged(st);
     }
-    if (MissingSeries) {
-        MissingSeries = false;
-        setStyleSheet(QString());
-        setToolTip(QString());
-    }
+    clearMissingSeries();
     ShownText = text();
     return true;
 }
@@ -280,6 +276,13 @@ bool TMyEdit::GetValue() {
 void TMyEdit::showText(const QString& t) {
     ShownText = t;
     setText(t);
+}
+
+void TMyEdit::clearMissingSeries() {
+    if (!MissingSeries) return;
+    MissingSeries = false;
+    setStyleSheet(QString());
+    setToolTip(QString());
 }
 
 bool TMyEdit::event(QEvent* e) {
@@ -562,11 +565,7 @@ void TInputForm::showStoredValue(int i) {
     e->IsMonthly = false;
     e->EXNo = 0;
     e->HasError = false;
-    if (e->MissingSeries) {
-        e->MissingSeries = false;
-        e->setStyleSheet(QString());
-        e->setToolTip(QString());
-    }
+    e->clearMissingSeries();
     if (!isSeriesMarker(v)) {
         e->showText(q(FormatReal(v, e->form)));
         return;

@@ -51,6 +51,8 @@ public:
     QString ShownText;
     // Shows a text that stands for the stored value (no commit until the user changes it).
     void showText(const QString& t);
+    // The field no longer shows a missing series (the error colour and hint go).
+    void clearMissingSeries();
 
     bool isLocationField() const { return W == 1 && ItemNo == 1; }
     TInputForm* inputForm() const { return owner_; }

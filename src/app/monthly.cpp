@@ -34,14 +34,6 @@ SeriesParam paramOf(const TMyEdit& f) {
     return SeriesParam{f.W, f.ItemNo, f.TestType};
 }
 
-// The field no longer shows a missing series.
-void clearMissing(TMyEdit& f) {
-    if (!f.MissingSeries) return;
-    f.MissingSeries = false;
-    f.setStyleSheet(QString());
-    f.setToolTip(QString());
-}
-
 } // namespace
 
 TMonthlyDlg::TMonthlyDlg(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
@@ -175,7 +167,7 @@ void TMonthlyDlg::OKBtnClick() {
     field->EXNo = exNo;
     field->IsMonthly = true;
     field->HasError = false;
-    clearMissing(*field);
+    field->clearMissingSeries();
     field->setText(field->TestType == 18                            ? QStringLiteral("Schedule")
                    : field->TestType == 16 || field->TestType == 17 ? QStringLiteral("Ang Dep")
                                                                     : QStringLiteral("Monthly"));
@@ -202,7 +194,7 @@ void TMonthlyDlg::ConstantBtnClick() {
     field->EXNo = 0;
     field->IsMonthly = false;
     field->HasError = false;
-    clearMissing(*field);
+    field->clearMissingSeries();
     field->setText(typed);
     if (seriesStateDiffers(before, st_.cs)) seriesChanged();
     accept();
