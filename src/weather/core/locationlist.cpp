@@ -1,12 +1,10 @@
 #include "weather/core/locationlist.h"
 
-#include "model/binio.h"
 #include "model/fileerror.h"
 #include "weather/core/datarec.h"
 #include "weather/core/weatherfile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -97,12 +95,7 @@ int findLocationEntry(const std::vector<LocationEntry>& list, const PStr<32>& ci
 bool readLocationNames(const std::string& path, std::vector<std::string>& names, std::string& error) {
     names.clear();
     std::vector<std::uint8_t> bytes;
-    std::string detail;
-    errno = 0;
-    if (!readWholeFile(path, bytes, detail)) {
-        error = fileIoError(errno ? errno : EIO, "reading", path, detail);
-        return false;
-    }
+    if (!readWeatherFileBytes(path, bytes, error)) return false;
     std::size_t count = bytes.size() / DataRecSize;
     const std::size_t maxCount = static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max());
     const bool tooMany = count > maxCount;
@@ -119,9 +112,7 @@ bool readLocationNames(const std::string& path, std::vector<std::string>& names,
         return false;
     }
     if (bytes.size() % DataRecSize != 0) {
-        error = fileIoError(FileErrReadPastEnd, "reading", path,
-                            "its length (" + std::to_string(bytes.size()) +
-                                " bytes) is not a whole number of 455-byte location records");
+        error = partialRecordError(path, static_cast<long long>(bytes.size()));
         return false;
     }
     return true;

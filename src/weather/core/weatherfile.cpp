@@ -124,9 +124,7 @@ bool ReadWeatherRecord(AppState& st, const std::string& fileName, int k, std::st
     const auto size = static_cast<long long>(sb.st_size);
     if (size % static_cast<long long>(DataRecSize) != 0) {
         ::close(fd);
-        error = fileIoError(FileErrReadPastEnd, action, path,
-                            "its length (" + std::to_string(size) +
-                                " bytes) is not a whole number of 455-byte location records");
+        error = partialRecordError(path, size);
         return false;
     }
     const long long count = size / static_cast<long long>(DataRecSize);
@@ -197,9 +195,7 @@ int countWeatherRecords(const std::string& path, std::string& error) {
     }
     const auto size = static_cast<long long>(sb.st_size);
     if (size % static_cast<long long>(DataRecSize) != 0) {
-        error = fileIoError(FileErrReadPastEnd, "reading", path,
-                            "its length (" + std::to_string(size) +
-                                " bytes) is not a whole number of 455-byte location records");
+        error = partialRecordError(path, size);
         return -1;
     }
     const long long n = size / static_cast<long long>(DataRecSize);
@@ -210,18 +206,27 @@ int countWeatherRecords(const std::string& path, std::string& error) {
     return static_cast<int>(n);
 }
 
-bool readWeatherFileRecords(const std::string& path, std::vector<DataRec>& out, std::string& error) {
-    std::vector<std::uint8_t> bytes;
+bool readWeatherFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
     errno = 0;
     std::string detail;
     if (!readWholeFile(path, bytes, detail)) {
         error = fileIoError(errno ? errno : EIO, "reading", path, detail);
         return false;
     }
+    return true;
+}
+
+std::string partialRecordError(const std::string& path, long long size) {
+    return fileIoError(FileErrReadPastEnd, "reading", path,
+                       "its length (" + std::to_string(size) +
+                           " bytes) is not a whole number of 455-byte location records");
+}
+
+bool readWeatherFileRecords(const std::string& path, std::vector<DataRec>& out, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!readWeatherFileBytes(path, bytes, error)) return false;
     if (bytes.size() % DataRecSize != 0) {
-        error = fileIoError(FileErrReadPastEnd, "reading", path,
-                            "its length (" + std::to_string(bytes.size()) +
-                                " bytes) is not a whole number of 455-byte location records");
+        error = partialRecordError(path, static_cast<long long>(bytes.size()));
         return false;
     }
     std::vector<DataRec> recs(bytes.size() / DataRecSize);

@@ -5,6 +5,7 @@
 #include "model/globals.h"
 #include "weather/core/datarec.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ std::vector<std::string> ListWeatherFiles(const std::string& programDir, String1
 // Number of locations in the file, or -1 (with error) when it cannot be read or its length is
 // not a whole number of records.
 int countWeatherRecords(const std::string& path, std::string& error);
+// The whole file's bytes; on failure error holds the message.
+bool readWeatherFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+// The message for a weather file of `size` bytes that ends inside a record.
+std::string partialRecordError(const std::string& path, long long size);
 // All records of a file; out is replaced only on success.
 bool readWeatherFileRecords(const std::string& path, std::vector<DataRec>& out, std::string& error);
 // Writes the records as a complete weather file; an existing file is replaced only when every
