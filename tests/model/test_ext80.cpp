@@ -1,5 +1,7 @@
 #include "model/ext80.h"
 
+#include "hexbytes.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,16 +14,7 @@
 using namespace pvz;
 
 namespace {
-std::string hex(const Ext80Bytes& b) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (auto x : b) {
-        if (!s.empty()) s += ' ';
-        s += d[x >> 4];
-        s += d[x & 15];
-    }
-    return s;
-}
+using pvz::test::hex;
 
 Ext80Bytes make(bool negative, unsigned exponent, std::uint64_t significand) {
     Ext80Bytes b{};

@@ -1,5 +1,7 @@
 #include "model/real48.h"
 
+#include "hexbytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,18 +9,7 @@
 
 using namespace pvz;
 
-namespace {
-std::string hex(const Real48Bytes& b) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (auto x : b) {
-        if (!s.empty()) s += ' ';
-        s += d[x >> 4];
-        s += d[x & 15];
-    }
-    return s;
-}
-} // namespace
+using pvz::test::hex;
 
 TEST(Real48, CheckBytes) {
     struct Case {
