@@ -1,6 +1,7 @@
 // The economics results window: cell texts, the two layouts, copies and the cash-flow rows, on
 // economics results filled into a test state.
 #include "golden.h"
+#include "resultsframe.h"
 
 #include "app/appglobals.h"
 #include "model/uihooks.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 using namespace pvz;
+using pvz::test::countOf;
 
 namespace {
 
@@ -54,12 +56,6 @@ void fillSynthetic(EconResults& e, int years = 10) {
     e.TaxCredit = 0.0;
 }
 
-int countOf(const std::string& s, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) ++n;
-    return n;
-}
-
 } // namespace
 
 class TstEconOut : public QObject {
@@ -76,14 +72,9 @@ private slots:
         st = std::make_unique<AppState>();
         hooks = RecordingUiHooks();
         setUiHooks(&hooks);
-        frame = std::make_unique<QMainWindow>();
-        mdi = new QMdiArea(frame.get());
-        frame->setCentralWidget(mdi);
-        frame->resize(1200, 900);
+        mdi = test::makeMdiFrame(frame);
         win = new TEconOutU(*st);
-        mdi->addSubWindow(win);
-        frame->show();
-        win->Show();
+        test::showInMdiFrame(*frame, mdi, win);
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
     }
     void cleanup() {

@@ -1,6 +1,7 @@
 // The performance results window: cell texts, copies, tabs, keys and size limits, on results
 // filled into a test state.
 #include "golden.h"
+#include "resultsframe.h"
 
 #include "app/appglobals.h"
 #include "model/uihooks.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace pvz;
+using pvz::test::countOf;
 
 namespace {
 
@@ -68,12 +70,6 @@ public:
     bool setClipboardText(const std::string&) override { return false; }
 };
 
-int countOf(const std::string& s, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) ++n;
-    return n;
-}
-
 } // namespace
 
 class TstResults : public QObject {
@@ -91,14 +87,9 @@ private slots:
         st->calc.SystemType = 1;
         hooks = RecordingUiHooks();
         setUiHooks(&hooks);
-        frame = std::make_unique<QMainWindow>();
-        mdi = new QMdiArea(frame.get());
-        frame->setCentralWidget(mdi);
-        frame->resize(1200, 900);
+        mdi = test::makeMdiFrame(frame);
         win = new TResults(*st);
-        mdi->addSubWindow(win);
-        frame->show();
-        win->Show();
+        test::showInMdiFrame(*frame, mdi, win);
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
     }
     void cleanup() {
