@@ -13,19 +13,10 @@
 
 using namespace pvz;
 using pvz::test::AppSession;
+using pvz::test::fileBytes;
+using pvz::test::writeBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeDamaged(const QString& path) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("abcd", 4)); // not a version number
-}
 
 // Everything a failed command must leave as it was.
 struct Snapshot {
@@ -132,7 +123,7 @@ void TestFileCommands::openOfUnreadableFileChangesNothing() {
     AppSession s;
     const QString a = s.path("a.PVZ"), bad = s.path("bad.PVZ");
     QVERIFY(test::writeCaseFile(a, test::makeTestCase(2, true)));
-    writeDamaged(bad);
+    writeBytes(bad, QByteArray("abcd", 4)); // not a version number
     TZORVENApp& f = s.start();
     Dialogs::setNextFileName(a);
     f.action("Open1")->trigger();

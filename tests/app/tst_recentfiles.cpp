@@ -14,19 +14,10 @@
 
 using namespace pvz;
 using pvz::test::AppSession;
+using pvz::test::fileBytes;
+using pvz::test::writeBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The captions of the recent entries of the File menu, entry 1 first.
 QStringList recentCaptions(TZORVENApp& f) {

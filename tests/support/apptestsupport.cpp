@@ -23,6 +23,17 @@ QString shippedProgramDir() {
 #endif
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 CaseData makeTestCase(int systemKind, bool economics) {
     CaseData cs;
     cs.UnitSystem = SI;

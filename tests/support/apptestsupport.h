@@ -12,6 +12,7 @@
 #include "app/mainwindow.h"
 #include "model/globals.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -28,6 +29,11 @@ QString shippedProgramDir();
 CaseData makeTestCase(int systemKind = 1, bool economics = false);
 // Writes a case file for cs (no location) and returns true on success.
 bool writeCaseFile(const QString& path, const CaseData& cs, const LocationData& loc = LocationData{});
+
+// A file's bytes; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes bytes as the whole file (a failure fails the test).
+void writeBytes(const QString& path, const QByteArray& bytes);
 
 // Puts the shared state and the window table back to their start values.
 void resetSharedState();
