@@ -2,6 +2,7 @@
 
 #include "engine/arrayperf.h"
 #include "engine/calcmsg.h"
+#include "engine/finitescan.h"
 #include "engine/monthlyseries.h"
 #include "engine/solar.h"
 #include "model/real48.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 namespace pvz {
 
@@ -209,10 +211,11 @@ struct SunHour {
     double gammaS;         // azimuth [rad]
     double I0;             // extraterrestrial irradiance, horizontal [W/m^2]
     double kt, Fd;         // hourly clearness index, diffuse fraction [-]
+    IrradianceWeights w;   // weights of the radiation-weighted irradiance [-]
 };
 
 SunHour sunInHour(int h, const MonthContext& mc, bool needAzimuth) {
-    SunHour s{false, 0, 0, 0, 0, 0, 0};
+    SunHour s{false, 0, 0, 0, 0, 0, 0, {}};
     if (!mc.sun.sunRises) return s;
     const HourTables& ht = *mc.hours;
     const auto i = static_cast<std::size_t>(h);
@@ -228,6 +231,7 @@ SunHour sunInHour(int h, const MonthContext& mc, bool needAzimuth) {
     s.I0 = extraterrestrialIrradiance(mc.sun.E, s.cosZen);
     s.kt = hourlyClearness(mc.sun.a, mc.sun.b, ht.cosOmega[i], mc.sun.KT);
     s.Fd = diffuseFraction(s.kt);
+    s.w = irradianceWeights(s.kt);
     return s;
 }
 
@@ -262,7 +266,7 @@ HourRadiation HourlyRadiation(const SunHour& sun, const MonthContext& mc, const 
     r.It = r.kt * r.I0 * r.R * C;
     r.Rf = flatTiltFactor(r.Fd, r.Rb, s.cosBeta, r.G, C);
     r.Ih = r.kt * r.I0 * r.Rf;
-    r.S = effectiveIrradiance(r.kt, r.Rb, r.D, r.G, r.I0, r.It, C);
+    r.S = effectiveIrradiance(sun.w, r.Rb, r.D, r.G, r.I0, r.It, C);
     return r;
 }
 
@@ -270,7 +274,7 @@ HourRadiation HourlyRadiation(const SunHour& sun, const MonthContext& mc, const 
 // alone, and the hour mirrored about noon (or the hour before, for a tracker that faces the sun)
 // often has the very same cos theta: then its modifier is taken over.
 struct IAMOfMonth {
-    std::array<double, 25> cosTheta{}, value{};
+    std::array<double, 25> cosTheta, value; // read only where known
     std::array<bool, 25> known{};
 
     double at(int h, double c) {
@@ -290,40 +294,41 @@ struct IAMOfMonth {
     }
 };
 
-// Items 2..n of the system slice as the run reads them: decoded once (base); in each month only
-// the items that took a month value are read from the block again.
-struct SystemParams {
-    std::array<double, 31> base{};
-    std::array<int, NumMonthlySlots> swapped{}; // items 2..n that own an applying monthly series
-    int nSwapped = 0;
+// Items 2..n of the system slice as a run reads them, each decoded once by the input check: the
+// stored value, and for an item given per month its month values as the parameter block would
+// hold them.
+struct SystemItems {
+    std::array<double, 31> base{}; // as stored
+    std::array<int, 31> slot{};    // the monthly slot whose values the item takes, 0 for none
+    std::array<int, 31> monthly{}; // the items that have a slot, count of them
+    int count = 0;
+    std::array<MonthArray, 31> month; // [item][m], for the items that have a slot
 
-    SystemParams(const std::array<double, 31>& decoded, const AppliedSeries& applied, int n) : base(decoded) {
-        for (int k = 0; k < applied.count; ++k) {
-            const SeriesOwner& o = applied.entries[static_cast<std::size_t>(k)].owner;
-            if (o.W == 1 && o.item >= 2 && o.item <= n)
-                swapped[static_cast<std::size_t>(nSwapped++)] = o.item;
-        }
+    SystemItems() {} // month is filled item by item, for the items that have a slot
+
+    double value(int item, int m) const {
+        const auto i = static_cast<std::size_t>(item);
+        return slot[i] == 0 ? base[i] : month[i][static_cast<std::size_t>(m)];
     }
-    // Loads P[2..n] after InsertMonthlyValues.
-    void load(const CaseData& cs, int sys, std::array<double, 31>& P) const {
-        P = base;
-        for (int k = 0; k < nSwapped; ++k) {
-            const int i = swapped[static_cast<std::size_t>(k)];
-            P[static_cast<std::size_t>(i)] = cs.Params.get(1, sys, i);
+    // Puts the month's values of the items given per month into P.
+    void takeMonth(int m, std::array<double, 31>& P) const {
+        for (int k = 0; k < count; ++k) {
+            const auto i = static_cast<std::size_t>(monthly[static_cast<std::size_t>(k)]);
+            P[i] = month[i][static_cast<std::size_t>(m)];
         }
     }
 };
 
-// The run itself, on inputs that passed ValidatePVInputs; base holds items 2..n of the system
-// slice as stored. Returns the sum of the hours' efficiency and fraction columns, which the month
+// The run itself, on inputs that passed ValidatePVInputs, with the system items they decoded. The
+// month values of series stand in for their markers without being written into the parameter
+// block. Returns the sum of the hours' efficiency and fraction columns, which the month
 // sums do not carry: with them, the month and year rows show whether any result is not finite.
-double CalcPVPerformance(AppState& st, const AppliedSeries& applied, const std::array<double, 31>& base) {
+double CalcPVPerformance(AppState& st, const SystemItems& items, const std::array<MonthSun, 13>& monthSun) {
     CaseData& cs = st.cs;
     PerfResults& pr = st.perf;
     const DataRec& city = st.loc.CityData;
     const int sys = st.calc.SystemType;
     const int NI = st.calc.NItemsTable[1][static_cast<std::size_t>(sys)];
-    const int n = NI + CollectorRowCount(cs.CollectorType);
     const UnitSystemType units = cs.UnitSystem;
     const bool eng = units == Eng;
 
@@ -331,16 +336,17 @@ double CalcPVPerformance(AppState& st, const AppliedSeries& applied, const std::
     pr.SinLat = std::sin(city.Latitude * DegToRad);
 
     std::array<double, 13> Excess{}, Solar{}, Output{}, FMonth{};
-    std::array<double, 31> P{};
+    std::array<double, 31> P = items.base;
     const HourTables& ht = hourTables();
-    const SystemParams params(base, applied, n);
+    const std::array<double, 13>&cosDecl = CosDecl(), &sinDecl = SinDecl();
+    Geometry g;
     double probe = 0;
 
     for (int m = 1; m <= 12; ++m) {
         const auto mi = static_cast<std::size_t>(m);
-        InsertMonthlyValues(cs, applied, m);
-        params.load(cs, sys, P);
-        const Geometry g = GetCollectorGeometry(cs.CollectorType, P, NI);
+        items.takeMonth(m, P);
+        // the geometry changes from month to month only with an item given per month
+        if (m == 1 || items.count > 0) g = GetCollectorGeometry(cs.CollectorType, P, NI);
         double area = g.area;
         const double C = g.C;
 
@@ -365,16 +371,15 @@ double CalcPVPerformance(AppState& st, const AppliedSeries& applied, const std::
 
         MonthContext mc;
         mc.hours = &ht;
-        mc.cosDecl = CosDecl()[mi];
-        mc.sinDecl = SinDecl()[mi];
+        mc.cosDecl = cosDecl[mi];
+        mc.sinDecl = sinDecl[mi];
         mc.declDeg = MonthDecl[mi];
         mc.cosLat = pr.CosLat;
         mc.sinLat = pr.SinLat;
         mc.latDeg = city.Latitude;
         mc.rho = city.rho[mi];
         mc.omegaEW = eastWestHourAngle(mc.cosDecl, mc.sinDecl, mc.cosLat, mc.sinLat);
-        mc.sun = monthlySolarGeometry(mc.declDeg, mc.sinDecl, mc.cosDecl, mc.sinLat, mc.cosLat, city.H9[mi],
-                                      units);
+        mc.sun = monthSun[mi];
 
         const double Tm = eng ? (city.T9[mi] - 32) / 1.8 : city.T9[mi];
         const double swing = ambientSwing(mc.sun.KT);
@@ -460,8 +465,6 @@ double CalcPVPerformance(AppState& st, const AppliedSeries& applied, const std::
             mrow[6] = (1 - s.FMonth) * loadM;
         }
     }
-    RestoreMonthlyMarkers(cs, applied);
-
     // The year, from its months in calendar order.
     double solarY = 0, effSum = 0, loadY = 0, excessY = 0, boughtY = 0;
     for (int m = 1; m <= 12; ++m) {
@@ -491,8 +494,8 @@ struct Checker {
     std::string& error;
     const AppliedSeries& applied;
     int sys = 0, NI = 0, n = 0;
-    std::array<double, 31> base{}; // items 2..n as the block holds them
-    std::array<int, 31> slot{};    // the monthly slot a run writes into each item, 0 for none
+    SystemItems items{};            // items 2..n, decoded as the checks go
+    std::array<MonthSun, 13> sun{}; // the sun of each month at the location, for the run too
 
     bool fail(std::string msg) {
         error = std::move(msg);
@@ -501,15 +504,10 @@ struct Checker {
     std::string label(int item) const { return calcmsg::rowLabel(1, sys, st.cs.CollectorType, item); }
     // " in Mar" for a parameter given per month, nothing otherwise.
     std::string inMonth(int item, int m) const {
-        return slot[static_cast<std::size_t>(item)] ? " in " + calcmsg::monthName(m) : std::string();
+        return items.slot[static_cast<std::size_t>(item)] ? " in " + calcmsg::monthName(m) : std::string();
     }
-    // The value of item in month m during a run (the slots' values are checked by series()).
-    double value(int item, int m) const {
-        const int k = slot[static_cast<std::size_t>(item)];
-        if (k == 0) return base[static_cast<std::size_t>(item)];
-        return roundToReal48(
-            (*st.cs.MonthlySeries[static_cast<std::size_t>(k)])[static_cast<std::size_t>(m)]);
-    }
+    // The value of item in month m during a run (the slots' values are decoded by series()).
+    double value(int item, int m) const { return items.value(item, m); }
 
     bool setup() {
         sys = st.calc.SystemType;
@@ -528,16 +526,19 @@ struct Checker {
             return fail(std::string("The system parameters are stored in ") + (u != 0 ? "English" : "SI") +
                         " units, but the case works in " + (st.cs.UnitSystem == Eng ? "English" : "SI") +
                         " units.");
-        for (int i = 2; i <= n; ++i) base[static_cast<std::size_t>(i)] = st.cs.Params.get(1, sys, i);
+        for (int i = 2; i <= n; ++i) items.base[static_cast<std::size_t>(i)] = st.cs.Params.get(1, sys, i);
         for (int j = 0; j < applied.count; ++j) {
             const auto& e = applied.entries[static_cast<std::size_t>(j)];
             if (e.owner.W == 1 && e.owner.item >= 2 && e.owner.item <= n)
-                slot[static_cast<std::size_t>(e.owner.item)] = e.k;
+                items.slot[static_cast<std::size_t>(e.owner.item)] = e.k;
         }
+        for (int i = 2; i <= n; ++i)
+            if (items.slot[static_cast<std::size_t>(i)] != 0)
+                items.monthly[static_cast<std::size_t>(items.count++)] = i;
         return true;
     }
 
-    bool all() { return setup() && location() && load() && series() && markers() && divisors(); }
+    bool all() { return setup() && location() && months() && load() && series() && markers() && divisors(); }
 
     bool location() {
         const DataRec& c = st.loc.CityData;
@@ -572,7 +573,19 @@ struct Checker {
         return true;
     }
 
+    // The sun over each month at the location (latitude checked).
+    bool months() {
+        const DataRec& c = st.loc.CityData;
+        const double cosLat = std::cos(c.Latitude * DegToRad), sinLat = std::sin(c.Latitude * DegToRad);
+        const std::array<double, 13>&cosDecl = CosDecl(), &sinDecl = SinDecl();
+        for (std::size_t m = 1; m <= 12; ++m)
+            sun[m] = monthlySolarGeometry(MonthDecl[m], sinDecl[m], cosDecl[m], sinLat, cosLat, c.H9[m],
+                                          st.cs.UnitSystem);
+        return true;
+    }
+
     bool load() {
+        if (tableFinite(st.cs.Load)) return true; // the quick answer; the walk names the first bad hour
         for (int m = 1; m <= 12; ++m)
             for (int h = 1; h <= 24; ++h)
                 if (!std::isfinite(st.cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]))
@@ -581,18 +594,24 @@ struct Checker {
         return true;
     }
 
-    // Every monthly series the run writes into the block holds storable numbers.
+    // Every monthly series that applies to the run holds storable numbers; the month values of
+    // the system items are kept as the block would store them.
     bool series() {
         for (int j = 0; j < applied.count; ++j) {
-            const SeriesOwner& o = applied.entries[static_cast<std::size_t>(j)].owner;
-            const MonthArray& a =
-                *st.cs
-                     .MonthlySeries[static_cast<std::size_t>(applied.entries[static_cast<std::size_t>(j)].k)];
-            for (int m = 1; m <= 12; ++m)
-                if (!fitsReal48(a[static_cast<std::size_t>(m)]))
+            const auto& e = applied.entries[static_cast<std::size_t>(j)];
+            const SeriesOwner& o = e.owner;
+            const MonthArray& a = *st.cs.MonthlySeries[static_cast<std::size_t>(e.k)];
+            const bool kept =
+                o.W == 1 && o.item >= 2 && o.item <= n && items.slot[static_cast<std::size_t>(o.item)] == e.k;
+            for (int m = 1; m <= 12; ++m) {
+                const auto mi = static_cast<std::size_t>(m);
+                const std::optional<Real48Bytes> stored = encodeReal48(a[mi]);
+                if (!stored)
                     return fail("The monthly values of " +
                                 calcmsg::rowLabel(o.W, o.T, st.cs.CollectorType, o.item) +
                                 " hold no valid number for " + calcmsg::monthName(m) + ".");
+                if (kept) items.month[static_cast<std::size_t>(o.item)][mi] = decodeReal48(*stored);
+            }
         }
         return true;
     }
@@ -600,8 +619,8 @@ struct Checker {
     // No parameter the run reads is left holding a series marker.
     bool markers() {
         for (int i = 2; i <= n; ++i) {
-            if (slot[static_cast<std::size_t>(i)] == 0) {
-                if (isSeriesMarker(base[static_cast<std::size_t>(i)]))
+            if (items.slot[static_cast<std::size_t>(i)] == 0) {
+                if (isSeriesMarker(items.base[static_cast<std::size_t>(i)]))
                     return fail(label(i) +
                                 " is marked as given per month, but its monthly values are missing.");
                 continue;
@@ -619,8 +638,6 @@ struct Checker {
     // Parameters that would make a formula divide by zero.
     bool divisors() {
         const UnitSystemType u = st.cs.UnitSystem;
-        const DataRec& c = st.loc.CityData;
-        const double cosLat = std::cos(c.Latitude * DegToRad), sinLat = std::sin(c.Latitude * DegToRad);
         const int cOff = concentrationOffset(st.cs.CollectorType);
         for (int m = 1; m <= 12; ++m) {
             const auto mi = static_cast<std::size_t>(m);
@@ -649,12 +666,10 @@ struct Checker {
             if (!(cap > 0))
                 return fail(label(ItemCapacity) + " must be above 0 for a battery storage system (it is " +
                             calcmsg::num(cap) + inMonth(ItemCapacity, m) + ").");
-            const MonthSun sun = monthlySolarGeometry(MonthDecl[mi], SinDecl()[mi], CosDecl()[mi], sinLat,
-                                                      cosLat, c.H9[mi], u);
-            if (!(sun.KT > 0))
+            if (!(sun[mi].KT > 0))
                 return fail("A battery storage system needs solar radiation in every month with a load: the "
                             "location has none in " +
-                            calcmsg::monthName(m) + (sun.sunRises ? "." : " (the sun does not rise)."));
+                            calcmsg::monthName(m) + (sun[mi].sunRises ? "." : " (the sun does not rise)."));
         }
         return true;
     }
@@ -685,22 +700,6 @@ bool totalsFinite(const AppState& st) {
         ok = ok && std::isfinite(pr.AuxEnergy[m][0]) && std::isfinite(pr.SoldEnergy[m][0]) &&
              std::isfinite(st.cs.Load[m][0]);
     return ok;
-}
-
-// True when no double of the range is an infinity or a NaN (all exponent bits set).
-bool allFinite(const double* first, std::size_t count) {
-    std::uint64_t bad = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint64_t bits;
-        std::memcpy(&bits, first + i, sizeof bits);
-        bad |= static_cast<std::uint64_t>((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u);
-    }
-    return bad == 0;
-}
-
-template <class Table> bool tableFinite(const Table& t) {
-    static_assert(sizeof(t) % sizeof(double) == 0);
-    return allFinite(reinterpret_cast<const double*>(&t), sizeof(t) / sizeof(double));
 }
 
 } // namespace
@@ -758,7 +757,7 @@ bool RunPVCalc(AppState& st, std::string& error) {
         double probe;
         {
             const ParamBlockGuard guard(st.cs.Params);
-            probe = CalcPVPerformance(st, applied, c.base);
+            probe = CalcPVPerformance(st, c.items, c.sun);
         }
         if (!(std::isfinite(probe) && totalsFinite(st)) && !PVResultsFinite(st, error)) {
             st.run.ResultsValid = false;

@@ -181,13 +181,26 @@ inline double flatTiltFactor(double Fd, double Rb, double cosBeta, double G, dou
     return (1 - Fd) * Rb + (1 + cosBeta) * Fd / 2 + G * C;
 }
 
-// Radiation-weighted irradiance that drives the cell temperature rise [W/m^2].
-inline double effectiveIrradiance(double kt, double Rb, double D, double G, double I0, double It, double C) {
+// Weights of the beam-and-ground, cross and sky terms of the radiation-weighted irradiance [-];
+// they depend on the hour's clearness index kt alone.
+struct IrradianceWeights {
+    double A = 0, B = 0, Cd = 0;
+};
+inline IrradianceWeights irradianceWeights(double kt) {
+    IrradianceWeights w;
+    w.A = 0.9226 * kt - 0.1551;
+    w.B = 0.1456 + 0.0544 * std::log(kt);
+    w.Cd = kt * (0.2769 - 0.3184 * kt);
+    return w;
+}
+
+// Radiation-weighted irradiance that drives the cell temperature rise [W/m^2], with the weights
+// of the hour's clearness index.
+inline double effectiveIrradiance(const IrradianceWeights& w, double Rb, double D, double G, double I0,
+                                  double It, double C) {
     if (It <= 0 || I0 <= 0) return 0;
-    const double A = 0.9226 * kt - 0.1551;
-    const double B = 0.1456 + 0.0544 * std::log(kt);
-    const double Cd = kt * (0.2769 - 0.3184 * kt);
-    return (A * ((Rb + G) * (Rb + G)) + B * (2 * Rb * D + 2 * D * G) + Cd * (D * D)) * (I0 * I0) / It / C;
+    return (w.A * ((Rb + G) * (Rb + G)) + w.B * (2 * Rb * D + 2 * D * G) + w.Cd * (D * D)) * (I0 * I0) / It /
+           C;
 }
 
 // Incidence-angle modifier of the cover [-], interpolated in IAMTable by 10-degree steps;
