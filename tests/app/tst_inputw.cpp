@@ -1,6 +1,8 @@
 // The parameter input windows on their own (no frame): building the rows for every kind, the
 // stored values as shown, committing entries with their checks and messages, the choice lists,
 // the keys of a field, unit conversion and the Copy Window text.
+#include "apptestsupport.h"
+
 #include "app/appglobals.h"
 #include "app/inputw.h"
 #include "model/lib1.h"
@@ -63,15 +65,7 @@ struct Fixture {
         setUiHooks(nullptr);
         appWindows() = AppWindows{};
     }
-    TInputForm& build(int W) {
-        auto& slot = W == 1 ? w1 : w2;
-        st.run.CurrentWindowNo = static_cast<std::int16_t>(W);
-        slot = std::make_unique<TInputForm>(st, W);
-        area->addSubWindow(slot.get());
-        appWindows().WindowTable[static_cast<std::size_t>(W)] = slot.get();
-        slot->Show();
-        return *slot;
-    }
+    TInputForm& build(int W) { return test::openInputWindow(W == 1 ? w1 : w2, st, area, W); }
     void showAll() {
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));

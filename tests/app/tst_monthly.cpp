@@ -74,14 +74,7 @@ struct Fixture {
     void build() {
         w2.reset();
         w1.reset();
-        for (int W : {1, 2}) {
-            auto& w = W == 1 ? w1 : w2;
-            st.run.CurrentWindowNo = static_cast<std::int16_t>(W);
-            w = std::make_unique<TInputForm>(st, W);
-            area->addSubWindow(w.get());
-            appWindows().WindowTable[static_cast<std::size_t>(W)] = w.get();
-            w->Show();
-        }
+        for (int W : {1, 2}) test::openInputWindow(W == 1 ? w1 : w2, st, area, W);
     }
     TMyEdit* field(int W, int item) { return (W == 1 ? w1 : w2)->Info[static_cast<std::size_t>(item)].Edit; }
     // Opens the dialog for a field as the opener does, without running it modally.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -32,6 +33,15 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+TInputForm& openInputWindow(std::unique_ptr<TInputForm>& slot, AppState& st, QMdiArea* area, int W) {
+    st.run.CurrentWindowNo = static_cast<std::int16_t>(W);
+    slot = std::make_unique<TInputForm>(st, W);
+    area->addSubWindow(slot.get());
+    appWindows().WindowTable[static_cast<std::size_t>(W)] = slot.get();
+    slot->Show();
+    return *slot;
 }
 
 CaseData makeTestCase(int systemKind, bool economics) {

@@ -9,12 +9,15 @@
 //   s.frame().action("Exit1")->trigger();
 //   QCOMPARE(s.messages().at(0).text, QString("Do you wish to save your current parameter file?"));
 #include "app/dialogs.h"
+#include "app/inputw.h"
 #include "app/mainwindow.h"
 #include "model/globals.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
+
+class QMdiArea;
 
 #include <memory>
 #include <vector>
@@ -34,6 +37,10 @@ bool writeCaseFile(const QString& path, const CaseData& cs, const LocationData& 
 QByteArray fileBytes(const QString& path);
 // Writes bytes as the whole file (a failure fails the test).
 void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Builds input window W on st into slot (W is the current window while it is built), adds it
+// to area, enters it in the window table and shows it.
+TInputForm& openInputWindow(std::unique_ptr<TInputForm>& slot, AppState& st, QMdiArea* area, int W);
 
 // Puts the shared state and the window table back to their start values.
 void resetSharedState();
