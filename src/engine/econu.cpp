@@ -1,6 +1,7 @@
 #include "engine/econu.h"
 
 #include "engine/calcmsg.h"
+#include "engine/finitescan.h"
 #include "engine/monthlyseries.h"
 #include "engine/pvcalc.h"
 #include "model/lib1.h"
@@ -76,7 +77,9 @@ struct MonthlyRow {
 using EconItems = std::array<double, NumEconItems + 1>;
 
 void readEconItems(const CaseData& cs, EconItems& v) {
-    for (int i = 0; i <= NumEconItems; ++i) v[static_cast<std::size_t>(i)] = cs.Params.get(2, 1, i);
+    const std::uint8_t* slice = cs.Params.bytes().data();
+    for (int i = 0; i <= NumEconItems; ++i)
+        v[static_cast<std::size_t>(i)] = decodeReal48(slice + ParamBlock::offset(2, 1, i));
 }
 
 MonthlyRow monthlyRow(const CaseData& cs, const EconItems& items, const AppliedSeries& applied, int item) {
@@ -90,6 +93,17 @@ MonthlyRow monthlyRow(const CaseData& cs, const EconItems& items, const AppliedS
                 ? roundToReal48((*cs.MonthlySeries[static_cast<std::size_t>(k)])[static_cast<std::size_t>(m)])
                 : r.v[0];
     return r;
+}
+
+// Price factors of the hours of a month [-]: rp in the on-peak hours of an on-peak month with
+// peak rates, 1 in every other hour. rp is a stored number (finite), so an off-peak hour's
+// 1 - 0 x (1 - rp) is exactly 1.
+void hourPriceFactors(bool peakMonth, const int* HF, double rp, std::array<double, 25>& w) {
+    w.fill(1);
+    if (!peakMonth) return;
+    const double onPeak = 1 - (1 - rp); // 1 - HF x (1 - rp) x MF with both flags 1
+    for (std::size_t h = 1; h <= 24; ++h)
+        if (HF[h] != 0) w[h] = onPeak;
 }
 
 void CalcEconomics(AppState& st, const EconItems& v, const AppliedSeries& applied) {
@@ -158,18 +172,16 @@ void CalcEconomics(AppState& st, const EconItems& v, const AppliedSeries& applie
             const auto mi_ = static_cast<std::size_t>(m);
             if (hoursMonthly) PeakFlags(hs.v[mi_], hx.v[mi_], 24, HF);
             const double d = DaysInMonth[mi_] / 1000.0;
-            double sL = 0, sA = 0, sS = 0;
-            for (int h = 1; h <= 24; ++h) {
-                const auto hi = static_cast<std::size_t>(h);
-                const double w = pk == 1 ? 1 - HF[h] * (1 - rp.v[mi_]) * MF[m] : 1;
+            std::array<double, 25> factor;
+            hourPriceFactors(pk == 1 && MF[m] != 0, HF, rp.v[mi_], factor);
+            // energy bought and sold: the month's own sums when priced by month, else the year's
+            // running sums carried on hour by hour
+            double sL = 0, sA = pricedMonthly ? 0 : auxW, sS = pricedMonthly ? 0 : soldW;
+            for (std::size_t hi = 1; hi <= 24; ++hi) {
+                const double w = factor[hi];
                 sL += cs.Load[mi_][hi] * w;
-                if (pricedMonthly) {
-                    sA += pr.AuxEnergy[mi_][hi] * w;
-                    sS += pr.SoldEnergy[mi_][hi] * w;
-                } else {
-                    auxW += pr.AuxEnergy[mi_][hi] * w;
-                    soldW += pr.SoldEnergy[mi_][hi] * w;
-                }
+                sA += pr.AuxEnergy[mi_][hi] * w;
+                sS += pr.SoldEnergy[mi_][hi] * w;
             }
             if (pricedMonthly) {
                 load00 += d * sL * pe.v[mi_];
@@ -177,6 +189,8 @@ void CalcEconomics(AppState& st, const EconItems& v, const AppliedSeries& applie
                 sold00 += sS * pe.v[mi_] * sb.v[mi_];
             } else {
                 loadW += d * sL;
+                auxW = sA;
+                soldW = sS;
             }
         }
         if (!pricedMonthly) {
@@ -327,10 +341,11 @@ void CalcEconomics(AppState& st, const EconItems& v, const AppliedSeries& applie
         }
         // Net savings against a system without the array, and their present worth.
         R5 = costNoPV - R1 - R2 - R3 + R4 - R0;
-        R6 = static_cast<double>(R5 / discount(y));
+        const Extended discountY = discount(y);
+        R6 = static_cast<double>(R5 / discountY);
         if (y == last) {
             R5 = R5 + e.ResaleValue;
-            R6 = static_cast<double>(e.ResaleValue / discount(last) + R6);
+            R6 = static_cast<double>(e.ResaleValue / discountY + R6);
         }
         if (y == 0) {
             R5 = R5 - dp * Inv / 100;
@@ -377,6 +392,11 @@ bool CheckEconResults(const AppState& st, std::string& error) {
                     "; the results are not valid.";
             return false;
         }
+    // the quick answer for the usual case; the walk below names the first bad value
+    const int rows = e.NumYears + 2;
+    if (rows >= 1 && rows <= CashFlowRows &&
+        allFinite(e.CashFlow[0].data(), static_cast<std::size_t>(rows) * e.CashFlow[0].size()))
+        return true;
     for (int y = 0; y <= e.NumYears + 1; ++y)
         for (int c = 1; c <= 6; ++c)
             if (!std::isfinite(e.CashFlow[static_cast<std::size_t>(y)][static_cast<std::size_t>(c)])) {
