@@ -13,7 +13,8 @@ double decodeReal48(const std::uint8_t* b) {
     const std::uint64_t sign = (frac >> 39) & 1u;
     frac &= (std::uint64_t{1} << 39) - 1;
     // Every six-byte value is exact as a double: same implicit 1, wider fraction and exponent.
-    const std::uint64_t bits = (sign << 63) | (static_cast<std::uint64_t>(b[0] - 129 + 1023) << 52) | (frac << 13);
+    const std::uint64_t bits =
+        (sign << 63) | (static_cast<std::uint64_t>(b[0] - 129 + 1023) << 52) | (frac << 13);
     double v;
     std::memcpy(&v, &bits, sizeof v);
     return v;
@@ -53,6 +54,8 @@ double roundToReal48(double v) {
     return decodeReal48(*bytes);
 }
 
-bool fitsReal48(double v) { return encodeReal48(v).has_value(); }
+bool fitsReal48(double v) {
+    return encodeReal48(v).has_value();
+}
 
 } // namespace pvz

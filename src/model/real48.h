@@ -16,7 +16,9 @@ inline constexpr double Real48Max = 0x1.fffffffffep+126;
 
 // Decodes six bytes; exponent byte 0 gives 0.0 whatever the other bytes hold.
 double decodeReal48(const std::uint8_t* b);
-inline double decodeReal48(const Real48Bytes& b) { return decodeReal48(b.data()); }
+inline double decodeReal48(const Real48Bytes& b) {
+    return decodeReal48(b.data());
+}
 
 // Encodes with round-to-nearest (ties to even). Values too small for the format flush to zero.
 // NaN, infinities and magnitudes beyond the format's range give std::nullopt.
