@@ -24,8 +24,9 @@ QString fromCp1252(const std::string& bytes) {
 } // namespace
 
 TSelectWEADialog::TSelectWEADialog(AppState& st, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      st_(st) {
+    : TWeatherChoiceDlg(st, parent,
+                        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint) {
     setObjectName("SelectWEADialog");
     setWindowTitle("Select Weather Data");
     setModal(true);
@@ -167,24 +168,6 @@ void TSelectWEADialog::showLocationName() {
     auto* w = qobject_cast<TInputForm*>(appWindows().WindowTable[1].data());
     if (!w || w->rowCount() < 1 || w->Info[1].Kind != LocationRow || !w->Info[1].Edit) return;
     w->Info[1].Edit->showText(QString::fromStdString(st_.loc.CityName.utf8()));
-}
-
-void TSelectWEADialog::CancelBtnClick() {
-    st_.loc.CityNo = static_cast<std::int16_t>(HoldCityNo);
-    st_.loc.WeatherFileName = HoldWDFile;
-}
-
-void TSelectWEADialog::reject() {
-    CancelBtnClick();
-    QDialog::reject();
-}
-
-bool TSelectWEADialog::showModal() {
-    taken_ = false;
-    FormActivate();
-    Dialogs::exec(*this);
-    if (!taken_) CancelBtnClick();
-    return taken_;
 }
 
 } // namespace pvz

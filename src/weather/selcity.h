@@ -8,6 +8,7 @@
 // puts the file name and location number back as they were when the dialog opened.
 #include "model/globals.h"
 #include "weather/core/locationlist.h"
+#include "weather/selwea.h"
 
 #include <QDialog>
 
@@ -23,7 +24,7 @@ inline constexpr int LocationNumberRole = Qt::UserRole + 2;
 // Item data role holding a location entry's text as Windows-1252 bytes (QByteArray).
 inline constexpr int LocationBytesRole = Qt::UserRole + 3;
 
-class TSelectWEADialog : public QDialog {
+class TSelectWEADialog : public TWeatherChoiceDlg {
     Q_OBJECT
 public:
     explicit TSelectWEADialog(AppState& st, QWidget* parent = nullptr);
@@ -37,13 +38,11 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
-    int HoldCityNo = 0;
-    String15 HoldWDFile;
     int LastIndex1 = -1; // file-list row shown last
 
     // Lists the files, selects the current one, records what Cancel restores and lists the
     // locations of the current file.
-    void FormActivate();
+    void FormActivate() override;
     // Rebuilds the location list from the file WeatherFileName in the chosen order and selects
     // the entry of the current location. A file that cannot be read is reported; the list then
     // keeps the locations read before the failure.
@@ -55,24 +54,13 @@ public:
     // Takes the selected location. False, with nothing changed, when no location is selected
     // or its record cannot be read (the error is shown); the dialog then stays open.
     bool OKBtnClick();
-    // Puts CityNo and WeatherFileName back to their values at activation.
-    void CancelBtnClick();
-
     LocationOrder order() const;
-
-    // Activates the dialog and runs it modally; any close other than a taken OK restores as
-    // Cancel does. Returns true when a location was taken.
-    bool showModal();
-
-    void reject() override;
 
 private:
     void updateOk();
     void showLocationName();
 
-    AppState& st_;
     LocationData holdLoc_;
-    bool taken_ = false;
 };
 
 } // namespace pvz

@@ -49,8 +49,29 @@ int ListWeatherFiles(AppState& st, QListWidget* list) {
     return taken;
 }
 
+TWeatherChoiceDlg::TWeatherChoiceDlg(AppState& st, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), st_(st) {}
+
+void TWeatherChoiceDlg::CancelBtnClick() {
+    st_.loc.CityNo = static_cast<std::int16_t>(HoldCityNo);
+    st_.loc.WeatherFileName = HoldWDFile;
+}
+
+void TWeatherChoiceDlg::reject() {
+    CancelBtnClick();
+    QDialog::reject();
+}
+
+bool TWeatherChoiceDlg::showModal() {
+    taken_ = false;
+    FormActivate();
+    Dialogs::exec(*this);
+    if (!taken_) CancelBtnClick();
+    return taken_;
+}
+
 TSelectWEAFileDlg::TSelectWEAFileDlg(AppState& st, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), st_(st) {
+    : TWeatherChoiceDlg(st, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("SelectWEAFileDlg");
     setWindowTitle("Select the Weather File");
     setModal(true);
@@ -94,24 +115,6 @@ bool TSelectWEAFileDlg::OKBtnClick() {
     if (sel.isEmpty()) return false;
     st_.loc.WeatherFileName.assignUtf8(sel.front()->data(WeatherFileNameRole).toString().toStdString());
     return true;
-}
-
-void TSelectWEAFileDlg::CancelBtnClick() {
-    st_.loc.CityNo = static_cast<std::int16_t>(HoldCityNo);
-    st_.loc.WeatherFileName = HoldWDFile;
-}
-
-void TSelectWEAFileDlg::reject() {
-    CancelBtnClick();
-    QDialog::reject();
-}
-
-bool TSelectWEAFileDlg::showModal() {
-    taken_ = false;
-    FormActivate();
-    Dialogs::exec(*this);
-    if (!taken_) CancelBtnClick();
-    return taken_;
 }
 
 } // namespace pvz

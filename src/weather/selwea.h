@@ -30,7 +30,30 @@ QFont weatherListFont();
 // single-selection list (ListBox1) in the lists' font.
 void addWeatherFileList(QWidget* dialog, QLabel*& label, QListWidget*& list);
 
-class TSelectWEAFileDlg : public QDialog {
+// Base of the weather dialogs that choose a file (and a location): what Cancel restores and
+// the modal run in which any close other than a taken OK restores as Cancel does.
+class TWeatherChoiceDlg : public QDialog {
+    Q_OBJECT
+public:
+    TWeatherChoiceDlg(AppState& st, QWidget* parent, Qt::WindowFlags flags);
+
+    int HoldCityNo = 0;
+    String15 HoldWDFile;
+
+    // Lists the files and records the values that Cancel restores.
+    virtual void FormActivate() = 0;
+    // Puts CityNo and WeatherFileName back to their values at activation.
+    void CancelBtnClick();
+    // Activates the dialog and runs it modally. Returns true when OK took a choice.
+    bool showModal();
+    void reject() override;
+
+protected:
+    AppState& st_;
+    bool taken_ = false;
+};
+
+class TSelectWEAFileDlg : public TWeatherChoiceDlg {
     Q_OBJECT
 public:
     explicit TSelectWEAFileDlg(AppState& st, QWidget* parent = nullptr);
@@ -40,27 +63,12 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
-    int HoldCityNo = 0;
-    String15 HoldWDFile;
-
-    // Lists the files and records the values that Cancel restores.
-    void FormActivate();
+    void FormActivate() override;
     // WeatherFileName := the selected file. False (nothing changed) when no file is selected.
     bool OKBtnClick();
-    // Puts CityNo and WeatherFileName back to their values at activation.
-    void CancelBtnClick();
-
-    // Activates the dialog and runs it modally; any close other than a taken OK restores as
-    // Cancel does. Returns true when a file was chosen.
-    bool showModal();
-
-    void reject() override;
 
 private:
     void updateOk();
-
-    AppState& st_;
-    bool taken_ = false;
 };
 
 } // namespace pvz
