@@ -8,7 +8,8 @@ namespace pvz {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("PV Zorven");
-    setApplicationDisplayName("PV Zorven");
+    // No display name: the platform would append it to every dialog's caption ("Hourly Load — PV
+    // Zorven"), and the captions stand as the program gives them.
     setOrganizationName("PV Zorven");
 }
 

@@ -77,6 +77,9 @@ protected:
             return QObject::eventFilter(watched, e);
         QWidget* popup = QApplication::activePopupWidget();
         if (!popup && !QApplication::activeModalWidget()) return QObject::eventFilter(watched, e);
+        // A key press reaches the native window before the widget that has the focus; only the
+        // widget tells whose topic it is.
+        if (!watched->isWidgetType()) return QObject::eventFilter(watched, e);
         if (e->type() == QEvent::ShortcutOverride) {
             e->accept(); // the key comes as a key press, not as the frame's F1 item
             return true;

@@ -314,6 +314,8 @@ void TestHelpAbout::f1InAModalDialog_data() {
                               << "601";
     QTest::newRow("load") << "actionChangeViewLoad"
                           << "501";
+    QTest::newRow("Printer Setup") << "actionPrinterSetup"
+                                   << "105";
 }
 
 void TestHelpAbout::f1InAModalDialog() {
@@ -328,8 +330,8 @@ void TestHelpAbout::f1InAModalDialog() {
         d.setWindowModality(Qt::ApplicationModal);
         d.show();
         if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
-        QWidget* target = d.focusWidget() ? d.focusWidget() : &d;
-        QTest::keyClick(target, Qt::Key_F1);
+        // Through the dialog's native window, as a key from the keyboard arrives.
+        QTest::keyClick(d.windowHandle(), Qt::Key_F1);
         if (auto* v = d.findChild<HelpViewer*>()) {
             shown = v->browser()->source().fragment();
             // Clicks reach it while the dialog runs: its Contents button works.
