@@ -25,12 +25,6 @@ void makeResultsWindowsFollow(CaseDocument& doc, QObject* context) {
         for (int i : {3, 4})
             if (ChildWindow* w = windowTable()[static_cast<std::size_t>(i)]) w->hideWindow();
     });
-    // Economics switched off: the economic results of the last calculation are no longer the
-    // case's, so their window goes with them.
-    QObject::connect(&doc, &CaseDocument::caseChanged, context, [&doc] {
-        if (economicsResultsValid(doc.state())) return;
-        if (ChildWindow* e = windowTable()[4]) e->hideWindow();
-    });
     QObject::connect(&doc, &CaseDocument::resultsCalculated, context, [&doc] {
         bringToFront(3);
         if (doc.economicsOn())

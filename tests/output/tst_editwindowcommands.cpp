@@ -266,22 +266,6 @@ private slots:
         closeMenu("menuWindows");
     }
 
-    // Economics switched off after a calculation: the economic results window goes, the
-    // performance results stay (they do not depend on the economics).
-    void economicsOffTakesTheEconomicResultsWindowAway() {
-        calculate();
-        QVERIFY(child(3)->isVisible() && child(4)->isVisible());
-        app->action("actionEconomicsOff")->trigger();
-        QVERIFY(child(4)->isHidden() && !child(4)->ShownByUser);
-        QVERIFY(child(3)->isVisible());
-        openMenu("menuWindows");
-        QVERIFY(enabled("actionShowPerformanceResults") && !enabled("actionShowEconomicsResults"));
-        closeMenu("menuWindows");
-        app->action("actionEconomicsOn")->trigger();
-        calculate();
-        QVERIFY(child(3)->isVisible() && child(4)->isVisible());
-    }
-
     void tileAndCascadeArrangeTheShownWindows() {
         calculate();
         app->action("actionTile")->trigger();
