@@ -24,6 +24,30 @@ QPointer<plot::PlotWindow>& windowSlot() {
     return w;
 }
 
+// The frame the plot window goes into, known once the plot commands are installed.
+QPointer<MainWindow>& plotFrame() {
+    static QPointer<MainWindow> f;
+    return f;
+}
+
+// The plot window while it exists; asking whether there are plots does not make one.
+plot::PlotWindow* existingPlotWindow() {
+    return windowSlot().data();
+}
+
+void createPlotWindow(MainWindow& app) {
+    auto* window = new plot::PlotWindow;
+    windowSlot() = window;
+    app.addChildWindow(window);
+    window->hideWindow();
+    // The Edit menu, the Print dialog and the case writer follow the child activated last.
+    QObject::connect(window, &QMdiSubWindow::windowStateChanged, window,
+                     [window](Qt::WindowStates before, Qt::WindowStates now) {
+                         if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+                             appWindows().LastActiveWindow = window;
+                     });
+}
+
 // The frame's dialog of the given kind, made on first use and kept (it remembers its choices).
 template <class Dialog> Dialog& keptDialog(MainWindow& app) {
     auto* dialog = app.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly);
@@ -38,7 +62,9 @@ void showNewPlot(MainWindow& app, std::vector<plot::Curve> curves, plot::PlotOri
 
 } // namespace
 
+// The plot window is made when first needed, so the start-up does not wait for it.
 plot::PlotWindow* thePlotWindow() {
+    if (MainWindow* app = plotFrame(); !windowSlot() && app) createPlotWindow(*app);
     return windowSlot().data();
 }
 
@@ -79,43 +105,34 @@ void parametricPlotCommand(MainWindow& app) {
 }
 
 void installPlotWindow(MainWindow& app) {
-    auto* window = new plot::PlotWindow;
-    windowSlot() = window;
-    app.addChildWindow(window);
-    window->hideWindow();
-    // The Edit menu, the Print dialog and the case writer follow the child activated last.
-    QObject::connect(window, &QMdiSubWindow::windowStateChanged, window,
-                     [window](Qt::WindowStates before, Qt::WindowStates now) {
-                         if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-                             appWindows().LastActiveWindow = window;
-                     });
+    plotFrame() = &app;
 
     app.disposeAllPlots = [] {
-        if (plot::PlotWindow* w = thePlotWindow()) w->disposeAllPlots();
+        if (plot::PlotWindow* w = existingPlotWindow()) w->disposeAllPlots();
     };
     app.plotCount = [] {
-        const plot::PlotWindow* w = thePlotWindow();
+        const plot::PlotWindow* w = existingPlotWindow();
         return w ? w->plotCount() : 0;
     };
     app.showPlotWindow = [&app] {
-        plot::PlotWindow* w = thePlotWindow();
+        plot::PlotWindow* w = existingPlotWindow();
         if (!w) return;
         w->showWindow();
         app.mdiArea()->setActiveSubWindow(w);
     };
     app.plotSection = [] {
-        const plot::PlotWindow* w = thePlotWindow();
+        const plot::PlotWindow* w = existingPlotWindow();
         return w ? w->plotSection() : std::vector<std::uint8_t>(NoPlotsSection.begin(), NoPlotsSection.end());
     };
     editCommandHooks().copyPlotWindow = [](ChildWindow& child) {
         if (auto* w = qobject_cast<plot::PlotWindow*>(&child)) w->copyWindow();
     };
     printDialogHooks().plotCaptions = [] {
-        const plot::PlotWindow* w = thePlotWindow();
+        const plot::PlotWindow* w = existingPlotWindow();
         return w ? w->plotTitles() : QStringList();
     };
     printDialogHooks().printPlot = [](PrintJob& job, int k) {
-        if (plot::PlotWindow* w = thePlotWindow()) w->printPlot(job, k - 1);
+        if (plot::PlotWindow* w = existingPlotWindow()) w->printPlot(job, k - 1);
     };
 
     app.setCommand("actionMonthlyPlot", [&app] { monthlyPlotCommand(app); });

@@ -59,7 +59,7 @@ WeatherMenuHooks& weatherMenuHooks() {
     return h;
 }
 
-// The selection dialogs are made when first asked for, so the start-up does not wait for them.
+// The weather dialogs are made when first asked for, so the start-up does not wait for them.
 LocationDialog* theLocationDialog() {
     if (MainWindow* app = ownerFrame(); !locationDialog() && app)
         locationDialog() = new LocationDialog(app->document(), app);
@@ -71,9 +71,13 @@ WeatherFileDialog* theWeatherFileDialog() {
     return fileDialog().data();
 }
 WeatherDataDialog* weatherDataDialog() {
+    if (MainWindow* app = ownerFrame(); !dataDialog() && app)
+        dataDialog() = new WeatherDataDialog(app->document(), app);
     return dataDialog().data();
 }
 NewWeatherFileDialog* newWeatherFileDialog() {
+    if (MainWindow* app = ownerFrame(); !builderDialog() && app)
+        builderDialog() = new NewWeatherFileDialog(app->document(), app);
     return builderDialog().data();
 }
 
@@ -107,8 +111,6 @@ void createWeatherFileCommand() {
 
 void installWeatherMenu(MainWindow& app) {
     ownerFrame() = &app;
-    dataDialog() = new WeatherDataDialog(app.document(), &app);
-    builderDialog() = new NewWeatherFileDialog(app.document(), &app);
     weatherMenuHooks().showWeatherEditor = [](bool addNew) {
         WeatherDataDialog* d = weatherDataDialog();
         return d && d->showModal(addNew);

@@ -9,6 +9,7 @@
 #include "gui/childwindow.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
@@ -194,6 +195,16 @@ void TestMainWindow::startWithoutArgument() {
     QVERIFY(!state().run.ResultsValid);
     QVERIFY(!appWindows().SettingUp);
     QVERIFY(f.isVisible());
+    // The start-up builds no window the user has not asked for: dialogs and the plot window are
+    // made on first use (the About box is shown at start, so it is there).
+    QStringList made;
+    for (const QDialog* d : f.findChildren<QDialog*>())
+        if (d->windowTitle() != QLatin1String("About PV Zorven")) made << d->metaObject()->className();
+    for (const QMdiSubWindow* w : f.mdiArea()->subWindowList()) {
+        const auto* child = qobject_cast<const ChildWindow*>(w);
+        if (!child || child->tag() < 1 || child->tag() > 4) made << w->metaObject()->className();
+    }
+    QVERIFY2(made.isEmpty(), qPrintable(made.join(", ")));
 }
 
 void TestMainWindow::startWithGivenFileSplitAtBlanks() {
