@@ -131,7 +131,7 @@ void BM_StartupProgramAgainstEmptyFrame(benchmark::State& state) {
     state.counters["program_ms"] = p;
     state.counters["ratio"] = e > 0 ? p / e : 0;
 }
-BENCHMARK(BM_StartupProgramAgainstEmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_StartupProgramAgainstEmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 // The windows' own work in a running application: built, shown and on the screen.
 void frameInProcess(benchmark::State& state, const char* which) {
