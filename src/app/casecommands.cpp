@@ -27,14 +27,6 @@ void bringToFront(ChildWindow* w) {
     if (w) w->bringToFront();
 }
 
-// A results window after a calculation: in a place of its own the first time, where it was
-// left afterwards.
-void showResults(ChildWindow* w) {
-    if (!w) return;
-    w->placeOnce();
-    bringToFront(w);
-}
-
 void setChecked(MainWindow& app, const char* name, bool on) {
     if (QAction* a = app.action(name)) {
         a->setCheckable(true);
