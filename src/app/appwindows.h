@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <utility>
+
 namespace pvz {
 
 class CaseDocument;
@@ -24,5 +26,12 @@ AppWindows& appWindows();
 // after a calculation the performance window comes to the front, then the economics window
 // when economics are on (else it hides). context: the connections end with it.
 void makeResultsWindowsFollow(CaseDocument& doc, QObject* context);
+
+// The owner's dialog of the given kind, made on first use (from args and the owner) and kept
+// with the owner, so that the start-up does not wait for it and it remembers its choices.
+template <class Dialog, class... Args> Dialog& keptDialog(QWidget& owner, Args&&... args) {
+    if (auto* d = owner.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly)) return *d;
+    return *new Dialog(std::forward<Args>(args)..., &owner);
+}
 
 } // namespace pvz

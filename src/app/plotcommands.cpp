@@ -48,13 +48,6 @@ void createPlotWindow(MainWindow& app) {
                      });
 }
 
-// The frame's dialog of the given kind, made on first use and kept (it remembers its choices).
-template <class Dialog> Dialog& keptDialog(MainWindow& app) {
-    auto* dialog = app.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog) dialog = new Dialog(state(), &app);
-    return *dialog;
-}
-
 void showNewPlot(MainWindow& app, std::vector<plot::Curve> curves, plot::PlotOrigin origin) {
     plot::PlotWindow* w = thePlotWindow();
     if (w && w->makeNewPlot(std::move(curves), origin) && app.showPlotWindow) app.showPlotWindow();
@@ -71,7 +64,7 @@ plot::PlotWindow* thePlotWindow() {
 void monthlyPlotCommand(MainWindow& app) {
     if (!commitFocusedField()) return;
     if (!app.document().resultsValid() || !thePlotWindow()) return;
-    auto& dialog = keptDialog<MonthlyPlotDialog>(app);
+    auto& dialog = keptDialog<MonthlyPlotDialog>(app, state());
     dialog.activate();
     if (Dialogs::exec(dialog) == QDialog::Accepted) showNewPlot(app, dialog.takeCurves(), plot::MonthlyPlot);
 }
@@ -94,7 +87,7 @@ void parametricPlotCommand(MainWindow& app) {
     for (plot::StudyRow& row : rows)
         if (const InputRow* r = rowOf(row.item)) row.low = r->Lo, row.high = r->Hi;
 
-    auto& dialog = keptDialog<ParametricStudyDialog>(app);
+    auto& dialog = keptDialog<ParametricStudyDialog>(app, state());
     dialog.activate(std::move(rows));
     const int result = Dialogs::exec(dialog);
     for (const plot::StudyRow& row : dialog.rows())

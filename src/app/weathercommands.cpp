@@ -1,5 +1,6 @@
 #include "app/weathercommands.h"
 
+#include "app/appwindows.h"
 #include "app/casedocument.h"
 #include "app/inputwindow.h"
 #include "app/mainwindow.h"
@@ -15,27 +16,16 @@
 namespace pvz {
 namespace {
 
-QPointer<LocationDialog>& locationDialog() {
-    static QPointer<LocationDialog> d;
-    return d;
-}
-QPointer<WeatherFileDialog>& fileDialog() {
-    static QPointer<WeatherFileDialog> d;
-    return d;
-}
-QPointer<WeatherDataDialog>& dataDialog() {
-    static QPointer<WeatherDataDialog> d;
-    return d;
-}
-QPointer<NewWeatherFileDialog>& builderDialog() {
-    static QPointer<NewWeatherFileDialog> d;
-    return d;
-}
-
 // The frame that owns the dialogs, known once the menu is installed.
 QPointer<MainWindow>& ownerFrame() {
     static QPointer<MainWindow> f;
     return f;
+}
+
+// The frame's weather dialog of the given kind, made when first asked for (appwindows.h).
+template <class Dialog> Dialog* weatherDialog() {
+    MainWindow* app = ownerFrame();
+    return app ? &keptDialog<Dialog>(*app, app->document()) : nullptr;
 }
 
 void enableAddNew(MainWindow& app) {
@@ -59,26 +49,17 @@ WeatherMenuHooks& weatherMenuHooks() {
     return h;
 }
 
-// The weather dialogs are made when first asked for, so the start-up does not wait for them.
 LocationDialog* theLocationDialog() {
-    if (MainWindow* app = ownerFrame(); !locationDialog() && app)
-        locationDialog() = new LocationDialog(app->document(), app);
-    return locationDialog().data();
+    return weatherDialog<LocationDialog>();
 }
 WeatherFileDialog* theWeatherFileDialog() {
-    if (MainWindow* app = ownerFrame(); !fileDialog() && app)
-        fileDialog() = new WeatherFileDialog(app->document(), app);
-    return fileDialog().data();
+    return weatherDialog<WeatherFileDialog>();
 }
 WeatherDataDialog* weatherDataDialog() {
-    if (MainWindow* app = ownerFrame(); !dataDialog() && app)
-        dataDialog() = new WeatherDataDialog(app->document(), app);
-    return dataDialog().data();
+    return weatherDialog<WeatherDataDialog>();
 }
 NewWeatherFileDialog* newWeatherFileDialog() {
-    if (MainWindow* app = ownerFrame(); !builderDialog() && app)
-        builderDialog() = new NewWeatherFileDialog(app->document(), app);
-    return builderDialog().data();
+    return weatherDialog<NewWeatherFileDialog>();
 }
 
 void weatherMenuOpened(MainWindow& app) {
