@@ -26,6 +26,12 @@ std::string monthName(int m) {
     return MonthNames[static_cast<std::size_t>(m)];
 }
 
+std::string periodName(int m, int h) {
+    if (m == 13) return "the year";
+    if (h == 0) return monthName(m);
+    return monthName(m) + ", hour " + std::to_string(h);
+}
+
 const char* resultColumnName(int c) {
     static const char* const names[7] = {"",
                                          "solar energy",

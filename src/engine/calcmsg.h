@@ -15,6 +15,10 @@ std::string rowLabel(int W, int T, int arrayKind, int item);
 // "Jan" .. "Dec".
 std::string monthName(int m);
 
+// The row of the results a message names: "the year" (m 13), "Jan" (a month's total, h 0) or
+// "Jan, hour 7".
+std::string periodName(int m, int h);
+
 // The name of column c (1..6) of the performance results, as messages use it: "solar energy",
 // "array efficiency", "load", "fraction of the load met", "energy sold or left over",
 // "energy bought".

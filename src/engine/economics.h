@@ -27,7 +27,8 @@ void onPeakFlags(double start, double stop, int count, int* flags);
 double rebateTaxCredit(double investment, double x1, double x2, double r1, double r2);
 
 // Checks the economics inputs (the period, 1..39 years: the cash-flow table holds 41 rows; the
-// mortgage term; series markers; a refusal names the parameter), runs, and checks that every
+// mortgage term; series markers; every value within its row's range; a refusal names the
+// parameter), runs, and checks that every
 // result is a finite number; false with the message
 // otherwise (the results must then not be shown). Allocates nothing when it succeeds.
 bool runEconomicsCalculation(AppState& st, std::string& error);

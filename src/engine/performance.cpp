@@ -499,7 +499,7 @@ double calculatePerformance(AppState& st, const SystemItems& items,
 // ---- Validation ----------------------------------------------------------------------------
 
 // The check of a run's inputs, step by step (set-up, location, months, load, series, markers,
-// divisors); on the way it decodes the system items and the sun of each month for the run.
+// row ranges, divisors); on the way it decodes the system items and the sun of each month for the run.
 struct PerformanceInputCheck {
     const AppState& st;
     std::string& error;
@@ -658,7 +658,7 @@ struct PerformanceInputCheck {
         for (int i = 2; i <= n; ++i) {
             const bool monthly = items.slot[static_cast<std::size_t>(i)] != 0;
             for (int m = monthly ? 1 : 0; m <= (monthly ? 12 : 0); ++m)
-                if (!checkRowRange(1, sys, st.cs.ArrayKind, i, monthly ? value(i, m) : value(i, 1), m, error))
+                if (!checkRowRange(1, sys, st.cs.ArrayKind, i, value(i, m), m, error))
                     return false;
         }
         return true;
@@ -742,10 +742,8 @@ bool performanceResultsFinite(const AppState& st, std::string& error) {
             const HourResult& r = pr.HourlyResults[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
             for (int c = 1; c <= 6; ++c) {
                 if (std::isfinite(r[c])) continue;
-                const std::string when = m == 13  ? std::string("the year")
-                                         : h == 0 ? calcmsg::monthName(m)
-                                                  : calcmsg::monthName(m) + ", hour " + std::to_string(h);
-                return bad("the " + std::string(calcmsg::resultColumnName(c)) + " of " + when);
+                return bad("the " + std::string(calcmsg::resultColumnName(c)) + " of " +
+                           calcmsg::periodName(m, h));
             }
         }
     }

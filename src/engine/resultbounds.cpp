@@ -14,12 +14,6 @@ namespace pvz {
 
 namespace {
 
-std::string when(int m, int h) {
-    if (m == 13) return "the year";
-    if (h == 0) return calcmsg::monthName(m);
-    return calcmsg::monthName(m) + ", hour " + std::to_string(h);
-}
-
 // The efficiency [-] the cell reaches at the ambient temperature of each hour of month m (0 when
 // the heat alone would stop it), or infinity when the run's inputs give no such bound (a
 // concentrating array, a negative temperature coefficient).
@@ -73,7 +67,7 @@ bool efficiencyWithin(double percent, double bound) {
 bool PVResultsWithinBounds(const AppState& st, std::string& error) {
     const PerformanceResults& pr = st.perf;
     const auto fail = [&](int m, int h, int c, double v, const char* what) {
-        error = "The " + std::string(calcmsg::resultColumnName(c)) + " of " + when(m, h) + " is " +
+        error = "The " + std::string(calcmsg::resultColumnName(c)) + " of " + calcmsg::periodName(m, h) + " is " +
                 calcmsg::num(v) + ", " + what + ".";
         return false;
     };
@@ -102,7 +96,7 @@ bool PVResultsWithinBounds(const AppState& st, std::string& error) {
     for (std::size_t m = 1; m <= 12; ++m)
         for (std::size_t h = 0; h <= 24; ++h)
             if (!(pr.AuxEnergy[m][h] >= 0 && pr.SoldEnergy[m][h] >= 0)) {
-                error = "The energy bought or sold of " + when(static_cast<int>(m), static_cast<int>(h)) +
+                error = "The energy bought or sold of " + calcmsg::periodName(static_cast<int>(m), static_cast<int>(h)) +
                         " is below 0 or not a number.";
                 return false;
             }

@@ -192,15 +192,7 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         errno = err;
         return false;
     };
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (!writeAll(fd, data)) return fail(errno);
     if (::fsync(fd) != 0) return fail(errno);
     // Keep the permissions an existing file had; a new file gets the usual 0666 & ~umask.
     struct stat st {};

@@ -25,7 +25,7 @@ struct WindowRect {
     std::int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// One location of a weather file (455 bytes on disk, see weather/core/datarec.h for the codec).
+// One location of a weather file (455 bytes on disk, see model/weatherrecord.h for the codec).
 struct WeatherRecord {
     std::int16_t CityNo = 0;
     PStr<32> CityName;
