@@ -13,7 +13,6 @@
 namespace pvz {
 
 void installAppExtensions(MainWindow& app) {
-    (void)app;
     installCaseCommands(app);
     installLoadCommands(app);
     installMonthlyCommand(app);

@@ -11,7 +11,6 @@
 namespace pvz {
 
 class CaseDocument;
-class InputWindow;
 
 struct AppWindows {
     QPointer<ChildWindow> LastActiveWindow; // input or plot window activated last

@@ -28,10 +28,7 @@ void bringToFront(ChildWindow* w) {
 }
 
 void setChecked(MainWindow& app, const char* name, bool on) {
-    if (QAction* a = app.action(name)) {
-        a->setCheckable(true);
-        a->setChecked(on);
-    }
+    if (QAction* a = app.action(name)) a->setChecked(on);
 }
 
 } // namespace
@@ -59,11 +56,9 @@ void switchEconomicsOff(MainWindow& app) {
 void chooseSystemKind(MainWindow& app, int kind) {
     if (kind < 1 || kind > 3) return;
     if (!commitFocusedField()) return;
-    if (app.document().setSystemKind(kind)) {
-        // The stand-alone system is built from the utility-interface rows under its own caption.
-        if (kind == 3) window(1)->setTitle(QString::fromLatin1(StandAloneCaption));
-        for (int k = 1; k <= 3; ++k) setChecked(app, SystemItems[k - 1], k == kind);
-    }
+    // The stand-alone system is built from the utility-interface rows under its own caption.
+    if (app.document().setSystemKind(kind) && kind == 3)
+        window(1)->setTitle(QString::fromLatin1(StandAloneCaption));
     bringToFront(window(1));
 }
 
@@ -72,7 +67,6 @@ void chooseArrayKind(MainWindow& app, int kind) {
     if (!commitFocusedField()) return;
     app.document().setArrayKind(kind);
     bringToFront(window(1));
-    for (int k = 1; k <= 4; ++k) setChecked(app, ArrayItems[k - 1], k == kind);
 }
 
 // ---- Run ----------------------------------------------------------------------------------

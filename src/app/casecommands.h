@@ -8,7 +8,6 @@
 
 namespace pvz {
 
-class CaseDocument;
 class MainWindow;
 
 // ---- Preferences --------------------------------------------------------------------------

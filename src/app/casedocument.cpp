@@ -53,9 +53,7 @@ bool CaseDocument::open(const std::string& path, WindowLayout& layout, std::stri
     st_.cs = next->cs;
     st_.loc = next->loc;
     st_.calc = next->calc;
-    st_.run.ResultsValid = false;
-    emit caseChanged();
-    emit resultsInvalidated();
+    changed(false, true);
     emit caseReplaced();
     return true;
 }
@@ -66,9 +64,7 @@ void CaseDocument::replace(const CaseData& cs, const LocationData& loc) {
         st_.loc = loc;
         prepareSlicesInUse(st_);
     });
-    st_.run.ResultsValid = false;
-    emit caseChanged();
-    emit resultsInvalidated();
+    changed(false, true);
     emit caseReplaced();
 }
 

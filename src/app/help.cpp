@@ -54,10 +54,6 @@ const QMap<int, QString>& contextPages() {
     return map;
 }
 
-HelpViewer& viewer() {
-    return currentHelpViewer();
-}
-
 // The topic of a menu's highlighted item; 0 when it has none.
 int highlightedItemContext(const QMenu* menu) {
     const QAction* a = menu ? menu->activeAction() : nullptr;
@@ -122,7 +118,7 @@ void installHelpKeys() {
 }
 
 void showUsingHelp() {
-    viewer().open(QUrl("qrc:/help/usinghelp.html"));
+    currentHelpViewer().open(QUrl("qrc:/help/usinghelp.html"));
 }
 
 QStringList helpPages() {
@@ -186,12 +182,12 @@ QUrl helpUrlForContext(int context) {
 }
 
 void showHelpContents() {
-    viewer().open(helpContentsUrl());
+    currentHelpViewer().open(helpContentsUrl());
 }
 
 void showHelpContext(int context) {
     const QUrl u = helpUrlForContext(context);
-    viewer().open(u.isEmpty() ? helpContentsUrl() : u);
+    currentHelpViewer().open(u.isEmpty() ? helpContentsUrl() : u);
 }
 
 void showHelpForFocus() {

@@ -6,7 +6,6 @@
 #include "model/calcmath.h"
 #include "model/casesetup.h"
 #include "model/messages.h"
-#include "model/rangemessage.h"
 #include "model/real48.h"
 #include "model/rows.h"
 #include "model/series.h"
@@ -15,9 +14,8 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QMdiArea>
-#include <QFontInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -27,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace pvz {
 
@@ -201,22 +198,6 @@ QString NumberField::rowUnits() const {
     return owner_->Rows[static_cast<std::size_t>(ItemNo)].Unit->text();
 }
 
-namespace {
-
-// The value a field's text stands for, or the message that refuses it.
-std::string readFieldValue(const std::string& typed, int testType, NumberFormat form, double& v) {
-    if (typed.empty()) return "This field is empty";
-    Extended x = 0;
-    if (!parseReal(typed, x)) return "Illegal characters have been entered.";
-    v = static_cast<double>(x);
-    if (std::string range = InputWindow::checkRange(testType, v, form); !range.empty()) return range;
-    // What a six-byte real cannot hold, and what would read back as a series marker, is refused
-    // rather than stored.
-    return storageMessage(v, form);
-}
-
-} // namespace
-
 bool NumberField::commit() {
     if (g_committing || !owner_) return !HasError;
     HasError = false;
@@ -227,7 +208,7 @@ bool NumberField::commit() {
     if (text() == ShownText) return true;
 
     double v = 0;
-    const std::string refused = readFieldValue(text().toStdString(), TestType, form, v);
+    const std::string refused = checkSeriesEntry(text().toStdString(), TestType, form, true, v);
     if (!refused.empty()) {
         HasError = true;
         selectAll();
@@ -306,7 +287,6 @@ void NumberField::focusInEvent(QFocusEvent* e) {
     if (isLocationField() && hasSelectedText()) selectFromStart();
     appWindows().CurrentField = this;
     if (owner_) owner_->highlightRow(ItemNo);
-    if (auto& h = inputWindowHooks().fieldEntered) h(*this);
 }
 
 void NumberField::focusOutEvent(QFocusEvent* e) {
@@ -607,10 +587,6 @@ void InputWindow::showStoredValue(int i) {
         QStringLiteral("The monthly values of this parameter are missing; type a value to replace them."));
 }
 
-void InputWindow::showStoredValues() {
-    for (int i = 1; i <= rowCount(); ++i) showStoredValue(i);
-}
-
 void InputWindow::setupChoice(int i, int code) {
     InputRow& it = Rows[static_cast<std::size_t>(i)];
     it.Kind = ChoiceRow;
@@ -691,12 +667,6 @@ void InputWindow::choiceChanged(ChoiceField* t) {
     applyChoiceVisibility(t);
     t->commit();
     t->LastItemIndex = t->currentIndex();
-}
-
-std::string InputWindow::checkRange(int testType, double value, NumberFormat fmt) {
-    std::string msg = rangeRefusal(testType, value, fmt);
-    if (msg.size() > 255) msg.resize(255);
-    return msg;
 }
 
 void InputWindow::showUnits(UnitSystemType to) {

@@ -185,13 +185,8 @@ public:
     // The slice kind of this window, looked up at every access.
     int sliceKind() const;
 
-    // The range test of a test type: an empty text when the value passes, else the message for
-    // the user.
-    static std::string checkRange(int testType, double value, NumberFormat form);
     // The slice was converted into `to`: shows the stored values and the unit names of `to`.
     void showUnits(UnitSystemType to);
-    // Shows the stored values again in every number field (not the series fields' texts).
-    void showStoredValues();
 
     // Window events.
     void activate();
@@ -247,7 +242,6 @@ private:
 struct InputWindowHooks {
     std::function<void(NumberField&)> showLocationDialog; // click on the location field
     std::function<void(NumberField&)> showMonthlyDialog;  // click on a series field
-    std::function<void(NumberField&)> fieldEntered;       // a number field received the focus
     std::function<void(int)> showHelpContext;             // F1 on a field: its help context
 };
 InputWindowHooks& inputWindowHooks();

@@ -1,5 +1,6 @@
 #include "app/loadwindow.h"
 
+#include "app/appwindows.h"
 #include "app/casedocument.h"
 #include "app/help.h"
 #include "app/mainwindow.h"
@@ -32,8 +33,6 @@ constexpr int ClientHeight = 392;
 constexpr int PanelHeight = 47;
 constexpr int FirstRowTop = 60;
 constexpr int RowStep = 23;
-
-QPointer<LoadWindow> theLoadForm;
 
 QString hourSpan(int h) {
     return QString("%1 - %2").arg(h - 1).arg(h);
@@ -244,9 +243,8 @@ void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc) {
 }
 
 LoadWindow* theLoadWindow() {
-    // Made when first asked for, so the start-up does not wait for it.
-    if (!theLoadForm && mainFrame()) theLoadForm = new LoadWindow(mainFrame()->document(), mainFrame());
-    return theLoadForm;
+    MainWindow* frame = mainFrame();
+    return frame ? &keptDialog<LoadWindow>(*frame, frame->document()) : nullptr;
 }
 
 void installLoadCommands(MainWindow& app) {

@@ -12,7 +12,6 @@
 class QLineEdit;
 class QPushButton;
 class QTabBar;
-class QLabel;
 
 namespace pvz {
 

@@ -298,14 +298,12 @@ bool MainWindow::runCommand(const std::function<void()>& command) {
     return false;
 }
 
+// The Windows menu offers the results while they are valid, the economics while they belong to
+// them, and the plots while there are any.
 void MainWindow::windowsMenuOpened() {
-    showResultsAvailable(document_->resultsValid());
+    action("actionShowPerformanceResults")->setEnabled(document_->resultsValid());
+    action("actionShowEconomicsResults")->setEnabled(economicsResultsValid(document_->state()));
     action("actionShowPlots")->setEnabled(plotCount && plotCount() > 0);
-}
-
-void MainWindow::showResultsAvailable(bool valid) {
-    action("actionShowPerformanceResults")->setEnabled(valid);
-    action("actionShowEconomicsResults")->setEnabled(valid && economicsResultsValid(document_->state()));
 }
 
 void MainWindow::showChild(int windowNo) {
@@ -330,9 +328,6 @@ void MainWindow::addChildWindow(ChildWindow* w) {
 void MainWindow::followDocument() {
     CaseDocument& doc = *document_;
     makeResultsWindowsFollow(doc, this);
-    // The Windows menu offers the results while they are valid.
-    connect(&doc, &CaseDocument::resultsInvalidated, this, [this] { showResultsAvailable(false); });
-    connect(&doc, &CaseDocument::resultsCalculated, this, [this] { showResultsAvailable(true); });
     connect(&doc, &CaseDocument::caseReplaced, this, [this] {
         if (disposeAllPlots) disposeAllPlots();
         rebuildInputWindows();
@@ -430,7 +425,6 @@ void MainWindow::rebuildInputWindows() {
         destroyInputWindow(W);
         rebuildInputWindow(W);
     }
-    updateCaseCaption();
 }
 
 void MainWindow::rebuildInputWindow(int W) {

@@ -33,8 +33,6 @@ namespace pvz {
 class ChildWindow;
 class AboutBox;
 class CaseDocument;
-struct AppState;
-struct WindowLayout;
 
 inline constexpr const char* DefaultCaseName = "Defaults.PVZ";
 inline constexpr const char* RecentListName = "PVZORVEN.FNL";
@@ -90,9 +88,8 @@ public:
     // Builds input window windowNo (1 system, 2 economics) for the document's case and returns
     // it; the frame puts it into the MDI area and the window table and shows it.
     std::function<ChildWindow*(int windowNo)> buildInputWindow;
-    // Creates the results windows (they register as windowTable()[3] and [4] themselves, or are
-    // put there by the frame when returned). Called once at start-up; may be called again when
-    // one is missing.
+    // Creates the results windows (they register as windowTable()[3] and [4] themselves). Called
+    // once at start-up; may be called again when one is missing.
     std::function<void()> createResultsWindows;
     // Plot window: removes every plot (before a case is opened); number of plots shown; shows
     // and brings the plot window to front; the plot section of a saved case (unset: no plots).
@@ -172,7 +169,6 @@ private:
     void rebuildInputWindows();
     void destroyInputWindow(int W);
     void windowsMenuOpened();
-    void showResultsAvailable(bool valid);
     void showChild(int windowNo);
     static void destroyChild(QWidget* w);
 

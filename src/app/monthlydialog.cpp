@@ -1,5 +1,6 @@
 #include "app/monthlydialog.h"
 
+#include "app/appwindows.h"
 #include "app/casedocument.h"
 #include "app/help.h"
 #include "app/inputwindow.h"
@@ -29,8 +30,6 @@ constexpr const char* NoFieldMessage =
     "Monthly values can only be given for a parameter that allows them: click into its field first.";
 constexpr const char* NoSlotMessage = "All 18 monthly series are in use. Make another parameter constant "
                                       "before giving this one per month.";
-
-QPointer<MonthlyDialog> theDlg;
 
 SeriesParam paramOf(const NumberField& f) {
     return SeriesParam{f.W, f.ItemNo, f.TestType};
@@ -118,10 +117,8 @@ bool MonthlyDialog::activate() {
             l->setText(MonthNames[static_cast<std::size_t>(i)]);
     }
 
-    FieldCaption = field->rowCaption();
-    FieldUnits = field->rowUnits();
-    setWindowTitle(FieldCaption);
-    Units->setText(FieldUnits);
+    setWindowTitle(field->rowCaption());
+    Units->setText(field->rowUnits());
 
     const auto values = seriesStartValues(cs, p, field->SeriesNo);
     for (int i = 1; i <= 12; ++i) {
@@ -207,9 +204,8 @@ void monthlyCommand(MonthlyDialog& dlg) {
 }
 
 MonthlyDialog* theMonthlyDialog() {
-    // Made when first asked for, so the start-up does not wait for it.
-    if (!theDlg && mainFrame()) theDlg = new MonthlyDialog(mainFrame()->document(), mainFrame());
-    return theDlg;
+    MainWindow* frame = mainFrame();
+    return frame ? &keptDialog<MonthlyDialog>(*frame, frame->document()) : nullptr;
 }
 
 void installMonthlyCommand(MainWindow& app) {
@@ -219,11 +215,6 @@ void installMonthlyCommand(MainWindow& app) {
     InputWindowHooks& hooks = inputWindowHooks();
     hooks.showMonthlyDialog = [](NumberField& field) {
         if (MonthlyDialog* dlg = theMonthlyDialog()) dlg->showFor(&field);
-    };
-    hooks.fieldEntered = [](NumberField& field) {
-        if (!theDlg) return; // a dialog made later takes them from the field itself
-        theDlg->FieldCaption = field.rowCaption();
-        theDlg->FieldUnits = field.rowUnits();
     };
 }
 

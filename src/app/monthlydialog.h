@@ -36,8 +36,6 @@ public:
 
     int N = 12;                         // rows in use: 12 months, or 10
     QPointer<NumberField> CurrentField; // the field whose series is edited; set before each showing
-    QString FieldCaption;               // the field's row caption
-    QString FieldUnits;                 // the field's unit text
 
     // Lays the rows out for the field and fills them from the stored series or value. Returns
     // false, with the reason shown, when the dialog cannot serve: no number field that may

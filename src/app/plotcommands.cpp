@@ -48,9 +48,9 @@ void createPlotWindow(MainWindow& app) {
                      });
 }
 
-void showNewPlot(MainWindow& app, std::vector<plot::Curve> curves, plot::PlotOrigin origin) {
+void showNewPlot(std::vector<plot::Curve> curves, plot::PlotOrigin origin) {
     plot::PlotWindow* w = thePlotWindow();
-    if (w && w->makeNewPlot(std::move(curves), origin) && app.showPlotWindow) app.showPlotWindow();
+    if (w && w->makeNewPlot(std::move(curves), origin)) w->bringToFront();
 }
 
 } // namespace
@@ -66,7 +66,7 @@ void monthlyPlotCommand(MainWindow& app) {
     if (!app.document().resultsValid() || !thePlotWindow()) return;
     auto& dialog = keptDialog<MonthlyPlotDialog>(app, state());
     dialog.activate();
-    if (Dialogs::exec(dialog) == QDialog::Accepted) showNewPlot(app, dialog.takeCurves(), plot::MonthlyPlot);
+    if (Dialogs::exec(dialog) == QDialog::Accepted) showNewPlot(dialog.takeCurves(), plot::MonthlyPlot);
 }
 
 void parametricPlotCommand(MainWindow& app) {
@@ -94,7 +94,7 @@ void parametricPlotCommand(MainWindow& app) {
         if (InputRow* r = rowOf(row.item)) r->Lo = row.low, r->Hi = row.high;
     // A study that could not recalculate the case leaves its results invalid: the windows follow.
     if (!app.document().resultsValid()) app.document().invalidateResults();
-    if (result == QDialog::Accepted) showNewPlot(app, dialog.takeCurves(), plot::ParametricStudy);
+    if (result == QDialog::Accepted) showNewPlot(dialog.takeCurves(), plot::ParametricStudy);
 }
 
 void installPlotWindow(MainWindow& app) {
@@ -107,11 +107,8 @@ void installPlotWindow(MainWindow& app) {
         const plot::PlotWindow* w = existingPlotWindow();
         return w ? w->plotCount() : 0;
     };
-    app.showPlotWindow = [&app] {
-        plot::PlotWindow* w = existingPlotWindow();
-        if (!w) return;
-        w->showWindow();
-        app.mdiArea()->setActiveSubWindow(w);
+    app.showPlotWindow = [] {
+        if (plot::PlotWindow* w = existingPlotWindow()) w->bringToFront();
     };
     app.plotSection = [] {
         const plot::PlotWindow* w = existingPlotWindow();

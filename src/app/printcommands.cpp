@@ -63,12 +63,6 @@ PrintDialog& printDialog(MainWindow& app) {
         dlg = new PrintDialog(doc.state(), &app);
         dlg->sources = printSources();
         dlg->sources.caseFileName = [&app] { return app.fileName(); };
-        // The results sections are offered while the case has valid results.
-        dlg->setResultsValid(doc.resultsValid());
-        QObject::connect(&doc, &CaseDocument::resultsInvalidated, dlg,
-                         [d = dlg.data()] { d->setResultsValid(false); });
-        QObject::connect(&doc, &CaseDocument::resultsCalculated, dlg,
-                         [d = dlg.data()] { d->setResultsValid(true); });
     }
     return *dlg;
 }

@@ -31,7 +31,6 @@ template <class Dialog> Dialog* weatherDialog() {
 void enableAddNew(MainWindow& app) {
     if (QAction* a = app.action("actionAddNewWeather"))
         a->setEnabled(static_cast<bool>(weatherMenuHooks().showWeatherEditor));
-    if (QAction* a = app.action("actionCreateWeatherFile")) a->setEnabled(true);
 }
 
 // A menu command: the focused field is committed first; a refused entry stops the command.

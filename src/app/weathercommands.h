@@ -2,7 +2,7 @@
 // The Weather menu: its drop-down (commit of the focused field), "&Select Data Location",
 // "&Change/View Data", "&Add New Data", "Create New Data File", and the location field of the
 // system window, which opens the location dialog when clicked. The dialogs are owned by the
-// frame; the two selection dialogs are made on first use.
+// frame and made on first use.
 #include <functional>
 
 namespace pvz {

@@ -658,8 +658,7 @@ struct PerformanceInputCheck {
         for (int i = 2; i <= n; ++i) {
             const bool monthly = items.slot[static_cast<std::size_t>(i)] != 0;
             for (int m = monthly ? 1 : 0; m <= (monthly ? 12 : 0); ++m)
-                if (!checkRowRange(1, sys, st.cs.ArrayKind, i, value(i, m), m, error))
-                    return false;
+                if (!checkRowRange(1, sys, st.cs.ArrayKind, i, value(i, m), m, error)) return false;
         }
         return true;
     }

@@ -67,8 +67,8 @@ bool efficiencyWithin(double percent, double bound) {
 bool PVResultsWithinBounds(const AppState& st, std::string& error) {
     const PerformanceResults& pr = st.perf;
     const auto fail = [&](int m, int h, int c, double v, const char* what) {
-        error = "The " + std::string(calcmsg::resultColumnName(c)) + " of " + calcmsg::periodName(m, h) + " is " +
-                calcmsg::num(v) + ", " + what + ".";
+        error = "The " + std::string(calcmsg::resultColumnName(c)) + " of " + calcmsg::periodName(m, h) +
+                " is " + calcmsg::num(v) + ", " + what + ".";
         return false;
     };
     const AmbientEfficiency ambient{st, st.calc.SystemType,
@@ -96,7 +96,8 @@ bool PVResultsWithinBounds(const AppState& st, std::string& error) {
     for (std::size_t m = 1; m <= 12; ++m)
         for (std::size_t h = 0; h <= 24; ++h)
             if (!(pr.AuxEnergy[m][h] >= 0 && pr.SoldEnergy[m][h] >= 0)) {
-                error = "The energy bought or sold of " + calcmsg::periodName(static_cast<int>(m), static_cast<int>(h)) +
+                error = "The energy bought or sold of " +
+                        calcmsg::periodName(static_cast<int>(m), static_cast<int>(h)) +
                         " is below 0 or not a number.";
                 return false;
             }

@@ -1,5 +1,6 @@
 #include "model/rangemessage.h"
 
+#include "model/real48.h"
 #include "model/rows.h"
 
 namespace pvz {
@@ -17,6 +18,13 @@ std::string rangeRefusal(int testType, double value, NumberFormat form) {
     default:
         return "This parameter must be >= " + formatReal(rc.lo, form) + " and <= " + formatReal(rc.hi, form);
     }
+}
+
+std::string storageMessage(double value, NumberFormat form) {
+    if (!fitsReal48(value)) return "This value is too large to be stored.";
+    if (isSeriesMarker(roundToReal48(value)))
+        return "This parameter must be > " + formatReal(SeriesMarkerLimit, form);
+    return {};
 }
 
 } // namespace pvz

@@ -11,4 +11,9 @@ namespace pvz {
 // with the bounds written in form; empty when the value passes.
 std::string rangeRefusal(int testType, double value, NumberFormat form);
 
+// The message for a number that cannot be stored as a parameter: too large for the six-byte
+// format, or one that would read back as a series marker (the limit written in form); empty
+// when it can be stored.
+std::string storageMessage(double value, NumberFormat form);
+
 } // namespace pvz

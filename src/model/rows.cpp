@@ -1,7 +1,5 @@
 #include "model/rows.h"
 
-#include "model/real48.h"
-
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -293,13 +291,6 @@ bool rangeAccepts(const RangeCheck& c, double v) {
         return v >= 1;
     }
     return false;
-}
-
-std::string storageMessage(double value, NumberFormat form) {
-    if (!fitsReal48(value)) return "This value is too large to be stored.";
-    if (isSeriesMarker(roundToReal48(value)))
-        return "This parameter must be > " + formatReal(SeriesMarkerLimit, form);
-    return {};
 }
 
 } // namespace pvz

@@ -7,7 +7,6 @@
 // Tables by window and kind: (1, 1) utility interface, (1, 2) battery storage, (1, 3)
 // stand-alone (the utility-interface table), (2, 1) economics, and (0, 1..4) the array tables
 // (flat-plate, CPC, one-axis tracking, two-axis tracking). Row 0 of a table is its header.
-#include "model/numfmt.h"
 
 #include <string>
 #include <vector>
@@ -83,9 +82,5 @@ struct RangeCheck {
 RangeCheck rangeCheck(int testType);
 // True when the value passes the check.
 bool rangeAccepts(const RangeCheck& check, double value);
-// The message for a number that cannot be stored as a parameter: too large for the six-byte
-// format, or one that would read back as a series marker (the limit written in form); empty
-// when it can be stored.
-std::string storageMessage(double value, NumberFormat form);
 
 } // namespace pvz

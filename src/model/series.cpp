@@ -142,9 +142,11 @@ std::string checkSeriesEntry(const std::string& text, int testType, NumberFormat
     if (!parseReal(text, x)) return "Illegal characters have been entered.";
     const double v = static_cast<double>(x);
     if (std::string refused = rangeRefusal(testType, v, form); !refused.empty()) return refused;
-    if (!fitsReal48(v)) return "This value is too large to be stored.";
-    if (asSingleValue && isSeriesMarker(roundToReal48(v)))
-        return "This parameter must be > " + formatReal(SeriesMarkerLimit, form);
+    if (asSingleValue) {
+        if (std::string refused = storageMessage(v, form); !refused.empty()) return refused;
+    } else if (!fitsReal48(v)) {
+        return "This value is too large to be stored.";
+    }
     value = v;
     return {};
 }

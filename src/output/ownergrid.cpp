@@ -193,13 +193,8 @@ void OwnerDrawnGrid::setGridLines(bool on) {
     if (heading_) heading_->setShowGrid(on);
 }
 
-void OwnerDrawnGrid::setHeadingRowFixed(bool on) {
-    if (on == headingRowFixed()) return;
-    if (!on) {
-        delete heading_;
-        heading_ = nullptr;
-        return;
-    }
+void OwnerDrawnGrid::fixHeadingRow() {
+    if (heading_) return;
     // Rows pass under the heading pixel by pixel, so every row can be scrolled into view.
     setVerticalScrollMode(ScrollPerPixel);
     setHorizontalScrollMode(ScrollPerPixel);

@@ -101,9 +101,8 @@ public:
     void setGridLines(bool on);
 
     // The heading row (row 0) stays in place at the top while the other rows scroll beneath
-    // it; sideways it scrolls with them.
-    void setHeadingRowFixed(bool on);
-    bool headingRowFixed() const { return heading_ != nullptr; }
+    // it; sideways it scrolls with them. There is no way back: the grid keeps its heading.
+    void fixHeadingRow();
 
     // The selection rectangle (the current cell alone when nothing is selected).
     GridRect Selection() const;

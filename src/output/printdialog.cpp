@@ -1,5 +1,6 @@
 #include "output/printdialog.h"
 
+#include "gui/helpcontext.h"
 #include "gui/printjob.h"
 #include "model/messages.h"
 #include "output/printsections.h"
@@ -121,7 +122,7 @@ PrintDialog::PrintDialog(const AppState& st, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), st_(st) {
     setObjectName("PrintDlg");
     setWindowTitle("Print");
-    setProperty("helpContext", 104); // the Print command's topic, which describes this dialog
+    setHelpContext(this, 104); // the Print command's topic, which describes this dialog
     setFont(boldFont(this));
 
     // Created in the order the run visits them.
@@ -191,7 +192,7 @@ void PrintDialog::activate() {
     EconomicsParametersBox->setEnabled(economicsOn(st_.cs));
     EconomicsParametersBox->setChecked(shown(2));
 
-    const bool valid = resultsValid_;
+    const bool valid = st_.run.ResultsValid;
     for (QWidget* w : {static_cast<QWidget*>(MonthBox), static_cast<QWidget*>(MonthlyPerformanceBox),
                        static_cast<QWidget*>(HourlyPerformanceBox)})
         w->setEnabled(valid);
@@ -199,7 +200,7 @@ void PrintDialog::activate() {
         (tabOf(3) == 0 ? MonthlyPerformanceBox : HourlyPerformanceBox)->setChecked(true);
     }
     // The economics only while they are on and belong to the results.
-    const bool economics = valid && economicsResultsValid(st_);
+    const bool economics = economicsResultsValid(st_);
     EconomicOutputBox->setEnabled(economics);
     CashFlowBox->setEnabled(economics);
     if (economics) {

@@ -132,10 +132,6 @@ public:
     // Whether a print run is in progress.
     bool printing() const { return printing_; }
 
-public slots:
-    // Whether the case has valid results to print (the case document tells it).
-    void setResultsValid(bool valid) { resultsValid_ = valid; }
-
 signals:
     // A section has been printed: its tag, or PlotTagBase + k for plot k.
     void sectionPrinted(int tag);
@@ -147,7 +143,6 @@ private:
 
     const AppState& st_;
     QPrinter printer_{QPrinter::HighResolution};
-    bool resultsValid_ = false;
     bool printing_ = false;
     // The controls in the order the run visits them, with their section tags (0: none).
     std::vector<std::pair<QWidget*, int>> controls_;

@@ -33,7 +33,7 @@ ResultsGridWindow::ResultsGridWindow(int tag, QWidget* parent) : ChildWindow(tag
     Grid->setDrawCell([this](QPainter& p, const QRect& r, int col, int row, bool selected) {
         drawCell(p, r, col, row, selected);
     });
-    Grid->setHeadingRowFixed(true); // the column headings stay while the rows scroll
+    Grid->fixHeadingRow(); // the column headings stay while the rows scroll
 
     layout->addWidget(Tabs);
     layout->addWidget(Grid, 1);
