@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.empty()) std::abort(); // a refusal always says why
         return 0;
     }
-    if (!PVResultsWithinBounds(*st, error)) {
+    if (!performanceResultsWithinBounds(*st, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::abort();
     }

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
                     std::printf("%s\terror\t%s\n", head.c_str(), error.c_str());
                     continue;
                 }
-                if (!pvz::PVResultsWithinBounds(*st, error))
+                if (!pvz::performanceResultsWithinBounds(*st, error))
                     std::printf("%s\tbounds\t%s\n", head.c_str(), error.c_str());
                 for (int m = 1; m <= 13; ++m)
                     for (int h = 0; h <= (hours && m <= 12 ? 24 : 0); ++h)

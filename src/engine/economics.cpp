@@ -133,7 +133,6 @@ struct EconomicsTerms {
     int system = 1;            // the system kind of the performance run
     double costPerArea = 0;    // $/m^2 or $/ft^2, as the array area is stored
     double fixedCost = 0;      // $
-    double years = 0;          // period of the analysis
     double downPayment = 0;    // % of the investment; 100 without a mortgage
     double mortgageRate = 0;   // %
     double discountRate = 0;   // %
@@ -189,7 +188,6 @@ void investment(AppState& st, const EconItems& v, EconomicsTerms& t) {
     EconomicsResults& e = st.econ;
     e.NumYears = roundHalfEven(v[ItemPeriod]);
     e.MortgageTerm = roundHalfEven(v[ItemTerm]);
-    t.years = e.NumYears;
     // Without a mortgage the whole investment is paid at the start.
     t.downPayment = e.MortgageTerm == 0 ? 100 : v[ItemDownPayment];
     const int sys = t.system;
@@ -294,7 +292,7 @@ void financing(const EconItems& v, const EconomicsTerms& t, EconomicsResults& e)
 // tax credit and the annualized payment.
 void lifeCycleCosts(const CaseData& cs, const EconomicsTerms& t, const FirstYearCosts& first,
                     EconomicsResults& e) {
-    const double N = t.years, dr = t.discountRate, Inv = e.InitialInvestment;
+    const double N = e.NumYears, dr = t.discountRate, Inv = e.InitialInvestment;
     const double PWF_E = presentWorthFactor(N, t.priceGrowth, dr) * t.taxFactor;
     e.LCCMaintIns = t.taxFactor * t.maintIns * presentWorthFactor(N, t.maintInsGrowth, dr) / 100;
     e.LCCPropertyTax =
@@ -400,7 +398,7 @@ void cashFlowTable(const CaseData& cs, const EconomicsTerms& t, EconomicsResults
         double depreciation = 0;
         if (t.commercial && y >= 1) {
             if (t.depreciation > 0)
-                depreciation = Inv / t.years;
+                depreciation = Inv / e.NumYears;
             else
                 depreciation = y <= 10 ? cs.SpecialSeries[3][static_cast<std::size_t>(y)] * Inv / 100 : 0;
             if (y == last) depreciation = depreciation - e.ResaleValue;

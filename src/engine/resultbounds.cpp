@@ -64,7 +64,7 @@ bool efficiencyWithin(double percent, double bound) {
 
 } // namespace
 
-bool PVResultsWithinBounds(const AppState& st, std::string& error) {
+bool performanceResultsWithinBounds(const AppState& st, std::string& error) {
     const PerformanceResults& pr = st.perf;
     const auto fail = [&](int m, int h, int c, double v, const char* what) {
         error = "The " + std::string(calcmsg::resultColumnName(c)) + " of " + calcmsg::periodName(m, h) +

@@ -15,6 +15,6 @@ namespace pvz {
 
 // False with a message naming the first result that breaks a bound. Reads the inputs of the
 // run as runPerformanceCalculation read them (st must be unchanged since the run).
-bool PVResultsWithinBounds(const AppState& st, std::string& error);
+bool performanceResultsWithinBounds(const AppState& st, std::string& error);
 
 } // namespace pvz

@@ -142,8 +142,8 @@ bool rowDefinitionText(int window, int kind, int row, std::string& result) {
     return true;
 }
 
-bool tableRow(int window, int kind, int row, RowDef& out) {
-    const RowRec* r = find(window, kind, row);
+namespace {
+bool copyRow(const RowRec* r, RowDef& out) {
     if (!r) return false;
     out.label = std::string(r->label);
     out.unit = r->unit;
@@ -151,6 +151,11 @@ bool tableRow(int window, int kind, int row, RowDef& out) {
     out.digits = r->digits;
     out.help = r->help;
     return true;
+}
+} // namespace
+
+bool tableRow(int window, int kind, int row, RowDef& out) {
+    return copyRow(find(window, kind, row), out);
 }
 
 int mainRowCount(int window, int kind) {
@@ -183,17 +188,21 @@ int windowRowCount(int window, int kind, int arrayKind) {
     return mainRowCount(window, kind) + (window == 1 ? arrayRowCount(arrayKind) : 0);
 }
 
-bool windowRow(int window, int kind, int arrayKind, int item, RowDef& out) {
-    if (item < 1 || item > windowRowCount(window, kind, arrayKind)) return false;
+namespace {
+// Row `item` of the window: its main table's rows, then (window 1) the array table's.
+const RowRec* findWindowRow(int window, int kind, int arrayKind, int item) {
+    if (item < 1 || item > windowRowCount(window, kind, arrayKind)) return nullptr;
     const int n = mainRowCount(window, kind);
-    if (item <= n) return tableRow(window, kind, item, out);
-    return tableRow(0, arrayKind, item - n, out);
+    return item <= n ? find(window, kind, item) : find(0, arrayKind, item - n);
+}
+} // namespace
+
+bool windowRow(int window, int kind, int arrayKind, int item, RowDef& out) {
+    return copyRow(findWindowRow(window, kind, arrayKind, item), out);
 }
 
 bool windowRowCode(int window, int kind, int arrayKind, int item, int& code, int& digits) {
-    if (item < 1 || item > windowRowCount(window, kind, arrayKind)) return false;
-    const int n = mainRowCount(window, kind);
-    const RowRec* r = item <= n ? find(window, kind, item) : find(0, arrayKind, item - n);
+    const RowRec* r = findWindowRow(window, kind, arrayKind, item);
     if (!r) return false;
     code = r->code;
     digits = r->digits;

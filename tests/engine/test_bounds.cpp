@@ -154,7 +154,7 @@ TEST(ImpossibleResults, EditedDefaultCasesAreRefusedOrStayWithinTheBounds) {
         }
         ASSERT_TRUE(o.calculated) << o.error;
         std::string error;
-        EXPECT_TRUE(PVResultsWithinBounds(*o.st, error)) << error;
+        EXPECT_TRUE(performanceResultsWithinBounds(*o.st, error)) << error;
         // every month: what is sold comes out of the conditioned output of the sunlight it saw
         for (std::size_t m = 1; m <= 12; ++m) {
             const HourResult& r = o.st->perf.HourlyResults[m][0];
@@ -216,7 +216,7 @@ TEST(ImpossibleResults, TheBoundsCheckNamesTheFirstBrokenResult) {
         AppState st = *o.st;
         st.perf.HourlyResults[static_cast<std::size_t>(c.m)][static_cast<std::size_t>(c.h)][c.c] = c.v;
         std::string error;
-        EXPECT_FALSE(PVResultsWithinBounds(st, error));
+        EXPECT_FALSE(performanceResultsWithinBounds(st, error));
         EXPECT_EQ(error, c.message);
     }
     // the cell at a cold January noon does better than at its reference temperature, but not by
@@ -224,7 +224,7 @@ TEST(ImpossibleResults, TheBoundsCheckNamesTheFirstBrokenResult) {
     AppState st = *o.st;
     st.perf.HourlyResults[1][12][2] = 0.19 * 0.95 * 100 * 1.25;
     std::string error;
-    EXPECT_FALSE(PVResultsWithinBounds(st, error));
+    EXPECT_FALSE(performanceResultsWithinBounds(st, error));
     EXPECT_NE(error.find("Jan, hour 12"), std::string::npos) << error;
 }
 
