@@ -14,13 +14,6 @@
 #include <QSignalBlocker>
 
 namespace pvz {
-namespace {
-
-QString fromCp1252(const std::string& bytes) {
-    return QString::fromStdString(cp1252ToUtf8(bytes));
-}
-
-} // namespace
 
 LocationDialog::LocationDialog(CaseEditor& editor, QWidget* parent)
     : WeatherChoiceDialog(editor, parent,
@@ -60,12 +53,10 @@ LocationDialog::LocationDialog(CaseEditor& editor, QWidget* parent)
     connect(FileList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) fileClicked(row);
     });
-    connect(ByCityButton, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) sortByCity();
-    });
-    connect(ByStateButton, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) sortByState();
-    });
+    for (QRadioButton* sortButton : {ByCityButton, ByStateButton})
+        connect(sortButton, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) fillLocationList();
+        });
     connect(LocationList, &QListWidget::itemSelectionChanged, this, [this] { updateOk(); });
     connect(LocationList, &QListWidget::itemDoubleClicked, OkButton, &QPushButton::click);
     connect(OkButton, &QPushButton::clicked, this, [this] {
@@ -103,14 +94,12 @@ void LocationDialog::fillLocationList() {
         updateOk();
         return;
     }
-    std::string dir = st().ProgramDir;
-    if (!dir.empty() && dir.back() != '/') dir += '/';
     std::vector<std::string> names;
     std::string error;
-    const bool ok = readLocationNames(dir + name, names, error);
+    const bool ok = readLocationNames(weatherFilePath(st().ProgramDir, name), names, error);
     const std::vector<LocationEntry> list = buildLocationList(names, order());
     for (const LocationEntry& e : list) {
-        auto* item = new QListWidgetItem(fromCp1252(e.text), LocationList);
+        auto* item = new QListWidgetItem(QString::fromStdString(cp1252ToUtf8(e.text)), LocationList);
         item->setData(LocationNumberRole, e.number);
         item->setData(LocationBytesRole, QByteArray::fromStdString(e.text));
     }
@@ -144,7 +133,7 @@ bool LocationDialog::okClicked() {
     loc.CityNo = static_cast<std::int16_t>(item->data(LocationNumberRole).toInt());
     loc.CityName.assignBytes(item->data(LocationBytesRole).toByteArray().toStdString());
     std::string error;
-    if (!loadWeatherLocation(st(), loc, error)) {
+    if (!readWeatherRecordInto(st(), loc.WeatherFileName.utf8(), loc.CityNo, loc, error)) {
         showMessage(error, MsgError, true);
         return false;
     }

@@ -23,9 +23,6 @@ inline constexpr int LocationNumberRole = Qt::UserRole + 2;
 // Item data role holding a location entry's text as Windows-1252 bytes (QByteArray).
 inline constexpr int LocationBytesRole = Qt::UserRole + 3;
 
-// Shows the current location's name (CityName) in the location field of the system input window.
-void showLocationName(const AppState& st);
-
 class LocationDialog : public WeatherChoiceDialog {
     Q_OBJECT
 public:
@@ -51,8 +48,6 @@ public:
     void fillLocationList();
     // A file chosen in the file list: its locations are listed.
     void fileClicked(int row);
-    void sortByCity() { fillLocationList(); }
-    void sortByState() { fillLocationList(); }
     // Takes the selected location into the case. False, with nothing changed, when no location
     // is selected or its record cannot be read (the error is shown); the dialog then stays open.
     bool okClicked();

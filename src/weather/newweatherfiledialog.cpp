@@ -1,7 +1,6 @@
 #include "weather/newweatherfiledialog.h"
 
 #include "gui/dialogs.h"
-#include "model/calcmath.h"
 #include "model/messages.h"
 #include "weather/core/locationlist.h"
 #include "weather/core/weatherfile.h"
@@ -117,17 +116,16 @@ void NewWeatherFileDialog::browseFile(int row) {
     const QListWidgetItem* file = fileList->item(row);
     if (file) {
         browsedFile_ = file->data(WeatherFileNameRole).toString().toStdString();
-        std::string dir = st().ProgramDir;
-        if (!dir.empty() && dir.back() != '/') dir += '/';
         std::vector<std::string> names;
         std::string error;
-        const bool ok = readLocationNames(dir + browsedFile_, names, error);
+        const bool ok = readLocationNames(weatherFilePath(st().ProgramDir, browsedFile_), names, error);
         for (std::size_t k = 0; k < names.size(); ++k) {
             auto* item = new QListWidgetItem(QString::fromStdString(cp1252ToUtf8(names[k])), locationList);
             item->setData(LocationNumberRole, static_cast<int>(k + 1));
         }
         // The current location's number marks where to look first; nothing is selected.
-        const int focus = st().loc.CityNo >= 1 && st().loc.CityNo <= locationList->count() ? st().loc.CityNo - 1 : 0;
+        const int focus =
+            st().loc.CityNo >= 1 && st().loc.CityNo <= locationList->count() ? st().loc.CityNo - 1 : 0;
         if (QListWidgetItem* item = locationList->item(focus)) {
             locationList->setCurrentItem(item, QItemSelectionModel::NoUpdate);
             locationList->scrollToItem(item, QAbstractItemView::PositionAtTop);
@@ -180,8 +178,9 @@ void NewWeatherFileDialog::updateButtons() {
 }
 
 bool NewWeatherFileDialog::okClick() {
-    const QString name = Dialogs::saveFileName(this, SaveTitle, "Weather file (*.wea *.WEA)", "WEA",
-                                               QString::fromStdString(st().ProgramDir + "NEW.WEA"));
+    const QString name =
+        Dialogs::saveFileName(this, SaveTitle, "Weather file (*.wea *.WEA)", "WEA",
+                              QString::fromStdString(weatherFilePath(st().ProgramDir, "NEW.WEA")));
     if (name.isEmpty()) return false;
     const std::string target = withWeatherExtension(name.toStdString());
     // The file dialog asked about replacing the name it gave; a name given ".WEA" here may be

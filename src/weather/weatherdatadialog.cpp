@@ -1,14 +1,11 @@
 #include "weather/weatherdatadialog.h"
 
 #include "gui/dialogs.h"
-#include "model/calcmath.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
-#include "weather/core/locationlist.h"
 #include "weather/core/weatherfile.h"
 #include "weather/core/weatherfilewriter.h"
 #include "weather/core/weathertable.h"
-#include "weather/locationdialog.h"
 #include "weather/weatherfiledialog.h"
 
 #include <QAbstractTableModel>
@@ -82,10 +79,6 @@ constexpr int RowHeight = 20;
 constexpr int ColumnWidth = 90;
 constexpr int HeadingHeight = 38;
 constexpr int MonthColumnWidth = 50;
-
-QString fromCp1252(const std::string& bytes) {
-    return QString::fromStdString(cp1252ToUtf8(bytes));
-}
 
 } // namespace
 
@@ -213,7 +206,7 @@ bool WeatherDataDialog::showModal(bool addNew) {
 }
 
 void WeatherDataDialog::refreshEdits() {
-    nameEdit->setText(fromCp1252(edited_.CityData.CityName.bytes()));
+    nameEdit->setText(QString::fromStdString(edited_.CityData.CityName.utf8()));
     latitudeEdit->setText(QString::fromStdString(latitudeText(edited_.CityData.Latitude)));
 }
 
@@ -221,10 +214,6 @@ void WeatherDataDialog::updateButtons() {
     copyButton->setEnabled(grid->selectionModel()->hasSelection());
     const QClipboard* cb = QGuiApplication::clipboard();
     pasteButton->setEnabled(cb && !cb->text().isEmpty());
-}
-
-QString WeatherDataDialog::weatherFilePath() const {
-    return QString::fromStdString(st_.ProgramDir + edited_.WeatherFileName.utf8());
 }
 
 bool WeatherDataDialog::typeCell(int month, int column, const QString& text) {
@@ -264,6 +253,7 @@ void WeatherDataDialog::copySelection() {
 }
 
 void WeatherDataDialog::paste() {
+    grid->setFocus();
     const QClipboard* cb = QGuiApplication::clipboard();
     const QString text = cb ? cb->text() : QString();
     if (!text.isEmpty()) {
@@ -274,12 +264,8 @@ void WeatherDataDialog::paste() {
         for (const PastedWeatherValue& v : p.values)
             setWeatherCell(edited_.CityData, v.month, v.column, v.value);
         model_->refresh();
-        if (!p.error.empty()) {
-            grid->setFocus();
-            showMessage(p.error, MsgError, true);
-        }
+        if (!p.error.empty()) showMessage(p.error, MsgError, true);
     }
-    grid->setFocus();
 }
 
 bool WeatherDataDialog::takeNameAndLatitude() {
@@ -316,7 +302,7 @@ bool WeatherDataDialog::okClick() {
 }
 
 bool WeatherDataDialog::archiveClick() {
-    const std::string path = weatherFilePath().toStdString();
+    const std::string path = weatherFilePath(st_.ProgramDir, edited_.WeatherFileName.utf8());
     if (showMessage("You are about to permanently modify weather file " + path + ".  Continue?", MsgWarning,
                     false) != BtnOK)
         return false;

@@ -89,7 +89,6 @@ private:
     void keepEdits();
     void refreshEdits();
     void updateButtons();
-    QString weatherFilePath() const;
 
     CaseEditor& editor_;
     const AppState& st_;

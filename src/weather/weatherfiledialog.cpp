@@ -1,6 +1,7 @@
 #include "weather/weatherfiledialog.h"
 
 #include "gui/dialogs.h"
+#include "gui/helpcontext.h"
 #include "weather/core/weatherfile.h"
 
 #include <QLabel>
@@ -75,7 +76,7 @@ WeatherFileDialog::WeatherFileDialog(CaseEditor& editor, QWidget* parent)
     : WeatherChoiceDialog(editor, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("WeatherFileDialog");
     setWindowTitle("Select the Weather File");
-    setProperty("helpContext", 603); // F1 in the dialog
+    setHelpContext(this, 603); // F1 in the dialog
     setModal(true);
     setFixedSize(252, 206);
 

@@ -1,16 +1,11 @@
 #include "weather/core/locationlist.h"
 
-#include "model/binio.h"
-#include "model/fileerror.h"
 #include "model/weatherrecord.h"
 #include "weather/core/weatherfile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <limits>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pvz {
@@ -100,15 +95,10 @@ bool readLocationNames(const std::string& path, std::vector<std::string>& names,
     names.clear();
     // Record by record, keeping only the names: the size says how many records there are before
     // anything is read, and a huge file costs no more than the records a list can hold.
-    std::string detail;
-    const int fd = openOrdinaryFile(path, detail);
-    if (fd < 0) {
-        error = fileIoError(errno, "reading", path, detail);
-        return false;
-    }
-    struct stat sb {};
-    ::fstat(fd, &sb);
-    const auto size = static_cast<std::uint64_t>(sb.st_size);
+    long long bytes = 0;
+    const int fd = openWeatherFile(path, bytes, error);
+    if (fd < 0) return false;
+    const auto size = static_cast<std::uint64_t>(bytes);
     const std::uint64_t whole = size / WeatherRecordSize;
     const auto maxCount = static_cast<std::uint64_t>(MaxWeatherLocations);
     const std::size_t count = static_cast<std::size_t>(std::min(whole, maxCount));
@@ -116,20 +106,9 @@ bool readLocationNames(const std::string& path, std::vector<std::string>& names,
     std::vector<std::uint8_t> chunk(WeatherRecordSize * 256);
     for (std::size_t k = 0; k < count;) {
         const std::size_t n = std::min<std::size_t>(256, count - k);
-        const std::size_t want = n * WeatherRecordSize;
-        std::size_t done = 0;
-        while (done < want) {
-            const ssize_t got = ::pread(fd, chunk.data() + done, want - done,
-                                        static_cast<off_t>(k * WeatherRecordSize + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                const int err = got < 0 ? errno : 0;
-                ::close(fd);
-                error = err ? fileIoError(err, "reading", path, std::strerror(err))
-                            : fileIoError(FileErrReadPastEnd, "reading", path, "the file ended early");
-                return false;
-            }
-            done += static_cast<std::size_t>(got);
+        if (!readWeatherRecordsAt(fd, path, static_cast<long long>(k) + 1, n, chunk.data(), error)) {
+            ::close(fd);
+            return false;
         }
         for (std::size_t i = 0; i < n; ++i) {
             PStr<32> name;
@@ -140,8 +119,7 @@ bool readLocationNames(const std::string& path, std::vector<std::string>& names,
     }
     ::close(fd);
     if (whole > maxCount) {
-        error = fileIoError(FileErrOutOfRange, "reading", path,
-                            "it holds more than " + std::to_string(maxCount) + " locations");
+        error = tooManyLocationsError(path);
         return false;
     }
     if (size % WeatherRecordSize != 0) {
@@ -149,10 +127,6 @@ bool readLocationNames(const std::string& path, std::vector<std::string>& names,
         return false;
     }
     return true;
-}
-
-bool loadWeatherLocation(const AppState& st, LocationData& loc, std::string& error) {
-    return readWeatherRecordInto(st, loc.WeatherFileName.utf8(), loc.CityNo, loc, error);
 }
 
 bool sameLocation(const LocationData& a, const LocationData& b) {

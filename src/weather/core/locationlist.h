@@ -43,10 +43,6 @@ int findLocationEntry(const std::vector<LocationEntry>& list, const PStr<32>& ci
 // locations than a location number can address; names then holds the whole records read.
 bool readLocationNames(const std::string& path, std::vector<std::string>& names, std::string& error);
 
-// Reads location loc.CityNo of the weather file loc.WeatherFileName into loc's record, with its
-// temperature statistics, in the units of the case st. On failure nothing changes.
-bool loadWeatherLocation(const AppState& st, LocationData& loc, std::string& error);
-
 // True when two current-location states describe the same location the same way: file name,
 // location number, shown name, the record (byte for byte as stored) and its statistics.
 bool sameLocation(const LocationData& a, const LocationData& b);

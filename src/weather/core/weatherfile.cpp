@@ -2,12 +2,12 @@
 
 #include "model/binio.h"
 #include "model/fileerror.h"
+#include "model/numfmt.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -30,18 +30,6 @@ double toReal48(Extended x) {
     return roundToReal48(d);
 }
 
-std::string withSlash(const std::string& dir) {
-    if (dir.empty() || dir.back() == '/') return dir;
-    return dir + "/";
-}
-
-bool endsWithWea(const std::string& name) {
-    if (name.size() < 4) return false;
-    const std::string ext = name.substr(name.size() - 4);
-    return ext[0] == '.' && (ext[1] == 'W' || ext[1] == 'w') && (ext[2] == 'E' || ext[2] == 'e') &&
-           (ext[3] == 'A' || ext[3] == 'a');
-}
-
 std::string sysDetail(int err) {
     return std::strerror(err);
 }
@@ -55,6 +43,43 @@ bool isSafeWeatherFileName(const std::string& name) {
     const std::string bytes = utf8ToCp1252(name);
     if (cp1252ToUtf8(bytes) != name) return false; // not representable in Windows-1252
     return isPrintableCp1252(bytes);
+}
+
+bool checkWeatherFileName(const std::string& name, const std::string& path, const std::string& action,
+                          std::string& error) {
+    if (isSafeWeatherFileName(name)) return true;
+    error = fileIoError(FileErrBadFileName, action, path,
+                        "a weather file must be a plain file name in the program folder");
+    return false;
+}
+
+bool hasWeatherExtension(const std::string& name) {
+    return name.size() >= 4 && upperCaseAscii(name.substr(name.size() - 4)) == ".WEA";
+}
+
+std::string weatherFilePath(const std::string& programDir, const std::string& name) {
+    if (programDir.empty() || programDir.back() == '/') return programDir + name;
+    return programDir + "/" + name;
+}
+
+std::string locationCountText(long long count) {
+    return std::to_string(count) + (count == 1 ? " location" : " locations");
+}
+
+std::string missingLocationText(long long number, long long count) {
+    return "location " + std::to_string(number) + " is not in the file, which holds " +
+           locationCountText(count);
+}
+
+std::string partialRecordError(const std::string& path, long long size) {
+    return fileIoError(FileErrReadPastEnd, "reading", path,
+                       "its length (" + std::to_string(size) +
+                           " bytes) is not a whole number of 455-byte location records");
+}
+
+std::string tooManyLocationsError(const std::string& path) {
+    return fileIoError(FileErrOutOfRange, "reading", path,
+                       "it holds more than " + std::to_string(MaxWeatherLocations) + " locations");
 }
 
 void computeTempStatistics(const WeatherRecord& rec, double& annualMeanTemp, double& monthlyTempSigma) {
@@ -106,22 +131,11 @@ bool readWeatherRecord(AppState& st, const std::string& fileName, int k, std::st
 
 bool readWeatherRecordInto(const AppState& st, const std::string& fileName, int k, LocationData& out,
                            std::string& error) {
-    const std::string path = withSlash(st.ProgramDir) + fileName;
-    const char* action = "reading";
-    if (!isSafeWeatherFileName(fileName)) {
-        error = fileIoError(FileErrBadFileName, action, path,
-                            "a weather file must be a plain file name in the program folder");
-        return false;
-    }
-    std::string detail;
-    const int fd = openOrdinaryFile(path, detail);
-    if (fd < 0) {
-        error = fileIoError(errno, action, path, detail);
-        return false;
-    }
-    struct stat sb {};
-    ::fstat(fd, &sb);
-    const auto size = static_cast<long long>(sb.st_size);
+    const std::string path = weatherFilePath(st.ProgramDir, fileName);
+    if (!checkWeatherFileName(fileName, path, "reading", error)) return false;
+    long long size = 0;
+    const int fd = openWeatherFile(path, size, error);
+    if (fd < 0) return false;
     if (size % static_cast<long long>(WeatherRecordSize) != 0) {
         ::close(fd);
         error = partialRecordError(path, size);
@@ -130,27 +144,13 @@ bool readWeatherRecordInto(const AppState& st, const std::string& fileName, int 
     const long long count = size / static_cast<long long>(WeatherRecordSize);
     if (k < 1 || k > count) {
         ::close(fd);
-        error = fileIoError(FileErrReadPastEnd, action, path,
-                            "location " + std::to_string(k) + " is not in the file, which holds " +
-                                std::to_string(count) + (count == 1 ? " location" : " locations"));
+        error = fileIoError(FileErrReadPastEnd, "reading", path, missingLocationText(k, count));
         return false;
     }
     std::uint8_t buf[WeatherRecordSize];
-    std::size_t done = 0;
-    const off_t start = static_cast<off_t>(k - 1) * static_cast<off_t>(WeatherRecordSize);
-    while (done < WeatherRecordSize) {
-        const ssize_t n = ::pread(fd, buf + done, WeatherRecordSize - done, start + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : 0;
-            ::close(fd);
-            error = err ? fileIoError(err, action, path, sysDetail(err))
-                        : fileIoError(FileErrReadPastEnd, action, path, "the file ended early");
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    const bool read = readWeatherRecordsAt(fd, path, k, 1, buf, error);
     ::close(fd);
+    if (!read) return false;
 
     LocationData loc = out;
     decodeWeatherRecord(buf, loc.CityData);
@@ -171,7 +171,7 @@ std::vector<std::string> listWeatherFiles(const std::string& programDir, String1
         std::error_code ec2;
         if (!it->is_regular_file(ec2)) continue;
         const std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.' || !endsWithWea(name)) continue;
+        if (name.empty() || name[0] == '.' || !hasWeatherExtension(name)) continue;
         if (!isSafeWeatherFileName(name)) continue;
         if (utf8ToCp1252(name).size() > String15::capacity) continue;
         names.push_back(name);
@@ -200,8 +200,7 @@ int countWeatherRecords(const std::string& path, std::string& error) {
     }
     const long long n = size / static_cast<long long>(WeatherRecordSize);
     if (n > MaxWeatherLocations) {
-        error = fileIoError(FileErrOutOfRange, "reading", path,
-                            "it holds more than " + std::to_string(MaxWeatherLocations) + " locations");
+        error = tooManyLocationsError(path);
         return -1;
     }
     return static_cast<int>(n);
@@ -214,22 +213,46 @@ bool readWeatherFileBytes(const std::string& path, std::vector<std::uint8_t>& by
         error = fileIoError(errno ? errno : EIO, "reading", path, detail);
         return false;
     }
-    return true;
+    if (bytes.size() % WeatherRecordSize == 0) return true;
+    error = partialRecordError(path, static_cast<long long>(bytes.size()));
+    return false;
 }
 
-std::string partialRecordError(const std::string& path, long long size) {
-    return fileIoError(FileErrReadPastEnd, "reading", path,
-                       "its length (" + std::to_string(size) +
-                           " bytes) is not a whole number of 455-byte location records");
+int openWeatherFile(const std::string& path, long long& size, std::string& error) {
+    std::string detail;
+    const int fd = openOrdinaryFile(path, detail);
+    if (fd < 0) {
+        error = fileIoError(errno, "reading", path, detail);
+        return -1;
+    }
+    struct stat sb {};
+    ::fstat(fd, &sb);
+    size = static_cast<long long>(sb.st_size);
+    return fd;
+}
+
+bool readWeatherRecordsAt(int fd, const std::string& path, long long first, std::size_t count,
+                          std::uint8_t* out, std::string& error) {
+    const off_t start = static_cast<off_t>(first - 1) * static_cast<off_t>(WeatherRecordSize);
+    const std::size_t want = count * WeatherRecordSize;
+    std::size_t done = 0;
+    while (done < want) {
+        const ssize_t n = ::pread(fd, out + done, want - done, start + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : 0;
+            error = err ? fileIoError(err, "reading", path, sysDetail(err))
+                        : fileIoError(FileErrReadPastEnd, "reading", path, "the file ended early");
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool readWeatherFileRecords(const std::string& path, std::vector<WeatherRecord>& out, std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!readWeatherFileBytes(path, bytes, error)) return false;
-    if (bytes.size() % WeatherRecordSize != 0) {
-        error = partialRecordError(path, static_cast<long long>(bytes.size()));
-        return false;
-    }
     std::vector<WeatherRecord> recs(bytes.size() / WeatherRecordSize);
     for (std::size_t i = 0; i < recs.size(); ++i)
         decodeWeatherRecord(bytes.data() + i * WeatherRecordSize, recs[i]);
@@ -248,13 +271,16 @@ bool writeWeatherFile(const std::string& path, const std::vector<WeatherRecord>&
             return false;
         }
     }
+    return writeWeatherFileBytes(path, bytes, error);
+}
+
+bool writeWeatherFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           std::string& error) {
     errno = 0;
     std::string detail;
-    if (!writeFileAtomically(path, bytes, detail)) {
-        error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
-        return false;
-    }
-    return true;
+    if (writeFileAtomically(path, bytes, detail)) return true;
+    error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
+    return false;
 }
 
 } // namespace pvz

@@ -46,19 +46,45 @@ int countWeatherRecords(const std::string& path, std::string& error);
 inline constexpr int MaxWeatherLocations = 32767;
 inline constexpr std::size_t MaxWeatherFileSize = std::size_t{MaxWeatherLocations} * WeatherRecordSize;
 
-// The whole file's bytes, for a file of at most MaxWeatherFileSize bytes; on failure error holds
-// the message.
+// The whole file's bytes, for a file of at most MaxWeatherFileSize bytes that holds whole
+// records; on failure (a file that ends inside a record included) error holds the message.
 bool readWeatherFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
-// The message for a weather file of `size` bytes that ends inside a record.
-std::string partialRecordError(const std::string& path, long long size);
+// Opens the weather file path for reading (an ordinary file, see openOrdinaryFile) and gives its
+// size in bytes; -1 with the message when it cannot be opened.
+int openWeatherFile(const std::string& path, long long& size, std::string& error);
+// Reads count records, from location `first` (1-based) on, of the weather file path open as fd
+// into out (count x WeatherRecordSize bytes). False with the message when the system refuses
+// or the file ends early; fd stays open either way.
+bool readWeatherRecordsAt(int fd, const std::string& path, long long first, std::size_t count,
+                          std::uint8_t* out, std::string& error);
 // All records of a file; out is replaced only on success.
 bool readWeatherFileRecords(const std::string& path, std::vector<WeatherRecord>& out, std::string& error);
 // Writes the records as a complete weather file; an existing file is replaced only when every
 // byte was written.
 bool writeWeatherFile(const std::string& path, const std::vector<WeatherRecord>& recs, std::string& error);
+// The same for the bytes of whole records.
+bool writeWeatherFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           std::string& error);
+
+// The messages shared by the readers and writers of weather files.
+// "1 location", "3 locations".
+std::string locationCountText(long long count);
+// "location 5 is not in the file, which holds 3 locations"
+std::string missingLocationText(long long number, long long count);
+// A file of `size` bytes that ends inside a record.
+std::string partialRecordError(const std::string& path, long long size);
+// A file that holds more locations than a location number can address.
+std::string tooManyLocationsError(const std::string& path);
 
 // True for a bare file name (UTF-8) that may be opened in the program folder: not empty, no
 // '/' or '\\', no "..", and only printable Windows-1252 characters.
 bool isSafeWeatherFileName(const std::string& name);
+// isSafeWeatherFileName, or false with the message for `action` ("reading", "opening") on path.
+bool checkWeatherFileName(const std::string& name, const std::string& path, const std::string& action,
+                          std::string& error);
+// True for a name that ends in ".WEA" in any letter case.
+bool hasWeatherExtension(const std::string& name);
+// The weather file `name` (a bare name) in the folder programDir.
+std::string weatherFilePath(const std::string& programDir, const std::string& name);
 
 } // namespace pvz

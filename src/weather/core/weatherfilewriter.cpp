@@ -1,6 +1,5 @@
 #include "weather/core/weatherfilewriter.h"
 
-#include "model/binio.h"
 #include "model/fileerror.h"
 #include "model/weatherrecord.h"
 #include "weather/core/weatherfile.h"
@@ -15,25 +14,9 @@
 namespace pvz {
 namespace {
 
-std::string locations(long long n) {
-    return std::to_string(n) + (n == 1 ? " location" : " locations");
-}
-
 std::string fullFileError(const std::string& path, long long count) {
     return fileIoError(FileErrOutOfRange, "writing", path,
-                       "it already holds " + locations(count) + ", the most a weather file can hold");
-}
-
-std::string inFolder(const std::string& dir, const std::string& name) {
-    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-// Weather files are bare names in the program folder.
-bool isProgramFolderFile(const std::string& name, const std::string& path, std::string& error) {
-    if (isSafeWeatherFileName(name)) return true;
-    error = fileIoError(FileErrBadFileName, "opening", path,
-                        "a weather file must be a plain file name in the program folder");
-    return false;
+                       "it already holds " + locationCountText(count) + ", the most a weather file can hold");
 }
 
 // Whether the file may be written: it exists, is a plain file, has a write permission bit (a
@@ -61,30 +44,14 @@ bool canWrite(const std::string& path, std::string& error) {
     return false;
 }
 
-// The whole records of a weather file; fails for a file that ends inside a record.
-bool readRecordBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    if (!readWeatherFileBytes(path, bytes, error)) return false;
-    if (bytes.size() % WeatherRecordSize == 0) return true;
-    error = partialRecordError(path, static_cast<long long>(bytes.size()));
-    return false;
-}
-
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    errno = 0;
-    std::string detail;
-    if (writeFileAtomically(path, bytes, detail)) return true;
-    error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
-    return false;
-}
-
 } // namespace
 
 bool archiveWeatherLocation(const std::string& programDir, const std::string& fileName,
                             const WeatherRecord& rec, int cityNo, bool append, std::string& error) {
-    const std::string path = inFolder(programDir, fileName);
-    if (!isProgramFolderFile(fileName, path, error) || !canWrite(path, error)) return false;
+    const std::string path = weatherFilePath(programDir, fileName);
+    if (!checkWeatherFileName(fileName, path, "opening", error) || !canWrite(path, error)) return false;
     std::vector<std::uint8_t> bytes;
-    if (!readRecordBytes(path, bytes, error)) return false;
+    if (!readWeatherFileBytes(path, bytes, error)) return false;
     const auto count = static_cast<long long>(bytes.size() / WeatherRecordSize);
     if (append && count >= MaxWeatherLocations) {
         error = fullFileError(path, count);
@@ -92,10 +59,9 @@ bool archiveWeatherLocation(const std::string& programDir, const std::string& fi
     }
     if (append ? cityNo != count + 1 : (cityNo < 1 || cityNo > count)) {
         const std::string why =
-            append ? "it now holds " + locations(count) + ", so a new location would be number " +
+            append ? "it now holds " + locationCountText(count) + ", so a new location would be number " +
                          std::to_string(count + 1) + ", not " + std::to_string(cityNo)
-                   : "location " + std::to_string(cityNo) + " is not in the file, which holds " +
-                         locations(count) + "; Add New Data adds a location";
+                   : missingLocationText(cityNo, count) + "; Add New Data adds a location";
         error = fileIoError(FileErrOutOfRange, "writing", path, why);
         return false;
     }
@@ -110,13 +76,13 @@ bool archiveWeatherLocation(const std::string& programDir, const std::string& fi
     const std::size_t start = static_cast<std::size_t>(cityNo - 1) * WeatherRecordSize;
     if (append) bytes.resize(start + WeatherRecordSize);
     std::memcpy(bytes.data() + start, record, WeatherRecordSize);
-    return writeBytes(path, bytes, error);
+    return writeWeatherFileBytes(path, bytes, error);
 }
 
 int nextWeatherLocationNumber(const std::string& programDir, const std::string& fileName,
                               std::string& error) {
-    const std::string path = inFolder(programDir, fileName);
-    if (!isProgramFolderFile(fileName, path, error)) return -1;
+    const std::string path = weatherFilePath(programDir, fileName);
+    if (!checkWeatherFileName(fileName, path, "opening", error)) return -1;
     const int count = countWeatherRecords(path, error);
     if (count < 0) return -1;
     if (count >= MaxWeatherLocations) {
@@ -127,39 +93,31 @@ int nextWeatherLocationNumber(const std::string& programDir, const std::string& 
 }
 
 std::string withWeatherExtension(const std::string& path) {
-    if (path.size() >= 4) {
-        std::string ext = path.substr(path.size() - 4);
-        for (char& c : ext)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (ext == ".WEA") return path;
-    }
-    return path + ".WEA";
+    return hasWeatherExtension(path) ? path : path + ".WEA";
 }
 
 bool buildWeatherFile(const std::string& programDir, const std::vector<ChosenLocation>& chosen,
                       const std::string& target, std::string& error) {
     if (chosen.size() > static_cast<std::size_t>(MaxWeatherLocations)) {
         error = fileIoError(FileErrOutOfRange, "writing", target,
-                            "a weather file holds at most " + locations(MaxWeatherLocations));
+                            "a weather file holds at most " + locationCountText(MaxWeatherLocations));
         return false;
     }
     std::map<std::string, std::vector<std::uint8_t>> sources;
     std::vector<std::uint8_t> out;
     out.reserve(chosen.size() * WeatherRecordSize);
     for (const ChosenLocation& c : chosen) {
-        const std::string path = inFolder(programDir, c.fileName);
-        if (!isProgramFolderFile(c.fileName, path, error)) return false;
+        const std::string path = weatherFilePath(programDir, c.fileName);
+        if (!checkWeatherFileName(c.fileName, path, "opening", error)) return false;
         auto it = sources.find(c.fileName);
         if (it == sources.end()) {
             std::vector<std::uint8_t> bytes;
-            if (!readRecordBytes(path, bytes, error)) return false;
+            if (!readWeatherFileBytes(path, bytes, error)) return false;
             it = sources.emplace(c.fileName, std::move(bytes)).first;
         }
         const auto count = static_cast<long long>(it->second.size() / WeatherRecordSize);
         if (c.number < 1 || c.number > count) {
-            error = fileIoError(FileErrReadPastEnd, "reading", path,
-                                "location " + std::to_string(c.number) + " is not in the file, which holds " +
-                                    locations(count));
+            error = fileIoError(FileErrReadPastEnd, "reading", path, missingLocationText(c.number, count));
             return false;
         }
         const auto first =
@@ -169,7 +127,7 @@ bool buildWeatherFile(const std::string& programDir, const std::vector<ChosenLoc
     // An existing target is replaced only when it may be written.
     struct stat sb {};
     if (::stat(target.c_str(), &sb) == 0 && !canWrite(target, error)) return false;
-    return writeBytes(target, out, error);
+    return writeWeatherFileBytes(target, out, error);
 }
 
 } // namespace pvz

@@ -1,12 +1,10 @@
 #include "weather/core/weathertable.h"
 
-#include "model/calcmath.h"
 #include "model/messages.h"
 #include "model/numfmt.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace pvz {
 namespace {
@@ -111,17 +109,15 @@ void setWeatherCell(WeatherRecord& rec, int month, int column, double value) {
 
 std::string weatherValueProblem(int column, double value) {
     if (value == NoWeatherValue) return "";
-    if (!std::isfinite(value) || !fitsReal48(value)) return "the value is too large to be stored.";
+    if (!fitsReal48(value)) return "the value is too large to be stored.";
     if ((column == 1 || column == 3) && value < 0) return "the value must not be negative.";
     if (column == 4 && (value < 0 || value > 1)) return "the value must lie between 0 and 1.";
     return "";
 }
 
 bool readWeatherCell(const std::string& text, int month, int column, double& value, std::string& error) {
-    const auto first = text.find_first_not_of(' ');
-    const std::string t = first == std::string::npos
-                              ? std::string()
-                              : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string t = text;
+    TrimBlanks(t);
     Extended v = NoWeatherValue;
     if (!t.empty() && !parseReal(t, v)) {
         error = refusal(month, column, "\"" + t + "\" is not a number.");
