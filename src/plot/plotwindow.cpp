@@ -3,6 +3,7 @@
 #include "gui/dialogs.h"
 #include "plot/core/plotfile.h"
 #include "plot/core/plotstyle.h"
+#include "plot/core/textsettings.h"
 #include "plot/modifyplotdialog.h"
 #include "plot/plotmouseeditor.h"
 #include "plot/plotprint.h"
@@ -202,7 +203,7 @@ void PlotWindow::tabChanged(int index) {
 void PlotWindow::setPlotTitle(int index, const QString& title) {
     if (index < 0 || index >= plotCount()) return;
     Plot& p = plot(index);
-    p.title.assignUtf8(title.left(TabInfoDialog::MaxTitleLength).toStdString());
+    renamePlot(p, title.toStdString());
     tabs_->setTabText(index, tabCaption(p));
     tabsChanged();
     emit plotsChanged();
