@@ -1,6 +1,5 @@
 #include "plot/monthlyplotdialog.h"
 
-#include "model/calcmath.h"
 #include "model/messages.h"
 #include "plot/setupdialog.h"
 
