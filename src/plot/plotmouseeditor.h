@@ -13,11 +13,11 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRubberBand>
 
 #include <functional>
 #include <optional>
 
-class QRubberBand;
 class QWidget;
 
 namespace pvz::plot {

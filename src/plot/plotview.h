@@ -59,19 +59,11 @@ public:
     // Draws the shown plot again from its records (after an edit) and takes the size it needs.
     void plotChanged();
 
-    // The plot as last drawn, on the window's background; its size may exceed the view's.
-    const QImage& picture() const { return picture_; }
-
     // The controller that receives the mouse events (nullptr: none); the view owns it.
     void setMouseController(std::unique_ptr<PlotMouseController> controller);
-    PlotMouseController* mouseController() const { return controller_.get(); }
 
     // The widest and highest picture the view keeps; a plot reaching farther is cut there.
     static constexpr int MaxPictureSide = 4000;
-
-signals:
-    // The plot was drawn again (shown, changed, or the view's look changed).
-    void plotRedrawn();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRubberBand>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -140,7 +139,6 @@ bool PlotWindow::addPlot(Plot plot) {
     tabsChanged();
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) resize(700, 500);
     view_->setPlot(plots_.back().get());
-    emit plotsChanged();
     return true;
 }
 
@@ -157,7 +155,6 @@ void PlotWindow::disposePlot(int index) {
     tabsChanged();
     view_->setPlot(plots_.empty() ? nullptr : plots_.front().get());
     if (plots_.empty()) hideWindow();
-    emit plotsChanged();
 }
 
 void PlotWindow::disposeAllPlots() {
@@ -170,7 +167,6 @@ void PlotWindow::disposeAllPlots() {
     tabsChanged();
     plots_.clear();
     hideWindow();
-    emit plotsChanged();
 }
 
 int PlotWindow::currentIndex() const {
@@ -206,7 +202,6 @@ void PlotWindow::setPlotTitle(int index, const QString& title) {
     renamePlot(p, title.toStdString());
     tabs_->setTabText(index, tabCaption(p));
     tabsChanged();
-    emit plotsChanged();
 }
 
 void PlotWindow::plotChanged() {
@@ -270,13 +265,9 @@ QImage PlotWindow::clipboardImage() {
     if (!p) return {};
     RenderOptions options;
     options.output = PlotOutput::Clipboard;
-    {
-        // The clipboard draws Y labels the screen skips: its bounding box comes from a first
-        // drawing, the picture from the second.
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QPainter painter(&probe);
-        renderPlot(*p, painter, options);
-    }
+    // The clipboard draws Y labels the screen skips: its bounding box comes from a first drawing,
+    // the picture from the second.
+    measurePlot(*p, options);
     const QSize largest(PlotView::MaxPictureSide, PlotView::MaxPictureSide);
     QImage image(plotAreaSize(*p).boundedTo(largest).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -96,10 +96,6 @@ public:
     QTabBar* tabBar() const { return tabs_; }
     QScrollArea* scrollArea() const { return scroll_; }
 
-signals:
-    // Plots were made, removed or given a new title.
-    void plotsChanged();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
