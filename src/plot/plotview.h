@@ -13,9 +13,11 @@
 // ----------------------------------
 //   view.setMouseController(std::make_unique<MyController>(...));
 // The controller gets every press, move (also without a button), release and double click
-// over the plot with the position in plot coordinates, and draws its rubber band in
+// over the plot with the position in plot coordinates, and may draw over the plot in
 // paintOverlay (ask for it with view.update()). After changing the plot's records it calls
-// view.plotChanged(), which draws the plot again and resizes the view to match.
+// view.plotChanged(), which draws the plot again and resizes the view to match. The plot
+// window's controller is its mouse editor (PlotMouseEditor::attach), whose rubber band is a
+// widget of its own over the view.
 #include "plot/core/plotmodel.h"
 
 #include <QImage>

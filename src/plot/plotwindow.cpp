@@ -40,33 +40,6 @@ int legendTextWidth(std::string_view text) {
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-// Hands the view's mouse events to the mouse editor; a drag in progress ends when the view
-// shows another plot or none.
-class EditorController : public PlotMouseController {
-public:
-    explicit EditorController(PlotMouseEditor& editor) : editor_(editor) {}
-    bool mousePressed(PlotView&, const QMouseEvent& event, PlotPoint at) override {
-        editor_.mousePress(QPoint(at.x, at.y), event.button());
-        return true;
-    }
-    bool mouseMoved(PlotView&, const QMouseEvent&, PlotPoint at) override {
-        editor_.mouseMove(QPoint(at.x, at.y));
-        return true;
-    }
-    bool mouseReleased(PlotView&, const QMouseEvent& event, PlotPoint at) override {
-        editor_.mouseRelease(QPoint(at.x, at.y), event.button());
-        return true;
-    }
-    bool mouseDoubleClicked(PlotView&, const QMouseEvent& event, PlotPoint at) override {
-        editor_.mouseDoubleClick(QPoint(at.x, at.y), event.button());
-        return true;
-    }
-    void plotReplaced(PlotView&) override { editor_.cancelDrag(); }
-
-private:
-    PlotMouseEditor& editor_;
-};
-
 } // namespace
 
 PlotWindow::PlotWindow(QWidget* parent) : ChildWindow(WindowNo, parent) {
@@ -108,7 +81,7 @@ PlotWindow::PlotWindow(QWidget* parent) : ChildWindow(WindowNo, parent) {
 
     editor_ = new PlotMouseEditor(
         view_, [this] { return currentPlot(); }, this);
-    view_->setMouseController(std::make_unique<EditorController>(*editor_));
+    editor_->attach();
     connect(editor_, &PlotMouseEditor::plotChanged, this, &PlotWindow::plotChanged);
     connect(editor_, &PlotMouseEditor::textDialogRequested, this, &PlotWindow::editTextItem);
     connect(editor_, &PlotMouseEditor::modifyPlotRequested, this, &PlotWindow::modifyPlot);
