@@ -50,8 +50,10 @@ void writeSeries(ByteWriter& w, const MonthArray& a) {
     for (double v : a) w.real48(v);
 }
 
+// On success plotSection is where the plot section starts: the first byte after the special
+// series.
 bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& locOut, WindowLayout& layoutOut,
-           Fault& f) {
+           std::size_t& plotSection, Fault& f) {
     // Version: the characters up to the first NUL of the 16-byte field.
     {
         std::string text;
@@ -173,15 +175,20 @@ bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& lo
     csOut = std::move(cs);
     locOut = std::move(loc);
     layoutOut = layout;
+    plotSection = r.pos();
     return true;
 }
 
 } // namespace
 
 bool parseCaseFile(std::span<const std::uint8_t> data, CaseData& cs, LocationData& loc, WindowLayout& layout,
-                   std::string& error) {
+                   std::string& error, std::size_t* plotSectionOffset) {
     Fault f;
-    if (parse(data, cs, loc, layout, f)) return true;
+    std::size_t plotSection = 0;
+    if (parse(data, cs, loc, layout, plotSection, f)) {
+        if (plotSectionOffset) *plotSectionOffset = plotSection;
+        return true;
+    }
     error = f.detail;
     return false;
 }
@@ -240,7 +247,8 @@ std::vector<std::uint8_t> buildCaseFile(const CaseData& cs, const LocationData& 
     return std::move(w.buffer());
 }
 
-bool readCaseFile(const std::string& path, AppState& st, std::string& error, WindowLayout* layout) {
+bool readCaseFile(const std::string& path, AppState& st, std::string& error, WindowLayout* layout,
+                  std::vector<std::uint8_t>* plotSection) {
     // Only an ordinary file of a size a case can have: a device or a pipe could deliver bytes
     // without end, and a huge file would be read whole before it is refused.
     std::vector<std::uint8_t> bytes;
@@ -253,11 +261,14 @@ bool readCaseFile(const std::string& path, AppState& st, std::string& error, Win
     }
     Fault f;
     WindowLayout lay;
-    if (!parse(bytes, st.cs, st.loc, lay, f)) {
+    std::size_t plotSectionStart = 0;
+    if (!parse(bytes, st.cs, st.loc, lay, plotSectionStart, f)) {
         error = fileIoError(f.number, "reading", path, f.detail);
         return false;
     }
     if (layout) *layout = lay;
+    if (plotSection)
+        plotSection->assign(bytes.begin() + static_cast<std::ptrdiff_t>(plotSectionStart), bytes.end());
     return true;
 }
 

@@ -51,9 +51,10 @@ inline constexpr std::array<std::uint8_t, 4> NoPlotsSection{};
 
 // Parses a whole case file. On success cs and loc hold the case (fields a case file does not
 // hold keep their values; an array kind of 0 keeps cs.ArrayKind), loc.CityName is derived,
-// and layout holds the windows. On failure nothing is changed and error says what is wrong.
+// layout holds the windows and *plotSectionOffset (when given) is where the plot section
+// starts. On failure nothing is changed and error says what is wrong.
 bool parseCaseFile(std::span<const std::uint8_t> data, CaseData& cs, LocationData& loc, WindowLayout& layout,
-                   std::string& error);
+                   std::string& error, std::size_t* plotSectionOffset = nullptr);
 // The bytes of a case file for this case, plot section included. Throws std::range_error when a
 // series value does not fit the six-byte format.
 std::vector<std::uint8_t> buildCaseFile(const CaseData& cs, const LocationData& loc,
@@ -64,7 +65,9 @@ std::vector<std::uint8_t> buildCaseFile(const CaseData& cs, const LocationData& 
 // bytes is read; anything else is refused before reading. Only a file that was read whole and is
 // valid replaces the current case. Returns false with a message naming the file and the fault
 // otherwise, leaving st unchanged. The run flags are the case document's: they are not touched.
-bool readCaseFile(const std::string& path, AppState& st, std::string& error, WindowLayout* layout = nullptr);
+// plotSection, when given, receives the bytes of the plot section as they are (unchecked).
+bool readCaseFile(const std::string& path, AppState& st, std::string& error, WindowLayout* layout = nullptr,
+                  std::vector<std::uint8_t>* plotSection = nullptr);
 // Writes the current case, with the plot section given (no plots unless one is given); the file
 // is replaced only once every byte was written.
 bool saveCaseFile(const std::string& path, const AppState& st, const WindowLayout& layout, std::string& error,

@@ -39,8 +39,6 @@ public:
     DrawContext(const DrawContext&) = delete;
     DrawContext& operator=(const DrawContext&) = delete;
 
-    QPainter& painter() { return painter_; }
-    PlotOutput output() const { return output_; }
     bool onPaper() const { return output_ == PlotOutput::Paper; }
     bool toClipboard() const { return output_ == PlotOutput::Clipboard; }
     // Output pixels per screen pixel.
@@ -69,16 +67,14 @@ public:
     void textOut(int x, int y, std::string_view text);
 
     // ---- Pen moves -------------------------------------------------------------------------
-    // moveTo and lineTo widen the bounding box with the point; placePen does not.
+    // moveTo and lineTo widen the bounding box with the point.
     void moveTo(int x, int y);
     void lineTo(int x, int y);
-    void placePen(int x, int y) { pen_ = {x, y}; }
     // Lines through the points in one stroke (a dash pattern runs on across the corners). For
     // curves, which are drawn clipped to the frame: what shows of them lies in the frame, so
     // they do not widen the bounding box (a value far outside the axis range would otherwise
     // stretch the scroll area and shrink the printed plot for nothing that is seen).
     void polyline(std::span<const PlotPoint> points);
-    PlotPoint penPosition() const { return pen_; }
     void growExtent(int x, int y);
 
     // ---- Clipping --------------------------------------------------------------------------

@@ -19,12 +19,6 @@ namespace pvz::plot {
 
 namespace {
 
-constexpr int MaxDigitsChoice = 9;
-
-int formatIndex(NumberStyle s) {
-    return s == FloatDecimal ? 0 : s == FixedDecimal ? 1 : -1;
-}
-
 QLineEdit* numberField(QWidget* parent, const QString& prefix, const char* name, int width = 96) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(prefix + name);
@@ -108,12 +102,10 @@ ModifyPlotDialog::AxisControls ModifyPlotDialog::buildAxisGroup(const QString& t
     auto name = [&prefix](QWidget* w, const char* n) { w->setObjectName(prefix + n); };
     c.group = new QGroupBox(title, this);
     name(c.group, "Axis");
-    c.format = new QComboBox(c.group);
+    c.format = numberStyleList(c.group);
     name(c.format, "Format");
-    c.format->addItems({"E", "F"});
-    c.digits = new QComboBox(c.group);
+    c.digits = digitsList(c.group);
     name(c.digits, "Digits");
-    for (int d = 0; d <= MaxDigitsChoice; ++d) c.digits->addItem(QString::number(d));
     c.minimum = numberField(c.group, prefix, "Minimum");
     c.maximum = numberField(c.group, prefix, "Maximum");
     c.interval = numberField(c.group, prefix, "Interval");
@@ -158,7 +150,7 @@ ModifyPlotDialog::AxisControls ModifyPlotDialog::buildAxisGroup(const QString& t
 
 void ModifyPlotDialog::showAxis(const AxisControls& c, const AxisEntry& e) {
     const QSignalBlocker b1(c.format), b2(c.digits);
-    c.format->setCurrentIndex(formatIndex(e.format.Style));
+    c.format->setCurrentIndex(numberStyleIndex(e.format.Style));
     c.digits->setCurrentIndex(e.format.Digits >= 0 && e.format.Digits <= MaxDigitsChoice ? e.format.Digits
                                                                                          : -1);
     c.minimum->setText(QString::fromStdString(e.minimum.text));
@@ -219,7 +211,7 @@ void ModifyPlotDialog::formatChanged(AxisControls& c) {
     AxisEntry& e = entryOf(c);
     readAxis(c, e);
     NumberFormat f = e.format;
-    if (c.format->currentIndex() >= 0) f.Style = c.format->currentIndex() == 0 ? FloatDecimal : FixedDecimal;
+    if (c.format->currentIndex() >= 0) f.Style = numberStyleAt(c.format->currentIndex());
     if (c.digits->currentIndex() >= 0) f.Digits = static_cast<std::int16_t>(c.digits->currentIndex());
     setEntryFormat(e, f);
     showAxis(c, e);

@@ -1,8 +1,7 @@
 #include "plot/monthlyplotdialog.h"
 
-#include "model/calcmath.h"
 #include "model/messages.h"
-#include "plot/setupdialog.h"
+#include "plot/plotdialogparts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,7 +32,9 @@ QString limitText(Extended v, NumberFormat form) {
 } // namespace
 
 MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
-    setUpPlotDialog(*this, "MonthlyPlotDialog", "Plot Monthly Information");
+    plot::setUpPlotDialog(*this, "MonthlyPlotDialog", "Plot Monthly Information");
+    setModal(true);
+    setFont(plot::plotDialogFont());
 
     ResultsSource = new QRadioButton("Calculated performance", this);
     ResultsSource->setObjectName("ResultsSource");
@@ -58,13 +59,9 @@ MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(pa
     IntervalField->setObjectName("IntervalField");
     IntervalLabel = new QLabel("Interval", this);
     IntervalLabel->setObjectName("IntervalLabel");
-    StyleList = new QComboBox(this);
-    StyleList->setObjectName("StyleList");
-    StyleList->addItems({"E", "F"});
-    DigitsList = new QComboBox(this);
-    DigitsList->setObjectName("DigitsList");
-    for (int d = 0; d <= 9; ++d) DigitsList->addItem(QString::number(d));
-    StyleList->setCurrentIndex(FixedDecimal);
+    StyleList = plot::named(plot::numberStyleList(this), "StyleList");
+    DigitsList = plot::named(plot::digitsList(this), "DigitsList");
+    StyleList->setCurrentIndex(plot::numberStyleIndex(FixedDecimal));
     DigitsList->setCurrentIndex(2);
 
     LinearAxis = new QRadioButton("Linear", this);
@@ -111,7 +108,7 @@ MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(pa
     auto* right = new QVBoxLayout;
     right->addWidget(yAxis);
     right->addStretch(1);
-    addOkCancelRow(*this, right, OkButton, CancelButton);
+    plot::addOkCancelRow(*this, right, OkButton, CancelButton);
     auto* top = new QHBoxLayout(this);
     top->addLayout(left);
     top->addLayout(right);
@@ -181,7 +178,7 @@ void MonthlyPlotDialog::fillFields() {
     {
         const QSignalBlocker blockStyle(StyleList);
         const QSignalBlocker blockDigits(DigitsList);
-        StyleList->setCurrentIndex(suggestion_.format.Style == FixedDecimal ? 1 : 0);
+        StyleList->setCurrentIndex(plot::numberStyleIndex(suggestion_.format.Style));
         DigitsList->setCurrentIndex(suggestion_.format.Digits);
     }
     IntervalField->setText(QString::fromStdString(suggestion_.interval));
@@ -194,7 +191,7 @@ void MonthlyPlotDialog::showSuggestedLimits(NumberFormat form) {
 }
 
 NumberFormat MonthlyPlotDialog::chosenFormat() const {
-    return NumberFormat{StyleList->currentIndex() == 0 ? FloatDecimal : FixedDecimal,
+    return NumberFormat{plot::numberStyleAt(StyleList->currentIndex()),
                         static_cast<std::int16_t>(std::max(DigitsList->currentIndex(), 0))};
 }
 
@@ -203,7 +200,7 @@ void MonthlyPlotDialog::logAxisChosen() {
     IntervalField->hide();
     heldStyle_ = StyleList->currentIndex();
     heldDigits_ = DigitsList->currentIndex();
-    StyleList->setCurrentIndex(1);
+    StyleList->setCurrentIndex(plot::numberStyleIndex(FixedDecimal));
     DigitsList->setCurrentIndex(0);
 }
 

@@ -57,8 +57,6 @@ public:
     // The curves the last accepted OK built, handed over (the dialog keeps none).
     std::vector<plot::Curve> takeCurves();
 
-    plot::MonthlySource source() const { return source_; }
-
 private:
     void chooseSource(plot::MonthlySource source);
     // Fills the list for the source, nothing picked, then suggests.

@@ -1,8 +1,7 @@
 #include "plot/parametricstudydialog.h"
 
-#include "model/calcmath.h"
 #include "model/messages.h"
-#include "plot/setupdialog.h"
+#include "plot/plotdialogparts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,7 +26,9 @@ constexpr int RowItemRole = Qt::UserRole + 1;
 } // namespace
 
 ParametricStudyDialog::ParametricStudyDialog(AppState& st, QWidget* parent) : QDialog(parent), st_(st) {
-    setUpPlotDialog(*this, "ParametricStudyDialog", "Plot");
+    plot::setUpPlotDialog(*this, "ParametricStudyDialog", "Plot");
+    setModal(true);
+    setFont(plot::plotDialogFont());
 
     ParameterList = new QListWidget(this);
     ParameterList->setObjectName("ParameterList");
@@ -72,7 +73,7 @@ ParametricStudyDialog::ParametricStudyDialog(AppState& st, QWidget* parent) : QD
     right->addWidget(GridLinesBox);
     right->addWidget(SplineBox);
     right->addStretch(1);
-    addOkCancelRow(*this, right, OkButton, CancelButton);
+    plot::addOkCancelRow(*this, right, OkButton, CancelButton);
     auto* top = new QHBoxLayout(this);
     top->addWidget(ParameterList, 1);
     top->addLayout(right);

@@ -58,7 +58,7 @@ public:
     // recalculated).
     const plot::StudyOutcome& lastOutcome() const { return outcome_; }
 
-    // The calculation each run makes (plot::runCaseCalculation unless a test sets another).
+    // The calculation each run makes (calculateCase unless a test sets another).
     void setCalculation(plot::CaseCalculation calculate) { calculate_ = std::move(calculate); }
 
     plot::StudyOutput chosenOutput() const;
@@ -71,7 +71,7 @@ private:
 
     AppState& st_;
     std::vector<plot::StudyRow> rows_;
-    plot::CaseCalculation calculate_ = plot::runCaseCalculation;
+    plot::CaseCalculation calculate_ = calculateCase;
     plot::StudyOutcome outcome_;
     std::vector<plot::Curve> curves_;
 };

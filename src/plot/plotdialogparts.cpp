@@ -1,5 +1,7 @@
 #include "plot/plotdialogparts.h"
 
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 
@@ -25,6 +27,37 @@ QPushButton* dialogButton(QWidget* parent, const QString& caption, const QString
     b->setDefault(isDefault);
     b->setAutoDefault(isDefault);
     return b;
+}
+
+void addOkCancelRow(QDialog& dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel) {
+    ok = dialogButton(&dialog, "OK", "OkButton", true);
+    cancel = dialogButton(&dialog, "Cancel", "CancelButton");
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+}
+
+QComboBox* numberStyleList(QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->addItems({"E", "F"});
+    return list;
+}
+
+QComboBox* digitsList(QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    for (int d = 0; d <= MaxDigitsChoice; ++d) list->addItem(QString::number(d));
+    return list;
+}
+
+int numberStyleIndex(NumberStyle style) {
+    return style == FloatDecimal ? 0 : style == FixedDecimal ? 1 : -1;
+}
+
+NumberStyle numberStyleAt(int index) {
+    return index == 0 ? FloatDecimal : FixedDecimal;
 }
 
 } // namespace pvz::plot

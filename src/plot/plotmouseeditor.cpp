@@ -1,8 +1,9 @@
 #include "plot/plotmouseeditor.h"
 
+#include "plot/plotview.h"
+
 #include <QMouseEvent>
 #include <QRubberBand>
-#include <QWidget>
 
 namespace pvz::plot {
 
@@ -11,6 +12,35 @@ namespace {
 PlotPoint plotPoint(QPoint p) {
     return {p.x(), p.y()};
 }
+
+// Hands the view's mouse events to the editor (while it exists); a drag in progress ends when
+// the view shows another plot or none.
+class EditorController : public PlotMouseController {
+public:
+    explicit EditorController(PlotMouseEditor& editor) : editor_(&editor) {}
+    bool mousePressed(PlotView&, const QMouseEvent& event, PlotPoint at) override {
+        if (editor_) editor_->mousePress(QPoint(at.x, at.y), event.button());
+        return !editor_.isNull();
+    }
+    bool mouseMoved(PlotView&, const QMouseEvent&, PlotPoint at) override {
+        if (editor_) editor_->mouseMove(QPoint(at.x, at.y));
+        return !editor_.isNull();
+    }
+    bool mouseReleased(PlotView&, const QMouseEvent& event, PlotPoint at) override {
+        if (editor_) editor_->mouseRelease(QPoint(at.x, at.y), event.button());
+        return !editor_.isNull();
+    }
+    bool mouseDoubleClicked(PlotView&, const QMouseEvent& event, PlotPoint at) override {
+        if (editor_) editor_->mouseDoubleClick(QPoint(at.x, at.y), event.button());
+        return !editor_.isNull();
+    }
+    void plotReplaced(PlotView&) override {
+        if (editor_) editor_->cancelDrag();
+    }
+
+private:
+    QPointer<PlotMouseEditor> editor_;
+};
 
 } // namespace
 
@@ -29,7 +59,7 @@ Qt::CursorShape qtCursor(PointerShape shape) {
     }
 }
 
-PlotMouseEditor::PlotMouseEditor(QWidget* host, std::function<Plot*()> plot, QObject* parent)
+PlotMouseEditor::PlotMouseEditor(PlotView* host, std::function<Plot*()> plot, QObject* parent)
     : QObject(parent), host_(host), plot_(std::move(plot)) {
     band_ = new QRubberBand(QRubberBand::Rectangle, host);
     band_->setObjectName("plotRubberBand");
@@ -37,38 +67,11 @@ PlotMouseEditor::PlotMouseEditor(QWidget* host, std::function<Plot*()> plot, QOb
 }
 
 PlotMouseEditor::~PlotMouseEditor() {
-    if (host_) host_->removeEventFilter(this);
     delete band_; // a child of the host, unless the host has gone first
 }
 
 void PlotMouseEditor::attach() {
-    if (!host_) return;
-    host_->setMouseTracking(true);
-    host_->installEventFilter(this);
-}
-
-bool PlotMouseEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != host_) return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        const QPoint pos = e->position().toPoint();
-        if (event->type() == QEvent::MouseButtonPress)
-            mousePress(pos, e->button());
-        else if (event->type() == QEvent::MouseMove)
-            mouseMove(pos);
-        else if (event->type() == QEvent::MouseButtonRelease)
-            mouseRelease(pos, e->button());
-        else
-            mouseDoubleClick(pos, e->button());
-        return true;
-    }
-    default:
-        return false;
-    }
+    if (host_) host_->setMouseController(std::make_unique<EditorController>(*this));
 }
 
 Qt::CursorShape PlotMouseEditor::cursorAt(QPoint pos) const {

@@ -6,31 +6,32 @@
 // release. A double click, or a press of the right button, asks for the text dialog of the text
 // item under the pointer, or for the Modify Plot dialog when there is none.
 //
-// The host widget's coordinates are plot coordinates. attach() makes the editor take the host's
-// mouse events and set its pointer shape; a host may instead pass its events to the handlers.
+// The host is the plot view, whose coordinates are plot coordinates. attach() makes the editor
+// the view's mouse controller; the editor sets the view's pointer shape.
 #include "plot/core/plotediting.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRubberBand>
 
 #include <functional>
 #include <optional>
 
-class QRubberBand;
-class QWidget;
-
 namespace pvz::plot {
+
+class PlotView;
 
 class PlotMouseEditor : public QObject {
     Q_OBJECT
 public:
     // plot gives the plot shown in the host at the moment, nullptr for none; it is asked at
     // every event, so the host may switch plots between events.
-    PlotMouseEditor(QWidget* host, std::function<Plot*()> plot, QObject* parent = nullptr);
+    PlotMouseEditor(PlotView* host, std::function<Plot*()> plot, QObject* parent = nullptr);
     ~PlotMouseEditor() override;
 
-    // Takes the host's mouse events (and turns on its mouse tracking for the pointer shapes).
+    // Takes the view's mouse events: the editor becomes its mouse controller. A drag in progress
+    // ends when the view shows another plot or none.
     void attach();
 
     // The handlers; positions in plot coordinates.
@@ -55,16 +56,13 @@ signals:
     // The Modify Plot dialog is wanted for the plot.
     void modifyPlotRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void setCursor(Qt::CursorShape shape);
     void showBand(const PlotRect& r);
     // The dialog for the item at pos (the double-click action).
     void requestDialog(QPoint pos);
 
-    QPointer<QWidget> host_;
+    QPointer<PlotView> host_;
     std::function<Plot*()> plot_;
     QPointer<QRubberBand> band_;
     std::optional<PlotDrag> drag_;

@@ -4,8 +4,6 @@
 #include "plot/core/plotpage.h"
 #include "plot/plotrender.h"
 
-#include <QImage>
-#include <QPainter>
 #include <QPrinter>
 
 namespace pvz::plot {
@@ -22,9 +20,7 @@ double printPlotOnJob(PrintJob& job, Plot& plot, QSize windowClientSize) {
     const PlotRect& extent = plot.drawn.extent;
     if (extent.right <= extent.left || extent.bottom <= extent.top) {
         // Never drawn on the screen: its bounding box comes from a drawing like the window's.
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QPainter painter(&probe);
-        renderPlot(plot, painter);
+        measurePlot(plot);
     }
     const PageMetrics& e = job.page();
     PrintPageMetrics page;

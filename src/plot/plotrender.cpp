@@ -3,6 +3,7 @@
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotcurve.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -83,11 +84,9 @@ void Renderer::run() {
     int ordinal = 0;
     for (std::size_t i = 0; i < plot_.curves.size(); ++i) {
         Curve& c = plot_.curves[i];
-        d.curveSmoothed = c.smooth;
         d.curveOrdinal = ++ordinal;
         c.number = static_cast<std::int16_t>(ordinal);
         drawCurve(c, ordinal);
-        if (i + 1 < plot_.curves.size()) d.rightScaleDrawn = true;
     }
     drawTextItems();
 }
@@ -112,7 +111,6 @@ void Renderer::drawCurve(Curve& curve, int ordinal) {
     drawYAxis(curve, ordinal, ys, majorLength);
     if (frameExposed()) {
         drawCurveLine(curve, xs, ys, smooth);
-        dc_.setPen(1, dc_.currentColour());
         if (curve.symbol > 0) drawCurveSymbols(curve, xs, ys);
         drawFrame();
         dc_.setPen(1, dc_.currentColour());
@@ -153,7 +151,6 @@ void Renderer::drawXAxis(const AxisScale& scale, int majorLength) {
             dc_.setPen(6, plot_.gridLineColour);
             dc_.moveTo(t.pixel, frame_.top);
             dc_.lineTo(t.pixel, frame_.bottom - 1);
-            dc_.setPen(1, dc_.currentColour());
         }
     };
     eachTick(scale, AxisX, 1, frame_.left, label, marks);
@@ -170,7 +167,6 @@ void Renderer::drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale
         const LabelRole role = right ? LabelRoleRightY : LabelRoleLeftY;
         dc_.setFont(labelFont(role));
         const int x = right ? frame_.right + scaled(3) : frame_.left - scaled(3);
-        dc_.placePen(x, t.pixel);
         if (!yLabelFits(t.pixel, record_.y, right, dc_.scale(), dc_.toClipboard())) return {};
         record_ = {x, t.pixel};
         return drawTickLabel(role, x, roundToInt(t.pixel - dc_.scale()), t.label);
@@ -184,7 +180,6 @@ void Renderer::drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale
             dc_.setPen(6, plot_.gridLineColour);
             dc_.moveTo(frame_.right - 1, t.pixel);
             dc_.lineTo(frame_.left + 1, t.pixel);
-            dc_.setPen(1, dc_.currentColour());
         }
     };
     eachTick(scale, AxisY, ordinal, frame_.bottom, label, marks);
@@ -230,10 +225,8 @@ std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::str
         } else {
             dc_.setTextAlignment(HAlign::Left, VAlign::Centre);
         }
-        dc_.placePen(x, y);
         if (skip) return {};
         dc_.textOut(x, y, text);
-        dc_.placePen(x + w, y);
         record_ = {x + w, y};
         return text;
     }
@@ -258,7 +251,6 @@ std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::str
         dc_.setTextAlignment(HAlign::Left, VAlign::Centre);
         if (role == LabelRoleLeftY) x -= total;
     }
-    dc_.placePen(x, y);
     if (skip) return {};
     if (!exponent->mantissa.empty()) {
         dc_.textOut(x, y, exponent->mantissa);
@@ -275,7 +267,6 @@ std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::str
     x += tenWidth;
     dc_.setFont(smallFont);
     y = roundToInt(dc_.scale()) + y - (3 * tenHeight) / 8;
-    dc_.placePen(x, y);
     dc_.textOut(x, y, exponent->exponent);
     if (role == LabelRoleLeftY) plot_.drawn.widestLeftLabel = std::max(plot_.drawn.widestLeftLabel, total);
     dc_.setFont(axisFont);
@@ -409,6 +400,12 @@ double renderPlot(Plot& plot, QPainter& painter, const RenderOptions& options) {
     }
     Renderer(plot, painter, options, scale, frame).run();
     return scale;
+}
+
+void measurePlot(Plot& plot, const RenderOptions& options) {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    renderPlot(plot, painter, options);
 }
 
 QSize plotAreaSize(const Plot& plot) {

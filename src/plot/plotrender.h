@@ -61,6 +61,10 @@ struct RenderOptions {
 // be wider than the printable width.
 double renderPlot(Plot& plot, QPainter& painter, const RenderOptions& options = {});
 
+// Draws the plot into a throw-away image only for what the drawing records: on the screen or
+// the clipboard, the bounding box of everything drawn.
+void measurePlot(Plot& plot, const RenderOptions& options = {});
+
 // The size a window needs to show the plot as last drawn on the screen: everything drawn and a
 // margin of 50 pixels right and below.
 QSize plotAreaSize(const Plot& plot);

@@ -56,7 +56,6 @@ void PlotView::drawPicture() {
         picture_ = QImage();
         resize(0, 0);
         update();
-        emit plotRedrawn();
         return;
     }
     const QColor background = palette().color(QPalette::Window);
@@ -80,7 +79,6 @@ void PlotView::drawPicture() {
     }
     resize(plotAreaSize(*plot_).boundedTo(size));
     update();
-    emit plotRedrawn();
 }
 
 void PlotView::paintEvent(QPaintEvent* event) {

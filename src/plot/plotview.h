@@ -13,9 +13,11 @@
 // ----------------------------------
 //   view.setMouseController(std::make_unique<MyController>(...));
 // The controller gets every press, move (also without a button), release and double click
-// over the plot with the position in plot coordinates, and draws its rubber band in
+// over the plot with the position in plot coordinates, and may draw over the plot in
 // paintOverlay (ask for it with view.update()). After changing the plot's records it calls
-// view.plotChanged(), which draws the plot again and resizes the view to match.
+// view.plotChanged(), which draws the plot again and resizes the view to match. The plot
+// window's controller is its mouse editor (PlotMouseEditor::attach), whose rubber band is a
+// widget of its own over the view.
 #include "plot/core/plotmodel.h"
 
 #include <QImage>
@@ -59,19 +61,11 @@ public:
     // Draws the shown plot again from its records (after an edit) and takes the size it needs.
     void plotChanged();
 
-    // The plot as last drawn, on the window's background; its size may exceed the view's.
-    const QImage& picture() const { return picture_; }
-
     // The controller that receives the mouse events (nullptr: none); the view owns it.
     void setMouseController(std::unique_ptr<PlotMouseController> controller);
-    PlotMouseController* mouseController() const { return controller_.get(); }
 
     // The widest and highest picture the view keeps; a plot reaching farther is cut there.
     static constexpr int MaxPictureSide = 4000;
-
-signals:
-    // The plot was drawn again (shown, changed, or the view's look changed).
-    void plotRedrawn();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

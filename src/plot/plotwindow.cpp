@@ -3,6 +3,7 @@
 #include "gui/dialogs.h"
 #include "plot/core/plotfile.h"
 #include "plot/core/plotstyle.h"
+#include "plot/core/textsettings.h"
 #include "plot/modifyplotdialog.h"
 #include "plot/plotmouseeditor.h"
 #include "plot/plotprint.h"
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRubberBand>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -39,33 +39,6 @@ int legendTextWidth(std::string_view text) {
     return QFontMetrics(f).horizontalAdvance(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
-
-// Hands the view's mouse events to the mouse editor; a drag in progress ends when the view
-// shows another plot or none.
-class EditorController : public PlotMouseController {
-public:
-    explicit EditorController(PlotMouseEditor& editor) : editor_(editor) {}
-    bool mousePressed(PlotView&, const QMouseEvent& event, PlotPoint at) override {
-        editor_.mousePress(QPoint(at.x, at.y), event.button());
-        return true;
-    }
-    bool mouseMoved(PlotView&, const QMouseEvent&, PlotPoint at) override {
-        editor_.mouseMove(QPoint(at.x, at.y));
-        return true;
-    }
-    bool mouseReleased(PlotView&, const QMouseEvent& event, PlotPoint at) override {
-        editor_.mouseRelease(QPoint(at.x, at.y), event.button());
-        return true;
-    }
-    bool mouseDoubleClicked(PlotView&, const QMouseEvent& event, PlotPoint at) override {
-        editor_.mouseDoubleClick(QPoint(at.x, at.y), event.button());
-        return true;
-    }
-    void plotReplaced(PlotView&) override { editor_.cancelDrag(); }
-
-private:
-    PlotMouseEditor& editor_;
-};
 
 } // namespace
 
@@ -108,7 +81,7 @@ PlotWindow::PlotWindow(QWidget* parent) : ChildWindow(WindowNo, parent) {
 
     editor_ = new PlotMouseEditor(
         view_, [this] { return currentPlot(); }, this);
-    view_->setMouseController(std::make_unique<EditorController>(*editor_));
+    editor_->attach();
     connect(editor_, &PlotMouseEditor::plotChanged, this, &PlotWindow::plotChanged);
     connect(editor_, &PlotMouseEditor::textDialogRequested, this, &PlotWindow::editTextItem);
     connect(editor_, &PlotMouseEditor::modifyPlotRequested, this, &PlotWindow::modifyPlot);
@@ -139,7 +112,6 @@ bool PlotWindow::addPlot(Plot plot) {
     tabsChanged();
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) resize(700, 500);
     view_->setPlot(plots_.back().get());
-    emit plotsChanged();
     return true;
 }
 
@@ -156,7 +128,6 @@ void PlotWindow::disposePlot(int index) {
     tabsChanged();
     view_->setPlot(plots_.empty() ? nullptr : plots_.front().get());
     if (plots_.empty()) hideWindow();
-    emit plotsChanged();
 }
 
 void PlotWindow::disposeAllPlots() {
@@ -169,7 +140,6 @@ void PlotWindow::disposeAllPlots() {
     tabsChanged();
     plots_.clear();
     hideWindow();
-    emit plotsChanged();
 }
 
 int PlotWindow::currentIndex() const {
@@ -202,10 +172,9 @@ void PlotWindow::tabChanged(int index) {
 void PlotWindow::setPlotTitle(int index, const QString& title) {
     if (index < 0 || index >= plotCount()) return;
     Plot& p = plot(index);
-    p.title.assignUtf8(title.left(TabInfoDialog::MaxTitleLength).toStdString());
+    renamePlot(p, title.toStdString());
     tabs_->setTabText(index, tabCaption(p));
     tabsChanged();
-    emit plotsChanged();
 }
 
 void PlotWindow::plotChanged() {
@@ -269,13 +238,9 @@ QImage PlotWindow::clipboardImage() {
     if (!p) return {};
     RenderOptions options;
     options.output = PlotOutput::Clipboard;
-    {
-        // The clipboard draws Y labels the screen skips: its bounding box comes from a first
-        // drawing, the picture from the second.
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QPainter painter(&probe);
-        renderPlot(*p, painter, options);
-    }
+    // The clipboard draws Y labels the screen skips: its bounding box comes from a first drawing,
+    // the picture from the second.
+    measurePlot(*p, options);
     const QSize largest(PlotView::MaxPictureSide, PlotView::MaxPictureSide);
     QImage image(plotAreaSize(*p).boundedTo(largest).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);

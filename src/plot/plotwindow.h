@@ -68,7 +68,8 @@ public:
     QStringList plotTitles() const;
     // Selects the tab and shows its plot.
     void showPlot(int index);
-    // A new title for a plot, also its tab caption (at most 255 characters, Windows-1252).
+    // A new title for a plot, also its tab caption (at most MaxPlotTitleLength characters,
+    // Windows-1252).
     void setPlotTitle(int index, const QString& title);
     // Draws the shown plot again after its records were changed.
     void plotChanged();
@@ -94,10 +95,6 @@ public:
     PlotView* view() const { return view_; }
     QTabBar* tabBar() const { return tabs_; }
     QScrollArea* scrollArea() const { return scroll_; }
-
-signals:
-    // Plots were made, removed or given a new title.
-    void plotsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

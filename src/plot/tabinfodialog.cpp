@@ -1,5 +1,6 @@
 #include "plot/tabinfodialog.h"
 
+#include "plot/core/plotmodel.h"
 #include "plot/plotdialogparts.h"
 
 #include <QHBoxLayout>
@@ -15,8 +16,8 @@ TabInfoDialog::TabInfoDialog(int plotNumber, const QString& title, QWidget* pare
     setFont(plotDialogFont());
 
     auto* label = new QLabel("Title", this);
-    TitleEdit = named(new QLineEdit(title.left(MaxTitleLength), this), "TitleEdit");
-    TitleEdit->setMaxLength(MaxTitleLength);
+    TitleEdit = named(new QLineEdit(title.left(MaxPlotTitleLength), this), "TitleEdit");
+    TitleEdit->setMaxLength(MaxPlotTitleLength);
     label->setBuddy(TitleEdit);
     OkButton = dialogButton(this, "OK", "OkButton", true);
     DeleteButton = dialogButton(this, "Delete", "DeleteButton");
@@ -42,7 +43,7 @@ TabInfoDialog::TabInfoDialog(int plotNumber, const QString& title, QWidget* pare
 }
 
 QString TabInfoDialog::title() const {
-    return TitleEdit->text().left(MaxTitleLength);
+    return TitleEdit->text().left(MaxPlotTitleLength);
 }
 
 } // namespace pvz::plot

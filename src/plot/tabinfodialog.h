@@ -14,8 +14,6 @@ class TabInfoDialog : public QDialog {
 public:
     // The result of "Delete".
     static constexpr int DeleteResult = 6;
-    // The longest title a plot holds.
-    static constexpr int MaxTitleLength = 255;
 
     // plotNumber: the plot's 1-based tab position, shown in the caption.
     TabInfoDialog(int plotNumber, const QString& title, QWidget* parent = nullptr);

@@ -78,8 +78,7 @@ private slots:
         Fixture fx;
         ParametricStudyDialog d(*fx.st);
         int runs = 0;
-        d.setCalculation(
-            [&](AppState& s, std::string& e) { return ++runs > 0 && plot::runCaseCalculation(s, e); });
+        d.setCalculation([&](AppState& s, std::string& e) { return ++runs > 0 && calculateCase(s, e); });
         d.activate(fx.rows);
         d.ParameterList->setCurrentRow(rowOf(d.ParameterList, "Array reference efficiency"));
 
@@ -157,7 +156,7 @@ private slots:
                 e = "The location's data are not usable.";
                 return false;
             }
-            return plot::runCaseCalculation(s, e);
+            return calculateCase(s, e);
         });
         d.activate(fx.rows);
         d.ParameterList->setCurrentRow(rowOf(d.ParameterList, "Array reference efficiency"));

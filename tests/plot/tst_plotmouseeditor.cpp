@@ -1,9 +1,10 @@
-// Mouse editing on a small canvas widget whose coordinates are plot coordinates: text and frame
-// drags, the corner resize, the rubber band, pointer shapes, and the dialogs a double click or
-// a right click asks for.
+// Mouse editing on a plot view that draws no plot of its own (its coordinates are plot
+// coordinates): text and frame drags, the corner resize, the rubber band, pointer shapes, and
+// the dialogs a double click or a right click asks for.
 #include "gui/dialogs.h"
 #include "plot/core/plotsettings.h"
 #include "plot/plotmouseeditor.h"
+#include "plot/plotview.h"
 #include "plot/textitemdialog.h"
 
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include <QRubberBand>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWidget>
 
 using namespace pvz;
 using namespace pvz::plot;
@@ -40,9 +40,9 @@ Plot fixturePlot() {
     return p;
 }
 
-// A plain widget hosting the editor over a plot.
+// An empty plot view hosting the editor over a plot.
 struct Canvas {
-    QWidget widget;
+    PlotView widget;
     Plot plot = fixturePlot();
     Plot* shown = &plot;
     PlotMouseEditor editor{&widget, [this] { return shown; }};
@@ -227,7 +227,7 @@ private slots:
 
     void anEditorOwnedByItsHostGoesWithIt() {
         Plot plot = fixturePlot();
-        auto* host = new QWidget;
+        auto* host = new PlotView;
         QPointer<PlotMouseEditor> editor = new PlotMouseEditor(
             host, [&] { return &plot; }, host);
         editor->attach();

@@ -66,13 +66,9 @@ int main(int argc, char** argv) {
         Plot& plot = plots[i];
         const int n = static_cast<int>(i + 1);
         std::printf("plot\t%d\t%s\n", n, oneLine(plot.title.utf8()).c_str());
-        {
-            // A first drawing finds the plot's extent (and centres texts not yet placed), as the
-            // window's first paint does.
-            QImage probe(1, 1, QImage::Format_RGB32);
-            QPainter painter(&probe);
-            renderPlot(plot, painter);
-        }
+        // A first drawing finds the plot's extent (and centres texts not yet placed), as the
+        // window's first paint does.
+        measurePlot(plot);
         const QSize area = plotAreaSize(plot);
         QImage image(std::clamp(area.width(), 1, MaxImageSide), std::clamp(area.height(), 1, MaxImageSide),
                      QImage::Format_RGB32);

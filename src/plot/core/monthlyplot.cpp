@@ -3,7 +3,6 @@
 #include "engine/calcmsg.h"
 #include "engine/resultcolumns.h"
 #include "model/calcmath.h"
-#include "model/messages.h"
 #include "plot/core/plotaxes.h"
 #include "plot/core/rangerounding.h"
 
@@ -129,8 +128,7 @@ MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selecte
         Extended interval = 0;
         if (!parseReal(s.interval, interval)) continue;
         if (interval <= 0) interval = integerPower(-(std::max(digitsIndex, -1) + 1), 10);
-        if (std::abs(r.exponent) < 5 && s.format.Style == FixedDecimal)
-            s.format.Digits = static_cast<std::int16_t>(decimalsFor(interval));
+        if (std::abs(r.exponent) < 5) s.format.Digits = static_cast<std::int16_t>(decimalsFor(interval));
     }
     s.minimum = minimum;
     s.maximum = maximum;

@@ -1,13 +1,6 @@
 #include "plot/core/parametricstudy.h"
 
 #include "engine/calcmsg.h"
-#include "engine/calculation.h"
-#include "engine/economics.h"
-#include "engine/monthlyseries.h"
-#include "engine/performance.h"
-#include "model/calcmath.h"
-#include "model/casesetup.h"
-#include "model/messages.h"
 #include "model/rangemessage.h"
 #include "model/rows.h"
 #include "model/units.h"
@@ -160,10 +153,6 @@ StudyRange studyOutputRange(const std::array<double, StudyRuns>& values) {
     r.maximum = rounded.maximum;
     if (!(r.maximum > r.minimum)) r.minimum /= 2;
     return r;
-}
-
-bool runCaseCalculation(AppState& st, std::string& error) {
-    return calculateCase(st, error);
 }
 
 Curve studyCurve(const StudyRequest& request, const std::array<double, StudyRuns>& x,

@@ -4,6 +4,7 @@
 // against the parameter. The parameter block and the system kind are put back byte for byte
 // however the study ends, and a run that fails or gives no number ends the study with a
 // message that names the parameter value; no partial curve is made.
+#include "engine/calculation.h"
 #include "model/globals.h"
 #include "model/numfmt.h"
 #include "plot/core/plotmodel.h"
@@ -65,11 +66,9 @@ struct StudyRange {
 };
 StudyRange studyOutputRange(const std::array<double, StudyRuns>& values);
 
-// One calculation of the case as the Calculate command makes it: the set-up of the slices, the
-// performance, and the economics when they are on. False with a message when it fails; may
-// throw std::range_error from the set-up.
+// One calculation of the case at a parameter value: false with a message when it fails. The
+// study makes it as the Calculate command does (calculateCase) unless a caller gives another.
 using CaseCalculation = std::function<bool(AppState&, std::string&)>;
-bool runCaseCalculation(AppState& st, std::string& error);
 
 struct StudyRequest {
     StudyRow row; // the parameter and its caption, unit and format
@@ -94,7 +93,7 @@ struct StudyOutcome {
 // path out, exceptions included. When the results were valid before, the case is then
 // calculated once more so that they are the case's own again; otherwise they stay invalid.
 StudyOutcome runParametricStudy(AppState& st, const StudyRequest& request,
-                                const CaseCalculation& calculate = runCaseCalculation);
+                                const CaseCalculation& calculate = calculateCase);
 
 // The curve of a finished study: the ten points on the row's and the output's axes.
 Curve studyCurve(const StudyRequest& request, const std::array<double, StudyRuns>& x,

@@ -1,7 +1,6 @@
 #include "plot/core/plotaxes.h"
 
 #include "model/calcmath.h"
-#include "model/messages.h"
 #include "model/numfmt.h"
 #include "plot/core/plotstyle.h"
 

@@ -5,7 +5,6 @@
 #include "model/ext80.h"
 #include "model/fileerror.h"
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -373,27 +372,16 @@ bool findPlotSection(std::span<const std::uint8_t> caseFile, std::size_t& offset
     auto cs = std::make_unique<CaseData>();
     auto loc = std::make_unique<LocationData>();
     WindowLayout layout;
-    if (!parseCaseFile(caseFile, *cs, *loc, layout, error)) return false;
-    constexpr std::size_t SeriesCountOffset = 6634;
-    const auto seriesCount = static_cast<std::size_t>(i16At(caseFile.data(), SeriesCountOffset));
-    offset = CaseFileBaseSize + CaseSeriesRecordSize * seriesCount;
-    return true;
+    return parseCaseFile(caseFile, *cs, *loc, layout, error, &offset);
 }
 
 bool readCasePlots(const std::string& path, std::vector<Plot>& plots, std::string& error) {
     // The case reader checks the file (an ordinary file, a case throughout) and words its faults.
     auto st = std::make_unique<AppState>();
-    if (!readCaseFile(path, *st, error)) return false;
-    std::vector<std::uint8_t> bytes;
-    std::string detail;
-    errno = 0;
-    std::size_t offset = 0;
-    if (!readWholeFile(path, bytes, detail) || !findPlotSection(bytes, offset, detail)) {
-        error = fileIoError(errno ? errno : FileErrReadPastEnd, "reading", path, detail);
-        return false;
-    }
+    std::vector<std::uint8_t> section;
+    if (!readCaseFile(path, *st, error, nullptr, &section)) return false;
     SectionFault f;
-    if (!parseSection(std::span(bytes).subspan(offset), plots, f)) {
+    if (!parseSection(section, plots, f)) {
         error = fileIoError(f.number, "reading", path, "the plot section is damaged: " + f.detail);
         return false;
     }

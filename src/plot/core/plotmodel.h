@@ -150,8 +150,11 @@ struct EditingRecord {
 // How a plot came to be.
 enum PlotOrigin : std::int32_t { MonthlyPlot = 1, ParametricStudy = 2 };
 
+// The longest title a plot holds (its tab caption), in Windows-1252 characters.
+inline constexpr int MaxPlotTitleLength = 255;
+
 struct Plot {
-    PStr<255> title; // the tab caption
+    PStr<MaxPlotTitleLength> title; // the tab caption
     std::int32_t origin = 0;
     PlotRect frame{100, 50, 600, 400};
     std::int32_t borderColour = 0;

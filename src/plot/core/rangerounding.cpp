@@ -1,7 +1,6 @@
 #include "plot/core/rangerounding.h"
 
 #include "model/calcmath.h"
-#include "model/messages.h"
 
 #include <cmath>
 

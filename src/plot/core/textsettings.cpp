@@ -92,7 +92,7 @@ bool removeTextItem(Plot& plot, int index) {
 }
 
 void renamePlot(Plot& plot, std::string_view utf8Title) {
-    plot.title = PStr<255>::fromUtf8(utf8Title);
+    plot.title.assignUtf8(utf8Title);
 }
 
 } // namespace pvz::plot

@@ -65,7 +65,8 @@ bool applyTextEntry(TextItem& item, const TextEntry& entry);
 // Removes text item index of the plot; false when there is no such item.
 bool removeTextItem(Plot& plot, int index);
 
-// The plot's title (its tab caption) from the tab dialog: at most 255 Windows-1252 characters.
+// The plot's title (its tab caption) from the tab dialog: at most MaxPlotTitleLength Windows-1252
+// characters. Bytes past the new length stay as they were.
 void renamePlot(Plot& plot, std::string_view utf8Title);
 
 } // namespace pvz::plot

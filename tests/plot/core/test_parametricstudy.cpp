@@ -1,7 +1,7 @@
 #include "plot/core/parametricstudy.h"
 
-#include "casefixture.h"
 #include "../../model/tempdir.h"
+#include "casefixture.h"
 #include "engine/performance.h"
 #include "model/calcmath.h"
 #include "model/casefile.h"
@@ -225,7 +225,7 @@ TEST(ParametricStudy, ArrayAreaStudyOfTheDefaultCase) {
 
     std::vector<double> solar;
     const CaseCalculation recordSolar = [&](AppState& s, std::string& error) {
-        const bool ok = runCaseCalculation(s, error);
+        const bool ok = calculateCase(s, error);
         solar.push_back(s.perf.HourlyResults[13][0][1]);
         return ok;
     };
@@ -288,7 +288,7 @@ TEST(ParametricStudy, ArrayAreaStudyOfTheDefaultCase) {
 TEST(ParametricStudy, ValidResultsAreTheCaseAgainAfterTheStudy) {
     auto st = testfix::makeCase(1, 1, true);
     std::string error;
-    ASSERT_TRUE(runCaseCalculation(*st, error)) << error;
+    ASSERT_TRUE(calculateCase(*st, error)) << error;
     st->run.ResultsValid = true;
     const PerformanceResults results = st->perf;
     const double savings = st->econ.LifeCycleSavings;
