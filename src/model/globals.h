@@ -34,6 +34,8 @@ struct WeatherRecord {
     double BaseTemp = 0;
     MonthArray H9{}, T9{}, W9{}, T8{}, rho{};
 };
+// The mark of a month without a weather value (an empty cell of the weather table).
+inline constexpr double NoWeatherValue = -999;
 
 // ---- The parameter block -------------------------------------------------------------------
 // 2 windows x 9 kinds x 31 items of six-byte reals, kept as the raw 3348 bytes a case file holds.

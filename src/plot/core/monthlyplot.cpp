@@ -13,9 +13,6 @@ namespace pvz::plot {
 
 namespace {
 
-// A weather value that the location's record lacks.
-constexpr double MissingWeatherValue = -999;
-
 MonthlyQuantity resultsQuantity(const AppState& st, int col) {
     MonthlyQuantity q;
     q.number = col;
@@ -168,7 +165,7 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
         const MonthlyQuantity& q = all[static_cast<std::size_t>(number - 1)];
         for (int m = 1; m <= 12; ++m) {
             const double v = q.values[static_cast<std::size_t>(m)];
-            if (request.source == MonthlySource::Weather && v == MissingWeatherValue)
+            if (request.source == MonthlySource::Weather && v == NoWeatherValue)
                 return refuse(MonthlyField::None, "The location has no " + q.name + " value for " +
                                                       calcmsg::monthName(m) +
                                                       " (-999): the month cannot be plotted.");

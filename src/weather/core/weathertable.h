@@ -21,8 +21,6 @@
 namespace pvz {
 
 inline constexpr int WeatherColumnCount = 4;
-// What an empty cell stores: the mark of a month without a value.
-inline constexpr double NoWeatherValue = -999;
 
 struct WeatherColumnInfo {
     const char* heading;      // as the editor's grid heads the column
