@@ -20,7 +20,7 @@ std::unique_ptr<AppState> defaultCase(int systemKind = 0) {
     auto st = std::make_unique<AppState>();
     std::string error;
     if (!readCaseFile(std::string(PVZ_PROGRAM_DIR) + "/Defaults.PVZ", *st, error)) return nullptr;
-    if (systemKind > 0) st->cs.WindowType[1] = static_cast<std::int16_t>(systemKind);
+    if (systemKind > 0) st->cs.windowType[1] = static_cast<std::int16_t>(systemKind);
     return st;
 }
 
@@ -32,7 +32,7 @@ void fullCalculation(benchmark::State& state, AppState& st) {
             state.SkipWithError(error.c_str());
             break;
         }
-        benchmark::DoNotOptimize(st.econ.LifeCycleSavings);
+        benchmark::DoNotOptimize(st.econ.lifeCycleSavings);
         benchmark::ClobberMemory();
     }
 }
@@ -77,20 +77,20 @@ void BM_ParametricTenRuns(benchmark::State& state) {
         state.SkipWithError("Defaults.PVZ cannot be read");
         return;
     }
-    const int sys = st->cs.WindowType[1];
-    const double saved = st->cs.Params.get(1, sys, 3);
+    const int sys = st->cs.windowType[1];
+    const double saved = st->cs.params.get(1, sys, 3);
     std::string error;
     error.reserve(256);
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
-            st->cs.Params.set(1, sys, 3, 0.10 + 0.01 * i);
+            st->cs.params.set(1, sys, 3, 0.10 + 0.01 * i);
             if (!calculateCase(*st, error)) {
                 state.SkipWithError(error.c_str());
                 break;
             }
-            benchmark::DoNotOptimize(st->econ.LifeCycleSavings);
+            benchmark::DoNotOptimize(st->econ.lifeCycleSavings);
         }
-        st->cs.Params.set(1, sys, 3, saved);
+        st->cs.params.set(1, sys, 3, saved);
         benchmark::ClobberMemory();
     }
 }

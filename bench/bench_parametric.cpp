@@ -30,7 +30,7 @@ void study(benchmark::State& state, bool resultsValid) {
     rq.high = 100;
     rq.output = plot::StudyOutput::LifeCycleSavings;
     for (auto _ : state) {
-        st->run.ResultsValid = resultsValid;
+        st->run.resultsValid = resultsValid;
         const plot::StudyOutcome o = plot::runParametricStudy(*st, rq);
         if (!o.ok) {
             state.SkipWithError(o.error.c_str());

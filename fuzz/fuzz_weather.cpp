@@ -34,19 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static AppState st; // large; reused between inputs
     st = AppState{};
-    st.cs.WindowType[1] = 1;
-    decodeWeatherRecord(data, st.loc.CityData);
-    computeTempStatistics(st.loc.CityData, st.loc.AnnualMeanTemp, st.loc.MonthlyTempSigma);
-    if (!fitsReal48(st.loc.AnnualMeanTemp) || !fitsReal48(st.loc.MonthlyTempSigma)) std::abort();
-    if (std::isnan(st.loc.MonthlyTempSigma) || st.loc.MonthlyTempSigma < 0) std::abort();
+    st.cs.windowType[1] = 1;
+    decodeWeatherRecord(data, st.loc.weather);
+    computeTempStatistics(st.loc.weather, st.loc.annualMeanTemperature, st.loc.monthlyTemperatureSigma);
+    if (!fitsReal48(st.loc.annualMeanTemperature) || !fitsReal48(st.loc.monthlyTemperatureSigma)) std::abort();
+    if (std::isnan(st.loc.monthlyTemperatureSigma) || st.loc.monthlyTemperatureSigma < 0) std::abort();
 
     // The byte after the record picks the direction of the first conversion.
     const bool toSIFirst = size == WeatherRecordSize || (data[WeatherRecordSize] & 1) == 0;
     const UnitSystemType a = toSIFirst ? Eng : SI, b = toSIFirst ? SI : Eng;
     convertWeatherUnits(st, a, b);
-    storeOrDie(st.loc.CityData);
+    storeOrDie(st.loc.weather);
     convertWeatherUnits(st, b, a);
-    storeOrDie(st.loc.CityData);
-    if (!fitsReal48(st.loc.AnnualMeanTemp) || !fitsReal48(st.loc.MonthlyTempSigma)) std::abort();
+    storeOrDie(st.loc.weather);
+    if (!fitsReal48(st.loc.annualMeanTemperature) || !fitsReal48(st.loc.monthlyTemperatureSigma)) std::abort();
     return 0;
 }

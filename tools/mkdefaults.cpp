@@ -99,15 +99,15 @@ void checkAllUsed(const Section& s, const std::string& name) {
         if (!e.used) fail("line " + std::to_string(e.line) + ": \"" + key + "\" is not a row of " + name);
 }
 
-// Fills slice (W, kind) from a section: item 0 the unit system, every row from its label.
-void fillSlice(CaseData& cs, Section& sec, const std::string& name, int W, int kind) {
-    cs.Params.set(W, kind, 0, static_cast<double>(cs.UnitSystem));
-    const int rows = windowRowCount(W, kind, cs.ArrayKind);
+// Fills slice (window, kind) from a section: item 0 the unit system, every row from its label.
+void fillSlice(CaseData& cs, Section& sec, const std::string& name, int window, int kind) {
+    cs.params.set(window, kind, 0, static_cast<double>(cs.unitSystem));
+    const int rows = windowRowCount(window, kind, cs.arrayKind);
     for (int item = 1; item <= rows; ++item) {
         RowDef row;
-        if (!windowRow(W, kind, cs.ArrayKind, item, row)) fail(name + ": no row " + std::to_string(item));
-        if (W == 1 && item == 1) { // the location row holds no value of its own
-            cs.Params.set(W, kind, item, 0);
+        if (!windowRow(window, kind, cs.arrayKind, item, row)) fail(name + ": no row " + std::to_string(item));
+        if (window == 1 && item == 1) { // the location row holds no value of its own
+            cs.params.set(window, kind, item, 0);
             continue;
         }
         const std::string label = trim(row.label);
@@ -124,7 +124,7 @@ void fillSlice(CaseData& cs, Section& sec, const std::string& name, int W, int k
             if (isSeriesMarker(v) || !rangeAccepts(rangeCheck(testTypeOf(row.code)), v))
                 fail(name + ": \"" + label + "\" = " + text + " fails the row's range check");
         }
-        cs.Params.set(W, kind, item, v);
+        cs.params.set(window, kind, item, v);
     }
     checkAllUsed(sec, name);
 }
@@ -151,11 +151,11 @@ void fillLoad(CaseData& cs, Section& sec) {
         }
         if (h != 24) fail("load \"" + key + "\" needs 24 values");
     };
-    row("all", cs.Load[0]);
-    for (int m = 1; m <= 12; ++m) cs.Load[static_cast<std::size_t>(m)] = cs.Load[0];
+    row("all", cs.load[0]);
+    for (int m = 1; m <= 12; ++m) cs.load[static_cast<std::size_t>(m)] = cs.load[0];
     for (int m = 1; m <= 12; ++m)
         if (sec.count(MonthNames[static_cast<std::size_t>(m)]))
-            row(MonthNames[static_cast<std::size_t>(m)], cs.Load[static_cast<std::size_t>(m)]);
+            row(MonthNames[static_cast<std::size_t>(m)], cs.load[static_cast<std::size_t>(m)]);
     checkAllUsed(sec, "the load");
 }
 
@@ -170,24 +170,24 @@ void build(const std::string& descPath, const std::string& weaPath, const std::s
 
     AppState st;
     const std::filesystem::path wea(weaPath);
-    st.ProgramDir = wea.parent_path().empty() ? "./" : wea.parent_path().string() + "/";
+    st.programDir = wea.parent_path().empty() ? "./" : wea.parent_path().string() + "/";
     const std::string units = take(top, "units");
     if (units != "SI" && units != "English") fail("\"units\" must be SI or English");
-    st.cs.UnitSystem = units == "SI" ? SI : Eng;
-    st.cs.WindowType[1] = static_cast<std::int16_t>(takeInt(top, "system kind", 1, 3));
-    st.cs.ArrayKind = static_cast<std::int16_t>(takeInt(top, "array kind", 1, 4));
+    st.cs.unitSystem = units == "SI" ? SI : Eng;
+    st.cs.windowType[1] = static_cast<std::int16_t>(takeInt(top, "system kind", 1, 3));
+    st.cs.arrayKind = static_cast<std::int16_t>(takeInt(top, "array kind", 1, 4));
     const std::string econ = take(top, "economics");
     if (econ != "on" && econ != "off") fail("\"economics\" must be on or off");
-    st.cs.WindowType[2] = econ == "on" ? 1 : 0;
+    st.cs.windowType[2] = econ == "on" ? 1 : 0;
 
     WindowLayout layout;
     layout.activeWindow = takeInt(top, "active window", 1, 2);
     readRect(top, "window 1", layout.rect[1]);
     readRect(top, "window 2", layout.rect[2]);
     layout.shown[1] = true;
-    layout.shown[2] = st.cs.WindowType[2] == 1;
-    st.cs.WindowPos[1] = layout.rect[1];
-    st.cs.WindowPos[2] = layout.rect[2];
+    layout.shown[2] = st.cs.windowType[2] == 1;
+    st.cs.windowPositions[1] = layout.rect[1];
+    st.cs.windowPositions[2] = layout.rect[2];
 
     // Location: found by name in the weather file, read (and converted) as choosing it would.
     const std::string location = take(top, "location");
@@ -196,13 +196,13 @@ void build(const std::string& descPath, const std::string& weaPath, const std::s
     std::string error;
     if (!readWeatherFileRecords(weaPath, recs, error)) fail(error);
     std::size_t k = 0;
-    while (k < recs.size() && recs[k].CityName.utf8() != location) ++k;
+    while (k < recs.size() && recs[k].cityName.utf8() != location) ++k;
     if (k == recs.size()) fail("\"" + location + "\" is not in " + weaPath);
     const std::string weaName = wea.filename().string();
     if (!readWeatherRecord(st, weaName, static_cast<int>(k + 1), error)) fail(error);
-    st.loc.CityNo = static_cast<std::int16_t>(k + 1);
-    st.loc.WeatherFileName.assignUtf8(weaName);
-    st.loc.CityName = st.loc.CityData.CityName;
+    st.loc.cityNumber = static_cast<std::int16_t>(k + 1);
+    st.loc.weatherFileName.assignUtf8(weaName);
+    st.loc.cityName = st.loc.weather.cityName;
 
     for (int kind = 1; kind <= 3; ++kind)
         fillSlice(st.cs, section("system " + std::to_string(kind)), "[system " + std::to_string(kind) + "]",
@@ -218,9 +218,9 @@ void build(const std::string& descPath, const std::string& weaPath, const std::s
 
     // The file must read back as this very case.
     AppState check;
-    check.cs.ArrayKind = 0;
+    check.cs.arrayKind = 0;
     if (!readCaseFile(outPath, check, error)) fail(error);
-    if (!(check.cs.Params == st.cs.Params) || check.cs.ArrayKind != st.cs.ArrayKind)
+    if (!(check.cs.params == st.cs.params) || check.cs.arrayKind != st.cs.arrayKind)
         fail(outPath + " does not read back as written");
 }
 

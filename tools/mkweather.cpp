@@ -107,29 +107,29 @@ int main(int argc, char** argv) {
             return fail(where + ": the name must be 1 to 32 printable Windows-1252 characters");
         if (!seen.insert(name).second) return fail(where + ": the name \"" + f[0] + "\" appears twice");
         WeatherRecord r;
-        r.CityName.assignBytes(name);
+        r.cityName.assignBytes(name);
         double v[49];
         for (int i = 0; i < 49; ++i)
             if (!number(f[static_cast<std::size_t>(i + 1)], v[i]))
                 return fail(where + ": column " + header[static_cast<std::size_t>(i + 1)] +
                             " is not a number");
-        r.Latitude = roundToReal48(v[0]);
-        r.BaseTemp = 65.0;
+        r.latitude = roundToReal48(v[0]);
+        r.baseTemperature = 65.0;
         for (int m = 1; m <= 12; ++m) {
-            r.H9[m] = roundToReal48(v[m]);
-            r.T9[m] = roundToReal48(v[12 + m]);
-            r.W9[m] = roundToReal48(v[24 + m]);
-            r.rho[m] = roundToReal48(v[36 + m]);
-            r.T8[m] = r.T9[m];
+            r.horizontalRadiation[m] = roundToReal48(v[m]);
+            r.meanTemperature[m] = roundToReal48(v[12 + m]);
+            r.humidityRatio[m] = roundToReal48(v[24 + m]);
+            r.groundReflectance[m] = roundToReal48(v[36 + m]);
+            r.secondTemperature[m] = r.meanTemperature[m];
         }
         (usCodes().count(lastWord(name)) ? usa : world).push_back(r);
     }
 
     for (auto* recs : {&usa, &world}) {
         std::sort(recs->begin(), recs->end(), [](const WeatherRecord& a, const WeatherRecord& b) {
-            return a.CityName.bytes() < b.CityName.bytes();
+            return a.cityName.bytes() < b.cityName.bytes();
         });
-        for (std::size_t i = 0; i < recs->size(); ++i) (*recs)[i].CityNo = static_cast<std::int16_t>(i + 1);
+        for (std::size_t i = 0; i < recs->size(); ++i) (*recs)[i].cityNumber = static_cast<std::int16_t>(i + 1);
     }
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);

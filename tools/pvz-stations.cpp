@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
         auto base = std::make_unique<pvz::AppState>();
         std::string error;
         if (!pvz::readCaseFile(argv[1], *base, error)) return failWith(error);
-        base->ProgramDir = argv[2];
-        pvz::String15 current = base->loc.WeatherFileName;
+        base->programDir = argv[2];
+        pvz::String15 current = base->loc.weatherFileName;
         auto st = std::make_unique<pvz::AppState>();
         for (const std::string& file : pvz::listWeatherFiles(argv[2], current)) {
             const int count = pvz::countWeatherRecords(std::string(argv[2]) + "/" + file, error);
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
                 *st = *base;
                 if (!pvz::readWeatherRecord(*st, file, k, error)) return failWith(error);
                 const std::string head =
-                    file + '\t' + std::to_string(k) + '\t' + st->loc.CityData.CityName.utf8();
+                    file + '\t' + std::to_string(k) + '\t' + st->loc.weather.cityName.utf8();
                 pvz::prepareCaseForCalculation(*st);
                 if (!pvz::runPerformanceCalculation(*st, error)) {
                     std::printf("%s\terror\t%s\n", head.c_str(), error.c_str());
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
                     for (int h = 0; h <= (hours && m <= 12 ? 24 : 0); ++h)
                         printRow(
                             head, m, h,
-                            st->perf.HourlyResults[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
+                            st->perf.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
             }
         }
     } catch (const std::exception& e) {

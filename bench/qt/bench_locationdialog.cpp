@@ -3,7 +3,7 @@
 // and switching the order to state. Target: 50 ms.
 #include "app/casedocument.h"
 #include "gui/dialogs.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "weather/locationdialog.h"
 
 #include <QCoreApplication>
@@ -19,12 +19,12 @@ using namespace pvz;
 AppState& shippedState() {
     AppState& st = state();
     st = AppState{};
-    st.ProgramDir = std::string(PVZ_PROGRAM_DIR) + "/";
-    st.cs.UnitSystem = SI;
-    st.cs.WindowType = {0, 1, 0};
-    st.loc.WeatherFileName.assignUtf8("USA.WEA");
-    st.loc.CityNo = 1;
-    st.loc.CityName.assignUtf8("Phoenix Sky Harbor Intl AP AZ");
+    st.programDir = std::string(PVZ_PROGRAM_DIR) + "/";
+    st.cs.unitSystem = SI;
+    st.cs.windowType = {0, 1, 0};
+    st.loc.weatherFileName.assignUtf8("USA.WEA");
+    st.loc.cityNumber = 1;
+    st.loc.cityName.assignUtf8("Phoenix Sky Harbor Intl AP AZ");
     return st;
 }
 

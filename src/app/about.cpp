@@ -1,6 +1,6 @@
 #include "app/about.h"
 
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <QEvent>
 #include <QFrame>

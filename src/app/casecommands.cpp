@@ -86,16 +86,16 @@ bool calculateCommand(MainWindow& app) {
 
 void preferencesMenuOpened(MainWindow& app) {
     const CaseDocument& doc = app.document();
-    setChecked(app, "actionSIUnits", doc.state().cs.UnitSystem == SI);
-    setChecked(app, "actionEnglishUnits", doc.state().cs.UnitSystem == Eng);
+    setChecked(app, "actionSIUnits", doc.state().cs.unitSystem == SI);
+    setChecked(app, "actionEnglishUnits", doc.state().cs.unitSystem == Eng);
     setChecked(app, "actionEconomicsOn", doc.economicsOn());
     setChecked(app, "actionEconomicsOff", !doc.economicsOn());
 }
 
 void systemMenuOpened(MainWindow& app) {
     const CaseData& cs = app.document().state().cs;
-    for (int k = 1; k <= 3; ++k) setChecked(app, SystemItems[k - 1], cs.WindowType[1] == k);
-    for (int k = 1; k <= 4; ++k) setChecked(app, ArrayItems[k - 1], cs.ArrayKind == k);
+    for (int k = 1; k <= 3; ++k) setChecked(app, SystemItems[k - 1], cs.windowType[1] == k);
+    for (int k = 1; k <= 4; ++k) setChecked(app, ArrayItems[k - 1], cs.arrayKind == k);
 }
 
 void runMenuOpened(MainWindow& app) {
@@ -104,7 +104,7 @@ void runMenuOpened(MainWindow& app) {
 }
 
 void installCaseCommands(MainWindow& app) {
-    app.buildInputWindow = [&app](int W) -> ChildWindow* { return new InputWindow(app.document(), W); };
+    app.buildInputWindow = [&app](int window) -> ChildWindow* { return new InputWindow(app.document(), window); };
     app.commitFocusedEntry = [] { return commitFocusedField(); };
     inputWindowHooks().showHelpContext = [](int context) { showHelpContext(context); };
 

@@ -4,7 +4,7 @@
 // Run/Plot drop-down with Calculate. Each command commits the focused parameter field first and
 // does nothing more when that entry is refused; then it asks the case document for the change,
 // and the windows follow the document.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 namespace pvz {
 

@@ -17,8 +17,8 @@ namespace pvz {
 CaseDocument::CaseDocument(AppState& st, QObject* parent) : QObject(parent), st_(st) {}
 
 void CaseDocument::changed(bool needsSaving, bool invalidatesResults) {
-    if (needsSaving) st_.run.FileChanged = true;
-    if (invalidatesResults) st_.run.ResultsValid = false;
+    if (needsSaving) st_.run.fileChanged = true;
+    if (invalidatesResults) st_.run.resultsValid = false;
     emit caseChanged();
     if (invalidatesResults) emit resultsInvalidated();
 }
@@ -71,26 +71,26 @@ void CaseDocument::replace(const CaseData& cs, const LocationData& loc) {
 bool CaseDocument::save(const std::string& path, const WindowLayout& layout, std::string& error,
                         std::span<const std::uint8_t> plotSection) {
     if (!saveCaseFile(path, st_, layout, error, plotSection)) return false;
-    st_.run.FileChanged = false;
+    st_.run.fileChanged = false;
     return true;
 }
 
 // ---- Parameters -------------------------------------------------------------------------------
 
-bool CaseDocument::setParameter(int W, int item, double value) {
-    const int T = st_.cs.WindowType[static_cast<std::size_t>(W)];
+bool CaseDocument::setParameter(int window, int item, double value) {
+    const int kind = st_.cs.windowType[static_cast<std::size_t>(window)];
     // Compared at storage precision: a value left as it was shown changes nothing.
-    if (roundToReal48(value) == st_.cs.Params.get(W, T, item)) return false;
-    st_.cs.Params.set(W, T, item, value);
+    if (roundToReal48(value) == st_.cs.params.get(window, kind, item)) return false;
+    st_.cs.params.set(window, kind, item, value);
     changed(true, true);
     return true;
 }
 
-bool CaseDocument::setChoice(int W, int item, int choice) {
-    const int T = st_.cs.WindowType[static_cast<std::size_t>(W)];
-    const double r = std::nearbyint(st_.cs.Params.get(W, T, item));
+bool CaseDocument::setChoice(int window, int item, int choice) {
+    const int kind = st_.cs.windowType[static_cast<std::size_t>(window)];
+    const double r = std::nearbyint(st_.cs.params.get(window, kind, item));
     const long long old = (std::isfinite(r) && std::fabs(r) < 1e9) ? static_cast<long long>(r) : 0;
-    st_.cs.Params.set(W, T, item, choice);
+    st_.cs.params.set(window, kind, item, choice);
     if (choice == old) return false;
     changed(true, false);
     return true;
@@ -117,7 +117,7 @@ void CaseDocument::makeConstant(const SeriesParam& p, int& seriesNo, double valu
 
 void CaseDocument::setLoadHour(int row, int hour, double watts) {
     if (row < 0 || row > 12 || hour < 1 || hour > 24) return;
-    LoadTable& load = st_.cs.Load;
+    LoadTable& load = st_.cs.load;
     const auto h = static_cast<std::size_t>(hour);
     bool differs = load[static_cast<std::size_t>(row)][h] != watts;
     load[static_cast<std::size_t>(row)][h] = watts;
@@ -130,7 +130,7 @@ void CaseDocument::setLoadHour(int row, int hour, double watts) {
 }
 
 void CaseDocument::copyLoadToEveryMonth() {
-    LoadTable& load = st_.cs.Load;
+    LoadTable& load = st_.cs.load;
     bool differs = false;
     for (std::size_t m = 1; m <= 12; ++m) {
         differs = differs || load[m] != load[0];
@@ -140,14 +140,14 @@ void CaseDocument::copyLoadToEveryMonth() {
 }
 
 void CaseDocument::setLoad(const LoadTable& load) {
-    const bool differs = loadHoursDiffer(st_.cs.Load, load);
-    st_.cs.Load = load;
+    const bool differs = loadHoursDiffer(st_.cs.load, load);
+    st_.cs.load = load;
     if (differs) changed(true, true);
 }
 
 void CaseDocument::restoreLoad(const LoadTable& load, bool changedBefore) {
-    st_.cs.Load = load;
-    st_.run.FileChanged = changedBefore;
+    st_.cs.load = load;
+    st_.run.fileChanged = changedBefore;
     emit caseChanged();
 }
 
@@ -161,29 +161,29 @@ void CaseDocument::setLocation(const LocationData& loc) {
 }
 
 void CaseDocument::setWeatherFileName(const String15& name) {
-    st_.loc.WeatherFileName = name;
+    st_.loc.weatherFileName = name;
 }
 
 // ---- Units and kinds ------------------------------------------------------------------------
 
 bool CaseDocument::setUnitSystem(UnitSystemType to) {
-    const UnitSystemType from = st_.cs.UnitSystem;
+    const UnitSystemType from = st_.cs.unitSystem;
     if (from == to) return false;
     allOrNothing([&] {
         convertWeatherUnits(st_, from, to);
         convertSliceUnits(st_.cs, 1, to);
         if (economicsOn()) convertSliceUnits(st_.cs, 2, to);
     });
-    st_.cs.UnitSystem = to;
+    st_.cs.unitSystem = to;
     changed(true, true);
     emit unitsChanged(from, to);
     return true;
 }
 
 bool CaseDocument::setSystemKind(int kind) {
-    if (kind < 1 || kind > 3 || st_.cs.WindowType[1] == kind) return false;
+    if (kind < 1 || kind > 3 || st_.cs.windowType[1] == kind) return false;
     allOrNothing([&] {
-        st_.cs.WindowType[1] = static_cast<std::int16_t>(kind);
+        st_.cs.windowType[1] = static_cast<std::int16_t>(kind);
         prepareSlice(st_, 1);
     });
     changed(true, true);
@@ -192,9 +192,9 @@ bool CaseDocument::setSystemKind(int kind) {
 }
 
 bool CaseDocument::setArrayKind(int kind) {
-    if (kind < 1 || kind > 4 || st_.cs.ArrayKind == kind) return false;
+    if (kind < 1 || kind > 4 || st_.cs.arrayKind == kind) return false;
     allOrNothing([&] {
-        st_.cs.ArrayKind = static_cast<std::int16_t>(kind);
+        st_.cs.arrayKind = static_cast<std::int16_t>(kind);
         prepareSlice(st_, 1);
     });
     changed(true, true);
@@ -205,7 +205,7 @@ bool CaseDocument::setArrayKind(int kind) {
 bool CaseDocument::setEconomics(bool on) {
     if (on == economicsOn()) return false;
     allOrNothing([&] {
-        st_.cs.WindowType[2] = on ? 1 : 0;
+        st_.cs.windowType[2] = on ? 1 : 0;
         if (on) prepareSlice(st_, 2);
     });
     changed(true, false);
@@ -217,8 +217,8 @@ bool CaseDocument::setEconomics(bool on) {
 
 bool CaseDocument::calculate(std::string& error) {
     const bool ok = calculateCase(st_, error);
-    st_.run.ResultsValid = ok;
-    st_.run.EconomicsCalculated = ok && economicsOn();
+    st_.run.resultsValid = ok;
+    st_.run.economicsCalculated = ok && economicsOn();
     if (ok)
         emit resultsCalculated();
     else

@@ -26,8 +26,8 @@ public:
     explicit CaseDocument(AppState& st, QObject* parent = nullptr);
 
     const AppState& state() const override { return st_; }
-    bool changed() const { return st_.run.FileChanged; }
-    bool resultsValid() const { return st_.run.ResultsValid; }
+    bool changed() const { return st_.run.fileChanged; }
+    bool resultsValid() const { return st_.run.resultsValid; }
     bool economicsOn() const { return pvz::economicsOn(st_.cs); }
 
     // ---- The whole case ---------------------------------------------------------------------
@@ -42,13 +42,13 @@ public:
               std::span<const std::uint8_t> plotSection = NoPlotsSection);
 
     // ---- Parameters -------------------------------------------------------------------------
-    // Stores value as number row `item` of input window W's slice. When the stored value
+    // Stores value as number row `item` of input window `window`'s slice. When the stored value
     // differs (at storage precision), the case is changed and its results invalid. Returns
     // whether it differed.
-    bool setParameter(int W, int item, double value);
+    bool setParameter(int window, int item, double value);
     // Stores the choice (index + 1, 0 for none) of choice row `item`. A different stored choice
     // marks the case changed; the results are the caller's business (invalidateResults).
-    bool setChoice(int W, int item, int choice);
+    bool setChoice(int window, int item, int choice);
     // The results no longer belong to what the windows show.
     void invalidateResults();
     // The parameter's series (see model/series.h). A series that differs from before marks the
@@ -107,9 +107,9 @@ signals:
     void resultsCalculated();
     // Another case replaced the whole case: the input windows are built anew.
     void caseReplaced();
-    // Input window W must be built anew for its new kind (W 1), or appear or go (W 2,
+    // Input window `window` must be built anew for its new kind (window 1), or appear or go (window 2,
     // economics on or off).
-    void inputWindowChanged(int W);
+    void inputWindowChanged(int window);
     // The slices and the location were converted: the input windows show their values again.
     void unitsChanged(UnitSystemType from, UnitSystemType to);
     // The current location changed.

@@ -217,7 +217,7 @@ bool NumberField::commit() {
         return false;
     }
     if (appWindows().SettingUp) return true;
-    owner_->document().setParameter(W, ItemNo, v);
+    owner_->document().setParameter(windowIndex, ItemNo, v);
     clearMissingSeries();
     ShownText = text();
     return true;
@@ -344,7 +344,7 @@ ChoiceField::ChoiceField(InputWindow* owner, QWidget* parent) : QComboBox(parent
 void ChoiceField::commit() {
     if (!owner_) return;
     if (appWindows().SettingUp) return;
-    owner_->document().setChoice(W, ItemNo, currentIndex() + 1);
+    owner_->document().setChoice(windowIndex, ItemNo, currentIndex() + 1);
 }
 
 void ChoiceField::focusInEvent(QFocusEvent* e) {
@@ -417,14 +417,14 @@ public:
 
 InputWindow::InputWindow(CaseDocument& doc, int window, QWidget* parent)
     : ChildWindow(window, parent), doc_(doc), st_(doc.state()) {
-    W = window;
+    windowIndex = window;
     setAttribute(Qt::WA_DeleteOnClose, false);
-    const int T = sliceKind();
+    const int kind = sliceKind();
 
     const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
     RowHeight = dpi * 25 / 96;
-    setTitle(q(tableCaption(W, T)));
-    MainRows = mainRowCount(W, T);
+    setTitle(q(tableCaption(window, kind)));
+    MainRows = mainRowCount(window, kind);
     if (rowCount() > MaxRows) MainRows = MaxRows - arrayRows();
 
     auto* box = new RowScrollArea;
@@ -440,11 +440,11 @@ InputWindow::InputWindow(CaseDocument& doc, int window, QWidget* parent)
     const int n = rowCount();
     for (int i = 1; i <= n; ++i) {
         RowDef def;
-        windowRow(W, T, st_.cs.ArrayKind, i, def);
+        windowRow(window, kind, st_.cs.arrayKind, i, def);
         InputRow& it = Rows[static_cast<std::size_t>(i)];
         const int top = (i - 1) * RowHeight;
 
-        const bool location = (W == 1 && i == 1);
+        const bool location = (window == 1 && i == 1);
         it.Label = new RowLabel(this, rowsWidget_);
         // The location's caption ends where its wider field begins, so its highlight does too.
         it.Label->setGeometry(LabelLeft, top + 3, location ? LocationLeft - 5 - LabelLeft : LabelWidth,
@@ -457,7 +457,7 @@ InputWindow::InputWindow(CaseDocument& doc, int window, QWidget* parent)
         it.Field->setGeometry(location ? LocationLeft : EditLeft, top, location ? LocationWidth : EditWidth,
                               RowHeight - 4);
         it.Field->ItemNo = i;
-        it.Field->W = W;
+        it.Field->windowIndex = window;
         it.Field->setFont(rowFont());
 
         it.Unit = new UnitLabel(rowsWidget_);
@@ -481,8 +481,8 @@ InputWindow::InputWindow(CaseDocument& doc, int window, QWidget* parent)
     // window is in it.
     box->clientSize = QSize(clientWidth(false), rowsWidget_->height());
     resize(sizeHint());
-    const WindowRect& pos = st_.cs.WindowPos[static_cast<std::size_t>(W)];
-    move(pos.Left, pos.Top);
+    const WindowRect& pos = st_.cs.windowPositions[static_cast<std::size_t>(window)];
+    move(pos.left, pos.top);
 
     // The window follows its document: converted units and a new location show at once.
     connect(&doc_, &CaseDocument::unitsChanged, this,
@@ -507,16 +507,16 @@ InputWindow::~InputWindow() {
     for (auto* t : findChildren<ChoiceField*>()) t->detachOwner();
     for (auto* l : findChildren<RowLabel*>()) l->detachOwner();
     auto& wt = windowTable();
-    if (W >= 1 && W <= 2 && wt[static_cast<std::size_t>(W)] == this)
-        wt[static_cast<std::size_t>(W)] = nullptr;
+    if (windowIndex >= 1 && windowIndex <= 2 && wt[static_cast<std::size_t>(windowIndex)] == this)
+        wt[static_cast<std::size_t>(windowIndex)] = nullptr;
 }
 
 int InputWindow::arrayRows() const {
-    return W == 1 ? arrayRowCount(st_.cs.ArrayKind) : 0;
+    return windowIndex == 1 ? arrayRowCount(st_.cs.arrayKind) : 0;
 }
 
 int InputWindow::sliceKind() const {
-    return st_.cs.WindowType[static_cast<std::size_t>(W)];
+    return st_.cs.windowType[static_cast<std::size_t>(windowIndex)];
 }
 
 void InputWindow::setupRow(int i, const RowDef& def) {
@@ -530,15 +530,15 @@ void InputWindow::setupRow(int i, const RowDef& def) {
         it.Field->UnitFactor = u.factor;
         it.Field->UnitOffset = u.offset;
     }
-    it.Unit->setText(it.Unit->UnitText[st_.cs.UnitSystem == Eng ? 1 : 0]);
+    it.Unit->setText(it.Unit->UnitText[st_.cs.unitSystem == Eng ? 1 : 0]);
     it.Code = def.code;
     it.Field->Decimals = def.digits;
     it.Help = def.help;
 
-    if (W == 1 && i == 1) {
+    if (windowIndex == 1 && i == 1) {
         it.Kind = LocationRow;
         it.Field->setReadOnly(true);
-        it.Field->showText(q(st_.loc.CityName.utf8()));
+        it.Field->showText(q(st_.loc.cityName.utf8()));
         return;
     }
     if (isChoiceCode(def.code)) {
@@ -560,7 +560,7 @@ void InputWindow::showStoredValue(int i) {
     InputRow& it = Rows[static_cast<std::size_t>(i)];
     if (it.Kind != NumberRow) return;
     NumberField* e = it.Field;
-    const double v = st_.cs.Params.get(W, sliceKind(), i);
+    const double v = st_.cs.params.get(windowIndex, sliceKind(), i);
     e->clearSeries();
     e->HasError = false;
     e->clearMissingSeries();
@@ -575,7 +575,7 @@ void InputWindow::showStoredValue(int i) {
         return;
     }
     const int s = markerSeriesNo(v);
-    if (s > 0 && e->CanBeMonthly && st_.cs.MonthlySeries[static_cast<std::size_t>(s)]) {
+    if (s > 0 && e->CanBeMonthly && st_.cs.monthlySeries[static_cast<std::size_t>(s)]) {
         e->showSeries(s, QStringLiteral("Monthly"));
         return;
     }
@@ -601,12 +601,12 @@ void InputWindow::setupChoice(int i, int code) {
     t->setFont(rowFont());
     t->TestType = code;
     t->ItemNo = i;
-    t->W = W;
+    t->windowIndex = windowIndex;
     t->HelpContext = it.Help + 1000;
     setHelpContext(t, t->HelpContext);
     for (const std::string& s : choiceList(code)) t->addItem(q(s));
 
-    const double stored = std::nearbyint(st_.cs.Params.get(W, sliceKind(), i));
+    const double stored = std::nearbyint(st_.cs.params.get(windowIndex, sliceKind(), i));
     int idx = -1;
     if (std::isfinite(stored) && stored >= 1 && stored <= t->count()) idx = static_cast<int>(stored) - 1;
     t->setCurrentIndex(idx);
@@ -750,11 +750,11 @@ InputTable InputWindow::renderTable() const {
             r.value = e->text();
             if (e->IsMonthly) {
                 if (e->TestType >= 16 && e->TestType <= 18) {
-                    const MonthArray& a = st_.cs.SpecialSeries[static_cast<std::size_t>(e->TestType - 15)];
+                    const MonthArray& a = st_.cs.specialSeries[static_cast<std::size_t>(e->TestType - 15)];
                     for (int k = 1; k <= 10; ++k)
                         r.series.push_back(q(formatReal(a[static_cast<std::size_t>(k)], e->form)));
                 } else if (e->SeriesNo >= 1 && e->SeriesNo <= NumMonthlySlots) {
-                    const auto& slot = st_.cs.MonthlySeries[static_cast<std::size_t>(e->SeriesNo)];
+                    const auto& slot = st_.cs.monthlySeries[static_cast<std::size_t>(e->SeriesNo)];
                     if (slot)
                         for (int k = 1; k <= 12; ++k)
                             r.series.push_back(q(formatReal((*slot)[static_cast<std::size_t>(k)], e->form)));
@@ -772,8 +772,8 @@ void InputWindow::copyWindow() {
 }
 
 void InputWindow::refreshFromState() {
-    if (W == 1 && rowCount() >= 1 && Rows[1].Kind == LocationRow)
-        Rows[1].Field->showText(q(st_.loc.CityName.utf8()));
+    if (windowIndex == 1 && rowCount() >= 1 && Rows[1].Kind == LocationRow)
+        Rows[1].Field->showText(q(st_.loc.cityName.utf8()));
 }
 
 int InputWindow::clientWidth(bool withScrollBar) const {

@@ -1,11 +1,11 @@
 #pragma once
 // The two parameter input windows: window 1 (system: the rows of the system kind, then the rows
 // of the array kind) and window 2 (economics). Each is built from the row tables and shows and
-// edits the slice (W, WindowType[W]) of the parameter block through the case document. A number
+// edits the slice (W, windowType[W]) of the parameter block through the case document. A number
 // field stores its value when it loses the focus, and when a command commits the focused field
 // before it acts (commitFocusedField); a choice list stores its choice whenever it changes.
 #include "gui/childwindow.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/numfmt.h"
 #include "model/rows.h"
 #include "output/inputtable.h"
@@ -27,14 +27,14 @@ class InputWindow;
 
 // ---- Row controls --------------------------------------------------------------------------
 
-// A number field. Its parameter is item ItemNo of the slice (W, WindowType[W]).
+// A number field. Its parameter is item ItemNo of the slice (W, windowType[W]).
 class NumberField : public QLineEdit {
     Q_OBJECT
 public:
     NumberField(InputWindow* owner, QWidget* parent);
 
     int ItemNo = 0;
-    int W = 0;
+    int windowIndex = 0;
     int TestType = 0;      // range-check type: the magnitude of the row code
     int HelpContext = 0;   // help context: the row's help number + 1000
     double UnitOffset = 0; // SI value = UnitFactor x (English value - UnitOffset)
@@ -61,7 +61,7 @@ public:
     // The field no longer shows a missing series (the error colour and hint go).
     void clearMissingSeries();
 
-    bool isLocationField() const { return W == 1 && ItemNo == 1; }
+    bool isLocationField() const { return windowIndex == 1 && ItemNo == 1; }
     InputWindow* inputWindow() const { return owner_; }
     // Called by the window as it is torn down: events that arrive later find no owner.
     void detachOwner() { owner_ = nullptr; }
@@ -98,7 +98,7 @@ public:
     ChoiceField(InputWindow* owner, QWidget* parent);
 
     int ItemNo = 0;
-    int W = 0;
+    int windowIndex = 0;
     int TestType = 0; // the row's choice code, sign kept
     int LastItemIndex = 0;
     int HelpContext = 0;
@@ -167,13 +167,13 @@ public:
     // The text a field shows when the series its marker names is not there.
     static constexpr const char* MissingSeriesText = "Error";
 
-    // Builds window W (1 or 2) for the kind WindowType[W] of the document's case, whose slice
+    // Builds window 1 or 2 for the kind windowType[window] of the document's case, whose slice
     // the document has prepared (model/casesetup.h).
-    InputWindow(CaseDocument& doc, int W, QWidget* parent = nullptr);
+    InputWindow(CaseDocument& doc, int window, QWidget* parent = nullptr);
     ~InputWindow() override;
 
     CaseDocument& document() const { return doc_; }
-    int W = 0;
+    int windowIndex = 0;
     int MainRows = 0;
     int RowHeight = 25;
     std::array<InputRow, MaxRows + 1> Rows{}; // [1..rowCount()]

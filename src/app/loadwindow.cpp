@@ -112,7 +112,7 @@ int LoadWindow::fieldNo(const QObject* o) const {
 }
 
 void LoadWindow::activate() {
-    LoadAtOpening = doc_.state().cs.Load;
+    LoadAtOpening = doc_.state().cs.load;
     allTabEdited_ = false;
     fileChangedAtActivation_ = doc_.changed();
     refused_ = 0;
@@ -124,7 +124,7 @@ void LoadWindow::fillHourFields() {
     const NumberFormat form{Auto, 4};
     for (int h = 1; h <= 24; ++h)
         hourField(h)->setText(QString::fromStdString(formatValue(
-            doc_.state().cs.Load[static_cast<std::size_t>(im)][static_cast<std::size_t>(h)], form)));
+            doc_.state().cs.load[static_cast<std::size_t>(im)][static_cast<std::size_t>(h)], form)));
     refused_ = 0;
     if (const int h = fieldNo(focusWidget())) TextAtFocus = hourField(h)->text();
 }
@@ -226,7 +226,7 @@ void openLoadFileCommand(QWidget* parent, CaseDocument& doc) {
     const QString path = Dialogs::openFileName(parent, "Open Load File", LoadFileFilter, "ELD");
     if (path.isEmpty()) return;
     std::string error;
-    LoadTable load = doc.state().cs.Load;
+    LoadTable load = doc.state().cs.load;
     if (!readLoadFile(load, QFile::encodeName(path).toStdString(), error)) {
         showMessage(error, MsgError, true);
         return;
@@ -238,7 +238,7 @@ void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc) {
     const QString path = Dialogs::saveFileName(parent, "Save Load Information", LoadFileFilter, "ELD");
     if (path.isEmpty()) return;
     std::string error;
-    if (!saveLoadFile(doc.state().cs.Load, QFile::encodeName(path).toStdString(), error))
+    if (!saveLoadFile(doc.state().cs.load, QFile::encodeName(path).toStdString(), error))
         showMessage(error, MsgError, true);
 }
 

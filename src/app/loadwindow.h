@@ -2,7 +2,7 @@
 // The load window: the hourly electrical load (W) of the average day of each month, one tab per
 // month and a "Chg. All" tab whose entries apply to every month; and the Load menu's commands
 // (the window, and reading and writing load files).
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <QDialog>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "gui/dialogs.h"
 #include "model/binio.h"
 #include "model/casefile.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/messages.h"
 
 #include <QAction>
@@ -81,9 +81,9 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
 
     // The program-wide state is the document's storage: it starts without a load or series.
     AppState& st = state();
-    st.ProgramDir = toStd(programDir_);
-    st.cs.Load = LoadTable{};
-    for (auto& s : st.cs.MonthlySeries) s.reset();
+    st.programDir = toStd(programDir_);
+    st.cs.load = LoadTable{};
+    for (auto& s : st.cs.monthlySeries) s.reset();
     for (auto& w : windowTable()) w = nullptr;
     document_ = new CaseDocument(st, this);
     followDocument();
@@ -332,7 +332,7 @@ void MainWindow::followDocument() {
         if (disposeAllPlots) disposeAllPlots();
         rebuildInputWindows();
     });
-    connect(&doc, &CaseDocument::inputWindowChanged, this, [this](int W) { rebuildInputWindow(W); });
+    connect(&doc, &CaseDocument::inputWindowChanged, this, [this](int window) { rebuildInputWindow(window); });
 }
 
 // ---- Start-up --------------------------------------------------------------------------------
@@ -386,14 +386,14 @@ void MainWindow::startUpCase(const QString& name) {
 // serves when not even the default case can be read.
 void MainWindow::useBuiltInCase() {
     CaseData cs;
-    cs.UnitSystem = SI;
-    cs.WindowType = {0, 1, 0};
-    cs.ArrayKind = 1;
+    cs.unitSystem = SI;
+    cs.windowType = {0, 1, 0};
+    cs.arrayKind = 1;
     const double system[] = {0, 0, 45.0, 0.12, 25.0, 4.0, 0.95, 0.9, 10.0};
-    for (int i = 0; i <= 8; ++i) cs.Params.set(1, 1, i, system[i]);
-    cs.Params.set(1, 1, 9, 20.0);  // array area
-    cs.Params.set(1, 1, 10, 30.0); // slope
-    cs.Params.set(1, 1, 11, 0.0);  // azimuth
+    for (int i = 0; i <= 8; ++i) cs.params.set(1, 1, i, system[i]);
+    cs.params.set(1, 1, 9, 20.0);  // array area
+    cs.params.set(1, 1, 10, 30.0); // slope
+    cs.params.set(1, 1, 11, 0.0);  // azimuth
     FileName = DefaultFileName;
     document_->replace(cs, LocationData{});
 }
@@ -421,32 +421,32 @@ void MainWindow::rebuildInputWindows() {
         ~SettingUpGuard() { flag = false; }
     } guard(appWindows().SettingUp);
     appWindows().CurrentField = nullptr;
-    for (int W = 1; W <= 2; ++W) {
-        destroyInputWindow(W);
-        rebuildInputWindow(W);
+    for (int window = 1; window <= 2; ++window) {
+        destroyInputWindow(window);
+        rebuildInputWindow(window);
     }
 }
 
-void MainWindow::rebuildInputWindow(int W) {
+void MainWindow::rebuildInputWindow(int window) {
     // The new window is built before the old one goes.
-    const bool wanted = document_->state().cs.WindowType[static_cast<std::size_t>(W)] > 0;
-    ChildWindow* fresh = wanted && buildInputWindow ? buildInputWindow(W) : nullptr;
+    const bool wanted = document_->state().cs.windowType[static_cast<std::size_t>(window)] > 0;
+    ChildWindow* fresh = wanted && buildInputWindow ? buildInputWindow(window) : nullptr;
     // A window built anew (another kind) takes the old one's place, fitted to its own rows.
-    if (const ChildWindow* old = windowTable()[static_cast<std::size_t>(W)];
+    if (const ChildWindow* old = windowTable()[static_cast<std::size_t>(window)];
         fresh && old && old->mdiArea() && !old->isMaximized() && !old->isMinimized())
         fresh->move(old->pos());
-    destroyInputWindow(W);
+    destroyInputWindow(window);
     if (!fresh) return;
     addChildWindow(fresh);
-    windowTable()[static_cast<std::size_t>(W)] = fresh;
+    windowTable()[static_cast<std::size_t>(window)] = fresh;
     appWindows().LastInputWindow = fresh;
     appWindows().LastActiveWindow = fresh;
-    if (W == 1) updateCaseCaption();
+    if (window == 1) updateCaseCaption();
     fresh->bringToFront();
 }
 
-void MainWindow::destroyInputWindow(int W) {
-    auto& slot = windowTable()[static_cast<std::size_t>(W)];
+void MainWindow::destroyInputWindow(int window) {
+    auto& slot = windowTable()[static_cast<std::size_t>(window)];
     ChildWindow* old = slot;
     if (!old) return;
     // Its fields commit nothing while it goes.
@@ -475,7 +475,7 @@ void MainWindow::saveCase(const QString& path) {
     for (int i = 1; i <= 2; ++i) {
         const auto idx = static_cast<std::size_t>(i);
         ChildWindow* w = windowTable()[idx];
-        if (st.cs.WindowType[idx] > 0 && w) {
+        if (st.cs.windowType[idx] > 0 && w) {
             layout.shown[idx] = w->ShownByUser;
             const QRect g = w->geometry();
             layout.rect[idx] =

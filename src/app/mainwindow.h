@@ -51,7 +51,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // programDir: the program folder (default case, recent-file list, weather files, manual);
-    // empty = the folder of the executable. Sets the shared ProgramDir, installs the Qt message
+    // empty = the folder of the executable. Sets the shared programDir, installs the Qt message
     // boxes for the model, loads the recent-file list and installs the window units.
     explicit MainWindow(const QString& programDir = QString(), QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -122,9 +122,9 @@ public:
     // Puts a child window into the MDI area (nothing when it is there already), at the place it
     // has been moved to, if any, inside the frame.
     void addChildWindow(ChildWindow* w);
-    // Builds input window W anew for the document's case (or only removes it when the case has
+    // Builds input window `window` anew for the document's case (or only removes it when the case has
     // no such window) and brings it to the front; the window it replaces goes.
-    void rebuildInputWindow(int W);
+    void rebuildInputWindow(int window);
 
     // ---- Commands (also reached through the menu items) -------------------------------------
     void openCommand();
@@ -167,7 +167,7 @@ private:
     void useBuiltInCase();
     void followDocument();
     void rebuildInputWindows();
-    void destroyInputWindow(int W);
+    void destroyInputWindow(int window);
     void windowsMenuOpened();
     void showChild(int windowNo);
     static void destroyChild(QWidget* w);

@@ -32,7 +32,7 @@ constexpr const char* NoSlotMessage = "All 18 monthly series are in use. Make an
                                       "before giving this one per month.";
 
 SeriesParam paramOf(const NumberField& f) {
-    return SeriesParam{f.W, f.ItemNo, f.TestType};
+    return SeriesParam{f.windowIndex, f.ItemNo, f.TestType};
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // (test types 16, 17: 0°, 10° .. 90°) and the depreciation schedule (18: years 1 .. 10). OK
 // stores the series and shows "Monthly", "Ang Dep" or "Schedule" in the field; Constant turns
 // the parameter back into the single value of the first row.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <QDialog>
 #include <QPointer>

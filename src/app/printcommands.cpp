@@ -22,19 +22,19 @@ namespace pvz {
 
 namespace {
 
-InputWindow* inputWindow(int W) {
-    if (W < 1 || W > 2) return nullptr;
-    return qobject_cast<InputWindow*>(windowTable()[static_cast<std::size_t>(W)].data());
+InputWindow* inputWindow(int window) {
+    if (window < 1 || window > 2) return nullptr;
+    return qobject_cast<InputWindow*>(windowTable()[static_cast<std::size_t>(window)].data());
 }
 
 PrintDialog::Sources printSources() {
     PrintDialog::Sources s;
-    s.inputTable = [](int W) -> std::optional<InputTable> {
-        if (const InputWindow* w = inputWindow(W)) return w->renderTable();
+    s.inputTable = [](int window) -> std::optional<InputTable> {
+        if (const InputWindow* w = inputWindow(window)) return w->renderTable();
         return std::nullopt;
     };
-    s.inputWindowShown = [](int W) {
-        const InputWindow* w = inputWindow(W);
+    s.inputWindowShown = [](int window) {
+        const InputWindow* w = inputWindow(window);
         return w && !w->isHidden();
     };
     s.resultsTab = [](int windowNo) {

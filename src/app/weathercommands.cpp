@@ -4,7 +4,7 @@
 #include "app/casedocument.h"
 #include "app/inputwindow.h"
 #include "app/mainwindow.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "weather/locationdialog.h"
 #include "weather/newweatherfiledialog.h"
 #include "weather/weatherdatadialog.h"
@@ -80,7 +80,7 @@ void addNewWeatherCommand(CaseDocument& document) {
     if (!open) return;
     auto* d = theWeatherFileDialog();
     if (!d) return;
-    const String15 before = document.state().loc.WeatherFileName;
+    const String15 before = document.state().loc.weatherFileName;
     if (!d->showModal()) return;
     if (!open(true)) document.setWeatherFileName(before);
 }

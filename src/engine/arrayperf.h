@@ -108,7 +108,7 @@ inline double averageUtilizability(const UtilizabilityShape& s, double Ic, doubl
 // ---- Storage ---------------------------------------------------------------------------------
 
 struct StorageResult {
-    double FMonth = 1; // fraction of the month's load met [-]
+    double monthFraction = 1; // fraction of the month's load met [-]
     double Excess = 0; // energy left over [kW-hrs]
 };
 
@@ -137,8 +137,8 @@ inline StorageResult storageCorrection(double fm, double loadM, double excess, d
         if (df < 0) df = 0;
         if (df > E) df = E;
         if (df > Dm) df = Dm;
-        r.FMonth = fm + df;
-        if (r.FMonth > 1) r.FMonth = 1; // above only by rounding
+        r.monthFraction = fm + df;
+        if (r.monthFraction > 1) r.monthFraction = 1; // above only by rounding
     }
     r.Excess = excess - df * loadM;
     if (r.Excess < 0) r.Excess = 0;

@@ -1,6 +1,6 @@
 #include "engine/calcmsg.h"
 
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/rows.h"
 
 #include <charconv>
@@ -13,9 +13,9 @@ std::string num(double v) {
     return std::string(buf, r.ptr);
 }
 
-std::string rowLabel(int W, int T, int arrayKind, int item) {
+std::string rowLabel(int window, int kind, int arrayKind, int item) {
     RowDef r;
-    if (!windowRow(W, T, arrayKind, item, r)) return "item " + std::to_string(item);
+    if (!windowRow(window, kind, arrayKind, item, r)) return "item " + std::to_string(item);
     std::string s = r.label;
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;

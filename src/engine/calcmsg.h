@@ -8,9 +8,9 @@ namespace pvz::calcmsg {
 // Up to six significant digits, like "%g" in the C locale.
 std::string num(double v);
 
-// The label of item `item` of input window W built with kind T (and the array kind for window 1),
+// The label of item `item` of input window `window` built with kind `kind` (and the array kind for window 1),
 // without trailing blanks; "item N" when the window has no such row.
-std::string rowLabel(int W, int T, int arrayKind, int item);
+std::string rowLabel(int window, int kind, int arrayKind, int item);
 
 // "Jan" .. "Dec".
 std::string monthName(int m);

@@ -34,8 +34,8 @@ std::string formatCalcReport(const AppState& st, bool withEconomics) {
     const PerformanceResults& pr = st.perf;
     for (int m = 1; m <= 12; ++m)
         for (int h = 0; h <= 24; ++h)
-            hourly(out, m, h, pr.HourlyResults[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
-    hourly(out, 13, 0, pr.HourlyResults[13][0]);
+            hourly(out, m, h, pr.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
+    hourly(out, 13, 0, pr.hourly[13][0]);
     if (!withEconomics) return out;
 
     const EconomicsResults& e = st.econ;
@@ -43,25 +43,25 @@ std::string formatCalcReport(const AppState& st, bool withEconomics) {
         const char* name;
         double value;
     } summary[] = {
-        {"FirstYearCostNoPV", e.FirstYearCostNoPV},
-        {"FirstYearCostPV", e.FirstYearCostPV},
-        {"FirstYearSoldValue", e.FirstYearSoldValue},
-        {"InitialInvestment", e.InitialInvestment},
-        {"DownPaymentNet", e.DownPaymentNet},
-        {"MortgagePayment", e.MortgagePayment},
-        {"ResaleValue", e.ResaleValue},
-        {"AnnualizedPayment", e.AnnualizedPayment},
-        {"LifeCycleSavings", e.LifeCycleSavings},
-        {"LCCElectricity", e.LCCElectricity},
-        {"LCCEquipment", e.LCCEquipment},
-        {"LCCTotal", e.LCCTotal},
-        {"LCCDownPayment", e.LCCDownPayment},
-        {"LCCMortgage", e.LCCMortgage},
-        {"LCCMaintIns", e.LCCMaintIns},
-        {"LCCPropertyTax", e.LCCPropertyTax},
-        {"LCCInterest", e.LCCInterest},
-        {"LCCDepreciation", e.LCCDepreciation},
-        {"TaxCredit", e.TaxCredit},
+        {"FirstYearCostNoPV", e.firstYearCostNoPV},
+        {"FirstYearCostPV", e.firstYearCostPV},
+        {"FirstYearSoldValue", e.firstYearSoldValue},
+        {"InitialInvestment", e.initialInvestment},
+        {"DownPaymentNet", e.downPaymentNet},
+        {"MortgagePayment", e.mortgagePayment},
+        {"ResaleValue", e.resaleValue},
+        {"AnnualizedPayment", e.annualizedPayment},
+        {"LifeCycleSavings", e.lifeCycleSavings},
+        {"LCCElectricity", e.lccElectricity},
+        {"LCCEquipment", e.lccEquipment},
+        {"LCCTotal", e.lccTotal},
+        {"LCCDownPayment", e.lccDownPayment},
+        {"LCCMortgage", e.lccMortgage},
+        {"LCCMaintIns", e.lccMaintenanceInsurance},
+        {"LCCPropertyTax", e.lccPropertyTax},
+        {"LCCInterest", e.lccInterest},
+        {"LCCDepreciation", e.lccDepreciation},
+        {"TaxCredit", e.taxCredit},
     };
     for (const auto& s : summary) {
         out += "econ\t";
@@ -70,9 +70,9 @@ std::string formatCalcReport(const AppState& st, bool withEconomics) {
         out += formatG17(s.value);
         out += '\n';
     }
-    for (int y = 0; y <= e.NumYears + 1 && y < CashFlowRows; ++y) {
+    for (int y = 0; y <= e.numYears + 1 && y < CashFlowRows; ++y) {
         out += "cashflow\t" + std::to_string(y);
-        values(out, e.CashFlow[static_cast<std::size_t>(y)].data());
+        values(out, e.cashFlow[static_cast<std::size_t>(y)].data());
     }
     return out;
 }

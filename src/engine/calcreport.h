@@ -3,9 +3,9 @@
 // TAB-separated, every number in "%.17g" whatever the locale:
 //   hourly  m  h  c1 .. c6    m = 1..12 with h = 0..24, then m = 13 with h = 0
 //   econ    NAME  VALUE       the 19 economics summary values, in the order of the summary rows
-//   cashflow  y  c1 .. c6     y = 0..NumYears + 1 (the last row holds the totals)
+//   cashflow  y  c1 .. c6     y = 0..numYears + 1 (the last row holds the totals)
 // Lines end in '\n'. Other tools and tests read this format: keep it stable.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <string>
 

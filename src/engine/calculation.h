@@ -5,7 +5,7 @@
 //      system kind of the system window as the calculation's;
 //   2. the performance calculation (engine/performance.h);
 //   3. when economics are on (economicsOn), the economics (engine/economics.h).
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <string>
 

@@ -82,7 +82,7 @@ struct MonthlyRow {
 using EconItems = std::array<double, NumEconItems + 1>;
 
 void readEconItems(const CaseData& cs, EconItems& v) {
-    const std::uint8_t* slice = cs.Params.bytes().data();
+    const std::uint8_t* slice = cs.params.bytes().data();
     for (int i = 0; i <= NumEconItems; ++i)
         v[static_cast<std::size_t>(i)] = decodeReal48(slice + ParamBlock::offset(2, 1, i));
 }
@@ -95,7 +95,7 @@ MonthlyRow monthlyRow(const CaseData& cs, const EconItems& items, const AppliedS
     for (int m = 1; m <= 12; ++m)
         r.v[static_cast<std::size_t>(m)] =
             r.monthly
-                ? roundToReal48((*cs.MonthlySeries[static_cast<std::size_t>(k)])[static_cast<std::size_t>(m)])
+                ? roundToReal48((*cs.monthlySeries[static_cast<std::size_t>(k)])[static_cast<std::size_t>(m)])
                 : r.v[0];
     return r;
 }
@@ -117,7 +117,7 @@ struct CashFlowRow {
 };
 
 void storeCashFlowRow(EconomicsResults& e, int row, const CashFlowRow& r) {
-    auto& line = e.CashFlow[static_cast<std::size_t>(row)];
+    auto& line = e.cashFlow[static_cast<std::size_t>(row)];
     line[0] = 0;
     line[CashMaintIns] = r.maintIns;
     line[CashPropertyTax] = r.propertyTax;
@@ -155,7 +155,7 @@ struct EconomicsTerms {
 EconomicsTerms readTerms(const AppState& st, const EconItems& v, const AppliedSeries& applied) {
     const CaseData& cs = st.cs;
     EconomicsTerms t;
-    t.system = st.calc.SystemType;
+    t.system = st.calc.systemType;
     t.costPerArea = v[ItemCostPerArea];
     t.fixedCost = v[ItemFixedCost];
     t.mortgageRate = v[ItemMortgageRate];
@@ -186,14 +186,14 @@ EconomicsTerms readTerms(const AppState& st, const EconItems& v, const AppliedSe
 // English units, like the cost per area).
 void investment(AppState& st, const EconItems& v, EconomicsTerms& t) {
     EconomicsResults& e = st.econ;
-    e.NumYears = roundHalfEven(v[ItemPeriod]);
-    e.MortgageTerm = roundHalfEven(v[ItemTerm]);
+    e.numYears = roundHalfEven(v[ItemPeriod]);
+    e.mortgageTerm = roundHalfEven(v[ItemTerm]);
     // Without a mortgage the whole investment is paid at the start.
-    t.downPayment = e.MortgageTerm == 0 ? 100 : v[ItemDownPayment];
+    t.downPayment = e.mortgageTerm == 0 ? 100 : v[ItemDownPayment];
     const int sys = t.system;
-    const int NI = st.calc.MainRowCounts[1][static_cast<std::size_t>(sys)];
-    st.perf.ArrayArea = st.cs.Params.get(1, sys, NI + 1);
-    e.InitialInvestment = t.costPerArea * st.perf.ArrayArea + t.fixedCost;
+    const int NI = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)];
+    st.perf.arrayArea = st.cs.params.get(1, sys, NI + 1);
+    e.initialInvestment = t.costPerArea * st.perf.arrayArea + t.fixedCost;
 }
 
 // Electricity of the first year [$]: bought without the array, bought with it, and sold.
@@ -211,13 +211,13 @@ FirstYearCosts firstYearCosts(AppState& st, const EconItems& v, const EconomicsT
     FirstYearCosts c;
     if (t.system == 2) {
         if (!pe.monthly) {
-            c.withoutArray = pr.AnnualLoad * pe.v[0];
-            c.bought = pr.AnnualAuxEnergy * pe.v[0];
+            c.withoutArray = pr.annualLoad * pe.v[0];
+            c.bought = pr.annualAuxEnergy * pe.v[0];
         } else {
             for (int m = 1; m <= 12; ++m) {
                 const auto mi = static_cast<std::size_t>(m);
-                c.withoutArray += pr.HourlyResults[mi][0][3] * pe.v[mi];
-                c.bought += pr.HourlyResults[mi][0][6] * pe.v[mi];
+                c.withoutArray += pr.hourly[mi][0][3] * pe.v[mi];
+                c.bought += pr.hourly[mi][0][6] * pe.v[mi];
             }
         }
         c.sold = 0;
@@ -240,9 +240,9 @@ FirstYearCosts firstYearCosts(AppState& st, const EconItems& v, const EconomicsT
             double sL = 0, sA = pricedMonthly ? 0 : auxW, sS = pricedMonthly ? 0 : soldW;
             for (std::size_t hi = 1; hi <= 24; ++hi) {
                 const double w = factor[hi];
-                sL += cs.Load[mi][hi] * w;
-                sA += pr.AuxEnergy[mi][hi] * w;
-                sS += pr.SoldEnergy[mi][hi] * w;
+                sL += cs.load[mi][hi] * w;
+                sA += pr.auxEnergy[mi][hi] * w;
+                sS += pr.soldEnergy[mi][hi] * w;
             }
             if (pricedMonthly) {
                 c.withoutArray += d * sL * pe.v[mi];
@@ -260,9 +260,9 @@ FirstYearCosts firstYearCosts(AppState& st, const EconItems& v, const EconomicsT
             c.sold = soldW * pe.v[0] * sb.v[0];
         }
     }
-    cs.Load[0][0] = c.withoutArray;
-    pr.AuxEnergy[0][0] = c.bought;
-    pr.SoldEnergy[0][0] = c.sold;
+    cs.load[0][0] = c.withoutArray;
+    pr.auxEnergy[0][0] = c.bought;
+    pr.soldEnergy[0][0] = c.sold;
     return c;
 }
 
@@ -270,20 +270,20 @@ FirstYearCosts firstYearCosts(AppState& st, const EconItems& v, const EconomicsT
 // deduction as fractions of the investment, and the rebate tax credit [$].
 void financing(const EconItems& v, const EconomicsTerms& t, EconomicsResults& e) {
     const double dpf = t.downPayment / 100;
-    const double Nm = e.MortgageTerm < e.NumYears ? e.MortgageTerm : e.NumYears;
+    const double Nm = e.mortgageTerm < e.numYears ? e.mortgageTerm : e.numYears;
     const double PWF_1 = presentWorthFactor(Nm, 0, t.discountRate);
-    const double PWF_2 = presentWorthFactor(e.MortgageTerm, 0, t.mortgageRate);
+    const double PWF_2 = presentWorthFactor(e.mortgageTerm, 0, t.mortgageRate);
     const double PWF_3 = presentWorthFactor(Nm, t.mortgageRate, t.discountRate);
-    e.LCCDownPayment = dpf;
-    e.LCCMortgage = 0;
-    e.LCCInterest = 0;
+    e.lccDownPayment = dpf;
+    e.lccMortgage = 0;
+    e.lccInterest = 0;
     if (PWF_2 != 0) {
-        e.LCCMortgage = (1 - dpf) * PWF_1 / PWF_2;
-        e.LCCInterest =
+        e.lccMortgage = (1 - dpf) * PWF_1 / PWF_2;
+        e.lccInterest =
             (1 - dpf) * ((t.mortgageRate / 100 - 1 / PWF_2) * PWF_3 + PWF_1 / PWF_2) * t.taxRate / 100;
     }
-    e.TaxCredit =
-        t.rebates ? rebateTaxCredit(e.InitialInvestment, v[ItemMax1], v[ItemMax2], v[ItemRate1], v[ItemRate2])
+    e.taxCredit =
+        t.rebates ? rebateTaxCredit(e.initialInvestment, v[ItemMax1], v[ItemMax2], v[ItemRate1], v[ItemRate2])
                   : 0;
 }
 
@@ -292,48 +292,48 @@ void financing(const EconItems& v, const EconomicsTerms& t, EconomicsResults& e)
 // tax credit and the annualized payment.
 void lifeCycleCosts(const CaseData& cs, const EconomicsTerms& t, const FirstYearCosts& first,
                     EconomicsResults& e) {
-    const double N = e.NumYears, dr = t.discountRate, Inv = e.InitialInvestment;
+    const double N = e.numYears, dr = t.discountRate, Inv = e.initialInvestment;
     const double PWF_E = presentWorthFactor(N, t.priceGrowth, dr) * t.taxFactor;
-    e.LCCMaintIns = t.taxFactor * t.maintIns * presentWorthFactor(N, t.maintInsGrowth, dr) / 100;
-    e.LCCPropertyTax =
+    e.lccMaintenanceInsurance = t.taxFactor * t.maintIns * presentWorthFactor(N, t.maintInsGrowth, dr) / 100;
+    e.lccPropertyTax =
         (1 - t.taxRate / 100) * t.propertyTax * presentWorthFactor(N, t.propertyTaxGrowth, dr) / 100;
-    e.ResaleValue = static_cast<double>((t.resale / 100) * t.taxFactor / powerOrZero(1 + dr / 100, N));
+    e.resaleValue = static_cast<double>((t.resale / 100) * t.taxFactor / powerOrZero(1 + dr / 100, N));
 
     // Depreciation of a commercial system: straight line over the period, or the ten-year
     // schedule (percent of the investment per year) for the years of the period.
-    e.LCCDepreciation = 0;
+    e.lccDepreciation = 0;
     if (t.commercial) {
         if (t.depreciation > 0) {
-            e.LCCDepreciation = presentWorthFactor(N, 0, dr) / N;
+            e.lccDepreciation = presentWorthFactor(N, 0, dr) / N;
         } else {
-            const int years = e.NumYears < 10 ? e.NumYears : 10;
+            const int years = e.numYears < 10 ? e.numYears : 10;
             Extended sum = 0;
             const PowerOf discount(1 + dr / 100);
             for (int k = 1; k <= years; ++k)
-                sum = sum + (cs.SpecialSeries[3][static_cast<std::size_t>(k)] / 100) / discount(k);
-            e.LCCDepreciation = static_cast<double>(sum);
+                sum = sum + (cs.specialSeries[3][static_cast<std::size_t>(k)] / 100) / discount(k);
+            e.lccDepreciation = static_cast<double>(sum);
         }
     }
 
     // The fractions of the investment in dollars.
-    e.LCCDownPayment = e.LCCDownPayment * Inv;
-    e.LCCMortgage = e.LCCMortgage * Inv;
-    e.LCCInterest = e.LCCInterest * Inv;
-    e.LCCPropertyTax = e.LCCPropertyTax * Inv;
-    e.ResaleValue = e.ResaleValue * Inv;
-    e.LCCMaintIns = e.LCCMaintIns * Inv;
-    e.LCCDepreciation = e.LCCDepreciation * Inv * t.taxRate / 100;
+    e.lccDownPayment = e.lccDownPayment * Inv;
+    e.lccMortgage = e.lccMortgage * Inv;
+    e.lccInterest = e.lccInterest * Inv;
+    e.lccPropertyTax = e.lccPropertyTax * Inv;
+    e.resaleValue = e.resaleValue * Inv;
+    e.lccMaintenanceInsurance = e.lccMaintenanceInsurance * Inv;
+    e.lccDepreciation = e.lccDepreciation * Inv * t.taxRate / 100;
 
-    e.LCCEquipment = e.LCCDownPayment + e.LCCMortgage - e.LCCInterest + e.LCCMaintIns + e.LCCPropertyTax -
-                     e.LCCDepreciation - e.ResaleValue - e.TaxCredit;
-    e.FirstYearCostNoPV = first.withoutArray;
-    e.FirstYearCostPV = first.bought - first.sold;
-    e.FirstYearSoldValue = first.sold;
-    e.LCCElectricity = e.FirstYearCostPV * PWF_E;
-    e.LifeCycleSavings = PWF_E * e.FirstYearCostNoPV - e.LCCElectricity - e.LCCEquipment;
-    e.LCCTotal = e.LCCEquipment + e.LCCElectricity;
-    e.DownPaymentNet = t.downPayment * Inv / 100 - e.TaxCredit;
-    e.AnnualizedPayment = e.LCCTotal / presentWorthFactor(N, 0, dr);
+    e.lccEquipment = e.lccDownPayment + e.lccMortgage - e.lccInterest + e.lccMaintenanceInsurance + e.lccPropertyTax -
+                     e.lccDepreciation - e.resaleValue - e.taxCredit;
+    e.firstYearCostNoPV = first.withoutArray;
+    e.firstYearCostPV = first.bought - first.sold;
+    e.firstYearSoldValue = first.sold;
+    e.lccElectricity = e.firstYearCostPV * PWF_E;
+    e.lifeCycleSavings = PWF_E * e.firstYearCostNoPV - e.lccElectricity - e.lccEquipment;
+    e.lccTotal = e.lccEquipment + e.lccElectricity;
+    e.downPaymentNet = t.downPayment * Inv / 100 - e.taxCredit;
+    e.annualizedPayment = e.lccTotal / presentWorthFactor(N, 0, dr);
 }
 
 // The cash-flow table: a row for each year 0 .. period and the totals row after them. Year 0
@@ -343,13 +343,13 @@ void lifeCycleCosts(const CaseData& cs, const EconomicsTerms& t, const FirstYear
 // their present worth. The resale comes back in the last year. Sets the mortgage payment and
 // the (undiscounted) resale value of the summary.
 void cashFlowTable(const CaseData& cs, const EconomicsTerms& t, EconomicsResults& e) {
-    const double Inv = e.InitialInvestment, dp = t.downPayment;
+    const double Inv = e.initialInvestment, dp = t.downPayment;
     const double gMi = 1 + t.maintInsGrowth / 100, gPt = 1 + t.propertyTaxGrowth / 100;
     const double gE = 1 + t.priceGrowth / 100;
     const double c = t.commercial ? 1 : 0;
     const double mrate = t.mortgageRate / 100;
     const PowerOf discount(1 + t.discountRate / 100);
-    const int last = e.NumYears;
+    const int last = e.numYears;
 
     CashFlowRow total;
     double balance = 0, payment = 0;           // the mortgage
@@ -359,15 +359,15 @@ void cashFlowTable(const CaseData& cs, const EconomicsTerms& t, EconomicsResults
         CashFlowRow row;
         double mortgagePaid = 0; // the level payment that repays the financed part over the term
         if (y == 0) {
-            if (e.MortgageTerm == 0) {
+            if (e.mortgageTerm == 0) {
                 payment = 0;
-                e.MortgagePayment = 0;
+                e.mortgagePayment = 0;
             } else {
                 balance = (1 - dp / 100) * Inv;
-                payment = balance / presentWorthFactor(e.MortgageTerm, 0, t.mortgageRate);
-                e.MortgagePayment = payment;
+                payment = balance / presentWorthFactor(e.mortgageTerm, 0, t.mortgageRate);
+                e.mortgagePayment = payment;
             }
-            e.ResaleValue = t.resale * Inv / 100;
+            e.resaleValue = t.resale * Inv / 100;
         } else {
             mortgagePaid = payment;
         }
@@ -386,8 +386,8 @@ void cashFlowTable(const CaseData& cs, const EconomicsTerms& t, EconomicsResults
         }
         double energyWithoutArray = 0;
         if (y == 0) {
-            costWithArray = e.FirstYearCostPV / gE;
-            costNoArray = e.FirstYearCostNoPV * t.taxFactor / gE;
+            costWithArray = e.firstYearCostPV / gE;
+            costNoArray = e.firstYearCostNoPV * t.taxFactor / gE;
         } else {
             costWithArray = costWithArray * gE;
             costNoArray = costNoArray * gE;
@@ -398,15 +398,15 @@ void cashFlowTable(const CaseData& cs, const EconomicsTerms& t, EconomicsResults
         double depreciation = 0;
         if (t.commercial && y >= 1) {
             if (t.depreciation > 0)
-                depreciation = Inv / e.NumYears;
+                depreciation = Inv / e.numYears;
             else
-                depreciation = y <= 10 ? cs.SpecialSeries[3][static_cast<std::size_t>(y)] * Inv / 100 : 0;
-            if (y == last) depreciation = depreciation - e.ResaleValue;
+                depreciation = y <= 10 ? cs.specialSeries[3][static_cast<std::size_t>(y)] * Inv / 100 : 0;
+            if (y == last) depreciation = depreciation - e.resaleValue;
         }
         // Tax savings: the credit in year 0, then interest, property tax and depreciation (and,
         // for a commercial system, energy cost and maintenance) at the tax rate.
         if (y == 0) {
-            row.taxSavings = e.TaxCredit;
+            row.taxSavings = e.taxCredit;
         } else {
             const double interest = balance * mrate;
             balance = (1 + mrate) * balance - payment;
@@ -424,15 +424,15 @@ void cashFlowTable(const CaseData& cs, const EconomicsTerms& t, EconomicsResults
         const Extended discountY = discount(y);
         row.presentWorth = static_cast<double>(row.netSavings / discountY);
         if (y == last) {
-            row.netSavings = row.netSavings + e.ResaleValue;
-            row.presentWorth = static_cast<double>(e.ResaleValue / discountY + row.presentWorth);
+            row.netSavings = row.netSavings + e.resaleValue;
+            row.presentWorth = static_cast<double>(e.resaleValue / discountY + row.presentWorth);
         }
         if (y == 0) {
             row.netSavings = row.netSavings - dp * Inv / 100;
             row.presentWorth = row.presentWorth - dp * Inv / 100;
         }
         if (y == 0)
-            total.taxSavings = e.TaxCredit;
+            total.taxSavings = e.taxCredit;
         else
             total.taxSavings = total.taxSavings + row.taxSavings;
         total.maintIns = total.maintIns + row.maintIns;
@@ -462,25 +462,25 @@ bool economicsResultsFinite(const AppState& st, std::string& error) {
         const char* name;
         double value;
     } summary[] = {
-        {"First Year Electrical Cost (w/o PV)", e.FirstYearCostNoPV},
-        {"First Year Electrical Cost (with PV)", e.FirstYearCostPV},
-        {"First Year Value of Electricity Sold", e.FirstYearSoldValue},
-        {"Initial Investment", e.InitialInvestment},
-        {"present worth of the down payment", e.LCCDownPayment},
-        {"present worth of the mortgage", e.LCCMortgage},
-        {"present worth of the interest", e.LCCInterest},
-        {"present worth of maintenance and insurance", e.LCCMaintIns},
-        {"present worth of the property tax", e.LCCPropertyTax},
-        {"Tax Credit", e.TaxCredit},
-        {"present worth of the depreciation", e.LCCDepreciation},
-        {"life-cycle cost of equipment", e.LCCEquipment},
-        {"life-cycle cost of electricity", e.LCCElectricity},
-        {"Life Cycle Savings", e.LifeCycleSavings},
-        {"total life-cycle cost", e.LCCTotal},
-        {"Down Payment - Tax Credit", e.DownPaymentNet},
-        {"Annualized Payment", e.AnnualizedPayment},
-        {"Mortgage Payment", e.MortgagePayment},
-        {"Resale Value", e.ResaleValue},
+        {"First Year Electrical Cost (w/o PV)", e.firstYearCostNoPV},
+        {"First Year Electrical Cost (with PV)", e.firstYearCostPV},
+        {"First Year Value of Electricity Sold", e.firstYearSoldValue},
+        {"Initial Investment", e.initialInvestment},
+        {"present worth of the down payment", e.lccDownPayment},
+        {"present worth of the mortgage", e.lccMortgage},
+        {"present worth of the interest", e.lccInterest},
+        {"present worth of maintenance and insurance", e.lccMaintenanceInsurance},
+        {"present worth of the property tax", e.lccPropertyTax},
+        {"Tax Credit", e.taxCredit},
+        {"present worth of the depreciation", e.lccDepreciation},
+        {"life-cycle cost of equipment", e.lccEquipment},
+        {"life-cycle cost of electricity", e.lccElectricity},
+        {"Life Cycle Savings", e.lifeCycleSavings},
+        {"total life-cycle cost", e.lccTotal},
+        {"Down Payment - Tax Credit", e.downPaymentNet},
+        {"Annualized Payment", e.annualizedPayment},
+        {"Mortgage Payment", e.mortgagePayment},
+        {"Resale Value", e.resaleValue},
     };
     for (const auto& s : summary)
         if (!std::isfinite(s.value)) {
@@ -489,15 +489,15 @@ bool economicsResultsFinite(const AppState& st, std::string& error) {
             return false;
         }
     // the quick answer for the usual case; the walk below names the first bad value
-    const int rows = e.NumYears + 2;
+    const int rows = e.numYears + 2;
     if (rows >= 1 && rows <= CashFlowRows &&
-        allFinite(e.CashFlow[0].data(), static_cast<std::size_t>(rows) * e.CashFlow[0].size()))
+        allFinite(e.cashFlow[0].data(), static_cast<std::size_t>(rows) * e.cashFlow[0].size()))
         return true;
-    for (int y = 0; y <= e.NumYears + 1; ++y)
+    for (int y = 0; y <= e.numYears + 1; ++y)
         for (int c = 1; c <= 6; ++c)
-            if (!std::isfinite(e.CashFlow[static_cast<std::size_t>(y)][static_cast<std::size_t>(c)])) {
+            if (!std::isfinite(e.cashFlow[static_cast<std::size_t>(y)][static_cast<std::size_t>(c)])) {
                 error = "The economics calculation gives no valid number in the cash flow of " +
-                        (y > e.NumYears ? std::string("the totals row") : "year " + std::to_string(y)) +
+                        (y > e.numYears ? std::string("the totals row") : "year " + std::to_string(y)) +
                         "; the results are not valid.";
                 return false;
             }
@@ -552,7 +552,7 @@ bool econRanges(const CaseData& cs, const EconItems& v, const AppliedSeries& app
             if (!checkRowRange(2, 1, 0, i, v[static_cast<std::size_t>(i)], 0, error)) return false;
             continue;
         }
-        const MonthArray& a = *cs.MonthlySeries[static_cast<std::size_t>(k)];
+        const MonthArray& a = *cs.monthlySeries[static_cast<std::size_t>(k)];
         for (int m = 1; m <= 12; ++m)
             if (!checkRowRange(2, 1, 0, i, roundToReal48(a[static_cast<std::size_t>(m)]), m, error))
                 return false;
@@ -563,23 +563,23 @@ bool econRanges(const CaseData& cs, const EconItems& v, const AppliedSeries& app
 bool checkEconomicsInputs(const AppState& st, const EconItems& v, const AppliedSeries& applied,
                           std::string& error) {
     const CaseData& cs = st.cs;
-    const int sys = st.calc.SystemType;
+    const int sys = st.calc.systemType;
     const auto label = [](int item) { return calcmsg::rowLabel(2, 1, 0, item); };
     const auto fail = [&](std::string msg) {
         error = std::move(msg);
         return false;
     };
-    if (sys < 1 || sys > 3 || arrayRowCount(cs.ArrayKind) == 0)
+    if (sys < 1 || sys > 3 || arrayRowCount(cs.arrayKind) == 0)
         return fail("The economics need the system and array kinds of a performance calculation.");
-    const int NI = st.calc.MainRowCounts[1][static_cast<std::size_t>(sys)];
+    const int NI = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)];
     if (NI < 1 || NI + 1 > 30)
         return fail("The rows of the system window are not set up for this system kind.");
     const double u = v[0];
-    if (u != static_cast<double>(cs.UnitSystem))
+    if (u != static_cast<double>(cs.unitSystem))
         return fail(std::string("The economics parameters are stored in ") + (u != 0 ? "English" : "SI") +
-                    " units, but the case works in " + (cs.UnitSystem == Eng ? "English" : "SI") + " units.");
-    if (isSeriesMarker(cs.Params.get(1, sys, NI + 1)))
-        return fail(calcmsg::rowLabel(1, sys, cs.ArrayKind, NI + 1) + " cannot be given per month.");
+                    " units, but the case works in " + (cs.unitSystem == Eng ? "English" : "SI") + " units.");
+    if (isSeriesMarker(cs.params.get(1, sys, NI + 1)))
+        return fail(calcmsg::rowLabel(1, sys, cs.arrayKind, NI + 1) + " cannot be given per month.");
 
     const double period = v[ItemPeriod];
     const double years = std::nearbyint(period);
@@ -603,7 +603,7 @@ bool checkEconomicsInputs(const AppState& st, const EconItems& v, const AppliedS
                 return fail(label(i) + " is marked as given per month, but its monthly values are missing.");
             continue;
         }
-        const MonthArray& a = *cs.MonthlySeries[static_cast<std::size_t>(k)];
+        const MonthArray& a = *cs.monthlySeries[static_cast<std::size_t>(k)];
         for (int m = 1; m <= 12; ++m) {
             const double x = a[static_cast<std::size_t>(m)];
             if (!fitsReal48(x) || isSeriesMarker(roundToReal48(x)))
@@ -620,7 +620,7 @@ bool runEconomicsCalculation(AppState& st, std::string& error) {
     try {
         EconItems v;
         readEconItems(st.cs, v);
-        const AppliedSeries applied(st.cs, st.calc.SystemType);
+        const AppliedSeries applied(st.cs, st.calc.systemType);
         if (!checkEconomicsInputs(st, v, applied, error)) return false;
         calculateEconomics(st, v, applied);
         if (!economicsResultsFinite(st, error)) return false;

@@ -3,11 +3,11 @@
 // the investment and its financing, the present worths of every cost and credit over the
 // period of analysis, the life-cycle savings and the year-by-year cash-flow table. Reads the
 // economics slice (2, 1), the array area of the system slice and the energy results of the last
-// performance run (which must have run with the same SystemType); fills st.econ and the
-// first-year dollar values in row 0 column 0 of Load, AuxEnergy and SoldEnergy. The run goes in
+// performance run (which must have run with the same systemType); fills st.econ and the
+// first-year dollar values in row 0 column 0 of Load, auxEnergy and soldEnergy. The run goes in
 // named steps (economics.cpp): the terms of the analysis, the investment, the first-year
 // electricity costs, the financing, the life-cycle costs and the cash-flow table.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <string>
 

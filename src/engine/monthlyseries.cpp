@@ -5,23 +5,23 @@
 namespace pvz {
 
 bool decodeSeriesOwner(const CaseData& cs, int k, SeriesOwner& owner) {
-    const auto& slot = cs.MonthlySeries[static_cast<std::size_t>(k)];
+    const auto& slot = cs.monthlySeries[static_cast<std::size_t>(k)];
     if (!slot) return false;
     const double key = (*slot)[0];
     if (key == 0) return false;
-    const double W = std::trunc(key / 1000);
-    if (!(W == 1 || W == 2)) return false;
-    const double T = std::trunc(std::trunc(key - 1000 * W) / 100);
-    const double item = std::trunc(key - 1000 * W - 100 * T);
+    const double window = std::trunc(key / 1000);
+    if (!(window == 1 || window == 2)) return false;
+    const double kind = std::trunc(std::trunc(key - 1000 * window) / 100);
+    const double item = std::trunc(key - 1000 * window - 100 * kind);
     if (!(item >= 0 && item <= 30)) return false;
-    owner.W = static_cast<int>(W);
-    owner.T = static_cast<int>(T);
+    owner.window = static_cast<int>(window);
+    owner.kind = static_cast<int>(kind);
     owner.item = static_cast<int>(item);
     return true;
 }
 
 bool seriesSlotApplies(const SeriesOwner& owner, int systemType) {
-    return (owner.W == 1 && owner.T == systemType) || (owner.W == 2 && owner.T == 1);
+    return (owner.window == 1 && owner.kind == systemType) || (owner.window == 2 && owner.kind == 1);
 }
 
 AppliedSeries::AppliedSeries(const CaseData& cs, int systemType) {
@@ -32,19 +32,19 @@ AppliedSeries::AppliedSeries(const CaseData& cs, int systemType) {
     }
 }
 
-int AppliedSeries::slotFor(int W, int T, int item) const {
+int AppliedSeries::slotFor(int window, int kind, int item) const {
     int found = 0;
     for (int i = 0; i < count; ++i) {
         const Entry& e = entries[static_cast<std::size_t>(i)];
-        if (e.owner.W == W && e.owner.T == T && e.owner.item == item) found = e.k;
+        if (e.owner.window == window && e.owner.kind == kind && e.owner.item == item) found = e.k;
     }
     return found;
 }
 
-double monthValue(const CaseData& cs, int systemType, int W, int T, int item, int m) {
-    const int k = AppliedSeries(cs, systemType).slotFor(W, T, item);
-    if (k == 0) return cs.Params.get(W, T, item);
-    return roundToReal48((*cs.MonthlySeries[static_cast<std::size_t>(k)])[static_cast<std::size_t>(m)]);
+double monthValue(const CaseData& cs, int systemType, int window, int kind, int item, int m) {
+    const int k = AppliedSeries(cs, systemType).slotFor(window, kind, item);
+    if (k == 0) return cs.params.get(window, kind, item);
+    return roundToReal48((*cs.monthlySeries[static_cast<std::size_t>(k)])[static_cast<std::size_t>(m)]);
 }
 
 } // namespace pvz

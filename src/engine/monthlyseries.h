@@ -3,14 +3,14 @@
 // parameter block; a run takes its month values from the series instead, leaving the block as
 // it is. A slot belongs to a parameter through the owner key in its element 0 (window x 1000 +
 // kind x 100 + item).
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <array>
 
 namespace pvz {
 
 struct SeriesOwner {
-    int W = 0, T = 0, item = 0;
+    int window = 0, kind = 0, item = 0;
 };
 
 // Decodes the owner key of monthly slot k (1..18) as the calculation does. False when the slot
@@ -33,12 +33,12 @@ struct AppliedSeries {
 
     AppliedSeries() = default;
     AppliedSeries(const CaseData& cs, int systemType);
-    // The last applying slot whose owner is (W, T, item), or 0.
-    int slotFor(int W, int T, int item) const;
+    // The last applying slot whose owner is (window, kind, item), or 0.
+    int slotFor(int window, int kind, int item) const;
 };
 
-// The value item (W, T, item) holds in month m (1..12) during a run with systemType: the slot's
+// The value item (window, kind, item) holds in month m (1..12) during a run with systemType: the slot's
 // month value as the block stores it, or the block's own value when no slot applies.
-double monthValue(const CaseData& cs, int systemType, int W, int T, int item, int m);
+double monthValue(const CaseData& cs, int systemType, int window, int kind, int item, int m);
 
 } // namespace pvz

@@ -36,7 +36,7 @@ int concentrationOffset(int arrayKind) {
 
 namespace {
 
-// Items of the system rows (slice (1, SystemType)).
+// Items of the system rows (slice (1, systemType)).
 enum SystemItem : int {
     ItemTNoct = 2,    // "Cell temperature at NOCT conditions", C or F
     ItemEtaRef = 3,   // "Array reference efficiency", fraction
@@ -143,7 +143,7 @@ struct MonthContext {
     double cosDecl = 0, sinDecl = 0, declDeg = 0;
     double cosLat = 0, sinLat = 0, latDeg = 0;
     double omegaEW = -1; // hour angle of the sun due east or west, -1 when it never is
-    double rho = 0;
+    double groundReflectance = 0;
 };
 
 // Radiation of one hour on the array.
@@ -259,7 +259,7 @@ HourRadiation hourRadiation(const SunHour& sun, const MonthContext& mc, const Ge
     r.cosTheta = s.cosTheta;
     r.Rb = beamRatio(s.cosTheta, sun.cosZen, s.F);
     r.D = liuJordanSkyTerm(s.cosBeta, C, r.Rb);
-    r.G = liuJordanGroundTerm(mc.rho, s.cosBeta, C);
+    r.G = liuJordanGroundTerm(mc.groundReflectance, s.cosBeta, C);
     r.R = liuJordanTiltFactor(r.Fd, r.D, r.G, C, r.Rb);
     r.It = r.kt * r.I0 * r.R * C;
     r.Rf = liuJordanFlatTiltFactor(r.Fd, r.Rb, s.cosBeta, r.G, C);
@@ -326,19 +326,19 @@ double calculatePerformance(AppState& st, const SystemItems& items,
                             const std::array<MonthSun, 13>& monthSun) {
     CaseData& cs = st.cs;
     PerformanceResults& pr = st.perf;
-    const WeatherRecord& city = st.loc.CityData;
-    const int sys = st.calc.SystemType;
-    const int NI = st.calc.MainRowCounts[1][static_cast<std::size_t>(sys)];
-    const UnitSystemType units = cs.UnitSystem;
+    const WeatherRecord& city = st.loc.weather;
+    const int sys = st.calc.systemType;
+    const int NI = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)];
+    const UnitSystemType units = cs.unitSystem;
     const bool eng = units == Eng;
 
-    pr.CosLat = std::cos(city.Latitude * DegToRad);
-    pr.SinLat = std::sin(city.Latitude * DegToRad);
+    pr.cosLatitude = std::cos(city.latitude * DegToRad);
+    pr.sinLatitude = std::sin(city.latitude * DegToRad);
 
-    std::array<double, 13> Excess{}, Solar{}, Output{}, FMonth{};
+    std::array<double, 13> Excess{}, Solar{}, Output{}, monthFraction{};
     std::array<double, 31> P = items.base;
     const HourTables& ht = hourTables();
-    const std::array<double, 13>&cosDecl = CosDecl(), &sinDecl = SinDecl();
+    const std::array<double, 13>&cosDecl = cosDeclination(), &sinDecl = sinDeclination();
     Geometry g;
     double probe = 0;
     // Kept for speed: the array's geometry (its trigonometry) is worked out again for a month
@@ -350,7 +350,7 @@ double calculatePerformance(AppState& st, const SystemItems& items,
     for (int m = 1; m <= 12; ++m) {
         const auto mi = static_cast<std::size_t>(m);
         items.takeMonth(m, P);
-        if (m == 1 || geometryByMonth) g = arrayGeometry(cs.ArrayKind, P, NI);
+        if (m == 1 || geometryByMonth) g = arrayGeometry(cs.arrayKind, P, NI);
         double area = g.area;
         const double C = g.C;
 
@@ -378,25 +378,25 @@ double calculatePerformance(AppState& st, const SystemItems& items,
         mc.cosDecl = cosDecl[mi];
         mc.sinDecl = sinDecl[mi];
         mc.declDeg = MonthDeclination[mi];
-        mc.cosLat = pr.CosLat;
-        mc.sinLat = pr.SinLat;
-        mc.latDeg = city.Latitude;
-        mc.rho = city.rho[mi];
+        mc.cosLat = pr.cosLatitude;
+        mc.sinLat = pr.sinLatitude;
+        mc.latDeg = city.latitude;
+        mc.groundReflectance = city.groundReflectance[mi];
         mc.omegaEW = eastWestHourAngle(mc.cosDecl, mc.sinDecl, mc.cosLat, mc.sinLat);
         mc.sun = monthSun[mi];
 
-        const double Tm = eng ? (city.T9[mi] - 32) / 1.8 : city.T9[mi];
+        const double Tm = eng ? (city.meanTemperature[mi] - 32) / 1.8 : city.meanTemperature[mi];
         const double swing = erbsAmbientSwing(mc.sun.KT);
 
         // a two-axis tracker faces the sun whatever its azimuth
         std::array<SunHour, 25> sun;
-        sunOfEveryHour(mc, cs.ArrayKind != 4, sun);
+        sunOfEveryHour(mc, cs.arrayKind != 4, sun);
 
         MonthIncidenceModifiers iam;
-        auto& rows = pr.HourlyResults[mi];
+        auto& rows = pr.hourly[mi];
         for (int h = 1; h <= 24; ++h) {
             const auto hi = static_cast<std::size_t>(h);
-            const double load = cs.Load[mi][hi];
+            const double load = cs.load[mi][hi];
             double phi = 0, P_ = 0, solarH = 0;
             const HourRadiation r = hourRadiation(sun[hi], mc, g);
             if (r.It > 0) {
@@ -442,15 +442,15 @@ double calculatePerformance(AppState& st, const SystemItems& items,
             probe += row[2] + row[4];
             const double bought = (1 - f) * load * d;
             row[6] = bought;
-            pr.AuxEnergy[mi][hi] = bought;
-            pr.SoldEnergy[mi][hi] = d * sold;
+            pr.auxEnergy[mi][hi] = bought;
+            pr.soldEnergy[mi][hi] = d * sold;
             aux0 += bought;
             sold0 += d * sold;
         }
-        pr.ArrayArea = area;
-        cs.Load[mi][0] = loadM;
-        pr.AuxEnergy[mi][0] = aux0;
-        pr.SoldEnergy[mi][0] = sold0;
+        pr.arrayArea = area;
+        cs.load[mi][0] = loadM;
+        pr.auxEnergy[mi][0] = aux0;
+        pr.soldEnergy[mi][0] = sold0;
 
         const double fm = loadM > 0 ? met / loadM : 1;
         HourResult& mrow = rows[0];
@@ -461,17 +461,17 @@ double calculatePerformance(AppState& st, const SystemItems& items,
         mrow[5] = sold0;
         mrow[6] = aux0;
 
-        FMonth[mi] = fm;
+        monthFraction[mi] = fm;
         Excess[mi] = excess;
         Solar[mi] = solar;
         Output[mi] = output;
         if (sys == 2) {
             const StorageResult s = storageCorrection(fm, loadM, excess, etaPc, capacity, d, mc.sun.KT, etaB);
-            FMonth[mi] = s.FMonth;
+            monthFraction[mi] = s.monthFraction;
             Excess[mi] = s.Excess;
-            mrow[4] = s.FMonth * 100;
+            mrow[4] = s.monthFraction * 100;
             mrow[5] = s.Excess;
-            mrow[6] = (1 - s.FMonth) * loadM;
+            mrow[6] = (1 - s.monthFraction) * loadM;
         }
     }
     // The year, from its months in calendar order.
@@ -479,20 +479,20 @@ double calculatePerformance(AppState& st, const SystemItems& items,
     for (int m = 1; m <= 12; ++m) {
         const auto mi = static_cast<std::size_t>(m);
         solarY += Solar[mi];
-        effSum += pr.HourlyResults[mi][0][2] * Solar[mi];
-        loadY += cs.Load[mi][0];
+        effSum += pr.hourly[mi][0][2] * Solar[mi];
+        loadY += cs.load[mi][0];
         excessY += Excess[mi];
-        boughtY += (1 - FMonth[mi]) * cs.Load[mi][0];
+        boughtY += (1 - monthFraction[mi]) * cs.load[mi][0];
     }
-    HourResult& year = pr.HourlyResults[13][0];
+    HourResult& year = pr.hourly[13][0];
     year[1] = solarY;
     year[2] = solarY > 0 ? effSum / solarY : 0; // a year without solar energy has no efficiency
     year[3] = loadY;
     year[5] = excessY;
     year[6] = boughtY;
     year[4] = loadY > 0 ? (1 - boughtY / loadY) * 100 : 100;
-    pr.AnnualLoad = loadY;
-    pr.AnnualAuxEnergy = boughtY;
+    pr.annualLoad = loadY;
+    pr.annualAuxEnergy = boughtY;
     return probe;
 }
 
@@ -512,7 +512,7 @@ struct PerformanceInputCheck {
         error = std::move(msg);
         return false;
     }
-    std::string label(int item) const { return calcmsg::rowLabel(1, sys, st.cs.ArrayKind, item); }
+    std::string label(int item) const { return calcmsg::rowLabel(1, sys, st.cs.arrayKind, item); }
     // " in Mar" for a parameter given per month, nothing otherwise.
     std::string inMonth(int item, int m) const {
         return items.slot[static_cast<std::size_t>(item)] ? " in " + calcmsg::monthName(m) : std::string();
@@ -521,26 +521,26 @@ struct PerformanceInputCheck {
     double value(int item, int m) const { return items.value(item, m); }
 
     bool setup() {
-        sys = st.calc.SystemType;
+        sys = st.calc.systemType;
         if (sys < 1 || sys > 3)
             return fail("The system kind must be utility interface, battery storage or stand-alone (it is " +
                         std::to_string(sys) + ").");
-        if (arrayRowCount(st.cs.ArrayKind) == 0)
+        if (arrayRowCount(st.cs.arrayKind) == 0)
             return fail("The array kind must be flat-plate, CPC, one-axis or two-axis tracking (it is " +
-                        std::to_string(st.cs.ArrayKind) + ").");
-        NI = st.calc.MainRowCounts[1][static_cast<std::size_t>(sys)];
-        n = NI + arrayRowCount(st.cs.ArrayKind);
+                        std::to_string(st.cs.arrayKind) + ").");
+        NI = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)];
+        n = NI + arrayRowCount(st.cs.arrayKind);
         if (NI < (sys == 2 ? ItemEtaB : ItemSigma) || n > 30)
             return fail("The rows of the system window are not set up for this system kind.");
-        const double u = st.cs.Params.get(1, sys, 0);
-        if (u != static_cast<double>(st.cs.UnitSystem))
+        const double u = st.cs.params.get(1, sys, 0);
+        if (u != static_cast<double>(st.cs.unitSystem))
             return fail(std::string("The system parameters are stored in ") + (u != 0 ? "English" : "SI") +
-                        " units, but the case works in " + (st.cs.UnitSystem == Eng ? "English" : "SI") +
+                        " units, but the case works in " + (st.cs.unitSystem == Eng ? "English" : "SI") +
                         " units.");
-        for (int i = 2; i <= n; ++i) items.base[static_cast<std::size_t>(i)] = st.cs.Params.get(1, sys, i);
+        for (int i = 2; i <= n; ++i) items.base[static_cast<std::size_t>(i)] = st.cs.params.get(1, sys, i);
         for (int j = 0; j < applied.count; ++j) {
             const auto& e = applied.entries[static_cast<std::size_t>(j)];
-            if (e.owner.W == 1 && e.owner.item >= 2 && e.owner.item <= n)
+            if (e.owner.window == 1 && e.owner.item >= 2 && e.owner.item <= n)
                 items.slot[static_cast<std::size_t>(e.owner.item)] = e.k;
         }
         for (int i = 2; i <= n; ++i)
@@ -554,15 +554,15 @@ struct PerformanceInputCheck {
     }
 
     bool location() {
-        const WeatherRecord& c = st.loc.CityData;
-        const bool eng = st.cs.UnitSystem == Eng;
-        if (!(std::fabs(c.Latitude) < 90))
+        const WeatherRecord& c = st.loc.weather;
+        const bool eng = st.cs.unitSystem == Eng;
+        if (!(std::fabs(c.latitude) < 90))
             return fail("The latitude of the location must lie between -90° and 90° (it is " +
-                        calcmsg::num(c.Latitude) + "°).");
+                        calcmsg::num(c.latitude) + "°).");
         const double absZero = eng ? -459.67 : -273.15;
         for (int m = 1; m <= 12; ++m) {
             const auto mi = static_cast<std::size_t>(m);
-            const double H = c.H9[mi], T = c.T9[mi], r = c.rho[mi];
+            const double H = c.horizontalRadiation[mi], T = c.meanTemperature[mi], r = c.groundReflectance[mi];
             if (H == -999)
                 return fail("The solar radiation of the location in " + calcmsg::monthName(m) +
                             " is missing (-999).");
@@ -588,12 +588,12 @@ struct PerformanceInputCheck {
 
     // The sun over each month at the location (latitude checked).
     bool months() {
-        const WeatherRecord& c = st.loc.CityData;
-        const double cosLat = std::cos(c.Latitude * DegToRad), sinLat = std::sin(c.Latitude * DegToRad);
-        const std::array<double, 13>&cosDecl = CosDecl(), &sinDecl = SinDecl();
+        const WeatherRecord& c = st.loc.weather;
+        const double cosLat = std::cos(c.latitude * DegToRad), sinLat = std::sin(c.latitude * DegToRad);
+        const std::array<double, 13>&cosDecl = cosDeclination(), &sinDecl = sinDeclination();
         for (std::size_t m = 1; m <= 12; ++m)
             sun[m] = monthlySolarGeometry(MonthDeclination[m], sinDecl[m], cosDecl[m], sinLat, cosLat,
-                                          c.H9[m], st.cs.UnitSystem);
+                                          c.horizontalRadiation[m], st.cs.unitSystem);
         return true;
     }
 
@@ -601,7 +601,7 @@ struct PerformanceInputCheck {
     bool load() {
         for (int m = 1; m <= 12; ++m)
             for (int h = 1; h <= 24; ++h) {
-                const double w = st.cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
+                const double w = st.cs.load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
                 if (w >= 0 && w <= std::numeric_limits<double>::max()) continue;
                 const std::string hour =
                     "The load of " + calcmsg::monthName(m) + ", hour " + std::to_string(h);
@@ -618,15 +618,15 @@ struct PerformanceInputCheck {
         for (int j = 0; j < applied.count; ++j) {
             const auto& e = applied.entries[static_cast<std::size_t>(j)];
             const SeriesOwner& o = e.owner;
-            const MonthArray& a = *st.cs.MonthlySeries[static_cast<std::size_t>(e.k)];
+            const MonthArray& a = *st.cs.monthlySeries[static_cast<std::size_t>(e.k)];
             const bool kept =
-                o.W == 1 && o.item >= 2 && o.item <= n && items.slot[static_cast<std::size_t>(o.item)] == e.k;
+                o.window == 1 && o.item >= 2 && o.item <= n && items.slot[static_cast<std::size_t>(o.item)] == e.k;
             for (int m = 1; m <= 12; ++m) {
                 const auto mi = static_cast<std::size_t>(m);
                 const std::optional<Real48Bytes> stored = encodeReal48(a[mi]);
                 if (!stored)
                     return fail("The monthly values of " +
-                                calcmsg::rowLabel(o.W, o.T, st.cs.ArrayKind, o.item) +
+                                calcmsg::rowLabel(o.window, o.kind, st.cs.arrayKind, o.item) +
                                 " hold no valid number for " + calcmsg::monthName(m) + ".");
                 if (kept) items.month[static_cast<std::size_t>(o.item)][mi] = decodeReal48(*stored);
             }
@@ -658,15 +658,15 @@ struct PerformanceInputCheck {
         for (int i = 2; i <= n; ++i) {
             const bool monthly = items.slot[static_cast<std::size_t>(i)] != 0;
             for (int m = monthly ? 1 : 0; m <= (monthly ? 12 : 0); ++m)
-                if (!checkRowRange(1, sys, st.cs.ArrayKind, i, value(i, m), m, error)) return false;
+                if (!checkRowRange(1, sys, st.cs.arrayKind, i, value(i, m), m, error)) return false;
         }
         return true;
     }
 
     // Parameters that would make a formula divide by zero.
     bool divisors() {
-        const UnitSystemType u = st.cs.UnitSystem;
-        const int cOff = concentrationOffset(st.cs.ArrayKind);
+        const UnitSystemType u = st.cs.unitSystem;
+        const int cOff = concentrationOffset(st.cs.arrayKind);
         for (int m = 1; m <= 12; ++m) {
             const auto mi = static_cast<std::size_t>(m);
             const double tNoct = value(ItemTNoct, m);
@@ -688,7 +688,7 @@ struct PerformanceInputCheck {
             if (sys != 2) continue;
             const double d = DaysInMonth[mi] / 1000.0;
             double loadM = 0;
-            for (int h = 1; h <= 24; ++h) loadM += d * st.cs.Load[mi][static_cast<std::size_t>(h)];
+            for (int h = 1; h <= 24; ++h) loadM += d * st.cs.load[mi][static_cast<std::size_t>(h)];
             if (!(loadM > 0)) continue; // no storage correction without a load
             const double cap = value(ItemCapacity, m);
             if (!(cap > 0))
@@ -713,12 +713,12 @@ namespace {
 bool totalsFinite(const AppState& st) {
     const PerformanceResults& pr = st.perf;
     bool ok =
-        std::isfinite(pr.ArrayArea) && std::isfinite(pr.AnnualLoad) && std::isfinite(pr.AnnualAuxEnergy);
+        std::isfinite(pr.arrayArea) && std::isfinite(pr.annualLoad) && std::isfinite(pr.annualAuxEnergy);
     for (std::size_t m = 1; m <= 13; ++m)
-        for (int c = 1; c <= 6; ++c) ok = ok && std::isfinite(pr.HourlyResults[m][0][c]);
+        for (int c = 1; c <= 6; ++c) ok = ok && std::isfinite(pr.hourly[m][0][c]);
     for (std::size_t m = 1; m <= 12; ++m)
-        ok = ok && std::isfinite(pr.AuxEnergy[m][0]) && std::isfinite(pr.SoldEnergy[m][0]) &&
-             std::isfinite(st.cs.Load[m][0]);
+        ok = ok && std::isfinite(pr.auxEnergy[m][0]) && std::isfinite(pr.soldEnergy[m][0]) &&
+             std::isfinite(st.cs.load[m][0]);
     return ok;
 }
 
@@ -727,9 +727,9 @@ bool totalsFinite(const AppState& st) {
 bool performanceResultsFinite(const AppState& st, std::string& error) {
     const PerformanceResults& pr = st.perf;
     // The quick answer for the usual case; the walk below names the first bad value.
-    if (tableFinite(pr.HourlyResults) && tableFinite(pr.AuxEnergy) && tableFinite(pr.SoldEnergy) &&
-        tableFinite(st.cs.Load) && std::isfinite(pr.ArrayArea) && std::isfinite(pr.AnnualLoad) &&
-        std::isfinite(pr.AnnualAuxEnergy))
+    if (tableFinite(pr.hourly) && tableFinite(pr.auxEnergy) && tableFinite(pr.soldEnergy) &&
+        tableFinite(st.cs.load) && std::isfinite(pr.arrayArea) && std::isfinite(pr.annualLoad) &&
+        std::isfinite(pr.annualAuxEnergy))
         return true;
     const auto bad = [&](const std::string& where) {
         error = "The calculation gives no valid number for " + where + "; the results are not valid.";
@@ -738,7 +738,7 @@ bool performanceResultsFinite(const AppState& st, std::string& error) {
     for (int m = 1; m <= 13; ++m) {
         const int hours = m == 13 ? 0 : 24;
         for (int h = 0; h <= hours; ++h) {
-            const HourResult& r = pr.HourlyResults[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
+            const HourResult& r = pr.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
             for (int c = 1; c <= 6; ++c) {
                 if (std::isfinite(r[c])) continue;
                 return bad("the " + std::string(calcmsg::resultColumnName(c)) + " of " +
@@ -749,18 +749,18 @@ bool performanceResultsFinite(const AppState& st, std::string& error) {
     for (int m = 1; m <= 12; ++m)
         for (int h = 0; h <= 24; ++h) {
             const auto mi = static_cast<std::size_t>(m), hi = static_cast<std::size_t>(h);
-            if (!std::isfinite(pr.AuxEnergy[mi][hi]) || !std::isfinite(pr.SoldEnergy[mi][hi]) ||
-                !std::isfinite(st.cs.Load[mi][0]))
+            if (!std::isfinite(pr.auxEnergy[mi][hi]) || !std::isfinite(pr.soldEnergy[mi][hi]) ||
+                !std::isfinite(st.cs.load[mi][0]))
                 return bad("the energy of " + calcmsg::monthName(m));
         }
-    if (!std::isfinite(pr.ArrayArea) || !std::isfinite(pr.AnnualLoad) || !std::isfinite(pr.AnnualAuxEnergy))
+    if (!std::isfinite(pr.arrayArea) || !std::isfinite(pr.annualLoad) || !std::isfinite(pr.annualAuxEnergy))
         return bad("the annual totals");
     return true;
 }
 
 bool runPerformanceCalculation(AppState& st, std::string& error) {
     try {
-        const AppliedSeries applied(st.cs, st.calc.SystemType);
+        const AppliedSeries applied(st.cs, st.calc.systemType);
         PerformanceInputCheck c{st, error, applied};
         if (!c.all()) return false;
         const double probe = calculatePerformance(st, c.items, c.sun);

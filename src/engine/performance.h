@@ -2,13 +2,13 @@
 // The PV performance calculation: month by month and hour by hour over each month's average
 // day, the radiation on the array, its efficiency and output, the share of the load it meets,
 // the energy sold or left over and the energy bought, with a storage correction for battery
-// systems. Fills st.perf and the month totals of st.cs.Load.
+// systems. Fills st.perf and the month totals of st.cs.load.
 //
-// Reads: st.calc.SystemType (1 utility interface, 2 battery storage, 3 stand-alone),
-// st.calc.MainRowCounts[1][SystemType], st.cs.ArrayKind (1 flat-plate, 2 CPC, 3 one-axis,
-// 4 two-axis), the parameter slice (1, SystemType), the monthly series, st.cs.Load,
-// st.cs.UnitSystem and the location st.loc.CityData. prepareCaseForCalculation sets the first two up.
-#include "model/globals.h"
+// Reads: st.calc.systemType (1 utility interface, 2 battery storage, 3 stand-alone),
+// st.calc.mainRowCounts[1][systemType], st.cs.arrayKind (1 flat-plate, 2 CPC, 3 one-axis,
+// 4 two-axis), the parameter slice (1, systemType), the monthly series, st.cs.load,
+// st.cs.unitSystem and the location st.loc.weather. prepareCaseForCalculation sets the first two up.
+#include "model/appstate.h"
 
 #include <string>
 

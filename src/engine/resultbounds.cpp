@@ -28,22 +28,22 @@ struct AmbientEfficiency {
         std::array<double, 25> out;
         out.fill(std::numeric_limits<double>::infinity());
         const CaseData& cs = st.cs;
-        const int cOff = concentrationOffset(cs.ArrayKind);
+        const int cOff = concentrationOffset(cs.arrayKind);
         if (cOff > 0 && value(NI + cOff, m) != 1) return out;
-        const bool eng = cs.UnitSystem == Eng;
+        const bool eng = cs.unitSystem == Eng;
         double beta = 0.001 * value(5, m), Tref = value(4, m);
         if (eng) {
             beta = beta * 1.8;
             Tref = (Tref - 32) / 1.8;
         }
         if (!(beta >= 0)) return out;
-        const WeatherRecord& c = st.loc.CityData;
+        const WeatherRecord& c = st.loc.weather;
         const auto mi = static_cast<std::size_t>(m);
-        const double cosLat = std::cos(c.Latitude * solar::DegToRad),
-                     sinLat = std::sin(c.Latitude * solar::DegToRad);
+        const double cosLat = std::cos(c.latitude * solar::DegToRad),
+                     sinLat = std::sin(c.latitude * solar::DegToRad);
         const solar::MonthSun sun = solar::monthlySolarGeometry(
-            MonthDeclination[mi], SinDecl()[mi], CosDecl()[mi], sinLat, cosLat, c.H9[mi], cs.UnitSystem);
-        const double Tm = eng ? (c.T9[mi] - 32) / 1.8 : c.T9[mi];
+            MonthDeclination[mi], sinDeclination()[mi], cosDeclination()[mi], sinLat, cosLat, c.horizontalRadiation[mi], cs.unitSystem);
+        const double Tm = eng ? (c.meanTemperature[mi] - 32) / 1.8 : c.meanTemperature[mi];
         const double swing = arrayperf::erbsAmbientSwing(sun.KT);
         const double etaCell = value(3, m) * value(6, m);
         out[0] = 0;
@@ -71,8 +71,8 @@ bool performanceResultsWithinBounds(const AppState& st, std::string& error) {
                 " is " + calcmsg::num(v) + ", " + what + ".";
         return false;
     };
-    const AmbientEfficiency ambient{st, st.calc.SystemType,
-                                    st.calc.MainRowCounts[1][static_cast<std::size_t>(st.calc.SystemType)]};
+    const AmbientEfficiency ambient{st, st.calc.systemType,
+                                    st.calc.mainRowCounts[1][static_cast<std::size_t>(st.calc.systemType)]};
     double yearBound = 0;
     for (int m = 1; m <= 13; ++m) {
         std::array<double, 25> bound{};
@@ -83,7 +83,7 @@ bool performanceResultsWithinBounds(const AppState& st, std::string& error) {
             bound[0] = yearBound;
         }
         for (int h = 0; h <= (m == 13 ? 0 : 24); ++h) {
-            const HourResult& r = pr.HourlyResults[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
+            const HourResult& r = pr.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
             for (int c = 1; c <= 6; ++c)
                 if (!std::isfinite(r[c])) return fail(m, h, c, r[c], "not a finite number");
             if (!(r[4] >= 0 && r[4] <= 100)) return fail(m, h, 4, r[4], "outside 0 to 100 %");
@@ -95,7 +95,7 @@ bool performanceResultsWithinBounds(const AppState& st, std::string& error) {
     }
     for (std::size_t m = 1; m <= 12; ++m)
         for (std::size_t h = 0; h <= 24; ++h)
-            if (!(pr.AuxEnergy[m][h] >= 0 && pr.SoldEnergy[m][h] >= 0)) {
+            if (!(pr.auxEnergy[m][h] >= 0 && pr.soldEnergy[m][h] >= 0)) {
                 error = "The energy bought or sold of " +
                         calcmsg::periodName(static_cast<int>(m), static_cast<int>(h)) +
                         " is below 0 or not a number.";

@@ -7,7 +7,7 @@
 // reference efficiency times the tracking efficiency corrected by the temperature coefficient,
 // and a month's or the year's no higher than the highest of its hours (with a temperature
 // coefficient of 0 or more, so that a cell warmed by the sunlight is not more efficient).
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <string>
 

@@ -6,14 +6,14 @@
 
 namespace pvz {
 
-bool checkRowRange(int W, int T, int arrayKind, int item, double value, int month, std::string& error) {
+bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month, std::string& error) {
     int code = 0, digits = 0;
-    if (!windowRowCode(W, T, arrayKind, item, code, digits) || isChoiceCode(code)) return true;
+    if (!windowRowCode(window, kind, arrayKind, item, code, digits) || isChoiceCode(code)) return true;
     if (rangeAccepts(rangeCheck(testTypeOf(code)), value)) return true; // no text is made for a pass
     std::string refused =
         rangeRefusal(testTypeOf(code), value, NumberFormat{FixedDecimal, static_cast<std::int16_t>(digits)});
     if (!refused.empty() && refused.back() == '.') refused.pop_back();
-    error = calcmsg::rowLabel(W, T, arrayKind, item) + ": " + refused + " (it is " + calcmsg::num(value) +
+    error = calcmsg::rowLabel(window, kind, arrayKind, item) + ": " + refused + " (it is " + calcmsg::num(value) +
             (month > 0 ? " in " + calcmsg::monthName(month) : std::string()) + ").";
     return false;
 }

@@ -6,10 +6,10 @@
 
 namespace pvz {
 
-// Checks a value of row `item` of input window W (built with kind T; arrayKind names the
+// Checks a value of row `item` of input window `window` (built with kind `kind`; arrayKind names the
 // array rows of window 1) exactly as the row's field checks an entry. month 1..12 names the month
 // of a value given per month, 0 a single value. Choice rows and rows without a range pass. On
 // refusal error reads "<row label>: <the field's message> (it is <value>[ in <month>])."
-bool checkRowRange(int W, int T, int arrayKind, int item, double value, int month, std::string& error);
+bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month, std::string& error);
 
 } // namespace pvz

@@ -13,7 +13,7 @@
 // Every function keeps the constants and the order of operations of the method exactly, so
 // that the results do not move in the last digits from one build to the next.
 #include "model/calcmath.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <cmath>
 
@@ -74,9 +74,9 @@ struct MonthSun {
 };
 
 // Month geometry from the declination (deg, with its sine and cosine), the latitude's sine and
-// cosine, the month's radiation H9 (kJ/m^2 or Btu/ft^2 per day) and the unit system of H9.
+// cosine, the month's radiation horizontalRadiation (kJ/m^2 or Btu/ft^2 per day) and the unit system of horizontalRadiation.
 inline MonthSun monthlySolarGeometry(double declDeg, double sinDecl, double cosDecl, double sinLat,
-                                     double cosLat, double H9, UnitSystemType units) {
+                                     double cosLat, double horizontalRadiation, UnitSystemType units) {
     MonthSun s;
     const double X = tanDeclTanLat(sinDecl, cosDecl, sinLat, cosLat);
     if (X < -1) return s;
@@ -84,7 +84,7 @@ inline MonthSun monthlySolarGeometry(double declDeg, double sinDecl, double cosD
     s.omegaS = sunsetHourAngle(X);
     s.E = eccentricityFactor(declDeg);
     s.H0 = extraterrestrialDaily(cosDecl, sinDecl, cosLat, sinLat, s.omegaS, s.E, SolarConstant[units]);
-    s.KT = H9 / s.H0;
+    s.KT = horizontalRadiation / s.H0;
     s.a = collaresPereiraRablA(s.omegaS);
     s.b = collaresPereiraRablB(s.a);
     return s;

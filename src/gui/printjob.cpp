@@ -1,7 +1,7 @@
 #include "gui/printjob.h"
 
 #include "gui/dialogs.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <QFile>
 #include <QFileInfo>

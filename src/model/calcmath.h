@@ -2,7 +2,7 @@
 // Maths in extended precision with the program's own literal constants (a five-digit half pi,
 // powers that fold non-positive bases to zero): the calculations keep these exact forms so
 // that their results do not move in the last digits.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <cstdint>
 

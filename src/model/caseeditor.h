@@ -2,7 +2,7 @@
 // The one way to change the case, as the windows below the application see it. The
 // application's case document implements it; a dialog that chooses something for the case reads
 // the case through state() and hands its choice over here, never writing the case itself.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 namespace pvz {
 

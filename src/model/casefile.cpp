@@ -84,8 +84,8 @@ bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& lo
     if (units > 1)
         return outOfRange("the unit system byte is " + std::to_string(units) +
                           "; it must be 0 (SI) or 1 (English)");
-    cs.UnitSystem = units == 0 ? SI : Eng;
-    for (auto& row : cs.Load)
+    cs.unitSystem = units == 0 ? SI : Eng;
+    for (auto& row : cs.load)
         for (double& v : row) v = r.f64("hourly load");
 
     const std::int16_t active = r.i16("window layout");
@@ -95,10 +95,10 @@ bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& lo
         const std::int16_t kind = r.i16("window layout");
         const std::uint8_t shown = r.u8("window layout");
         WindowRect pos;
-        pos.Left = r.i16("window layout");
-        pos.Top = r.i16("window layout");
-        pos.Right = r.i16("window layout");
-        pos.Bottom = r.i16("window layout");
+        pos.left = r.i16("window layout");
+        pos.top = r.i16("window layout");
+        pos.right = r.i16("window layout");
+        pos.bottom = r.i16("window layout");
         const std::int16_t extra = r.i16("window layout");
         if (r.failed()) return truncated();
         if (i == 1 && (kind < 1 || kind > 3))
@@ -110,37 +110,37 @@ bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& lo
                 return outOfRange("the array kind is " + std::to_string(extra) + "; it must be 0 to 4");
             arrayKind = extra;
         }
-        cs.WindowType[static_cast<std::size_t>(i)] = kind;
-        cs.WindowPos[static_cast<std::size_t>(i)] = pos;
+        cs.windowType[static_cast<std::size_t>(i)] = kind;
+        cs.windowPositions[static_cast<std::size_t>(i)] = pos;
         layout.shown[static_cast<std::size_t>(i)] = kind >= 1 && shown != 0;
         layout.rect[static_cast<std::size_t>(i)] = pos;
     }
-    if (arrayKind >= 1) cs.ArrayKind = arrayKind;
+    if (arrayKind >= 1) cs.arrayKind = arrayKind;
 
-    loc.CityNo = r.i16("location number");
+    loc.cityNumber = r.i16("location number");
     if (const auto* p = r.take(String15::storedSize, "weather file name")) {
-        loc.WeatherFileName.load(p);
+        loc.weatherFileName.load(p);
         // Leading control characters are dropped; the characters move forward within the name.
-        auto& n = loc.WeatherFileName;
+        auto& n = loc.weatherFileName;
         while (n.length() > 0 && static_cast<unsigned char>(n.data[0]) < 20) {
             const std::size_t len = n.length();
             for (std::size_t k = 1; k < len; ++k) n.data[k - 1] = n.data[k];
             n.len = static_cast<std::uint8_t>(len - 1);
         }
     }
-    if (const auto* p = r.take(WeatherRecordSize, "location record")) decodeWeatherRecord(p, loc.CityData);
-    readSeries(r, loc.ExtraMonthly1, "location record");
-    readSeries(r, loc.ExtraMonthly2, "location record");
-    loc.MonthlyTempSigma = r.real48("location record");
-    loc.AnnualMeanTemp = r.real48("location record");
+    if (const auto* p = r.take(WeatherRecordSize, "location record")) decodeWeatherRecord(p, loc.weather);
+    readSeries(r, loc.extraMonthly1, "location record");
+    readSeries(r, loc.extraMonthly2, "location record");
+    loc.monthlyTemperatureSigma = r.real48("location record");
+    loc.annualMeanTemperature = r.real48("location record");
 
-    r.bytes(cs.Params.bytes().data(), ParamBlock::Size, "parameter block");
+    r.bytes(cs.params.bytes().data(), ParamBlock::Size, "parameter block");
 
     const std::int16_t n = r.i16("monthly series");
     if (r.failed()) return truncated();
     if (n < 0 || n > NumMonthlySlots)
         return outOfRange("the number of monthly series is " + std::to_string(n) + "; it must be 0 to 18");
-    for (auto& s : cs.MonthlySeries) s.reset();
+    for (auto& s : cs.monthlySeries) s.reset();
     std::vector<int> readSlots;
     for (int k = 0; k < n; ++k) {
         const std::int16_t slot = r.i16("monthly series");
@@ -148,7 +148,7 @@ bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& lo
         if (slot < 1 || slot > NumMonthlySlots)
             return outOfRange("a monthly series has slot number " + std::to_string(slot) +
                               "; it must be 1 to 18");
-        auto& series = cs.MonthlySeries[static_cast<std::size_t>(slot)];
+        auto& series = cs.monthlySeries[static_cast<std::size_t>(slot)];
         if (series) return outOfRange("monthly series slot " + std::to_string(slot) + " is stored twice");
         series.emplace();
         readSeries(r, *series, "monthly series");
@@ -157,20 +157,20 @@ bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& lo
         const double key = std::nearbyint((*series)[0]);
         if (key > 0) {
             for (int earlier : readSlots) {
-                auto& e = *cs.MonthlySeries[static_cast<std::size_t>(earlier)];
+                auto& e = *cs.monthlySeries[static_cast<std::size_t>(earlier)];
                 if (std::nearbyint(e[0]) == key) e[0] = -1.0;
             }
         }
         readSlots.push_back(slot);
     }
     for (int k = 1; k <= 3; ++k)
-        readSeries(r, cs.SpecialSeries[static_cast<std::size_t>(k)], "special series");
+        readSeries(r, cs.specialSeries[static_cast<std::size_t>(k)], "special series");
     if (r.failed()) return truncated();
 
-    if (loc.CityNo < 0)
-        loc.CityName.assignBytes("All in " + loc.WeatherFileName.bytes());
+    if (loc.cityNumber < 0)
+        loc.cityName.assignBytes("All in " + loc.weatherFileName.bytes());
     else
-        loc.CityName = loc.CityData.CityName;
+        loc.cityName = loc.weather.cityName;
 
     csOut = std::move(cs);
     locOut = std::move(loc);
@@ -200,48 +200,48 @@ std::vector<std::uint8_t> buildCaseFile(const CaseData& cs, const LocationData& 
     char version[16] = {};
     std::memcpy(version, FileVersionText, std::strlen(FileVersionText));
     w.bytes(version, sizeof version);
-    w.u8(static_cast<std::uint8_t>(cs.UnitSystem));
-    for (const auto& row : cs.Load)
+    w.u8(static_cast<std::uint8_t>(cs.unitSystem));
+    for (const auto& row : cs.load)
         for (double v : row) w.f64(v);
 
     w.i16(static_cast<std::int16_t>(layout.activeWindow == 2 ? 2 : 1));
     for (std::size_t i = 1; i <= 2; ++i) {
-        const std::int16_t kind = cs.WindowType[i];
+        const std::int16_t kind = cs.windowType[i];
         w.i16(kind);
         const WindowRect pos = kind > 0 ? layout.rect[i] : WindowRect{};
         w.u8(kind > 0 && layout.shown[i] ? 1 : 0);
-        w.i16(pos.Left);
-        w.i16(pos.Top);
-        w.i16(pos.Right);
-        w.i16(pos.Bottom);
-        const bool knownArray = cs.ArrayKind >= 1 && cs.ArrayKind <= 4;
-        w.i16(i == 1 && knownArray ? cs.ArrayKind : std::int16_t{0});
+        w.i16(pos.left);
+        w.i16(pos.top);
+        w.i16(pos.right);
+        w.i16(pos.bottom);
+        const bool knownArray = cs.arrayKind >= 1 && cs.arrayKind <= 4;
+        w.i16(i == 1 && knownArray ? cs.arrayKind : std::int16_t{0});
     }
 
-    w.i16(loc.CityNo);
+    w.i16(loc.cityNumber);
     std::uint8_t name[String15::storedSize];
-    loc.WeatherFileName.store(name);
+    loc.weatherFileName.store(name);
     w.bytes(name, sizeof name);
     std::uint8_t rec[WeatherRecordSize];
-    encodeWeatherRecord(loc.CityData, rec);
+    encodeWeatherRecord(loc.weather, rec);
     w.bytes(rec, sizeof rec);
-    writeSeries(w, loc.ExtraMonthly1);
-    writeSeries(w, loc.ExtraMonthly2);
-    w.real48(loc.MonthlyTempSigma);
-    w.real48(loc.AnnualMeanTemp);
+    writeSeries(w, loc.extraMonthly1);
+    writeSeries(w, loc.extraMonthly2);
+    w.real48(loc.monthlyTemperatureSigma);
+    w.real48(loc.annualMeanTemperature);
 
-    w.bytes(cs.Params.bytes().data(), ParamBlock::Size);
+    w.bytes(cs.params.bytes().data(), ParamBlock::Size);
 
     std::int16_t n = 0;
     for (std::size_t s = 1; s <= NumMonthlySlots; ++s)
-        if (cs.MonthlySeries[s]) ++n;
+        if (cs.monthlySeries[s]) ++n;
     w.i16(n);
     for (std::size_t s = 1; s <= NumMonthlySlots; ++s) {
-        if (!cs.MonthlySeries[s]) continue;
+        if (!cs.monthlySeries[s]) continue;
         w.i16(static_cast<std::int16_t>(s));
-        writeSeries(w, *cs.MonthlySeries[s]);
+        writeSeries(w, *cs.monthlySeries[s]);
     }
-    for (std::size_t k = 1; k <= 3; ++k) writeSeries(w, cs.SpecialSeries[k]);
+    for (std::size_t k = 1; k <= 3; ++k) writeSeries(w, cs.specialSeries[k]);
 
     w.bytes(plotSection.data(), plotSection.size());
     return std::move(w.buffer());

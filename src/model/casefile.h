@@ -22,7 +22,7 @@
 // The array kind sits in the int16 after window 1's rectangle: 1..4, or 0 in files of older
 // versions, which leaves the current array kind as it is.
 #include "model/binio.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <array>
 #include <cstdint>
@@ -50,7 +50,7 @@ struct WindowLayout {
 inline constexpr std::array<std::uint8_t, 4> NoPlotsSection{};
 
 // Parses a whole case file. On success cs and loc hold the case (fields a case file does not
-// hold keep their values; an array kind of 0 keeps cs.ArrayKind), loc.CityName is derived,
+// hold keep their values; an array kind of 0 keeps cs.arrayKind), loc.cityName is derived,
 // layout holds the windows and *plotSectionOffset (when given) is where the plot section
 // starts. On failure nothing is changed and error says what is wrong.
 bool parseCaseFile(std::span<const std::uint8_t> data, CaseData& cs, LocationData& loc, WindowLayout& layout,

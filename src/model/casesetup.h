@@ -3,7 +3,7 @@
 // input windows does: the row counts of the tables, the array kind, the owner keys of monthly
 // series and the unit system of each window's parameter slice. The input windows call the same
 // steps when they are built, so a case read from a file can be calculated without any window.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 namespace pvz {
 
@@ -12,34 +12,34 @@ namespace pvz {
 // 17 and 18 read it as their special series, every other row as a monthly slot.
 int markerSeriesNo(double v);
 
-// ---- The steps of building input window W (slice (W, WindowType[W])) ------------------------
-// MainRowCounts[W][WindowType[W]] := the row count in the header of the window's table (0 when
+// ---- The steps of building input window W (slice (W, windowType[W])) ------------------------
+// mainRowCounts[W][windowType[W]] := the row count in the header of the window's table (0 when
 // the table does not exist).
-void setMainRowCount(AppState& st, int W);
+void setMainRowCount(AppState& st, int window);
 // The array kind is raised to 1 (flat-plate) when below 1.
 void raiseArrayKind(CaseData& cs);
 // Every number row of the slice whose stored value is a marker of a monthly slot takes that slot
 // up again: when the slot is allocated and the row may be given per month, its element 0
-// becomes the row's owner key W x 1000 + kind x 100 + item.
-void restoreSeriesOwners(CaseData& cs, int W);
-// Converts the slice (W, WindowType[W]) from the unit system its item 0 records to `to`: every
-// number row with a unit (for window 1 the system rows, then the array rows of ArrayKind),
+// becomes the row's owner key window x 1000 + kind x 100 + item.
+void restoreSeriesOwners(CaseData& cs, int window);
+// Converts the slice (W, windowType[W]) from the unit system its item 0 records to `to`: every
+// number row with a unit (for window 1 the system rows, then the array rows of arrayKind),
 // and the monthly series owned by those rows, are converted with their row's unit and stored at
 // six-byte precision; choice rows, the location row, series markers, the special series and
 // the load table stay as they are. Item 0 then records `to`. Nothing happens when the slice is
 // already in `to`. When a converted value would not fit the six-byte format or would fall into
 // the series-marker range, nothing is changed and std::range_error names the row.
-void convertSliceUnits(CaseData& cs, int W, UnitSystemType to);
+void convertSliceUnits(CaseData& cs, int window, UnitSystemType to);
 
-// All the steps of building window W, in the window's order: item count, array kind, series
-// owners, and the conversion of the slice to UnitSystem when its item 0 differs.
-void prepareSlice(AppState& st, int W);
+// All the steps of building window `window`, in the window's order: item count, array kind, series
+// owners, and the conversion of the slice to unitSystem when its item 0 differs.
+void prepareSlice(AppState& st, int window);
 
 // The slices the case uses, prepared as building their input windows requires: slice 1 and,
 // with economics on, slice 2. May throw std::range_error from convertSliceUnits.
 void prepareSlicesInUse(AppState& st);
 
-// What a calculation needs set up: the slices in use prepared, then SystemType := WindowType[1].
+// What a calculation needs set up: the slices in use prepared, then systemType := windowType[1].
 // May throw std::range_error from convertSliceUnits.
 void prepareCaseForCalculation(AppState& st);
 

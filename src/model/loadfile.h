@@ -3,7 +3,7 @@
 // file. Thirteen lines, each ended by CR LF: "All" then "Jan" .. "Dec", a TAB, and the 24 hourly
 // values (W) of that row separated by TABs. Column 0 of the table (the month totals the
 // calculation fills in) is not in the file.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <string>
 #include <string_view>

@@ -300,7 +300,7 @@ std::string upperCaseAscii(const std::string& s) {
     return r;
 }
 
-void TrimBlanks(std::string& s) {
+void trimBlanks(std::string& s) {
     const auto first = s.find_first_not_of(' ');
     if (first == std::string::npos) {
         s.clear();

@@ -2,7 +2,7 @@
 // Number formatting and parsing shared by every grid, input field, plot axis and printout.
 // Independent of the process locale: the decimal point is always '.', except that the automatic
 // format writes ',' when the installed decimal-separator provider reports something else.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +35,7 @@ std::string formatValue(Extended x, NumberFormat form);
 // fails and leaves value unchanged. An empty text fails.
 bool parseReal(const std::string& s, Extended& value);
 // Removes the blanks at both ends of s.
-void TrimBlanks(std::string& s);
+void trimBlanks(std::string& s);
 // As parseReal, and INF / -INF in any mix of cases give +-1e99. Returns 0 when ok is false.
 Extended parseRealOrInfinity(const std::string& s, bool& ok);
 

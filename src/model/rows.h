@@ -37,7 +37,7 @@ int arrayRowCount(int arrayKind);
 // Caption of a main table (its header label); empty without a table.
 std::string tableCaption(int window, int kind);
 
-// Rows of input window W built with kind `kind`: the main table's rows, and for window 1 the
+// Rows of input window `window` built with kind `kind`: the main table's rows, and for window 1 the
 // array rows of arrayKind after them.
 int windowRowCount(int window, int kind, int arrayKind);
 // Row `item` (1..windowRowCount) of that window; false for any other item.

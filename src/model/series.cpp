@@ -11,26 +11,26 @@ namespace pvz {
 
 namespace {
 
-int kindOf(const CaseData& cs, int W) {
-    return cs.WindowType[static_cast<std::size_t>(W)];
+int kindOf(const CaseData& cs, int window) {
+    return cs.windowType[static_cast<std::size_t>(window)];
 }
 
 std::optional<MonthArray>& slot(CaseData& cs, int k) {
-    return cs.MonthlySeries[static_cast<std::size_t>(k)];
+    return cs.monthlySeries[static_cast<std::size_t>(k)];
 }
 const std::optional<MonthArray>& slot(const CaseData& cs, int k) {
-    return cs.MonthlySeries[static_cast<std::size_t>(k)];
+    return cs.monthlySeries[static_cast<std::size_t>(k)];
 }
 
 MonthArray& specialOf(CaseData& cs, int testType) {
-    return cs.SpecialSeries[static_cast<std::size_t>(testType - 15)];
+    return cs.specialSeries[static_cast<std::size_t>(testType - 15)];
 }
 const MonthArray& specialOf(const CaseData& cs, int testType) {
-    return cs.SpecialSeries[static_cast<std::size_t>(testType - 15)];
+    return cs.specialSeries[static_cast<std::size_t>(testType - 15)];
 }
 
 double storedValue(const CaseData& cs, const SeriesParam& p) {
-    return cs.Params.get(p.W, kindOf(cs, p.W), p.item);
+    return cs.params.get(p.window, kindOf(cs, p.window), p.item);
 }
 
 void freeSlot(CaseData& cs, int k) {
@@ -47,7 +47,7 @@ bool ownSlot(const CaseData& cs, int k, int key) {
 } // namespace
 
 int seriesOwnerKey(const CaseData& cs, const SeriesParam& p) {
-    return ownerKey(p.W, kindOf(cs, p.W), p.item);
+    return ownerKey(p.window, kindOf(cs, p.window), p.item);
 }
 
 bool monthlySlotFree(const CaseData& cs, int k) {
@@ -92,13 +92,13 @@ std::array<std::optional<double>, 13> seriesStartValues(const CaseData& cs, cons
 
 bool storeSeries(CaseData& cs, const SeriesParam& p, int& exNo, std::span<const double> values) {
     const int n = seriesLength(p.testType);
-    const int T = kindOf(cs, p.W);
+    const int kind = kindOf(cs, p.window);
     const int key = seriesOwnerKey(cs, p);
     if (isSpecialSeriesType(p.testType)) {
         MonthArray& s = specialOf(cs, p.testType);
         for (int i = 1; i <= n; ++i)
             s[static_cast<std::size_t>(i)] = roundToReal48(values[static_cast<std::size_t>(i - 1)]);
-        cs.Params.set(p.W, T, p.item, -990.0 - p.testType);
+        cs.params.set(p.window, kind, p.item, -990.0 - p.testType);
         exNo = p.testType;
         freeSlotsOfOwner(cs, key, 0); // a special parameter owns no monthly slot
         return true;
@@ -116,7 +116,7 @@ bool storeSeries(CaseData& cs, const SeriesParam& p, int& exNo, std::span<const 
     for (int i = 1; i <= n; ++i)
         s[static_cast<std::size_t>(i)] = roundToReal48(values[static_cast<std::size_t>(i - 1)]);
     s[0] = key;
-    cs.Params.set(p.W, T, p.item, -990.0 - k);
+    cs.params.set(p.window, kind, p.item, -990.0 - k);
     exNo = k;
     freeSlotsOfOwner(cs, key, k);
     return true;
@@ -124,15 +124,15 @@ bool storeSeries(CaseData& cs, const SeriesParam& p, int& exNo, std::span<const 
 
 void makeConstant(CaseData& cs, const SeriesParam& p, int& exNo, double value) {
     const int key = seriesOwnerKey(cs, p);
-    cs.Params.set(p.W, kindOf(cs, p.W), p.item, value);
+    cs.params.set(p.window, kindOf(cs, p.window), p.item, value);
     if (!isSpecialSeriesType(p.testType) && ownSlot(cs, exNo, key)) freeSlot(cs, exNo);
     freeSlotsOfOwner(cs, key, 0);
     exNo = 0;
 }
 
 bool seriesStateDiffers(const CaseData& a, const CaseData& b) {
-    return !(a.Params == b.Params) || a.MonthlySeries != b.MonthlySeries ||
-           a.SpecialSeries != b.SpecialSeries;
+    return !(a.params == b.params) || a.monthlySeries != b.monthlySeries ||
+           a.specialSeries != b.specialSeries;
 }
 
 std::string checkSeriesEntry(const std::string& text, int testType, NumberFormat form, bool asSingleValue,

@@ -3,11 +3,11 @@
 // monthly slots) or, for the angle-dependent rows (test types 16, 17) and the depreciation
 // schedule (18), as ten values in that type's special series. The parameter's own place in the
 // parameter block then holds the marker -990 - s (s = slot, or the test type); element 0 of a
-// monthly slot holds the owner key W x 1000 + kind x 100 + item. A slot is free when it was
+// monthly slot holds the owner key window x 1000 + kind x 100 + item. A slot is free when it was
 // never allocated or its element 0 is 0 or below; freeing keeps the memory and writes -1.
 //
 // These are the storage steps of the monthly values dialog, free of any window.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/numfmt.h"
 
 #include <array>
@@ -25,9 +25,9 @@ inline int seriesLength(int testType) {
     return isSpecialSeriesType(testType) ? 10 : 12;
 }
 
-// The parameter a series belongs to: item `item` of slice (W, WindowType[W]).
+// The parameter a series belongs to: item `item` of slice (W, windowType[W]).
 struct SeriesParam {
-    int W = 1;
+    int window = 1;
     int item = 1;
     int testType = 0;
 };

@@ -29,36 +29,36 @@ void getSeries(const std::uint8_t* in, MonthArray& a) {
 void encodeWeatherRecord(const WeatherRecord& rec, std::uint8_t* out) {
     // Encode into a scratch buffer first so a range error leaves out untouched.
     std::uint8_t buf[WeatherRecordSize];
-    const auto no = static_cast<std::uint16_t>(rec.CityNo);
+    const auto no = static_cast<std::uint16_t>(rec.cityNumber);
     buf[0] = static_cast<std::uint8_t>(no & 0xFF);
     buf[1] = static_cast<std::uint8_t>(no >> 8);
-    rec.CityName.store(buf + OffCityName);
-    putReal(rec.Latitude, buf + OffLatitude);
-    std::memcpy(buf + OffDesignH, rec.DesignH.data(), 6);
-    std::memcpy(buf + OffDesignC, rec.DesignC.data(), 6);
-    std::memcpy(buf + OffDesignW, rec.DesignW.data(), 6);
-    putReal(rec.BaseTemp, buf + OffBaseTemp);
-    putSeries(rec.H9, buf + OffH9);
-    putSeries(rec.T9, buf + OffT9);
-    putSeries(rec.W9, buf + OffW9);
-    putSeries(rec.T8, buf + OffT8);
-    putSeries(rec.rho, buf + OffRho);
+    rec.cityName.store(buf + OffCityName);
+    putReal(rec.latitude, buf + OffLatitude);
+    std::memcpy(buf + OffDesignH, rec.designH.data(), 6);
+    std::memcpy(buf + OffDesignC, rec.designC.data(), 6);
+    std::memcpy(buf + OffDesignW, rec.designW.data(), 6);
+    putReal(rec.baseTemperature, buf + OffBaseTemp);
+    putSeries(rec.horizontalRadiation, buf + OffH9);
+    putSeries(rec.meanTemperature, buf + OffT9);
+    putSeries(rec.humidityRatio, buf + OffW9);
+    putSeries(rec.secondTemperature, buf + OffT8);
+    putSeries(rec.groundReflectance, buf + OffRho);
     std::memcpy(out, buf, WeatherRecordSize);
 }
 
 void decodeWeatherRecord(const std::uint8_t* in, WeatherRecord& rec) {
-    rec.CityNo = static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
-    rec.CityName.load(in + OffCityName);
-    rec.Latitude = decodeReal48(in + OffLatitude);
-    std::memcpy(rec.DesignH.data(), in + OffDesignH, 6);
-    std::memcpy(rec.DesignC.data(), in + OffDesignC, 6);
-    std::memcpy(rec.DesignW.data(), in + OffDesignW, 6);
-    rec.BaseTemp = decodeReal48(in + OffBaseTemp);
-    getSeries(in + OffH9, rec.H9);
-    getSeries(in + OffT9, rec.T9);
-    getSeries(in + OffW9, rec.W9);
-    getSeries(in + OffT8, rec.T8);
-    getSeries(in + OffRho, rec.rho);
+    rec.cityNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
+    rec.cityName.load(in + OffCityName);
+    rec.latitude = decodeReal48(in + OffLatitude);
+    std::memcpy(rec.designH.data(), in + OffDesignH, 6);
+    std::memcpy(rec.designC.data(), in + OffDesignC, 6);
+    std::memcpy(rec.designW.data(), in + OffDesignW, 6);
+    rec.baseTemperature = decodeReal48(in + OffBaseTemp);
+    getSeries(in + OffH9, rec.horizontalRadiation);
+    getSeries(in + OffT9, rec.meanTemperature);
+    getSeries(in + OffW9, rec.humidityRatio);
+    getSeries(in + OffT8, rec.secondTemperature);
+    getSeries(in + OffRho, rec.groundReflectance);
 }
 
 } // namespace pvz

@@ -2,13 +2,15 @@
 // The 455-byte location record of a weather file, read and written field by field.
 //
 //   offset size field
-//     0     2  CityNo      int16
-//     2    33  CityName    length byte + 32 characters (bytes past the length kept)
-//    35     6  Latitude    six-byte real
-//    41    18  DesignH, DesignC, DesignW  (raw bytes, carried unchanged)
-//    59     6  BaseTemp
-//    65   390  H9, T9, W9, T8, rho: 13 six-byte reals each, element 0 carried unchanged
-#include "model/globals.h"
+//     0     2  cityNumber       int16
+//     2    33  cityName         length byte + 32 characters (bytes past the length kept)
+//    35     6  latitude         six-byte real
+//    41    18  designH, designC, designW  (raw bytes, carried unchanged)
+//    59     6  baseTemperature  six-byte real
+//    65   390  the monthly series horizontalRadiation, meanTemperature, humidityRatio,
+//              secondTemperature, groundReflectance, in this order: 13 six-byte reals each,
+//              element 0 carried unchanged
+#include "model/appstate.h"
 
 #include <cstddef>
 #include <cstdint>

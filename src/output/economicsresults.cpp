@@ -18,32 +18,32 @@ struct SummaryLine {
 
 constexpr SummaryLine Summary[EconomicsResultsWindow::SummaryRows] = {
     {"ECONOMICS SUMMARY", nullptr, "$   "},
-    {"First Year Electrical Cost (w/o PV)", &EconomicsResults::FirstYearCostNoPV, nullptr},
-    {"First Year Electrical Cost (with PV)", &EconomicsResults::FirstYearCostPV, nullptr},
-    {"First Year Value of Electricity Sold", &EconomicsResults::FirstYearSoldValue, nullptr},
-    {"Initial Investment", &EconomicsResults::InitialInvestment, nullptr},
-    {"Down Payment - Tax Credit", &EconomicsResults::DownPaymentNet, nullptr},
-    {"Mortgage Payment", &EconomicsResults::MortgagePayment, nullptr},
-    {"Resale Value", &EconomicsResults::ResaleValue, nullptr},
-    {"Annualized Payment", &EconomicsResults::AnnualizedPayment, nullptr},
-    {"Life Cycle Savings", &EconomicsResults::LifeCycleSavings, nullptr},
+    {"First Year Electrical Cost (w/o PV)", &EconomicsResults::firstYearCostNoPV, nullptr},
+    {"First Year Electrical Cost (with PV)", &EconomicsResults::firstYearCostPV, nullptr},
+    {"First Year Value of Electricity Sold", &EconomicsResults::firstYearSoldValue, nullptr},
+    {"Initial Investment", &EconomicsResults::initialInvestment, nullptr},
+    {"Down Payment - Tax Credit", &EconomicsResults::downPaymentNet, nullptr},
+    {"Mortgage Payment", &EconomicsResults::mortgagePayment, nullptr},
+    {"Resale Value", &EconomicsResults::resaleValue, nullptr},
+    {"Annualized Payment", &EconomicsResults::annualizedPayment, nullptr},
+    {"Life Cycle Savings", &EconomicsResults::lifeCycleSavings, nullptr},
     {" ", nullptr, " "},
     {"Breakdown of Life Cycle Costs", nullptr, ""},
-    {"     Electricity", &EconomicsResults::LCCElectricity, nullptr},
-    {"     Equipment", &EconomicsResults::LCCEquipment, nullptr},
-    {"     Total", &EconomicsResults::LCCTotal, nullptr},
+    {"     Electricity", &EconomicsResults::lccElectricity, nullptr},
+    {"     Equipment", &EconomicsResults::lccEquipment, nullptr},
+    {"     Total", &EconomicsResults::lccTotal, nullptr},
     {" ", nullptr, " "},
     {"Breakdown of Equipment Costs", nullptr, " "},
     {"_Expenses", nullptr, " "},
-    {"     Down Payment", &EconomicsResults::LCCDownPayment, nullptr},
-    {"     Mortgage", &EconomicsResults::LCCMortgage, nullptr},
-    {"     Maint. & Insurance", &EconomicsResults::LCCMaintIns, nullptr},
-    {"     Property Tax", &EconomicsResults::LCCPropertyTax, nullptr},
+    {"     Down Payment", &EconomicsResults::lccDownPayment, nullptr},
+    {"     Mortgage", &EconomicsResults::lccMortgage, nullptr},
+    {"     Maint. & Insurance", &EconomicsResults::lccMaintenanceInsurance, nullptr},
+    {"     Property Tax", &EconomicsResults::lccPropertyTax, nullptr},
     {"_Credits", nullptr, " "},
-    {"     Interest", &EconomicsResults::LCCInterest, nullptr},
-    {"     Depreciation", &EconomicsResults::LCCDepreciation, nullptr},
-    {"     Resale", &EconomicsResults::ResaleValue, nullptr},
-    {"     Tax Credit", &EconomicsResults::TaxCredit, nullptr},
+    {"     Interest", &EconomicsResults::lccInterest, nullptr},
+    {"     Depreciation", &EconomicsResults::lccDepreciation, nullptr},
+    {"     Resale", &EconomicsResults::resaleValue, nullptr},
+    {"     Tax Credit", &EconomicsResults::taxCredit, nullptr},
 };
 
 constexpr const char* CashFlowHeadings[EconomicsResultsWindow::CashFlowCols] = {"Year",
@@ -57,7 +57,7 @@ constexpr const char* CashFlowHeadings[EconomicsResultsWindow::CashFlowCols] = {
 } // namespace
 
 int shownCashFlowYears(const EconomicsResults& econ) {
-    return std::clamp(econ.NumYears, 0, CashFlowRows - 2);
+    return std::clamp(econ.numYears, 0, CashFlowRows - 2);
 }
 
 std::string economicsCell(const EconomicsResults& econ, NumberFormat form, int im, int row, int col) {
@@ -74,7 +74,7 @@ std::string economicsCell(const EconomicsResults& econ, NumberFormat form, int i
     if (row > years + 2) return {};
     const bool total = row == years + 2;
     if (col == 0) return total ? "Total" : std::to_string(row - 1);
-    const auto& line = econ.CashFlow[static_cast<std::size_t>(total ? years + 1 : row - 1)];
+    const auto& line = econ.cashFlow[static_cast<std::size_t>(total ? years + 1 : row - 1)];
     return formatReal(line[static_cast<std::size_t>(col)], form);
 }
 

@@ -2,7 +2,7 @@
 // "Economic Results": the life-cycle economics of the last economics calculation, a "Summary"
 // tab of 27 labelled lines and a "Cash Flow" tab with one row per year of the analysis and a
 // totals row. Every paint, copy and print reads the economics results at that moment.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/numfmt.h"
 #include "output/resultscolumns.h"
 #include "output/resultsgridwindow.h"

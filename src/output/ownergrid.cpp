@@ -16,10 +16,10 @@ namespace pvz {
 
 std::string gridClipboardText(const GridRect& r, int colCount, int rowCount, const CellTextFn& cell,
                               bool stripMarker) {
-    const int left = std::max(r.Left, 0);
-    const int top = std::max(r.Top, 0);
-    const int right = std::min(r.Right, colCount - 1);
-    const int bottom = std::min(r.Bottom, rowCount - 1);
+    const int left = std::max(r.left, 0);
+    const int top = std::max(r.top, 0);
+    const int right = std::min(r.right, colCount - 1);
+    const int bottom = std::min(r.bottom, rowCount - 1);
     std::string out;
     for (int row = top; row <= bottom; ++row) {
         if (row > top) out += "\r\n";
@@ -151,10 +151,10 @@ void OwnerDrawnGrid::clampSelection(const GridRect& before) {
     const int cols = ColCount(), rows = RowCount();
     if (cols <= 0 || rows <= 0) return;
     GridRect r = before;
-    r.Left = std::clamp(r.Left, 0, cols - 1);
-    r.Right = std::clamp(r.Right, r.Left, cols - 1);
-    r.Top = std::clamp(r.Top, 0, rows - 1);
-    r.Bottom = std::clamp(r.Bottom, r.Top, rows - 1);
+    r.left = std::clamp(r.left, 0, cols - 1);
+    r.right = std::clamp(r.right, r.left, cols - 1);
+    r.top = std::clamp(r.top, 0, rows - 1);
+    r.bottom = std::clamp(r.bottom, r.top, rows - 1);
     setSelection(r);
 }
 
@@ -272,10 +272,10 @@ GridRect OwnerDrawnGrid::Selection() const {
     }
     GridRect r{sel.front().left(), sel.front().top(), sel.front().right(), sel.front().bottom()};
     for (const QItemSelectionRange& range : sel) {
-        r.Left = std::min(r.Left, range.left());
-        r.Top = std::min(r.Top, range.top());
-        r.Right = std::max(r.Right, range.right());
-        r.Bottom = std::max(r.Bottom, range.bottom());
+        r.left = std::min(r.left, range.left());
+        r.top = std::min(r.top, range.top());
+        r.right = std::max(r.right, range.right());
+        r.bottom = std::max(r.bottom, range.bottom());
     }
     return r;
 }
@@ -283,9 +283,9 @@ GridRect OwnerDrawnGrid::Selection() const {
 void OwnerDrawnGrid::setSelection(const GridRect& r) {
     if (ColCount() <= 0 || RowCount() <= 0) return;
     const QModelIndex tl =
-        model_->index(std::clamp(r.Top, 0, RowCount() - 1), std::clamp(r.Left, 0, ColCount() - 1));
+        model_->index(std::clamp(r.top, 0, RowCount() - 1), std::clamp(r.left, 0, ColCount() - 1));
     const QModelIndex br =
-        model_->index(std::clamp(r.Bottom, 0, RowCount() - 1), std::clamp(r.Right, 0, ColCount() - 1));
+        model_->index(std::clamp(r.bottom, 0, RowCount() - 1), std::clamp(r.right, 0, ColCount() - 1));
     selectionModel()->setCurrentIndex(tl, QItemSelectionModel::NoUpdate);
     selectionModel()->select(QItemSelection(tl, br), QItemSelectionModel::ClearAndSelect);
 }

@@ -14,7 +14,7 @@ namespace pvz {
 
 // A rectangle of cells, inclusive at both ends, as a grid selection is given.
 struct GridRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const GridRect&) const = default;
 };
 

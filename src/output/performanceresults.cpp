@@ -15,7 +15,7 @@ constexpr const char* TabNames[13] = {"Summary", "Jan", "Feb", "Mar", "Apr", "Ma
                                       "Jul",     "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string heading(const AppState& st, int col) {
-    return col == 0 ? " " : performanceColumnHeading(st.calc.SystemType, col);
+    return col == 0 ? " " : performanceColumnHeading(st.calc.systemType, col);
 }
 
 std::string hourLabel(int row) {
@@ -45,7 +45,7 @@ std::string performanceCell(const AppState& st, const std::array<NumberFormat, 7
     const int month = im == 0 ? row : im;
     const int hour = im == 0 || total ? 0 : row;
     const double v =
-        st.perf.HourlyResults[static_cast<std::size_t>(month)][static_cast<std::size_t>(hour)][col];
+        st.perf.hourly[static_cast<std::size_t>(month)][static_cast<std::size_t>(hour)][col];
     return formatValue(v, forms[static_cast<std::size_t>(col)]);
 }
 

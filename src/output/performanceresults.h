@@ -3,7 +3,7 @@
 // calculation in a grid, a "Summary" tab (the twelve months and the year) and one tab per month
 // (the 24 hours and the month total). Every paint, copy and print reads the results table at
 // that moment; nothing is cached.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/numfmt.h"
 #include "output/resultscolumns.h"
 #include "output/resultsgridwindow.h"

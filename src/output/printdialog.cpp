@@ -185,14 +185,14 @@ void PrintDialog::activate() {
     for (const auto& [w, tag] : controls_)
         if (tag > 0) static_cast<QCheckBox*>(w)->setChecked(false);
 
-    auto shown = [this](int W) { return sources.inputWindowShown && sources.inputWindowShown(W); };
+    auto shown = [this](int window) { return sources.inputWindowShown && sources.inputWindowShown(window); };
     auto tabOf = [this](int windowNo) { return sources.resultsTab ? sources.resultsTab(windowNo) : 0; };
     SystemParametersBox->setEnabled(true);
     SystemParametersBox->setChecked(shown(1));
     EconomicsParametersBox->setEnabled(economicsOn(st_.cs));
     EconomicsParametersBox->setChecked(shown(2));
 
-    const bool valid = st_.run.ResultsValid;
+    const bool valid = st_.run.resultsValid;
     for (QWidget* w : {static_cast<QWidget*>(MonthBox), static_cast<QWidget*>(MonthlyPerformanceBox),
                        static_cast<QWidget*>(HourlyPerformanceBox)})
         w->setEnabled(valid);

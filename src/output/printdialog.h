@@ -6,7 +6,7 @@
 // then the chosen plots). While the job runs, "Printing in progress..." offers Abort; the run
 // looks at it before each section, and an abort stops everything that would follow.
 #include "gui/printjob.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "output/inputtable.h"
 
 #include <QDateTime>
@@ -84,10 +84,10 @@ class PrintDialog : public QDialog {
 public:
     // What the windows above the dialog tell it; unset entries count as absent windows.
     struct Sources {
-        // The shown rows of input window W (1 system, 2 economics); nullopt without the window.
-        std::function<std::optional<InputTable>(int W)> inputTable;
-        // Whether input window W is on screen.
-        std::function<bool(int W)> inputWindowShown;
+        // The shown rows of input window `window` (1 system, 2 economics); nullopt without the window.
+        std::function<std::optional<InputTable>(int window)> inputTable;
+        // Whether input window `window` is on screen.
+        std::function<bool(int window)> inputWindowShown;
         // The tab shown by the performance results window (3) or the economics results window (4).
         std::function<int(int windowNo)> resultsTab;
         // Gives the focus back to the child window that had it (after a run).

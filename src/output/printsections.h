@@ -4,7 +4,7 @@
 // gui/printjob.h), and neither opens nor closes the job itself. The results tables come from
 // the same cell functions the grids show, whatever the windows show at the time.
 #include "gui/printjob.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "output/inputtable.h"
 
 namespace pvz {

@@ -8,7 +8,7 @@
 namespace pvz {
 
 void printWeatherData(PrintJob& job, const AppState& st) {
-    const WeatherRecord& rec = st.loc.CityData;
+    const WeatherRecord& rec = st.loc.weather;
     const int left = job.leftMargin();
     const int cw = 15 * job.charWidth();
     auto centred = [&](int column, const std::string& text) {
@@ -19,14 +19,14 @@ void printWeatherData(PrintJob& job, const AppState& st) {
     job.lineFeed(1);
     job.setBold(true);
     job.textOut(left + cw, job.lineY(),
-               QString::fromStdString("Weather data for " + rec.CityName.utf8() +
-                                      " (Lat.=" + latitudeText(rec.Latitude) + ")"));
+               QString::fromStdString("Weather data for " + rec.cityName.utf8() +
+                                      " (Lat.=" + latitudeText(rec.latitude) + ")"));
     job.lineFeed(1);
     job.setBold(false);
     job.textOut(left + cw / 4, job.lineY(), QStringLiteral("Month "));
     for (int c = 1; c <= WeatherColumnCount; ++c) centred(c, weatherColumn(c).printHeading);
     job.lineFeed(1);
-    for (int c = 1; c <= WeatherColumnCount; ++c) centred(c, weatherUnitText(c, st.cs.UnitSystem));
+    for (int c = 1; c <= WeatherColumnCount; ++c) centred(c, weatherUnitText(c, st.cs.unitSystem));
     job.lineFeed(1);
     if (job.isOpen()) {
         const int y = job.lineY() + job.lineHeight() / 2;

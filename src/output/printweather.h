@@ -4,7 +4,7 @@
 // unit system (a unit's exponent printed with its caret, "[kJ/m^2]"), a rule, and one line per
 // month with the texts the weather data editor shows. Sixteen lines; page breaks come from the
 // job's line feed, the headings are not repeated on the next page.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 namespace pvz {
 

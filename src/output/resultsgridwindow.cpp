@@ -72,7 +72,7 @@ void ResultsGridWindow::copySelection() {
         sel, Grid->ColCount(), Grid->RowCount(),
         [this, im](int row, int col) { return cellText(im, row, col); }, stripMarker_);
     if (!putTextOnClipboard(text)) return;
-    Grid->setSelection({sel.Left, sel.Top, sel.Left, sel.Top});
+    Grid->setSelection({sel.left, sel.top, sel.left, sel.top});
     Grid->refresh();
 }
 

@@ -7,7 +7,7 @@
 //
 //   dialog.activate();
 //   if (Dialogs::exec(dialog) == QDialog::Accepted) plotWindow.makeNewPlot(dialog.takeCurves(), ...);
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/numfmt.h"
 #include "plot/core/monthlyplot.h"
 #include "plot/core/plotmodel.h"

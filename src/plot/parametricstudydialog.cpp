@@ -128,7 +128,7 @@ void ParametricStudyDialog::refuseField(QLineEdit* field, bool beep) {
 
 bool ParametricStudyDialog::readBound(QLineEdit* field, const plot::StudyRow& row, double& value) {
     std::string text = field->text().toStdString();
-    TrimBlanks(text);
+    trimBlanks(text);
     Extended x = 0;
     if (!parseReal(text, x)) {
         refuseField(field, true);

@@ -8,7 +8,7 @@
 //   const int result = Dialogs::exec(dialog);
 //   ... write dialog.rows()' bounds back to the system window's rows ...
 //   if (result == QDialog::Accepted) plotWindow.makeNewPlot(dialog.takeCurves(), ...);
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "plot/core/parametricstudy.h"
 #include "plot/core/plotmodel.h"
 

@@ -79,7 +79,7 @@ void LocationDialog::updateOk() {
 void LocationDialog::activate() {
     chosen_ = st().loc;
     // The row shown is the current file's, so a click on any other file lists that file.
-    LastFileRow = fillWeatherFileList(st().ProgramDir, chosen_.WeatherFileName, FileList);
+    LastFileRow = fillWeatherFileList(st().programDir, chosen_.weatherFileName, FileList);
     fillLocationList();
     LocationList->setFocus();
 }
@@ -89,21 +89,21 @@ void LocationDialog::fillLocationList() {
     LocationList->clear();
     // Only a file of the list is read: with no weather file in the folder there is nothing to list.
     const QListWidgetItem* file = FileList->currentItem();
-    const std::string name = chosen_.WeatherFileName.utf8();
+    const std::string name = chosen_.weatherFileName.utf8();
     if (!file || file->data(WeatherFileNameRole).toString().toStdString() != name) {
         updateOk();
         return;
     }
     std::vector<std::string> names;
     std::string error;
-    const bool ok = readLocationNames(weatherFilePath(st().ProgramDir, name), names, error);
+    const bool ok = readLocationNames(weatherFilePath(st().programDir, name), names, error);
     const std::vector<LocationEntry> list = buildLocationList(names, order());
     for (const LocationEntry& e : list) {
         auto* item = new QListWidgetItem(QString::fromStdString(cp1252ToUtf8(e.text)), LocationList);
         item->setData(LocationNumberRole, e.number);
         item->setData(LocationBytesRole, QByteArray::fromStdString(e.text));
     }
-    const int sel = findLocationEntry(list, chosen_.CityName, chosen_.CityNo);
+    const int sel = findLocationEntry(list, chosen_.cityName, chosen_.cityNumber);
     if (sel >= 0) {
         LocationList->setCurrentRow(sel);
         LocationList->scrollToItem(LocationList->item(sel), QAbstractItemView::PositionAtCenter);
@@ -118,7 +118,7 @@ void LocationDialog::fileClicked(int row) {
     if (row != LastFileRow) {
         const QListWidgetItem* item = FileList->item(row);
         if (item) {
-            chosen_.WeatherFileName.assignUtf8(item->data(WeatherFileNameRole).toString().toStdString());
+            chosen_.weatherFileName.assignUtf8(item->data(WeatherFileNameRole).toString().toStdString());
             fillLocationList();
         }
     }
@@ -130,10 +130,10 @@ bool LocationDialog::okClicked() {
     if (sel.isEmpty()) return false;
     const QListWidgetItem* item = sel.front();
     LocationData loc = chosen_;
-    loc.CityNo = static_cast<std::int16_t>(item->data(LocationNumberRole).toInt());
-    loc.CityName.assignBytes(item->data(LocationBytesRole).toByteArray().toStdString());
+    loc.cityNumber = static_cast<std::int16_t>(item->data(LocationNumberRole).toInt());
+    loc.cityName.assignBytes(item->data(LocationBytesRole).toByteArray().toStdString());
     std::string error;
-    if (!readWeatherRecordInto(st(), loc.WeatherFileName.utf8(), loc.CityNo, loc, error)) {
+    if (!readWeatherRecordInto(st(), loc.weatherFileName.utf8(), loc.cityNumber, loc, error)) {
         showMessage(error, MsgError, true);
         return false;
     }

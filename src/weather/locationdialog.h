@@ -5,7 +5,7 @@
 // OK reads the chosen location's record, in the current units, and hands the location to the
 // case, which marks itself changed and its results invalid when the location differs from the
 // one before. Any other close leaves the case as it was.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "weather/core/locationlist.h"
 #include "weather/weatherfiledialog.h"
 

@@ -105,7 +105,7 @@ NewWeatherFileDialog::NewWeatherFileDialog(CaseEditor& editor, QWidget* parent)
 
 void NewWeatherFileDialog::activate() {
     chosen_ = st().loc;
-    browseFile(fillWeatherFileList(st().ProgramDir, chosen_.WeatherFileName, fileList));
+    browseFile(fillWeatherFileList(st().programDir, chosen_.weatherFileName, fileList));
     fileList->setFocus();
 }
 
@@ -118,14 +118,14 @@ void NewWeatherFileDialog::browseFile(int row) {
         browsedFile_ = file->data(WeatherFileNameRole).toString().toStdString();
         std::vector<std::string> names;
         std::string error;
-        const bool ok = readLocationNames(weatherFilePath(st().ProgramDir, browsedFile_), names, error);
+        const bool ok = readLocationNames(weatherFilePath(st().programDir, browsedFile_), names, error);
         for (std::size_t k = 0; k < names.size(); ++k) {
             auto* item = new QListWidgetItem(QString::fromStdString(cp1252ToUtf8(names[k])), locationList);
             item->setData(LocationNumberRole, static_cast<int>(k + 1));
         }
         // The current location's number marks where to look first; nothing is selected.
         const int focus =
-            st().loc.CityNo >= 1 && st().loc.CityNo <= locationList->count() ? st().loc.CityNo - 1 : 0;
+            st().loc.cityNumber >= 1 && st().loc.cityNumber <= locationList->count() ? st().loc.cityNumber - 1 : 0;
         if (QListWidgetItem* item = locationList->item(focus)) {
             locationList->setCurrentItem(item, QItemSelectionModel::NoUpdate);
             locationList->scrollToItem(item, QAbstractItemView::PositionAtTop);
@@ -180,7 +180,7 @@ void NewWeatherFileDialog::updateButtons() {
 bool NewWeatherFileDialog::okClick() {
     const QString name =
         Dialogs::saveFileName(this, SaveTitle, "Weather file (*.wea *.WEA)", "WEA",
-                              QString::fromStdString(weatherFilePath(st().ProgramDir, "NEW.WEA")));
+                              QString::fromStdString(weatherFilePath(st().programDir, "NEW.WEA")));
     if (name.isEmpty()) return false;
     const std::string target = withWeatherExtension(name.toStdString());
     // The file dialog asked about replacing the name it gave; a name given ".WEA" here may be
@@ -191,15 +191,15 @@ bool NewWeatherFileDialog::okClick() {
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     std::string error;
-    if (!buildWeatherFile(st().ProgramDir, chosen(), target, error)) {
+    if (!buildWeatherFile(st().programDir, chosen(), target, error)) {
         showMessage(error, MsgError, true);
         return false;
     }
-    if (!listedByWeatherDialogs(st().ProgramDir, target))
+    if (!listedByWeatherDialogs(st().programDir, target))
         showMessage("The weather file " + target +
                         " has been written. The weather dialogs list only the weather files of the "
                         "program folder (" +
-                        st().ProgramDir + ") whose names have at most 15 characters.",
+                        st().programDir + ") whose names have at most 15 characters.",
                     MsgInformation, false);
     taken_ = true;
     accept();

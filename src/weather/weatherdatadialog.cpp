@@ -117,7 +117,7 @@ WeatherDataDialog::WeatherDataDialog(CaseEditor& editor, QWidget* parent)
     degreeLabel->setGeometry(379, 10, 10, 17);
 
     model_ = new WeatherTableModel(
-        edited_.CityData, st_.cs.UnitSystem,
+        edited_.weather, st_.cs.unitSystem,
         [this](int month, int column, const QString& text) { return typeCell(month, column, text); }, this);
     grid = new WeatherGrid(this);
     grid->setObjectName("Grid");
@@ -184,12 +184,12 @@ bool WeatherDataDialog::activate(bool addNew) {
     edited_ = st_.loc;
     if (addNew) {
         std::string error;
-        const int next = nextWeatherLocationNumber(st_.ProgramDir, st_.loc.WeatherFileName.utf8(), error);
+        const int next = nextWeatherLocationNumber(st_.programDir, st_.loc.weatherFileName.utf8(), error);
         if (next < 0) {
             showMessage(error, MsgError, true);
             return false;
         }
-        edited_.CityNo = static_cast<std::int16_t>(next);
+        edited_.cityNumber = static_cast<std::int16_t>(next);
     }
     refreshEdits();
     model_->refresh();
@@ -206,8 +206,8 @@ bool WeatherDataDialog::showModal(bool addNew) {
 }
 
 void WeatherDataDialog::refreshEdits() {
-    nameEdit->setText(QString::fromStdString(edited_.CityData.CityName.utf8()));
-    latitudeEdit->setText(QString::fromStdString(latitudeText(edited_.CityData.Latitude)));
+    nameEdit->setText(QString::fromStdString(edited_.weather.cityName.utf8()));
+    latitudeEdit->setText(QString::fromStdString(latitudeText(edited_.weather.latitude)));
 }
 
 void WeatherDataDialog::updateButtons() {
@@ -218,7 +218,7 @@ void WeatherDataDialog::updateButtons() {
 
 bool WeatherDataDialog::typeCell(int month, int column, const QString& text) {
     const std::string typed = text.toStdString();
-    if (typed == weatherCellText(edited_.CityData, month, column)) return true;
+    if (typed == weatherCellText(edited_.weather, month, column)) return true;
     double value = 0;
     std::string error;
     if (!readWeatherCell(typed, month, column, value, error)) {
@@ -232,7 +232,7 @@ bool WeatherDataDialog::typeCell(int month, int column, const QString& text) {
         });
         return false;
     }
-    setWeatherCell(edited_.CityData, month, column, value);
+    setWeatherCell(edited_.weather, month, column, value);
     return true;
 }
 
@@ -246,7 +246,7 @@ void WeatherDataDialog::copySelection() {
         left = std::min(left, i.column() + 1);
         right = std::max(right, i.column() + 1);
     }
-    if (!uiHooks().setClipboardText(weatherClipText(edited_.CityData, top, bottom, left, right)))
+    if (!uiHooks().setClipboardText(weatherClipText(edited_.weather, top, bottom, left, right)))
         showMessage(errorNumberText(404), MsgInformation, true);
     grid->selectionModel()->setCurrentIndex(model_->index(top - 1, left - 1),
                                             QItemSelectionModel::ClearAndSelect);
@@ -262,7 +262,7 @@ void WeatherDataDialog::paste() {
         const int column = at.isValid() ? at.column() + 1 : 1;
         const WeatherPaste p = parseWeatherPaste(text.toStdString(), month, column);
         for (const PastedWeatherValue& v : p.values)
-            setWeatherCell(edited_.CityData, v.month, v.column, v.value);
+            setWeatherCell(edited_.weather, v.month, v.column, v.value);
         model_->refresh();
         if (!p.error.empty()) showMessage(p.error, MsgError, true);
     }
@@ -270,9 +270,9 @@ void WeatherDataDialog::paste() {
 
 bool WeatherDataDialog::takeNameAndLatitude() {
     const std::string name = nameEdit->text().toStdString();
-    if (name != edited_.CityData.CityName.utf8()) edited_.CityData.CityName.assignUtf8(name);
+    if (name != edited_.weather.cityName.utf8()) edited_.weather.cityName.assignUtf8(name);
     const std::string latitude = latitudeEdit->text().toStdString();
-    if (latitude == latitudeText(edited_.CityData.Latitude)) return true;
+    if (latitude == latitudeText(edited_.weather.latitude)) return true;
     double value = 0;
     std::string error;
     if (!readLatitude(latitude, value, error)) {
@@ -281,15 +281,15 @@ bool WeatherDataDialog::takeNameAndLatitude() {
         showMessage(error, MsgError, true);
         return false;
     }
-    edited_.CityData.Latitude = roundToReal48(value);
+    edited_.weather.latitude = roundToReal48(value);
     return true;
 }
 
 void WeatherDataDialog::keepEdits() {
     LocationData next = edited_;
     // A location renamed here is shown, and kept, under its new name.
-    const bool renamed = !(next.CityData.CityName == st_.loc.CityData.CityName);
-    if (renamed) next.CityName = next.CityData.CityName;
+    const bool renamed = !(next.weather.cityName == st_.loc.weather.cityName);
+    if (renamed) next.cityName = next.weather.cityName;
     // The case changes (and its results are dropped) only when the location differs.
     editor_.setLocation(next);
 }
@@ -302,17 +302,17 @@ bool WeatherDataDialog::okClick() {
 }
 
 bool WeatherDataDialog::archiveClick() {
-    const std::string path = weatherFilePath(st_.ProgramDir, edited_.WeatherFileName.utf8());
+    const std::string path = weatherFilePath(st_.programDir, edited_.weatherFileName.utf8());
     if (showMessage("You are about to permanently modify weather file " + path + ".  Continue?", MsgWarning,
                     false) != BtnOK)
         return false;
     if (!takeNameAndLatitude()) return false;
     // Weather files hold English units; the location on screen stays in the units shown.
     LocationData english = edited_;
-    if (st_.cs.WindowType[1] >= 1) convertLocationUnits(english, st_.cs.UnitSystem, Eng);
+    if (st_.cs.windowType[1] >= 1) convertLocationUnits(english, st_.cs.unitSystem, Eng);
     std::string error;
-    if (!archiveWeatherLocation(st_.ProgramDir, edited_.WeatherFileName.utf8(), english.CityData,
-                                edited_.CityNo, addNew_, error)) {
+    if (!archiveWeatherLocation(st_.programDir, edited_.weatherFileName.utf8(), english.weather,
+                                edited_.cityNumber, addNew_, error)) {
         showMessage(error, MsgError, true);
         return false;
     }

@@ -14,7 +14,7 @@
 //   Cancel   drops every change.
 // A change of the location marks the case changed and its results invalid.
 #include "model/caseeditor.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <QDialog>
 #include <QTableView>

@@ -107,7 +107,7 @@ void WeatherFileDialog::updateOk() {
 
 void WeatherFileDialog::activate() {
     chosen_ = st().loc;
-    fillWeatherFileList(st().ProgramDir, chosen_.WeatherFileName, FileList);
+    fillWeatherFileList(st().programDir, chosen_.weatherFileName, FileList);
     updateOk();
     FileList->setFocus();
 }
@@ -115,8 +115,8 @@ void WeatherFileDialog::activate() {
 bool WeatherFileDialog::okClicked() {
     const QList<QListWidgetItem*> sel = FileList->selectedItems();
     if (sel.isEmpty()) return false;
-    chosen_.WeatherFileName.assignUtf8(sel.front()->data(WeatherFileNameRole).toString().toStdString());
-    editor_.setWeatherFileName(chosen_.WeatherFileName);
+    chosen_.weatherFileName.assignUtf8(sel.front()->data(WeatherFileNameRole).toString().toStdString());
+    editor_.setWeatherFileName(chosen_.weatherFileName);
     return true;
 }
 

@@ -2,7 +2,7 @@
 // Choosing a weather file: the file list shared by the weather dialogs, and the dialog
 // "Select the Weather File" that chooses a file alone (before a new location is added to it).
 #include "model/caseeditor.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <QDialog>
 

@@ -23,8 +23,8 @@ namespace {
 // A document on a calculable case (utility interface, flat-plate array), saved and valid.
 struct Doc {
     explicit Doc(bool economics = true) : st(testfix::makeCase(1, 1, economics)), doc(*st) {
-        st->run.FileChanged = false;
-        st->run.ResultsValid = true;
+        st->run.fileChanged = false;
+        st->run.resultsValid = true;
     }
     std::unique_ptr<AppState> st;
     CaseDocument doc;
@@ -36,8 +36,8 @@ struct Doc {
     // The flags and the signals seen so far: changed, results valid, #caseChanged,
     // #resultsInvalidated.
     void expect(bool fileChanged, bool resultsValid, int changes, int invalidations) const {
-        QCOMPARE(st->run.FileChanged, fileChanged);
-        QCOMPARE(st->run.ResultsValid, resultsValid);
+        QCOMPARE(st->run.fileChanged, fileChanged);
+        QCOMPARE(st->run.resultsValid, resultsValid);
         QCOMPARE(int(changed.size()), changes);
         QCOMPARE(int(invalidated.size()), invalidations);
     }
@@ -55,21 +55,21 @@ private slots:
     // saving and its results go.
     void parameterChangesMarkTheCase() {
         Doc d;
-        const double stored = d.st->cs.Params.get(1, 1, 3);
+        const double stored = d.st->cs.params.get(1, 1, 3);
         QVERIFY(!d.doc.setParameter(1, 3, stored + 1e-14)); // the same six-byte value
         d.expect(false, true, 0, 0);
         QVERIFY(d.doc.setParameter(1, 3, 0.15));
-        QCOMPARE(d.st->cs.Params.get(1, 1, 3), roundToReal48(0.15));
+        QCOMPARE(d.st->cs.params.get(1, 1, 3), roundToReal48(0.15));
         d.expect(true, false, 1, 1);
         QVERIFY(d.doc.setParameter(2, 1, 310)); // the economics slice
-        QCOMPARE(d.st->cs.Params.get(2, 1, 1), 310.0);
+        QCOMPARE(d.st->cs.params.get(2, 1, 1), 310.0);
     }
 
     // A choice marks the case changed only when a different choice is stored; the results are
     // left to the caller, which invalidates them when the choice on screen changes.
     void choicesAndInvalidation() {
         Doc d;
-        const int rebates = static_cast<int>(d.st->cs.Params.get(2, 1, 14));
+        const int rebates = static_cast<int>(d.st->cs.params.get(2, 1, 14));
         QVERIFY(!d.doc.setChoice(2, 14, rebates));
         d.expect(false, true, 0, 0);
         QVERIFY(d.doc.setChoice(2, 14, rebates == 1 ? 2 : 1));
@@ -92,17 +92,17 @@ private slots:
         QCOMPARE(int(d.changed.size()), 1);
 
         Doc e;
-        const double hour7 = e.st->cs.Load[3][7];
+        const double hour7 = e.st->cs.load[3][7];
         e.doc.setLoadHour(3, 7, hour7);
         e.expect(false, true, 0, 0);
         e.doc.setLoadHour(0, 7, 500); // the row of every month
-        for (std::size_t m = 0; m <= 12; ++m) QCOMPARE(e.st->cs.Load[m][7], 500.0);
+        for (std::size_t m = 0; m <= 12; ++m) QCOMPARE(e.st->cs.load[m][7], 500.0);
         e.expect(true, false, 1, 1);
-        LoadTable before = e.st->cs.Load;
+        LoadTable before = e.st->cs.load;
         before[5][9] = 1;
         e.doc.restoreLoad(before, false); // an edit cancelled
-        QCOMPARE(e.st->cs.Load[5][9], 1.0);
-        QVERIFY(!e.st->run.FileChanged);
+        QCOMPARE(e.st->cs.load[5][9], 1.0);
+        QVERIFY(!e.st->run.fileChanged);
 
         Doc f;
         QSignalSpy located(&f.doc, &CaseDocument::locationChanged);
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(int(located.size()), 1);
         f.expect(false, true, 0, 0);
         LocationData moved = f.st->loc;
-        moved.CityData.Latitude = 40;
+        moved.weather.latitude = 40;
         f.doc.setLocation(moved);
         f.expect(true, false, 1, 1);
     }
@@ -118,21 +118,21 @@ private slots:
     // The units switch converts the location and the slices in use, all or nothing.
     void unitSwitchIsAllOrNothing() {
         Doc d(false);
-        const double area = d.st->cs.Params.get(1, 1, 9);
-        const double econ = d.st->cs.Params.get(2, 1, 1);
+        const double area = d.st->cs.params.get(1, 1, 9);
+        const double econ = d.st->cs.params.get(2, 1, 1);
         QVERIFY(d.doc.setUnitSystem(Eng));
-        QCOMPARE(d.st->cs.UnitSystem, Eng);
-        QVERIFY(std::fabs(d.st->cs.Params.get(1, 1, 9) - area / 0.0929) < 1e-3);
-        QCOMPARE(d.st->cs.Params.get(2, 1, 1), econ); // economics off: its slice is not in use
+        QCOMPARE(d.st->cs.unitSystem, Eng);
+        QVERIFY(std::fabs(d.st->cs.params.get(1, 1, 9) - area / 0.0929) < 1e-3);
+        QCOMPARE(d.st->cs.params.get(2, 1, 1), econ); // economics off: its slice is not in use
         d.expect(true, false, 1, 1);
         QVERIFY(!d.doc.setUnitSystem(Eng));
 
         Doc e;
-        e.st->cs.Params.set(1, 1, 9, 1.6e38); // an area that does not fit in square feet
-        const ParamBlock before = e.st->cs.Params;
+        e.st->cs.params.set(1, 1, 9, 1.6e38); // an area that does not fit in square feet
+        const ParamBlock before = e.st->cs.params;
         QVERIFY_THROWS_EXCEPTION(std::range_error, e.doc.setUnitSystem(Eng));
-        QCOMPARE(e.st->cs.UnitSystem, SI);
-        QVERIFY(e.st->cs.Params == before);
+        QCOMPARE(e.st->cs.unitSystem, SI);
+        QVERIFY(e.st->cs.params == before);
         e.expect(false, true, 0, 0);
     }
 
@@ -141,11 +141,11 @@ private slots:
         Doc d(false);
         QVERIFY(!d.doc.setSystemKind(1));
         QVERIFY(d.doc.setSystemKind(2));
-        QCOMPARE(d.st->calc.MainRowCounts[1][2], std::int16_t(10));
+        QCOMPARE(d.st->calc.mainRowCounts[1][2], std::int16_t(10));
         QCOMPARE(d.windowChanged.takeFirst().at(0).toInt(), 1);
         d.expect(true, false, 1, 1);
         QVERIFY(d.doc.setArrayKind(4));
-        QCOMPARE(d.st->cs.ArrayKind, std::int16_t(4));
+        QCOMPARE(d.st->cs.arrayKind, std::int16_t(4));
 
         Doc e(false);
         QVERIFY(e.doc.setEconomics(true));
@@ -165,32 +165,32 @@ private slots:
         const std::string good = dir.filePath("good.PVZ").toStdString();
         const std::string bad = dir.filePath("bad.PVZ").toStdString();
         Doc d;
-        d.st->cs.Params.set(1, 1, 3, 0.2);
+        d.st->cs.params.set(1, 1, 3, 0.2);
         std::string error;
         QVERIFY(d.doc.save(good, WindowLayout{}, error));
-        QVERIFY(!d.st->run.FileChanged);
-        d.st->run.FileChanged = true;
+        QVERIFY(!d.st->run.fileChanged);
+        d.st->run.fileChanged = true;
         QVERIFY(!d.doc.save(dir.filePath("missing/x.PVZ").toStdString(), WindowLayout{}, error));
-        QVERIFY(d.st->run.FileChanged);
+        QVERIFY(d.st->run.fileChanged);
 
         // A case in English units whose system slice holds SI values, with an area too large to
         // convert into square feet.
         auto other = std::make_unique<AppState>(*d.st);
-        other->cs.UnitSystem = Eng;
-        other->cs.Params.set(1, 1, 9, 1.6e38);
+        other->cs.unitSystem = Eng;
+        other->cs.params.set(1, 1, 9, 1.6e38);
         QVERIFY(saveCaseFile(bad, *other, WindowLayout{}, error));
 
         Doc e;
-        e.st->run.FileChanged = true;
+        e.st->run.fileChanged = true;
         QSignalSpy replaced(&e.doc, &CaseDocument::caseReplaced);
-        const ParamBlock before = e.st->cs.Params;
+        const ParamBlock before = e.st->cs.params;
         WindowLayout layout;
         QVERIFY(!e.doc.open(bad, layout, error));
         QVERIFY(QString::fromStdString(error).contains("bad.PVZ"));
-        QVERIFY(e.st->cs.Params == before);
+        QVERIFY(e.st->cs.params == before);
         QCOMPARE(int(replaced.size()), 0);
         QVERIFY(e.doc.open(good, layout, error));
-        QCOMPARE(e.st->cs.Params.get(1, 1, 3), roundToReal48(0.2));
+        QCOMPARE(e.st->cs.params.get(1, 1, 3), roundToReal48(0.2));
         QCOMPARE(int(replaced.size()), 1);
         e.expect(true, false, 1, 1);
     }
@@ -199,17 +199,17 @@ private slots:
     // resultsInvalidated with the reason.
     void calculation() {
         Doc d;
-        d.st->run.ResultsValid = false;
+        d.st->run.resultsValid = false;
         std::string error;
         QVERIFY2(d.doc.calculate(error), error.c_str());
-        QVERIFY(d.st->run.ResultsValid);
+        QVERIFY(d.st->run.resultsValid);
         QCOMPARE(int(d.calculated.size()), 1);
-        QVERIFY(d.st->econ.NumYears > 0);
+        QVERIFY(d.st->econ.numYears > 0);
 
-        d.st->cs.Params.set(1, 1, 7, 0); // no power conditioning: nothing can be calculated
+        d.st->cs.params.set(1, 1, 7, 0); // no power conditioning: nothing can be calculated
         QVERIFY(!d.doc.calculate(error));
         QVERIFY(QString::fromStdString(error).contains("Power conditioning efficiency"));
-        QVERIFY(!d.st->run.ResultsValid);
+        QVERIFY(!d.st->run.resultsValid);
         QCOMPARE(int(d.invalidated.size()), 1);
     }
 

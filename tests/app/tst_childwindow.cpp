@@ -106,8 +106,8 @@ void TestGForms::windowsMenuEnablesResultsByValidity() {
     // The economics only while they belong to the results: economics on, and calculated with them.
     for (bool valid : {false, true})
         for (bool withEconomics : {false, true}) {
-            state().run.ResultsValid = valid;
-            state().run.EconomicsCalculated = withEconomics;
+            state().run.resultsValid = valid;
+            state().run.economicsCalculated = withEconomics;
             emit f.menu("menuWindows")->aboutToShow();
             QCOMPARE(f.action("actionShowPerformanceResults")->isEnabled(), valid);
             QCOMPARE(f.action("actionShowEconomicsResults")->isEnabled(), valid && withEconomics);
@@ -118,11 +118,11 @@ void TestGForms::windowsMenuEnablesResultsByValidity() {
     emit f.menu("menuWindows")->aboutToShow();
     QVERIFY(!f.action("actionShowEconomicsResults")->isEnabled());
     // The shortcut path: the command checks validity again by itself.
-    state().run.ResultsValid = false;
+    state().run.resultsValid = false;
     f.action("actionShowPerformanceResults")->setEnabled(true);
     f.action("actionShowPerformanceResults")->trigger();
     QVERIFY(!results->isVisible());
-    state().run.ResultsValid = true;
+    state().run.resultsValid = true;
     f.action("actionShowPerformanceResults")->trigger();
     QVERIFY(results->isVisible());
 }

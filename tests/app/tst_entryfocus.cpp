@@ -71,7 +71,7 @@ void TestEntryFocus::monthlyDialogStartsFromTypedValue() {
     const QStringList rows = openMonthlyAndReadRows(f);
     QCOMPARE(rows.size(), 12);
     for (const QString& r : rows) QCOMPARE(r, QString("0.150"));
-    QCOMPARE(state().cs.Params.get(1, 1, Efficiency), roundToReal48(0.15));
+    QCOMPARE(state().cs.params.get(1, 1, Efficiency), roundToReal48(0.15));
 
     // A refused entry ends the command before the dialog opens.
     AppSession::clearRequests();
@@ -80,7 +80,7 @@ void TestEntryFocus::monthlyDialogStartsFromTypedValue() {
     QCOMPARE(modalRequests(), 0);
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
     QCOMPARE(AppSession::messages()[0].text, QString("Illegal characters have been entered."));
-    QCOMPARE(state().cs.Params.get(1, 1, Efficiency), roundToReal48(0.15));
+    QCOMPARE(state().cs.params.get(1, 1, Efficiency), roundToReal48(0.15));
 }
 
 void TestEntryFocus::refusedEntryKeepsTheFocus() {
@@ -95,13 +95,13 @@ void TestEntryFocus::refusedEntryKeepsTheFocus() {
     QTRY_VERIFY(slope->hasFocus());
     QCOMPARE(slope->text(), QString("999"));
     QCOMPARE(slope->selectedText(), QString("999"));
-    QCOMPARE(state().cs.Params.get(1, 1, ArraySlope), 30.0);
+    QCOMPARE(state().cs.params.get(1, 1, ArraySlope), 30.0);
 
     // Calculate sees the same entry and refuses it again instead of using the stored value.
     AppSession::clearRequests();
     f.action("actionCalculate")->trigger();
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
-    QVERIFY(!state().run.ResultsValid);
+    QVERIFY(!state().run.resultsValid);
 
     // Corrected, the field lets the focus go.
     AppSession::clearRequests();
@@ -111,7 +111,7 @@ void TestEntryFocus::refusedEntryKeepsTheFocus() {
     QTest::qWait(20);
     QVERIFY(!slope->hasFocus());
     QVERIFY(AppSession::messages().empty());
-    QCOMPARE(state().cs.Params.get(1, 1, ArraySlope), 35.0);
+    QCOMPARE(state().cs.params.get(1, 1, ArraySlope), 35.0);
 }
 
 void TestEntryFocus::refusedEntryInAHiddenWindowShowsTheStoredValue() {
@@ -121,7 +121,7 @@ void TestEntryFocus::refusedEntryInAHiddenWindowShowsTheStoredValue() {
     inputWindow(1)->close(); // closing only hides it, and the focus leaves the field
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
     QTRY_COMPARE(slope->text(), QString("30"));
-    QCOMPARE(state().cs.Params.get(1, 1, ArraySlope), 30.0);
+    QCOMPARE(state().cs.params.get(1, 1, ArraySlope), 30.0);
     f.action("actionShowSystemParameters")->trigger();
     QCOMPARE(slope->text(), QString("30"));
 }
@@ -140,8 +140,8 @@ void TestEntryFocus::enterCommits() {
     MainWindow& f = s.startOnCase(pvz::testfix::frameCase(1, false));
     NumberField* e = typeIntoField(f, 1, Efficiency, "0.15");
     QTest::keyClick(e, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(state().cs.Params.get(1, 1, Efficiency), roundToReal48(0.15));
-    QVERIFY(state().run.FileChanged);
+    QCOMPARE(state().cs.params.get(1, 1, Efficiency), roundToReal48(0.15));
+    QVERIFY(state().run.fileChanged);
     QVERIFY(e->hasFocus());
 
     // A refused entry: the box, the text selected, still in the field.
@@ -150,14 +150,14 @@ void TestEntryFocus::enterCommits() {
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
     QCOMPARE(e->selectedText(), QString("2"));
     QVERIFY(e->hasFocus());
-    QCOMPARE(state().cs.Params.get(1, 1, Efficiency), roundToReal48(0.15));
+    QCOMPARE(state().cs.params.get(1, 1, Efficiency), roundToReal48(0.15));
 }
 
 void TestEntryFocus::wheelOverUnfocusedChoiceScrolls() {
     AppSession s;
     MainWindow& f = s.startOnCase(pvz::testfix::frameCase(1, true));
     f.action("actionCalculate")->trigger();
-    QVERIFY(state().run.ResultsValid);
+    QVERIFY(state().run.resultsValid);
     InputWindow* w = inputWindow(2);
     w->resize(w->width(), 8 * w->RowHeight); // the rows need scrolling
     QScrollBar* bar = w->ScrollArea->verticalScrollBar();
@@ -166,7 +166,7 @@ void TestEntryFocus::wheelOverUnfocusedChoiceScrolls() {
     QVERIFY(!rebates->hasFocus());
     const int index = rebates->currentIndex();
     const int before = bar->value();
-    state().run.FileChanged = false;
+    state().run.fileChanged = false;
 
     const QPointF at(rebates->width() / 2.0, rebates->height() / 2.0);
     QWheelEvent wheel(at, rebates->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
@@ -174,8 +174,8 @@ void TestEntryFocus::wheelOverUnfocusedChoiceScrolls() {
     QApplication::sendEvent(rebates, &wheel);
 
     QCOMPARE(rebates->currentIndex(), index);
-    QVERIFY(!state().run.FileChanged);
-    QVERIFY(state().run.ResultsValid);
+    QVERIFY(!state().run.fileChanged);
+    QVERIFY(state().run.resultsValid);
     QVERIFY(bar->value() > before);
 
     // With the focus the wheel chooses.
@@ -187,7 +187,7 @@ void TestEntryFocus::wheelOverUnfocusedChoiceScrolls() {
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(rebates, &down);
     QCOMPARE(rebates->currentIndex(), index + 1);
-    QVERIFY(state().run.FileChanged);
+    QVERIFY(state().run.fileChanged);
 }
 
 void TestEntryFocus::seriesFieldTakesNoTyping() {
@@ -223,7 +223,7 @@ void TestEntryFocus::seriesFieldTakesNoTyping() {
 void TestEntryFocus::locationFieldShowsItsStart() {
     LocationData loc;
     const QString name = "Phoenix Sky Harbor Intl AP AZ";
-    loc.CityData.CityName.assignUtf8(name.toStdString()); // the case file keeps the record's name
+    loc.weather.cityName.assignUtf8(name.toStdString()); // the case file keeps the record's name
     AppSession s;
     MainWindow& f = s.startOnCase(pvz::testfix::frameCase(1, false), loc);
     NumberField* city = inputField(1, 1);
@@ -239,7 +239,7 @@ void TestEntryFocus::locationFieldShowsItsStart() {
 
 void TestEntryFocus::fractionsShowTheirDecimals() {
     CaseData cs = pvz::testfix::frameCase(2, false);
-    cs.Params.set(1, 2, 10, 0.85); // battery efficiency
+    cs.params.set(1, 2, 10, 0.85); // battery efficiency
     AppSession s;
     s.startOnCase(cs);
     QCOMPARE(inputWindow(1)->Rows[10].Label->text(), QString("Battery efficiency"));

@@ -29,21 +29,21 @@ struct Snapshot {
     ChildWindow* window1 = nullptr;
     static Snapshot of(MainWindow& f) {
         Snapshot s;
-        s.params = state().cs.Params;
-        s.windowType = state().cs.WindowType;
+        s.params = state().cs.params;
+        s.windowType = state().cs.windowType;
         s.fileName = f.fileName();
         s.saveCaption = f.action("actionSave")->text();
-        s.fileChanged = state().run.FileChanged;
+        s.fileChanged = state().run.fileChanged;
         s.recent = f.recentFiles();
         s.window1 = windowTable()[1];
         return s;
     }
     void verifySame(MainWindow& f) const {
-        QVERIFY(state().cs.Params == params);
-        QVERIFY(state().cs.WindowType == windowType);
+        QVERIFY(state().cs.params == params);
+        QVERIFY(state().cs.windowType == windowType);
         QCOMPARE(f.fileName(), fileName);
         QCOMPARE(f.action("actionSave")->text(), saveCaption);
-        QCOMPARE(state().run.FileChanged, fileChanged);
+        QCOMPARE(state().run.fileChanged, fileChanged);
         QCOMPARE(f.recentFiles(), recent);
         QCOMPARE(windowTable()[1].data(), window1);
     }
@@ -88,14 +88,14 @@ void TestFileCommands::openReadsCase() {
     QCOMPARE(reqs[0].filter, QString("PV Zorven Files (*.PVZ *.pvz);;All Files (*)"));
     QCOMPARE(f.fileName(), a);
     QCOMPARE(f.action("actionSave")->text(), "Save " + a);
-    QCOMPARE(state().cs.WindowType[1], std::int16_t{2});
+    QCOMPARE(state().cs.windowType[1], std::int16_t{2});
     QVERIFY(windowTable()[1]);
     QVERIFY(windowTable()[2]);
     QCOMPARE(windowTable()[2]->tag(), 2);
     QCOMPARE(f.recentFiles().last(), a);
     QCOMPARE(f.action("RecentFile1")->text(), "1. " + a);
     QVERIFY(f.menu("menuLoad")->menuAction()->isEnabled()); // economics on
-    QVERIFY(!state().run.ResultsValid);
+    QVERIFY(!state().run.resultsValid);
     QVERIFY(!appWindows().SettingUp);
 
     // A case with economics off: window 2 goes; the load, which every system kind uses, stays
@@ -133,7 +133,7 @@ void TestFileCommands::openOfUnreadableFileChangesNothing() {
     MainWindow& f = s.start();
     Dialogs::setNextFileName(a);
     f.action("actionOpen")->trigger();
-    state().run.FileChanged = true;
+    state().run.fileChanged = true;
     const Snapshot before = Snapshot::of(f);
     AppSession::clearRequests();
     Dialogs::setNextAnswer(QMessageBox::No); // do not save the changed case
@@ -171,7 +171,7 @@ void TestFileCommands::openAsksToSaveChangedCase() {
     const QString other = s.path("other.PVZ"), kept = s.path("kept.PVZ");
     QVERIFY(test::writeCaseFile(other, testfix::frameCase(2, false)));
     MainWindow& f = s.start();
-    state().run.FileChanged = true;
+    state().run.fileChanged = true;
     Dialogs::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
     if (answer == QMessageBox::Yes) Dialogs::setNextFileName(saveAsGiven ? kept : QString());
     Dialogs::setNextFileName(other);
@@ -184,8 +184,8 @@ void TestFileCommands::openAsksToSaveChangedCase() {
     QCOMPARE(msgs[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(QFile::exists(kept), saved);
     QCOMPARE(f.fileName(), opened ? other : (saved ? kept : s.path("Defaults.PVZ")));
-    QCOMPARE(state().cs.WindowType[1], std::int16_t(opened ? 2 : 1));
-    if (!opened) QVERIFY(state().run.FileChanged); // nothing was opened or saved
+    QCOMPARE(state().cs.windowType[1], std::int16_t(opened ? 2 : 1));
+    if (!opened) QVERIFY(state().run.fileChanged); // nothing was opened or saved
 }
 
 void TestFileCommands::saveWritesCurrentFile() {
@@ -193,15 +193,15 @@ void TestFileCommands::saveWritesCurrentFile() {
     const QString a = s.path("a.PVZ");
     QVERIFY(test::writeCaseFile(a, testfix::frameCase(1, false)));
     MainWindow& f = s.start({a});
-    state().cs.Params.set(1, 1, 3, 0.155);
-    state().run.FileChanged = true;
+    state().cs.params.set(1, 1, 3, 0.155);
+    state().run.fileChanged = true;
     f.action("actionSave")->trigger();
     QVERIFY(AppSession::requests().empty()); // no question for a named case
-    QVERIFY(!state().run.FileChanged);
+    QVERIFY(!state().run.fileChanged);
     AppState back;
     std::string error;
     QVERIFY(readCaseFile(a.toStdString(), back, error));
-    QCOMPARE(back.cs.Params.get(1, 1, 3), state().cs.Params.get(1, 1, 3));
+    QCOMPARE(back.cs.params.get(1, 1, 3), state().cs.params.get(1, 1, 3));
     QCOMPARE(f.action("actionSave")->text(), QString("Save")); // Save changes no caption
 }
 
@@ -216,8 +216,8 @@ void TestFileCommands::saveOfDefaultCaseAsksFirst() {
     AppSession s;
     MainWindow& f = s.start();
     const QByteArray before = fileBytes(s.path("Defaults.PVZ"));
-    state().cs.Params.set(1, 1, 3, 0.177);
-    state().run.FileChanged = true;
+    state().cs.params.set(1, 1, 3, 0.177);
+    state().run.fileChanged = true;
     Dialogs::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
     f.action("actionSave")->trigger();
     const auto msgs = AppSession::messages();
@@ -227,7 +227,7 @@ void TestFileCommands::saveOfDefaultCaseAsksFirst() {
     QCOMPARE(msgs[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     const bool saved = answer == QMessageBox::Ok;
     QCOMPARE(fileBytes(s.path("Defaults.PVZ")) != before, saved);
-    QCOMPARE(state().run.FileChanged, !saved);
+    QCOMPARE(state().run.fileChanged, !saved);
 }
 
 void TestFileCommands::saveAsRenamesCaseAndWindow() {
@@ -236,7 +236,7 @@ void TestFileCommands::saveAsRenamesCaseAndWindow() {
     QVERIFY(windowTable()[1]);
     const QString title = windowTable()[1]->windowTitle();
     QCOMPARE(title, QString("Utility Interface System"));
-    state().run.FileChanged = true;
+    state().run.fileChanged = true;
     const QString a = s.path("a.PVZ"), b = s.path("b"); // b without extension gets .PVZ
     Dialogs::setNextFileName(a);
     f.action("actionSaveAs")->trigger();
@@ -246,7 +246,7 @@ void TestFileCommands::saveAsRenamesCaseAndWindow() {
     QCOMPARE(reqs[0].title, QString("Save Zorven File"));
     QCOMPARE(reqs[0].filter, QString("PV Zorven Files (*.PVZ)"));
     QVERIFY(QFile::exists(a));
-    QVERIFY(!state().run.FileChanged);
+    QVERIFY(!state().run.fileChanged);
     QCOMPARE(f.fileName(), a);
     QCOMPARE(f.action("actionSave")->text(), "Save " + a);
     QCOMPARE(windowTable()[1]->windowTitle(), a + " - " + title);
@@ -283,7 +283,7 @@ void TestFileCommands::captionNamesTheCaseFile() {
     QCOMPARE(caption(), a + " - Battery Storage System");
     f.action("actionStandAlone")->trigger();
     QCOMPARE(caption(), a + " - Stand-Alone System");
-    state().run.FileChanged = false;
+    state().run.fileChanged = false;
     f.action("RecentFile3")->trigger(); // b, after a and the default case
     QCOMPARE(f.fileName(), b);
     QCOMPARE(caption(), b + " - " + title);
@@ -310,7 +310,7 @@ void TestFileCommands::saveAsToDefaultFileAsksFirst() {
 void TestFileCommands::failedWriteChangesNothing() {
     AppSession s;
     MainWindow& f = s.start();
-    state().run.FileChanged = true;
+    state().run.fileChanged = true;
     const Snapshot before = Snapshot::of(f);
     const QString title = windowTable()[1]->windowTitle();
     const QString nowhere = s.path("no such folder/a.PVZ");
@@ -333,7 +333,7 @@ void TestFileCommands::savesWhatTheFocusedFieldHolds() {
     int commits = 0;
     f.commitFocusedEntry = [&] {
         ++commits;
-        if (accept) state().cs.Params.set(1, 1, 3, 0.2);
+        if (accept) state().cs.params.set(1, 1, 3, 0.2);
         return accept;
     };
     // A refused entry stops Save as before its dialog.
@@ -346,17 +346,17 @@ void TestFileCommands::savesWhatTheFocusedFieldHolds() {
     AppState back;
     std::string error;
     QVERIFY(readCaseFile(a.toStdString(), back, error));
-    QVERIFY(qAbs(back.cs.Params.get(1, 1, 3) - 0.2) < 1e-9);
+    QVERIFY(qAbs(back.cs.params.get(1, 1, 3) - 0.2) < 1e-9);
 
     // Exit stores the typed value first, so its change is offered for saving; a refused value
     // keeps the program running.
-    state().run.FileChanged = false;
+    state().run.fileChanged = false;
     accept = false;
     f.action("actionExit")->trigger();
     QVERIFY(f.isVisible());
     accept = true;
     f.commitFocusedEntry = [&] {
-        state().run.FileChanged = true; // the typed value differed from the stored one
+        state().run.fileChanged = true; // the typed value differed from the stored one
         return true;
     };
     AppSession::clearRequests();
@@ -388,7 +388,7 @@ void TestFileCommands::exit() {
     QFETCH(bool, saved);
     AppSession s;
     MainWindow& f = s.start();
-    state().run.FileChanged = changed;
+    state().run.fileChanged = changed;
     const QString target = saveAs == "fail" ? s.path("missing/x.PVZ") : s.path("x.PVZ");
     if (changed) {
         Dialogs::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
@@ -413,7 +413,7 @@ void TestFileCommands::exit() {
 void TestFileCommands::closeBoxRunsExit() {
     AppSession s;
     MainWindow& f = s.start();
-    state().run.FileChanged = true;
+    state().run.fileChanged = true;
     Dialogs::setNextAnswer(QMessageBox::Cancel);
     QVERIFY(!f.close());
     QVERIFY(f.isVisible());

@@ -116,17 +116,17 @@ void TestHelpAbout::aboutCommandAndWebLink() {
 
 void TestHelpAbout::everyParameterRowHasItsHelpTopic() {
     struct Window {
-        int W, kind;
+        int window, kind;
         const char* page;
     };
     const Window windows[] = {
         {1, 1, "system.html"}, {1, 2, "system.html"}, {1, 3, "system.html"}, {2, 1, "economics.html"}};
     int rows = 0;
     for (const Window& w : windows)
-        for (int array = 1; array <= (w.W == 1 ? 4 : 1); ++array)
-            for (int item = 1; item <= windowRowCount(w.W, w.kind, array); ++item) {
+        for (int array = 1; array <= (w.window == 1 ? 4 : 1); ++array)
+            for (int item = 1; item <= windowRowCount(w.window, w.kind, array); ++item) {
                 RowDef r;
-                QVERIFY(windowRow(w.W, w.kind, array, item, r));
+                QVERIFY(windowRow(w.window, w.kind, array, item, r));
                 const QUrl u = helpUrlForContext(r.help + 1000);
                 QVERIFY2(!u.isEmpty(), qPrintable(QString::fromStdString(r.label)));
                 QCOMPARE(u.fileName(), QString(w.page));

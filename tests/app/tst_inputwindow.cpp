@@ -46,7 +46,7 @@ struct Fixture {
         setUiHooks(nullptr);
         appWindows() = AppWindows{};
     }
-    InputWindow& build(int W) { return test::openInputWindow(W == 1 ? w1 : w2, doc, area, W); }
+    InputWindow& build(int window) { return test::openInputWindow(window == 1 ? w1 : w2, doc, area, window); }
     void showAll() {
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -142,13 +142,13 @@ void TestInputWindow::systemWindowRows() {
     Fixture fx;
     const auto u = units ? Eng : SI;
     fx.st.cs = makeCase(sys, arr, false, u);
-    fx.st.loc.CityName.assignUtf8("Madison, WI");
+    fx.st.loc.cityName.assignUtf8("Madison, WI");
     InputWindow& f = fx.build(1);
 
     QCOMPARE(f.windowTitle(), caption);
     QCOMPARE(f.MainRows, ownRows);
     QCOMPARE(f.rowCount(), ownRows + arrayRows);
-    QCOMPARE(int(fx.st.calc.MainRowCounts[1][static_cast<std::size_t>(sys)]), ownRows);
+    QCOMPARE(int(fx.st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)]), ownRows);
     QCOMPARE(f.tag(), 1);
 
     // The location row, then the system rows, then the array rows.
@@ -265,7 +265,7 @@ void TestInputWindow::choiceHidesRows() {
     Fixture fx;
     fx.st.cs = makeCase(1, 1, true);
     InputWindow& f = fx.build(2);
-    const ParamBlock before = fx.st.cs.Params;
+    const ParamBlock before = fx.st.cs.params;
     // All three choices stand on Yes: nothing hidden.
     for (int i = 1; i <= 29; ++i) QVERIFY2(shown(f, i), qPrintable(QString::number(i)));
     toggle(f, row)->setCurrentIndex(index);
@@ -273,14 +273,14 @@ void TestInputWindow::choiceHidesRows() {
     // Back to Yes: every row shows its stored value again.
     toggle(f, row)->setCurrentIndex(0);
     for (int i = 1; i <= 29; ++i) QVERIFY(shown(f, i));
-    QCOMPARE(fx.st.cs.Params, before);
+    QCOMPARE(fx.st.cs.params, before);
     QCOMPARE(edit(f, 15)->text(), QString("50.0"));
 }
 
 // ---- Stored values ------------------------------------------------------------------------
 
 void TestInputWindow::storedValuesShown_data() {
-    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("window");
     QTest::addColumn<int>("row");
     QTest::addColumn<double>("stored");
     QTest::addColumn<int>("slot"); // monthly slot to allocate (0: none)
@@ -298,7 +298,7 @@ void TestInputWindow::storedValuesShown_data() {
 }
 
 void TestInputWindow::storedValuesShown() {
-    QFETCH(int, W);
+    QFETCH(int, window);
     QFETCH(int, row);
     QFETCH(double, stored);
     QFETCH(int, slot);
@@ -307,26 +307,26 @@ void TestInputWindow::storedValuesShown() {
     QFETCH(bool, missing);
     Fixture fx;
     fx.st.cs = makeCase(1, 1, true);
-    fx.st.cs.Params.set(W, 1, row, stored);
+    fx.st.cs.params.set(window, 1, row, stored);
     if (slot) {
         MonthArray a{};
         a[0] = -1; // a freed slot is taken up again by its marker
-        fx.st.cs.MonthlySeries[static_cast<std::size_t>(slot)] = a;
+        fx.st.cs.monthlySeries[static_cast<std::size_t>(slot)] = a;
     }
-    InputWindow& f = fx.build(W);
+    InputWindow& f = fx.build(window);
     NumberField* e = edit(f, row);
     QCOMPARE(e->text(), text);
     QCOMPARE(e->SeriesNo, exNo);
     QCOMPARE(e->IsMonthly, exNo > 0);
     QCOMPARE(e->MissingSeries, missing);
     if (slot && exNo == slot)
-        QCOMPARE((*fx.st.cs.MonthlySeries[static_cast<std::size_t>(slot)])[0], double(ownerKey(W, 1, row)));
+        QCOMPARE((*fx.st.cs.monthlySeries[static_cast<std::size_t>(slot)])[0], double(ownerKey(window, 1, row)));
 }
 
 // ---- Committing ---------------------------------------------------------------------------
 
 void TestInputWindow::commitEntry_data() {
-    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("window");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("stored"); // expected when accepted
@@ -370,15 +370,15 @@ void TestInputWindow::commitEntry_data() {
 }
 
 void TestInputWindow::commitEntry() {
-    QFETCH(int, W);
+    QFETCH(int, window);
     QFETCH(int, row);
     QFETCH(QString, text);
     QFETCH(double, stored);
     QFETCH(QString, message);
     Fixture fx;
     fx.st.cs = makeCase(1, 1, true);
-    InputWindow& f = fx.build(W);
-    const ParamBlock before = fx.st.cs.Params;
+    InputWindow& f = fx.build(window);
+    const ParamBlock before = fx.st.cs.params;
     NumberField* e = edit(f, row);
     e->setText(text);
     const bool ok = e->commit();
@@ -386,13 +386,13 @@ void TestInputWindow::commitEntry() {
     QCOMPARE(e->HasError, !ok);
     if (ok) {
         QVERIFY(fx.hooks.boxes.empty());
-        QCOMPARE(fx.st.cs.Params.get(W, 1, row), roundToReal48(stored));
+        QCOMPARE(fx.st.cs.params.get(window, 1, row), roundToReal48(stored));
     } else {
         QCOMPARE(int(fx.hooks.boxes.size()), 1);
         QCOMPARE(QString::fromStdString(fx.hooks.boxes[0].text), message);
         QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
         QCOMPARE(fx.hooks.beeps, 1);
-        QCOMPARE(fx.st.cs.Params, before);
+        QCOMPARE(fx.st.cs.params, before);
         QCOMPARE(e->text(), text); // the entry stays as typed, selected
         QCOMPARE(e->selectedText(), text);
     }
@@ -403,8 +403,8 @@ void TestInputWindow::commitEntry() {
 void TestInputWindow::untouchedFieldsChangeNothing() {
     Fixture fx;
     fx.st.cs = makeCase(2, 2, true);
-    fx.st.cs.Params.set(1, 2, 3, 0.12);
-    fx.st.run.ResultsValid = true;
+    fx.st.cs.params.set(1, 2, 3, 0.12);
+    fx.st.run.resultsValid = true;
     fx.build(1);
     fx.build(2);
     const CaseData before = fx.st.cs;
@@ -412,25 +412,25 @@ void TestInputWindow::untouchedFieldsChangeNothing() {
         for (int i = 1; i <= f->rowCount(); ++i)
             if (f->Rows[static_cast<std::size_t>(i)].Kind == NumberRow) {
                 QVERIFY(edit(*f, i)->commit());
-                QVERIFY2(!fx.st.run.FileChanged, qPrintable(QString("window %1 row %2").arg(f->W).arg(i)));
+                QVERIFY2(!fx.st.run.fileChanged, qPrintable(QString("window %1 row %2").arg(f->windowIndex).arg(i)));
             }
-    QVERIFY(!fx.st.run.FileChanged);
-    QVERIFY(fx.st.run.ResultsValid);
-    QVERIFY(fx.st.cs.Params == before.Params);
+    QVERIFY(!fx.st.run.fileChanged);
+    QVERIFY(fx.st.run.resultsValid);
+    QVERIFY(fx.st.cs.params == before.params);
     QVERIFY(fx.hooks.boxes.empty());
     // The same value typed another way is no change either.
     edit(*fx.w1, 3)->setText("0.1200");
     QVERIFY(edit(*fx.w1, 3)->commit());
-    QVERIFY(!fx.st.run.FileChanged);
+    QVERIFY(!fx.st.run.fileChanged);
     // The battery efficiency 0.8 shows with two decimals and keeps 0.8 when left untouched.
     QCOMPARE(edit(*fx.w1, 10)->text(), QString("0.80"));
-    QCOMPARE(fx.st.cs.Params.get(1, 2, 10), roundToReal48(0.8));
+    QCOMPARE(fx.st.cs.params.get(1, 2, 10), roundToReal48(0.8));
 }
 
 void TestInputWindow::commitStoresAndHidesResults() {
     Fixture fx;
     fx.st.cs = makeCase(1, 1, false);
-    fx.st.run.ResultsValid = true;
+    fx.st.run.resultsValid = true;
     FakeResults r3(3), r4(4);
     fx.area->addSubWindow(&r3);
     fx.area->addSubWindow(&r4);
@@ -441,9 +441,9 @@ void TestInputWindow::commitStoresAndHidesResults() {
     InputWindow& f = fx.build(1);
     edit(f, 2)->setText("46");
     QVERIFY(edit(f, 2)->commit());
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 2), 46.0);
-    QVERIFY(fx.st.run.FileChanged);
-    QVERIFY(!fx.st.run.ResultsValid);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 2), 46.0);
+    QVERIFY(fx.st.run.fileChanged);
+    QVERIFY(!fx.st.run.resultsValid);
     QVERIFY(!r3.ShownByUser && !r4.ShownByUser);
     fx.area->removeSubWindow(&r3);
     fx.area->removeSubWindow(&r4);
@@ -466,11 +466,11 @@ void TestInputWindow::commitOnFocusLoss() {
 
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(edit(f, 2), &popup);
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 2), 45.0);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 2), 45.0);
 
     QTest::keyClick(edit(f, 2), Qt::Key_Down); // Down moves to the next field
     QTRY_VERIFY(edit(f, 3)->hasFocus());
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 2), 30.0);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 2), 30.0);
     QCOMPARE(focusedNumberField(), edit(f, 3));
     QVERIFY(f.Rows[3].Label->palette().color(QPalette::Window) == QColor(Qt::yellow));
     QVERIFY(f.Rows[2].Label->palette().color(QPalette::Window) == QColor(Qt::white));
@@ -480,7 +480,7 @@ void TestInputWindow::commitOnFocusLoss() {
     QTest::keyClicks(edit(f, 3), "2");
     QVERIFY(!commitFocusedField());
     QCOMPARE(int(fx.hooks.boxes.size()), 1);
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 3), roundToReal48(0.12));
+    QCOMPARE(fx.st.cs.params.get(1, 1, 3), roundToReal48(0.12));
     QTest::keyClick(edit(f, 3), Qt::Key_Up);
     QCOMPARE(int(fx.hooks.boxes.size()), 2); // leaving it refuses it again,
     QTRY_VERIFY(edit(f, 3)->hasFocus());     // and the focus comes back to it
@@ -501,34 +501,34 @@ void TestInputWindow::settingUpStoresNothing() {
     edit(f, 2)->setText("50");
     QVERIFY(edit(f, 2)->commit());
     toggle(f, 12)->setCurrentIndex(1);
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 2), 45.0);
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 12), 1.0);
-    QVERIFY(!fx.st.run.FileChanged);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 2), 45.0);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 12), 1.0);
+    QVERIFY(!fx.st.run.fileChanged);
 }
 
 void TestInputWindow::choiceCommit() {
     Fixture fx;
     fx.st.cs = makeCase(1, 1, true);
-    fx.st.run.ResultsValid = true;
+    fx.st.run.resultsValid = true;
     InputWindow& f = fx.build(2);
     ChoiceField* t = toggle(f, 14);
     // Committing an unchanged choice changes no flag.
     t->commit();
-    QVERIFY(!fx.st.run.FileChanged);
-    QVERIFY(fx.st.run.ResultsValid);
+    QVERIFY(!fx.st.run.fileChanged);
+    QVERIFY(fx.st.run.resultsValid);
     t->setCurrentIndex(1);
-    QCOMPARE(fx.st.cs.Params.get(2, 1, 14), 2.0);
-    QVERIFY(fx.st.run.FileChanged);
-    QVERIFY(!fx.st.run.ResultsValid);
+    QCOMPARE(fx.st.cs.params.get(2, 1, 14), 2.0);
+    QVERIFY(fx.st.run.fileChanged);
+    QVERIFY(!fx.st.run.resultsValid);
     QCOMPARE(t->LastItemIndex, 1);
     // A stored choice outside the list shows no item; the first activation commits 0.
-    fx.st.cs.Params.set(2, 1, 19, 7);
-    fx.st.run.FileChanged = false;
+    fx.st.cs.params.set(2, 1, 19, 7);
+    fx.st.run.fileChanged = false;
     InputWindow& g = fx.build(2);
     QCOMPARE(toggle(g, 19)->currentIndex(), -1);
     g.activate();
-    QCOMPARE(fx.st.cs.Params.get(2, 1, 19), 0.0);
-    QVERIFY(fx.st.run.FileChanged);
+    QCOMPARE(fx.st.cs.params.get(2, 1, 19), 0.0);
+    QVERIFY(fx.st.run.fileChanged);
 }
 
 // While the error box is up, the focus it takes commits nothing.
@@ -563,23 +563,23 @@ void TestInputWindow::errorBoxBlocksReentry() {
 void TestInputWindow::missingSeries() {
     Fixture fx;
     fx.st.cs = makeCase(1, 1, false);
-    fx.st.cs.Params.set(1, 1, 8, -997); // slot 7 was never allocated
-    fx.st.run.ResultsValid = true;
+    fx.st.cs.params.set(1, 1, 8, -997); // slot 7 was never allocated
+    fx.st.run.resultsValid = true;
     InputWindow& f = fx.build(1);
     NumberField* e = edit(f, 8);
     QCOMPARE(e->text(), QString("Error"));
     // Leaving it untouched keeps the marker and asks nothing.
     QVERIFY(e->commit());
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 8), -997.0);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 8), -997.0);
     QVERIFY(fx.hooks.boxes.empty());
     QVERIFY(inputTableText(f.renderTable()).contains("% standard deviation of load\tError\t%\r"));
     // A value typed in replaces it.
     e->setText("12");
     e->setModified(true);
     QVERIFY(e->commit());
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 8), 12.0);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 8), 12.0);
     QVERIFY(!e->MissingSeries);
-    QVERIFY(fx.st.run.FileChanged);
+    QVERIFY(fx.st.run.fileChanged);
 }
 
 void TestInputWindow::keys() {
@@ -613,13 +613,13 @@ void TestInputWindow::keys() {
 void TestInputWindow::unitConversion() {
     Fixture fx;
     fx.st.cs = makeCase(1, 1, false);
-    fx.st.cs.Params.set(1, 1, 2, 20.0);
+    fx.st.cs.params.set(1, 1, 2, 20.0);
     // A temperature row given per month keeps its temperatures through a switch.
     MonthArray a{};
     a[0] = ownerKey(1, 1, 4);
     for (int m = 1; m <= 12; ++m) a[static_cast<std::size_t>(m)] = 10 + m;
-    fx.st.cs.MonthlySeries[3] = a;
-    fx.st.cs.Params.set(1, 1, 4, -993);
+    fx.st.cs.monthlySeries[3] = a;
+    fx.st.cs.params.set(1, 1, 4, -993);
     InputWindow& f = fx.build(1);
     QCOMPARE(edit(f, 4)->text(), QString("Monthly"));
 
@@ -629,14 +629,14 @@ void TestInputWindow::unitConversion() {
     QCOMPARE(edit(f, 2)->text(), QString("68.0"));
     QCOMPARE(edit(f, 9)->text(), QString("107.64"));
     QCOMPARE(edit(f, 3)->text(), QString("0.120"));
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 3), roundToReal48(0.12));
+    QCOMPARE(fx.st.cs.params.get(1, 1, 3), roundToReal48(0.12));
     QCOMPARE(unitText(f, 2), QString("°F"));
     QCOMPARE(unitText(f, 4), QString("°F"));
     QCOMPARE(edit(f, 4)->text(), QString("Monthly"));
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 4), -993.0);
-    QVERIFY(qAbs((*fx.st.cs.MonthlySeries[3])[1] - (11 / 0.555556 + 32)) < 1e-6);
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 0), 1.0);
-    QVERIFY(fx.st.run.FileChanged);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 4), -993.0);
+    QVERIFY(qAbs((*fx.st.cs.monthlySeries[3])[1] - (11 / 0.555556 + 32)) < 1e-6);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 0), 1.0);
+    QVERIFY(fx.st.run.fileChanged);
 
     QVERIFY(!fx.doc.setUnitSystem(Eng)); // the slice already holds English values: no second conversion
     QCOMPARE(edit(f, 2)->text(), QString("68.0"));
@@ -645,24 +645,24 @@ void TestInputWindow::unitConversion() {
     QCOMPARE(edit(f, 2)->text(), QString("20.0"));
     QCOMPARE(edit(f, 9)->text(), QString("10.00"));
     QCOMPARE(unitText(f, 9), QString("m^2"));
-    QVERIFY(qAbs(fx.st.cs.Params.get(1, 1, 2) - 20.0) < 1e-4);
-    QVERIFY(qAbs((*fx.st.cs.MonthlySeries[3])[12] - 22.0) < 1e-4);
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 0), 0.0);
+    QVERIFY(qAbs(fx.st.cs.params.get(1, 1, 2) - 20.0) < 1e-4);
+    QVERIFY(qAbs((*fx.st.cs.monthlySeries[3])[12] - 22.0) < 1e-4);
+    QCOMPARE(fx.st.cs.params.get(1, 1, 0), 0.0);
 }
 
 // A slice stored in the other unit system is converted once when its window is built.
 void TestInputWindow::unitConversionAtCreation() {
     Fixture fx;
     fx.st.cs = makeCase(1, 1, true, Eng);
-    fx.st.cs.UnitSystem = SI;
-    fx.st.cs.Params.set(1, 1, 2, 68.0);
+    fx.st.cs.unitSystem = SI;
+    fx.st.cs.params.set(1, 1, 2, 68.0);
     InputWindow& f = fx.build(1);
     QCOMPARE(edit(f, 2)->text(), QString("20.0"));
-    QCOMPARE(fx.st.cs.Params.get(1, 1, 0), 0.0);
-    QCOMPARE(fx.st.cs.Params.get(2, 1, 0), 1.0); // window 2 not built: its slice untouched
+    QCOMPARE(fx.st.cs.params.get(1, 1, 0), 0.0);
+    QCOMPARE(fx.st.cs.params.get(2, 1, 0), 1.0); // window 2 not built: its slice untouched
     InputWindow& g = fx.build(2);
     QCOMPARE(unitText(g, 1), QString("$/m^2"));
-    QCOMPARE(fx.st.cs.Params.get(2, 1, 0), 0.0);
+    QCOMPARE(fx.st.cs.params.get(2, 1, 0), 0.0);
 }
 
 // ---- Copy Window --------------------------------------------------------------------------
@@ -670,13 +670,13 @@ void TestInputWindow::unitConversionAtCreation() {
 void TestInputWindow::copyWindowText() {
     Fixture fx;
     fx.st.cs = makeCase(1, 2, true);
-    fx.st.loc.CityName.assignUtf8("Madison, WI");
+    fx.st.loc.cityName.assignUtf8("Madison, WI");
     MonthArray a{};
     a[0] = ownerKey(1, 1, 8);
     for (int m = 1; m <= 12; ++m) a[static_cast<std::size_t>(m)] = m;
-    fx.st.cs.MonthlySeries[1] = a;
-    fx.st.cs.Params.set(1, 1, 8, -991);
-    fx.st.cs.Params.set(1, 1, 12, 2); // NS
+    fx.st.cs.monthlySeries[1] = a;
+    fx.st.cs.params.set(1, 1, 8, -991);
+    fx.st.cs.params.set(1, 1, 12, 2); // NS
     InputWindow& f = fx.build(1);
     f.copyWindow();
     const std::string expected1 =
@@ -702,9 +702,9 @@ void TestInputWindow::copyWindowText() {
     QCOMPARE(fx.hooks.clipboard, expected1);
 
     // Economics: the rows a choice hides are left out; a schedule prints its ten values.
-    fx.st.cs.Params.set(2, 1, 14, 2); // no rebates
-    fx.st.cs.Params.set(2, 1, 20, -1008);
-    for (int k = 1; k <= 10; ++k) fx.st.cs.SpecialSeries[3][static_cast<std::size_t>(k)] = 10 * k;
+    fx.st.cs.params.set(2, 1, 14, 2); // no rebates
+    fx.st.cs.params.set(2, 1, 20, -1008);
+    for (int k = 1; k <= 10; ++k) fx.st.cs.specialSeries[3][static_cast<std::size_t>(k)] = 10 * k;
     InputWindow& g = fx.build(2);
     g.copyWindow();
     const std::string expected2 = "Economics Parameters\r\n"

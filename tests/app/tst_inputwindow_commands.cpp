@@ -45,8 +45,8 @@ void ensureResultsWindows(MainWindow& f) {
 
 using pvz::test::inputWindow;
 using pvz::test::typeInto;
-NumberField* field(int W, int i) {
-    return pvz::test::inputField(W, i);
+NumberField* field(int window, int i) {
+    return pvz::test::inputField(window, i);
 }
 bool resultsShown(int n) {
     ChildWindow* w = windowTable()[static_cast<std::size_t>(n)];
@@ -79,9 +79,9 @@ std::vector<double> reportNumbers(const std::string& report) {
     return out;
 }
 
-QStringList fieldTexts(int W) {
+QStringList fieldTexts(int window) {
     QStringList r;
-    InputWindow* f = inputWindow(W);
+    InputWindow* f = inputWindow(window);
     for (int i = 1; i <= f->rowCount(); ++i) {
         const InputRow& it = f->Rows[static_cast<std::size_t>(i)];
         r << (it.Kind == ChoiceRow ? it.Choice->currentText() : it.Field->text()) + " " + it.Unit->text();
@@ -139,14 +139,14 @@ void TestCaseCommands::flagsAfterEachCommand() {
     MainWindow& f = startWith(s, pvz::testfix::frameCase(1, true));
     run(f, "actionCalculate");
     QVERIFY(AppSession::messages().empty());
-    QVERIFY(state().run.ResultsValid);
-    QVERIFY(!state().run.FileChanged);
+    QVERIFY(state().run.resultsValid);
+    QVERIFY(!state().run.fileChanged);
     QVERIFY(resultsShown(3) && resultsShown(4));
 
     f.action(item)->trigger();
     QVERIFY(AppSession::messages().empty());
-    QCOMPARE(state().run.FileChanged, fileChanged);
-    QCOMPARE(state().run.ResultsValid, resultsValid);
+    QCOMPARE(state().run.fileChanged, fileChanged);
+    QCOMPARE(state().run.resultsValid, resultsValid);
     QCOMPARE(resultsShown(3), shown);
     QCOMPARE(resultsShown(4), shown);
     QVERIFY(inputWindow(1));
@@ -156,12 +156,12 @@ void TestCaseCommands::editedFieldInvalidatesResults() {
     AppSession s;
     MainWindow& f = startWith(s, pvz::testfix::frameCase(1, false));
     run(f, "actionCalculate");
-    QVERIFY(state().run.ResultsValid);
+    QVERIFY(state().run.resultsValid);
     QVERIFY(!resultsShown(4)); // economics off: its window stays hidden
     field(1, 2)->setText("47");
     QVERIFY(commitFocusedField() && field(1, 2)->commit());
-    QVERIFY(state().run.FileChanged);
-    QVERIFY(!state().run.ResultsValid);
+    QVERIFY(state().run.fileChanged);
+    QVERIFY(!state().run.resultsValid);
     QVERIFY(!resultsShown(3));
 }
 
@@ -178,7 +178,7 @@ void TestCaseCommands::systemKindShowsItsOwnSlice() {
     QCOMPARE(inputWindow(1)->rowCount(), 10 + 3);
     QCOMPARE(field(1, 2)->text(), QString("45.0"));
     QCOMPARE(field(1, 9)->text(), QString("100.0"));
-    QCOMPARE(state().cs.WindowType[1], std::int16_t(2));
+    QCOMPARE(state().cs.windowType[1], std::int16_t(2));
     QCOMPARE(appWindows().LastInputWindow.data(), static_cast<ChildWindow*>(inputWindow(1)));
 
     run(f, "actionUtilityInterface");
@@ -187,11 +187,11 @@ void TestCaseCommands::systemKindShowsItsOwnSlice() {
 
     run(f, "actionStandAlone");
     QCOMPARE(inputWindow(1)->title(), QString("Stand-Alone System"));
-    QCOMPARE(state().cs.WindowType[1], std::int16_t(3));
+    QCOMPARE(state().cs.windowType[1], std::int16_t(3));
     // Calculate uses the kind of window 1.
     run(f, "actionCalculate");
-    QCOMPARE(state().calc.SystemType, std::int16_t(3));
-    QVERIFY(state().run.ResultsValid);
+    QCOMPARE(state().calc.systemType, std::int16_t(3));
+    QVERIFY(state().run.resultsValid);
 }
 
 // The array rows of every kind share the items after the system rows.
@@ -199,7 +199,7 @@ void TestCaseCommands::arrayKindKeepsSharedItems() {
     AppSession s;
     MainWindow& f = startWith(s, pvz::testfix::frameCase(1, true));
     run(f, "actionCPCArray");
-    QCOMPARE(state().cs.ArrayKind, std::int16_t(2));
+    QCOMPARE(state().cs.arrayKind, std::int16_t(2));
     QCOMPARE(inputWindow(1)->rowCount(), 8 + 6);
     QCOMPARE(inputWindow(1)->Rows[12].Kind, int(ChoiceRow));
     QCOMPARE(field(1, 9)->text(), QString("20.00")); // the area, as for the flat-plate array
@@ -216,17 +216,17 @@ void TestCaseCommands::economicsOffAndOn() {
     QVERIFY(field(2, 1)->commit());
     run(f, "actionEconomicsOff");
     QVERIFY(!inputWindow(2));
-    QCOMPARE(state().cs.WindowType[2], std::int16_t(0));
+    QCOMPARE(state().cs.windowType[2], std::int16_t(0));
     run(f, "actionCalculate");
-    QVERIFY(state().run.ResultsValid);
+    QVERIFY(state().run.resultsValid);
     QVERIFY(resultsShown(3));
     QVERIFY(!resultsShown(4));
-    state().run.FileChanged = false;
+    state().run.fileChanged = false;
     run(f, "actionEconomicsOn");
     QVERIFY(inputWindow(2));
     QCOMPARE(field(2, 1)->text(), QString("650"));
-    QCOMPARE(state().cs.WindowType[2], std::int16_t(1));
-    QVERIFY(state().run.FileChanged);
+    QCOMPARE(state().cs.windowType[2], std::int16_t(1));
+    QVERIFY(state().run.fileChanged);
     QCOMPARE(f.mdiArea()->activeSubWindow(), static_cast<QMdiSubWindow*>(inputWindow(2)));
 }
 
@@ -239,42 +239,42 @@ void TestCaseCommands::unitSwitchThereAndBack() {
     MonthArray a{};
     a[0] = ownerKey(1, 1, 4);
     for (int m = 1; m <= 12; ++m) a[static_cast<std::size_t>(m)] = 20 + m;
-    cs.MonthlySeries[2] = a;
-    cs.Params.set(1, 1, 4, -992);
+    cs.monthlySeries[2] = a;
+    cs.params.set(1, 1, 4, -992);
     MainWindow& f = startWith(s, cs);
     run(f, "actionCalculate");
     QVERIFY(AppSession::messages().empty());
     const std::string before = formatCalcReport(state(), true);
     const QStringList texts1 = fieldTexts(1), texts2 = fieldTexts(2);
     const CaseData stored = state().cs;
-    const double lat = state().loc.CityData.Latitude;
-    state().cs.SpecialSeries[3][4] = 7.5;
+    const double lat = state().loc.weather.latitude;
+    state().cs.specialSeries[3][4] = 7.5;
 
     run(f, "actionEnglishUnits");
     // The load (W) and the special series are not converted.
-    QVERIFY(state().cs.Load == stored.Load);
-    QCOMPARE(state().cs.SpecialSeries[3][4], 7.5);
-    QCOMPARE(state().cs.UnitSystem, Eng);
+    QVERIFY(state().cs.load == stored.load);
+    QCOMPARE(state().cs.specialSeries[3][4], 7.5);
+    QCOMPARE(state().cs.unitSystem, Eng);
     QCOMPARE(field(1, 2)->text(), QString("113.0"));  // 45 C
     QCOMPARE(field(1, 9)->text(), QString("215.29")); // 20 m^2
     QCOMPARE(field(2, 1)->text(), QString("46"));     // 500 $/m^2
     QCOMPARE(field(1, 4)->text(), QString("Monthly"));
-    QVERIFY(std::fabs((*state().cs.MonthlySeries[2])[1] - (21 / 0.555556 + 32)) < 1e-6);
+    QVERIFY(std::fabs((*state().cs.monthlySeries[2])[1] - (21 / 0.555556 + 32)) < 1e-6);
     run(f, "actionCalculate");
     QVERIFY(AppSession::messages().empty());
 
     run(f, "actionSIUnits");
     QCOMPARE(fieldTexts(1), texts1);
     QCOMPARE(fieldTexts(2), texts2);
-    for (int W = 1; W <= 2; ++W)
+    for (int window = 1; window <= 2; ++window)
         for (int i = 0; i <= 30; ++i) {
-            const double x = stored.Params.get(W, 1, i), y = state().cs.Params.get(W, 1, i);
+            const double x = stored.params.get(window, 1, i), y = state().cs.params.get(window, 1, i);
             QVERIFY2(std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(x)),
-                     qPrintable(QString("%1 %2").arg(W).arg(i)));
+                     qPrintable(QString("%1 %2").arg(window).arg(i)));
         }
     for (int m = 1; m <= 12; ++m)
-        QVERIFY(std::fabs((*state().cs.MonthlySeries[2])[static_cast<std::size_t>(m)] - (20 + m)) < 1e-4);
-    QCOMPARE(state().loc.CityData.Latitude, lat);
+        QVERIFY(std::fabs((*state().cs.monthlySeries[2])[static_cast<std::size_t>(m)] - (20 + m)) < 1e-4);
+    QCOMPARE(state().loc.weather.latitude, lat);
     run(f, "actionCalculate");
     const auto x = reportNumbers(before), y = reportNumbers(formatCalcReport(state(), true));
     QCOMPARE(x.size(), y.size());
@@ -291,12 +291,12 @@ void TestCaseCommands::unitSwitchCommitsFirst() {
     pvz::test::focusInputField(f, 1, 2);
     typeInto(field(1, 2), "x");
     run(f, "actionEnglishUnits");
-    QCOMPARE(state().cs.UnitSystem, SI);
+    QCOMPARE(state().cs.unitSystem, SI);
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
     QCOMPARE(AppSession::messages()[0].text, QString("Illegal characters have been entered."));
     typeInto(field(1, 2), "50");
     run(f, "actionEnglishUnits");
-    QCOMPARE(state().cs.UnitSystem, Eng);
+    QCOMPARE(state().cs.unitSystem, Eng);
     QCOMPARE(field(1, 2)->text(), QString("122.0"));
 }
 
@@ -304,16 +304,16 @@ void TestCaseCommands::unitSwitchCommitsFirst() {
 void TestCaseCommands::unitSwitchAllOrNothing() {
     AppSession s;
     CaseData cs = pvz::testfix::frameCase(1, true);
-    cs.Params.set(1, 1, 9, 1.6e37); // m^2: the value in ft^2 is beyond the format
+    cs.params.set(1, 1, 9, 1.6e37); // m^2: the value in ft^2 is beyond the format
     MainWindow& f = startWith(s, cs);
     const CaseData before = state().cs;
     run(f, "actionEnglishUnits");
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
     QVERIFY2(AppSession::messages()[0].text.contains("Array area"),
              qPrintable(AppSession::messages()[0].text));
-    QCOMPARE(state().cs.UnitSystem, SI);
-    QVERIFY(state().cs.Params == before.Params);
-    QVERIFY(!state().run.FileChanged);
+    QCOMPARE(state().cs.unitSystem, SI);
+    QVERIFY(state().cs.params == before.params);
+    QVERIFY(!state().run.fileChanged);
     QCOMPARE(field(1, 2)->text(), QString("45.0"));
     QCOMPARE(inputWindow(1)->Rows[2].Unit->text(), QString("°C"));
 }
@@ -322,7 +322,7 @@ void TestCaseCommands::calculateCommitsFocusedField() {
     AppSession s;
     MainWindow& f = startWith(s, pvz::testfix::frameCase(1, true));
     run(f, "actionCalculate");
-    QVERIFY(state().run.ResultsValid);
+    QVERIFY(state().run.resultsValid);
     AppSession::clearRequests();
 
     pvz::test::focusInputField(f, 1, 3);
@@ -331,15 +331,15 @@ void TestCaseCommands::calculateCommitsFocusedField() {
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
     QCOMPARE(AppSession::messages()[0].text, QString("This parameter must be >= 0.000 and <= 1.000"));
     QCOMPARE(AppSession::messages()[0].title, QString("Error"));
-    QCOMPARE(state().cs.Params.get(1, 1, 3), roundToReal48(0.12));
-    QVERIFY(state().run.ResultsValid); // the old results stay, since nothing was stored
+    QCOMPARE(state().cs.params.get(1, 1, 3), roundToReal48(0.12));
+    QVERIFY(state().run.resultsValid); // the old results stay, since nothing was stored
     AppSession::clearRequests();
 
     typeInto(field(1, 3), "0.2");
     QTest::keyClick(field(1, 3), Qt::Key_F2);
     QVERIFY(AppSession::messages().empty());
-    QCOMPARE(state().cs.Params.get(1, 1, 3), roundToReal48(0.2));
-    QVERIFY(state().run.ResultsValid);
+    QCOMPARE(state().cs.params.get(1, 1, 3), roundToReal48(0.2));
+    QVERIFY(state().run.resultsValid);
     QVERIFY(resultsShown(3) && resultsShown(4));
     // The results are those of the value on screen.
     AppState ref;
@@ -354,7 +354,7 @@ void TestCaseCommands::calculateCommitsFocusedField() {
 void TestCaseCommands::calculateReportsMissingSeries() {
     AppSession s;
     CaseData cs = pvz::testfix::frameCase(1, false);
-    cs.Params.set(1, 1, 8, -997); // names slot 7, which holds no series
+    cs.params.set(1, 1, 8, -997); // names slot 7, which holds no series
     MainWindow& f = startWith(s, cs);
     QCOMPARE(field(1, 8)->text(), QString(InputWindow::MissingSeriesText));
     QVERIFY(field(1, 8)->MissingSeries);
@@ -363,9 +363,9 @@ void TestCaseCommands::calculateReportsMissingSeries() {
     const auto boxes = AppSession::messages();
     QCOMPARE(boxes.size(), std::size_t(1));
     QVERIFY2(boxes[0].text.contains("% standard deviation of load"), qPrintable(boxes[0].text));
-    QVERIFY(!state().run.ResultsValid);
+    QVERIFY(!state().run.resultsValid);
     QVERIFY(!resultsShown(3) && !resultsShown(4));
-    QCOMPARE(state().cs.Params.get(1, 1, 8), -997.0);
+    QCOMPARE(state().cs.params.get(1, 1, 8), -997.0);
 }
 
 void TestCaseCommands::runMenuCommits() {
@@ -377,12 +377,12 @@ void TestCaseCommands::runMenuCommits() {
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
     QCOMPARE(AppSession::messages()[0].text, QString("This field is empty"));
     QVERIFY(field(1, 2)->HasError);
-    QCOMPARE(state().cs.Params.get(1, 1, 2), 45.0);
+    QCOMPARE(state().cs.params.get(1, 1, 2), 45.0);
     AppSession::clearRequests();
     typeInto(field(1, 2), "44");
     emit f.menu("menuRun")->aboutToShow();
     QVERIFY(AppSession::messages().empty());
-    QCOMPARE(state().cs.Params.get(1, 1, 2), 44.0);
+    QCOMPARE(state().cs.params.get(1, 1, 2), 44.0);
 }
 
 void TestCaseCommands::checkMarks() {
@@ -407,7 +407,7 @@ void TestCaseCommands::calculateMatchesCommandLine() {
     AppSession s;
     MainWindow& f = s.start();
     ensureResultsWindows(f);
-    const bool econ = state().cs.WindowType[2] == 1;
+    const bool econ = state().cs.windowType[2] == 1;
     QProcess p;
     p.start(tool, {s.path("Defaults.PVZ")});
     QVERIFY(p.waitForFinished(60000));
@@ -417,9 +417,9 @@ void TestCaseCommands::calculateMatchesCommandLine() {
     pvz::test::focusInputField(f, 1, 2);
     QTest::keyClick(field(1, 2), Qt::Key_F2);
     QVERIFY(AppSession::messages().empty());
-    QVERIFY(state().run.ResultsValid);
+    QVERIFY(state().run.resultsValid);
     QCOMPARE(QByteArray::fromStdString(formatCalcReport(state(), econ)), expected);
-    QVERIFY(!state().run.FileChanged);
+    QVERIFY(!state().run.fileChanged);
 }
 
 QTEST_MAIN(TestCaseCommands)

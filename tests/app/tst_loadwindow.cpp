@@ -32,8 +32,8 @@ LoadTable rampLoad() {
 struct LoadFixture {
     LoadFixture() {
         setUiHooks(&hooks);
-        st.cs.Load = rampLoad();
-        st.run.ResultsValid = true;
+        st.cs.load = rampLoad();
+        st.run.resultsValid = true;
         results = new ChildWindow(3);
         windowTable()[3] = results;
         results->showWindow();
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(f.form->hourField(1)->text(), QString("101"));
         QCOMPARE(f.form->hourField(24)->text(), QString("124"));
         // The hour fields show 4 significant digits.
-        f.st.cs.Load[1][5] = 1234.56789;
+        f.st.cs.load[1][5] = 1234.56789;
         f.form->fillHourFields();
         QCOMPARE(f.form->hourField(5)->text(), QString("1235"));
     }
@@ -108,15 +108,15 @@ private slots:
         f.type(13, "500");
         f.leave(13);
         const LoadTable before = rampLoad();
-        QCOMPARE(f.st.cs.Load[7][13], 500.0);
-        QVERIFY(f.st.run.FileChanged);
-        QVERIFY(!f.st.run.ResultsValid);
+        QCOMPARE(f.st.cs.load[7][13], 500.0);
+        QVERIFY(f.st.run.fileChanged);
+        QVERIFY(!f.st.run.resultsValid);
         QVERIFY(!f.results->ShownByUser);
         f.form->okClicked();
         QCOMPARE(f.form->result(), int(QDialog::Accepted));
         LoadTable expect = before;
         expect[7][13] = 500;
-        QVERIFY(f.st.cs.Load == expect);
+        QVERIFY(f.st.cs.load == expect);
     }
 
     void allTabEntrySetsEveryMonthAndOkCopiesTheRow() {
@@ -124,11 +124,11 @@ private slots:
         f.selectTab(0);
         f.type(13, "500");
         f.leave(13);
-        for (int m = 0; m <= 12; ++m) QCOMPARE(f.st.cs.Load[m][13], 500.0);
-        QCOMPARE(f.st.cs.Load[5][1], 501.0); // other hours untouched until OK
+        for (int m = 0; m <= 12; ++m) QCOMPARE(f.st.cs.load[m][13], 500.0);
+        QCOMPARE(f.st.cs.load[5][1], 501.0); // other hours untouched until OK
         f.form->okClicked();
-        for (int m = 1; m <= 12; ++m) QVERIFY(f.st.cs.Load[m] == f.st.cs.Load[0]);
-        QCOMPARE(f.st.cs.Load[5][1], 1.0);
+        for (int m = 1; m <= 12; ++m) QVERIFY(f.st.cs.load[m] == f.st.cs.load[0]);
+        QCOMPARE(f.st.cs.load[5][1], 1.0);
     }
 
     void lookingAtAllTabOverwritesNothing() {
@@ -138,9 +138,9 @@ private slots:
         f.leave(3); // visited, not changed
         f.form->okClicked();
         QCOMPARE(f.form->result(), int(QDialog::Accepted));
-        QVERIFY(f.st.cs.Load == rampLoad());
-        QVERIFY(!f.st.run.FileChanged);
-        QVERIFY(f.st.run.ResultsValid);
+        QVERIFY(f.st.cs.load == rampLoad());
+        QVERIFY(!f.st.run.fileChanged);
+        QVERIFY(f.st.run.resultsValid);
         QVERIFY(f.results->ShownByUser);
     }
 
@@ -151,12 +151,12 @@ private slots:
         f.selectTab(0);
         f.type(4, "9");
         f.leave(4);
-        QVERIFY(f.st.run.FileChanged);
+        QVERIFY(f.st.run.fileChanged);
         QTest::keyClick(f.form, Qt::Key_Escape);
         QCOMPARE(f.form->result(), int(QDialog::Rejected));
-        QVERIFY(f.st.cs.Load == rampLoad());
-        QVERIFY(!f.st.run.FileChanged); // back as it was: the case is what it was
-        QVERIFY(!f.st.run.ResultsValid);
+        QVERIFY(f.st.cs.load == rampLoad());
+        QVERIFY(!f.st.run.fileChanged); // back as it was: the case is what it was
+        QVERIFY(!f.st.run.resultsValid);
         QVERIFY(!f.results->ShownByUser);
     }
 
@@ -180,9 +180,9 @@ private slots:
         QCOMPARE(f.hooks.beeps, 1);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e));
         QCOMPARE(e->selectedText(), text);
-        QVERIFY(f.st.cs.Load == rampLoad());
-        QVERIFY(f.st.run.ResultsValid);
-        QVERIFY(!f.st.run.FileChanged);
+        QVERIFY(f.st.cs.load == rampLoad());
+        QVERIFY(f.st.run.resultsValid);
+        QVERIFY(!f.st.run.fileChanged);
         // OK does not close over the refused entry.
         f.form->okClicked();
         QVERIFY(f.form->isVisible());
@@ -190,35 +190,35 @@ private slots:
         // Leading blanks are fine.
         e->setText("  2.5e2");
         f.leave(6);
-        QCOMPARE(f.st.cs.Load[1][6], 250.0);
+        QCOMPARE(f.st.cs.load[1][6], 250.0);
     }
 
     void leavingUnchangedFieldKeepsFullPrecision() {
         LoadFixture f;
-        f.st.cs.Load[1][5] = 1234.56789;
+        f.st.cs.load[1][5] = 1234.56789;
         f.form->fillHourFields();
         f.form->hourField(5)->setFocus(Qt::TabFocusReason);
         f.leave(5);
         f.form->okClicked();
-        QCOMPARE(f.st.cs.Load[1][5], 1234.56789);
-        QVERIFY(!f.st.run.FileChanged);
-        QVERIFY(f.st.run.ResultsValid);
+        QCOMPARE(f.st.cs.load[1][5], 1234.56789);
+        QVERIFY(!f.st.run.fileChanged);
+        QVERIFY(f.st.run.resultsValid);
     }
 
     void sameValueRetypedIsNoChange() {
         LoadFixture f;
         f.type(8, "108.0");
         f.leave(8);
-        QCOMPARE(f.st.cs.Load[1][8], 108.0);
-        QVERIFY(!f.st.run.FileChanged);
-        QVERIFY(f.st.run.ResultsValid);
+        QCOMPARE(f.st.cs.load[1][8], 108.0);
+        QVERIFY(!f.st.run.fileChanged);
+        QVERIFY(f.st.run.resultsValid);
     }
 
     void tabChangeCommitsAndKeepsTheHour() {
         LoadFixture f;
         f.type(10, "77");
         f.selectTab(3); // the field keeps the focus while the tab strip changes
-        QCOMPARE(f.st.cs.Load[1][10], 77.0);
+        QCOMPARE(f.st.cs.load[1][10], 77.0);
         QCOMPARE(f.form->im, 3);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->hourField(10)));
         QCOMPARE(f.form->hourField(10)->text(), QString("310"));
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(f.form->Tabs->currentIndex(), 3);
         QCOMPARE(f.form->im, 3);
         QCOMPARE(f.hooks.beeps, 1);
-        QCOMPARE(f.st.cs.Load[3][10], 310.0);
+        QCOMPARE(f.st.cs.load[3][10], 310.0);
     }
 
     void reopensOnTheLastTab() {
@@ -247,7 +247,7 @@ private slots:
     void menuChangeViewShowsTheWindow() {
         AppSession s;
         s.start();
-        state().cs.Load = rampLoad();
+        state().cs.load = rampLoad();
         LoadWindow* seen = nullptr;
         QString firstField;
         Dialogs::setNextDialogHandler([&](QDialog& d) {
@@ -268,21 +268,21 @@ private slots:
         std::string error;
         const QString good = s.path("good.ELD");
         QVERIFY(saveLoadFile(file, good.toStdString(), error));
-        state().run.ResultsValid = true;
-        state().run.FileChanged = false;
+        state().run.resultsValid = true;
+        state().run.fileChanged = false;
 
         // Cancelled: nothing.
         Dialogs::setNextFileName(QString());
         s.frame().action("actionOpenLoadFile")->trigger();
-        QVERIFY(state().run.ResultsValid);
+        QVERIFY(state().run.resultsValid);
 
         Dialogs::setNextFileName(good);
         s.frame().action("actionOpenLoadFile")->trigger();
         QCOMPARE(s.requests().front().title, QString("Open Load File"));
         QVERIFY(s.requests().front().filter.contains("PV Zorven Load Files (*.ELD"));
-        QVERIFY(!loadHoursDiffer(state().cs.Load, file));
-        QVERIFY(state().run.FileChanged);
-        QVERIFY(!state().run.ResultsValid);
+        QVERIFY(!loadHoursDiffer(state().cs.load, file));
+        QVERIFY(state().run.fileChanged);
+        QVERIFY(!state().run.resultsValid);
 
         // A faulty file: a message with the file and the line; nothing changes.
         QFile bad(s.path("bad.ELD"));
@@ -291,8 +291,8 @@ private slots:
         text.replace(text.indexOf("Mar\t") + 4, 23, "oops");
         bad.write(text);
         bad.close();
-        state().run.FileChanged = false;
-        state().run.ResultsValid = true;
+        state().run.fileChanged = false;
+        state().run.resultsValid = true;
         Dialogs::reset();
         Dialogs::setNextFileName(s.path("bad.ELD"));
         s.frame().action("actionOpenLoadFile")->trigger();
@@ -301,15 +301,15 @@ private slots:
         QVERIFY(boxes[0].text.contains(s.path("bad.ELD")));
         QVERIFY(boxes[0].text.contains("line 4"));
         QVERIFY(boxes[0].text.contains("\"oops\""));
-        QVERIFY(!loadHoursDiffer(state().cs.Load, file));
-        QVERIFY(!state().run.FileChanged);
-        QVERIFY(state().run.ResultsValid);
+        QVERIFY(!loadHoursDiffer(state().cs.load, file));
+        QVERIFY(!state().run.fileChanged);
+        QVERIFY(state().run.resultsValid);
     }
 
     void menuSaveLoadFileWithLongPath() {
         AppSession s;
         s.start();
-        state().cs.Load = rampLoad();
+        state().cs.load = rampLoad();
         QString dir = s.programDir();
         for (int i = 0; i < 6; ++i) dir += QString(50, QChar('a' + i)) + '/';
         QVERIFY(QDir().mkpath(dir));

@@ -190,9 +190,9 @@ void TestMainWindow::startWithoutArgument() {
     QCOMPARE(f.fileName(), s.path("Defaults.PVZ"));
     QCOMPARE(f.defaultFileName(), s.path("Defaults.PVZ"));
     QCOMPARE(f.action("actionSave")->text(), QString("Save"));
-    QCOMPARE(QString::fromStdString(state().ProgramDir), s.programDir());
-    QVERIFY(state().cs.WindowType[1] >= 1);
-    QVERIFY(!state().run.ResultsValid);
+    QCOMPARE(QString::fromStdString(state().programDir), s.programDir());
+    QVERIFY(state().cs.windowType[1] >= 1);
+    QVERIFY(!state().run.resultsValid);
     QVERIFY(!appWindows().SettingUp);
     QVERIFY(f.isVisible());
     // The start-up builds no window the user has not asked for: dialogs and the plot window are
@@ -218,8 +218,8 @@ void TestMainWindow::startWithGivenFileSplitAtBlanks() {
     MainWindow& f = s.start(parts);
     QVERIFY(AppSession::messages().empty());
     QCOMPARE(f.fileName(), file);
-    QCOMPARE(state().cs.WindowType[1], std::int16_t{2});
-    QCOMPARE(state().cs.WindowType[2], std::int16_t{1});
+    QCOMPARE(state().cs.windowType[1], std::int16_t{2});
+    QCOMPARE(state().cs.windowType[2], std::int16_t{1});
     QCOMPARE(f.action("actionSave")->text(), QString("Save"));
 }
 
@@ -278,7 +278,7 @@ void TestMainWindow::startFallbacks() {
     QVERIFY(msgs.back().text.contains(defaults == "good" ? "Defaults.PVZ" : "built-in"));
     // The program runs on normally with the default case's name.
     QCOMPARE(f.fileName(), s.path("Defaults.PVZ"));
-    QCOMPARE(static_cast<int>(state().cs.WindowType[1]), systemKind);
+    QCOMPARE(static_cast<int>(state().cs.windowType[1]), systemKind);
     QVERIFY(!appWindows().SettingUp);
     QVERIFY(f.isVisible());
     QCOMPARE(f.action("actionSave")->text(), QString("Save"));

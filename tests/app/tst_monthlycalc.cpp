@@ -35,8 +35,8 @@ bool sameMonth(const Hourly& a, const Hourly& b, int m) {
     return true;
 }
 
-InputWindow* inputWindow(int W) {
-    return qobject_cast<InputWindow*>(windowTable()[W].data());
+InputWindow* inputWindow(int window) {
+    return qobject_cast<InputWindow*>(windowTable()[window].data());
 }
 
 } // namespace
@@ -49,7 +49,7 @@ class TestMonthlyCalc : public QObject {
 
     void calculate() {
         app->action("actionCalculate")->trigger();
-        QVERIFY(state().run.ResultsValid);
+        QVERIFY(state().run.resultsValid);
     }
 
 private slots:
@@ -66,7 +66,7 @@ private slots:
 
     void seriesAndLoadReachTheCalculation() {
         calculate();
-        const Hourly baseline = state().perf.HourlyResults;
+        const Hourly baseline = state().perf.hourly;
 
         // July's array efficiency given its own value through the Edit menu's Monthly.
         NumberField* eff = inputWindow(1)->Rows[3].Field;
@@ -80,25 +80,25 @@ private slots:
         });
         app->action("actionMonthly")->trigger();
         QCOMPARE(eff->text(), QString("Monthly"));
-        QVERIFY(!state().run.ResultsValid);
+        QVERIFY(!state().run.resultsValid);
         QVERIFY(!windowTable()[3]->ShownByUser);
         calculate();
-        const Hourly withSeries = state().perf.HourlyResults;
-        QCOMPARE(state().cs.Params.get(1, 1, 3), -990.0 - eff->SeriesNo); // the marker is back after the run
+        const Hourly withSeries = state().perf.hourly;
+        QCOMPARE(state().cs.params.get(1, 1, 3), -990.0 - eff->SeriesNo); // the marker is back after the run
         for (int m = 1; m <= 12; ++m) QCOMPARE(sameMonth(withSeries, baseline, m), m != 7);
 
         // July as if the parameter were 0.095 all year.
         auto ref = std::make_unique<AppState>(state());
-        ref->cs.Params.set(1, 1, 3, 0.095);
-        for (auto& s : ref->cs.MonthlySeries) s.reset();
+        ref->cs.params.set(1, 1, 3, 0.095);
+        for (auto& s : ref->cs.monthlySeries) s.reset();
         prepareCaseForCalculation(*ref);
         std::string error;
         QVERIFY2(runPerformanceCalculation(*ref, error), error.c_str());
-        QVERIFY(sameMonth(withSeries, ref->perf.HourlyResults, 7));
-        QVERIFY(!sameMonth(withSeries, ref->perf.HourlyResults, 6));
+        QVERIFY(sameMonth(withSeries, ref->perf.hourly, 7));
+        QVERIFY(!sameMonth(withSeries, ref->perf.hourly, 6));
 
         // July's load at hour 13 raised through the load window.
-        const double oldLoad = state().cs.Load[7][13];
+        const double oldLoad = state().cs.load[7][13];
         Dialogs::setNextDialogHandler([](QDialog& d) {
             auto& form = dynamic_cast<LoadWindow&>(d);
             form.Tabs->setCurrentIndex(7);
@@ -108,11 +108,11 @@ private slots:
             return form.result();
         });
         app->action("actionChangeViewLoad")->trigger();
-        QCOMPARE(state().cs.Load[7][13], 5000.0);
-        QVERIFY(!state().run.ResultsValid);
-        QVERIFY(state().run.FileChanged);
+        QCOMPARE(state().cs.load[7][13], 5000.0);
+        QVERIFY(!state().run.resultsValid);
+        QVERIFY(state().run.fileChanged);
         calculate();
-        const Hourly withLoad = state().perf.HourlyResults;
+        const Hourly withLoad = state().perf.hourly;
         for (int m = 1; m <= 12; ++m) QCOMPARE(sameMonth(withLoad, withSeries, m), m != 7);
         QVERIFY(oldLoad > 0);
         QCOMPARE(withLoad[7][13][3] / 5000.0, withSeries[7][13][3] / oldLoad);
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         const std::string printed = p.readAllStandardOutput().toStdString();
-        const bool econ = state().cs.WindowType[2] == 1;
+        const bool econ = state().cs.windowType[2] == 1;
         QCOMPARE(printed, formatCalcReport(state(), econ));
     }
 };

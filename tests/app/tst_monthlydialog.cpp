@@ -46,7 +46,7 @@ struct Fixture {
         appWindows() = AppWindows{};
         setUiHooks(&hooks);
         st.cs = cs;
-        st.run.ResultsValid = true;
+        st.run.resultsValid = true;
         main.setCentralWidget(area);
         main.resize(900, 900);
         makeResultsWindowsFollow(doc, &main);
@@ -67,10 +67,10 @@ struct Fixture {
     void build() {
         w2.reset();
         w1.reset();
-        for (int W : {1, 2}) test::openInputWindow(W == 1 ? w1 : w2, doc, area, W);
+        for (int window : {1, 2}) test::openInputWindow(window == 1 ? w1 : w2, doc, area, window);
     }
-    NumberField* field(int W, int item) {
-        return (W == 1 ? w1 : w2)->Rows[static_cast<std::size_t>(item)].Field;
+    NumberField* field(int window, int item) {
+        return (window == 1 ? w1 : w2)->Rows[static_cast<std::size_t>(item)].Field;
     }
     // Opens the dialog for a field as the opener does, without running it modally.
     bool open(NumberField* f) {
@@ -83,15 +83,15 @@ struct Fixture {
         for (int i = 1; i <= 12; ++i) setRow(i, QString::number(base + i));
     }
     void takeFlags() {
-        st.run.FileChanged = false;
-        st.run.ResultsValid = true;
+        st.run.fileChanged = false;
+        st.run.resultsValid = true;
         results->showWindow();
     }
     void fillOtherOwners(int free) {
         for (int k = 1; k <= NumMonthlySlots; ++k) {
-            st.cs.MonthlySeries[k].emplace();
-            st.cs.MonthlySeries[k]->fill(0);
-            (*st.cs.MonthlySeries[k])[0] = k == free ? -1 : 2200 + k;
+            st.cs.monthlySeries[k].emplace();
+            st.cs.monthlySeries[k]->fill(0);
+            (*st.cs.monthlySeries[k])[0] = k == free ? -1 : 2200 + k;
         }
     }
 };
@@ -111,13 +111,13 @@ private slots:
         QCOMPARE(f.dlg->ValueLabels[1]->text(), QString("Jan"));
         QCOMPARE(f.dlg->ValueLabels[12]->text(), QString("Dec"));
         for (int i = 1; i <= 12; ++i) QCOMPARE(f.row(i), QString("0.120"));
-        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.MonthlySeries[k]); // nothing taken yet
+        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.monthlySeries[k]); // nothing taken yet
 
         // Cancel leaves the field as it was.
         f.dlg->reject();
         QCOMPARE(eff->SeriesNo, 0);
         QVERIFY(!eff->IsMonthly);
-        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.MonthlySeries[k]);
+        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.monthlySeries[k]);
 
         QVERIFY(f.open(eff));
         for (int i = 1; i <= 12; ++i) f.setRow(i, QString::number(0.1 + i / 100.0));
@@ -126,12 +126,12 @@ private slots:
         QCOMPARE(eff->text(), QString("Monthly"));
         QVERIFY(eff->IsMonthly);
         QCOMPARE(eff->SeriesNo, 1);
-        QCOMPARE(f.st.cs.Params.get(1, 1, 3), -991.0);
-        QCOMPARE((*f.st.cs.MonthlySeries[1])[0], 1103.0);
-        QCOMPARE((*f.st.cs.MonthlySeries[1])[7], roundToReal48(0.17));
+        QCOMPARE(f.st.cs.params.get(1, 1, 3), -991.0);
+        QCOMPARE((*f.st.cs.monthlySeries[1])[0], 1103.0);
+        QCOMPARE((*f.st.cs.monthlySeries[1])[7], roundToReal48(0.17));
         // A change of the case like any other.
-        QVERIFY(f.st.run.FileChanged);
-        QVERIFY(!f.st.run.ResultsValid);
+        QVERIFY(f.st.run.fileChanged);
+        QVERIFY(!f.st.run.resultsValid);
         QVERIFY(!f.results->ShownByUser);
 
         // Opened again: its own values, no second slot.
@@ -140,9 +140,9 @@ private slots:
         QCOMPARE(f.row(7), QString("0.170"));
         f.dlg->okClicked();
         QCOMPARE(eff->SeriesNo, 1);
-        QVERIFY(!f.st.cs.MonthlySeries[2]);
-        QVERIFY(!f.st.run.FileChanged); // nothing differs
-        QVERIFY(f.st.run.ResultsValid);
+        QVERIFY(!f.st.cs.monthlySeries[2]);
+        QVERIFY(!f.st.run.fileChanged); // nothing differs
+        QVERIFY(f.st.run.resultsValid);
     }
 
     void constantReleasesTheSlotForTheNextField() {
@@ -164,35 +164,35 @@ private slots:
         QCOMPARE(eff->text(), QString(" 0.25"));
         QVERIFY(!eff->IsMonthly);
         QCOMPARE(eff->SeriesNo, 0);
-        QCOMPARE(f.st.cs.Params.get(1, 1, 3), roundToReal48(0.25));
-        QCOMPARE((*f.st.cs.MonthlySeries[1])[0], -1.0);
-        QVERIFY(f.st.run.FileChanged);
+        QCOMPARE(f.st.cs.params.get(1, 1, 3), roundToReal48(0.25));
+        QCOMPARE((*f.st.cs.monthlySeries[1])[0], -1.0);
+        QVERIFY(f.st.run.fileChanged);
 
         // Another parameter takes the released slot.
         QVERIFY(f.open(sdev));
         f.setMonths(10);
         f.dlg->okClicked();
         QCOMPARE(sdev->SeriesNo, 1);
-        QCOMPARE((*f.st.cs.MonthlySeries[1])[0], 1108.0);
-        QCOMPARE(f.st.cs.Params.get(1, 1, 8), -991.0);
-        QVERIFY(!f.st.cs.MonthlySeries[2]);
+        QCOMPARE((*f.st.cs.monthlySeries[1])[0], 1108.0);
+        QCOMPARE(f.st.cs.params.get(1, 1, 8), -991.0);
+        QVERIFY(!f.st.cs.monthlySeries[2]);
     }
 
     void twoSlotsOfOneOwner() {
         CaseData cs = makeCase();
         for (int k : {2, 4}) {
-            cs.MonthlySeries[k].emplace();
-            cs.MonthlySeries[k]->fill(0.1);
-            (*cs.MonthlySeries[k])[0] = 1103;
+            cs.monthlySeries[k].emplace();
+            cs.monthlySeries[k]->fill(0.1);
+            (*cs.monthlySeries[k])[0] = 1103;
         }
-        cs.Params.set(1, 1, 3, -994.0);
+        cs.params.set(1, 1, 3, -994.0);
         Fixture f(cs);
         NumberField* eff = f.field(1, 3);
         QCOMPARE(eff->SeriesNo, 4);
         QVERIFY(f.open(eff));
         f.dlg->okClicked();
-        QCOMPARE((*f.st.cs.MonthlySeries[2])[0], -1.0);
-        QCOMPARE((*f.st.cs.MonthlySeries[4])[0], 1103.0);
+        QCOMPARE((*f.st.cs.monthlySeries[2])[0], -1.0);
+        QCOMPARE((*f.st.cs.monthlySeries[4])[0], 1103.0);
     }
 
     void depreciationSchedule() {
@@ -209,16 +209,16 @@ private slots:
         f.dlg->okClicked();
         QCOMPARE(dep->text(), QString("Schedule"));
         QCOMPARE(dep->SeriesNo, 18);
-        QCOMPARE(f.st.cs.Params.get(2, 1, 20), -1008.0);
-        QCOMPARE(f.st.cs.SpecialSeries[3][10], 20.0);
-        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.MonthlySeries[k]);
+        QCOMPARE(f.st.cs.params.get(2, 1, 20), -1008.0);
+        QCOMPARE(f.st.cs.specialSeries[3][10], 20.0);
+        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.monthlySeries[k]);
 
         QVERIFY(f.open(dep));
         QCOMPARE(f.row(4), QString("8")); // no decimals on this row
         f.setRow(1, "7");
         f.dlg->constantClicked();
-        QCOMPARE(f.st.cs.Params.get(2, 1, 20), 7.0);
-        QCOMPARE(f.st.cs.SpecialSeries[3][10], 20.0);
+        QCOMPARE(f.st.cs.params.get(2, 1, 20), 7.0);
+        QCOMPARE(f.st.cs.specialSeries[3][10], 20.0);
         QCOMPARE(dep->text(), QString("7"));
     }
 
@@ -230,7 +230,7 @@ private slots:
         f.setMonths(20);
         f.dlg->okClicked();
         QCOMPARE(sdev->SeriesNo, 16);
-        QCOMPARE(f.st.cs.Params.get(1, 1, 8), -1006.0);
+        QCOMPARE(f.st.cs.params.get(1, 1, 8), -1006.0);
         QCOMPARE(sdev->text(), QString("Monthly"));
         QVERIFY(f.open(sdev));
         QCOMPARE(f.dlg->N, 12);
@@ -267,8 +267,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.dlg->ValueFields[5]));
         QCOMPARE(f.dlg->ValueFields[5]->selectedText(), text);
         QCOMPARE(eff->SeriesNo, 0);
-        QCOMPARE(f.st.cs.Params.get(1, 1, 3), roundToReal48(0.12));
-        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.MonthlySeries[k]);
+        QCOMPARE(f.st.cs.params.get(1, 1, 3), roundToReal48(0.12));
+        for (int k = 1; k <= NumMonthlySlots; ++k) QVERIFY(!f.st.cs.monthlySeries[k]);
 
         // Constant checks its row the same way.
         f.setRow(1, text);
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(f.dlg->isVisible());
         QCOMPARE(f.hooks.boxes.size(), size_t(2));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.dlg->ValueFields[1]));
-        QCOMPARE(f.st.cs.Params.get(1, 1, 3), roundToReal48(0.12));
+        QCOMPARE(f.st.cs.params.get(1, 1, 3), roundToReal48(0.12));
         f.dlg->hide();
     }
 
@@ -289,12 +289,12 @@ private slots:
         f.setRow(1, "-1000");
         f.dlg->constantClicked();
         QCOMPARE(f.hooks.boxes.size(), size_t(1));
-        QCOMPARE(f.st.cs.Params.get(1, 1, 2), 45.0);
+        QCOMPARE(f.st.cs.params.get(1, 1, 2), 45.0);
         // As a monthly value it is fine.
         f.setMonths(-1010);
         f.dlg->okClicked();
         QCOMPARE(temp->text(), QString("Monthly"));
-        QCOMPARE((*f.st.cs.MonthlySeries[1])[1], -1009.0);
+        QCOMPARE((*f.st.cs.monthlySeries[1])[1], -1009.0);
     }
 
     void refusesToOpenWithoutAField() {
@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(sdev->text(), QString("Monthly"));
         const int k = sdev->SeriesNo;
         QVERIFY(k >= 1);
-        QCOMPARE((*state().cs.MonthlySeries[k])[2], 12.5);
+        QCOMPARE((*state().cs.monthlySeries[k])[2], 12.5);
 
         // A click on the series field opens the dialog with its values.
         QString feb;

@@ -123,7 +123,7 @@ private slots:
     void parametricPlotMakesAPlotTab() {
         app->action("actionCalculate")->trigger();
         QVERIFY(app->document().resultsValid());
-        const auto paramsBefore = state().cs.Params;
+        const auto paramsBefore = state().cs.params;
         const bool changedBefore = app->document().changed();
 
         // The dialog lists the rows in the order studyRows gives them.
@@ -158,7 +158,7 @@ private slots:
         const InputRow& area = systemWindow()->Rows[static_cast<std::size_t>(areaItem)];
         QCOMPARE(area.Lo, 10.0);
         QCOMPARE(area.Hi, 20.0);
-        QVERIFY(state().cs.Params == paramsBefore);
+        QVERIFY(state().cs.params == paramsBefore);
         QCOMPARE(app->document().changed(), changedBefore);
         QVERIFY(app->document().resultsValid());
         for (int n : {3, 4})

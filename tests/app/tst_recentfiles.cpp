@@ -89,17 +89,17 @@ void TestRecentFiles::entryOpensItsCase() {
     QVERIFY(AppSession::requests().empty());
     QCOMPARE(f.fileName(), caseFile(s, 1));
     QCOMPARE(f.action("actionSave")->text(), "Save " + caseFile(s, 1));
-    QCOMPARE(state().cs.WindowType[1], std::int16_t{2});
+    QCOMPARE(state().cs.windowType[1], std::int16_t{2});
     // Opening from the list keeps the list's order.
     QCOMPARE(f.recentFiles(), QStringList({caseFile(s, 1), caseFile(s, 2), caseFile(s, 3)}));
 
     // A changed case is offered for saving first; Cancel opens nothing.
-    state().run.FileChanged = true;
+    state().run.fileChanged = true;
     Dialogs::setNextAnswer(QMessageBox::Cancel);
     f.action("RecentFile1")->trigger();
     QCOMPARE(AppSession::messages().at(0).text, QString("Do you wish to save your current parameter file?"));
     QCOMPARE(f.fileName(), caseFile(s, 1));
-    QVERIFY(state().run.FileChanged);
+    QVERIFY(state().run.fileChanged);
 }
 
 void TestRecentFiles::missingFileIsReportedAndRemoved() {
@@ -107,9 +107,9 @@ void TestRecentFiles::missingFileIsReportedAndRemoved() {
     MainWindow& f = s.start();
     for (int i = 1; i <= 3; ++i) open(f, caseFile(s, i));
     open(f, caseFile(s, 1)); // current: case1, list case2, case3, case1
-    state().run.FileChanged = true;
-    state().run.ResultsValid = true;
-    const ParamBlock params = state().cs.Params;
+    state().run.fileChanged = true;
+    state().run.resultsValid = true;
+    const ParamBlock params = state().cs.params;
     const QString saveCaption = f.action("actionSave")->text();
     QVERIFY(QFile::remove(caseFile(s, 2)));
     const QString gone = s.path("case2.PVZ");
@@ -122,12 +122,12 @@ void TestRecentFiles::missingFileIsReportedAndRemoved() {
     QCOMPARE(Dialogs::beeps(), 1);
     QCOMPARE(f.recentFiles(), QStringList({s.path("case3.PVZ"), s.path("case1.PVZ")}));
     QCOMPARE(recentCaptions(f).size(), 2);
-    QVERIFY(!state().run.ResultsValid);
+    QVERIFY(!state().run.resultsValid);
     // The current case stays the current case, under its own name.
     QCOMPARE(f.fileName(), s.path("case1.PVZ"));
     QCOMPARE(f.action("actionSave")->text(), saveCaption);
-    QVERIFY(state().run.FileChanged);
-    QVERIFY(state().cs.Params == params);
+    QVERIFY(state().run.fileChanged);
+    QVERIFY(state().cs.params == params);
     f.action("actionSave")->trigger();
     QVERIFY(!QFile::exists(gone));
 }

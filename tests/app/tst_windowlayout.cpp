@@ -35,8 +35,8 @@ void settle() {
 }
 
 // Inside the frame, whole rows, no horizontal scroll bar; all rows unless the frame is too short.
-void checkInputWindow(MainWindow& f, int W) {
-    InputWindow* w = inputWindow(W);
+void checkInputWindow(MainWindow& f, int window) {
+    InputWindow* w = inputWindow(window);
     QVERIFY(w);
     settle();
     const QString name = w->title();
@@ -94,8 +94,8 @@ void TestWindowLayout::inputWindowsFitTheFrame() {
     inputWindow(1)->move(40, 30);
     f.action(SystemItems[system - 1])->trigger();
     f.action(ArrayItems[array - 1])->trigger();
-    QCOMPARE(state().cs.WindowType[1], std::int16_t(system));
-    QCOMPARE(state().cs.ArrayKind, std::int16_t(array));
+    QCOMPARE(state().cs.windowType[1], std::int16_t(system));
+    QCOMPARE(state().cs.arrayKind, std::int16_t(array));
     checkInputWindow(f, 1);
     checkInputWindow(f, 2);
     QCOMPARE(inputWindow(1)->pos(), QPoint(40, 30));
@@ -106,12 +106,12 @@ void TestWindowLayout::inputWindowsAtTheirStoredPlace() {
     AppSession s;
     s.setFrameSize(QSize(1280, 900));
     CaseData cs = pvz::testfix::frameCase(1, true);
-    cs.WindowPos[1] = WindowRect{10, 20, 0, 0};
-    cs.WindowPos[2] = WindowRect{580, 0, 0, 0};
+    cs.windowPositions[1] = WindowRect{10, 20, 0, 0};
+    cs.windowPositions[2] = WindowRect{580, 0, 0, 0};
     MainWindow& f = s.startOnCase(cs);
     QCOMPARE(inputWindow(1)->pos(), QPoint(10, 20));
     QCOMPARE(inputWindow(2)->pos(), QPoint(580, 0));
-    cs.WindowPos[2] = WindowRect{600, 40, 0, 0};
+    cs.windowPositions[2] = WindowRect{600, 40, 0, 0};
     QVERIFY(test::writeCaseFile(s.path("other.PVZ"), cs));
     Dialogs::setNextFileName(s.path("other.PVZ"));
     f.action("actionOpen")->trigger();
@@ -165,11 +165,11 @@ void TestWindowLayout::resultsWindowsBothReadable() {
     s.setFrameSize(frame);
     // The input windows where the shipped default case keeps them.
     CaseData cs = pvz::testfix::frameCase(1, economics);
-    cs.WindowPos[1] = WindowRect{0, 0, 0, 0};
-    cs.WindowPos[2] = WindowRect{580, 0, 0, 0};
+    cs.windowPositions[1] = WindowRect{0, 0, 0, 0};
+    cs.windowPositions[2] = WindowRect{580, 0, 0, 0};
     MainWindow& f = s.startOnCase(cs);
     f.action("actionCalculate")->trigger();
-    QVERIFY(state().run.ResultsValid);
+    QVERIFY(state().run.resultsValid);
     ChildWindow* perf = windowTable()[3];
     ChildWindow* econ = windowTable()[4];
     QVERIFY(perf->isVisible());
@@ -181,8 +181,8 @@ void TestWindowLayout::resultsWindowsBothReadable() {
         QVERIFY(!econ->geometry().intersects(performanceHead(perf)));
     }
     if (inputsFree)
-        for (int W : {1, 2})
-            if (ChildWindow* in = windowTable()[static_cast<std::size_t>(W)]) {
+        for (int window : {1, 2})
+            if (ChildWindow* in = windowTable()[static_cast<std::size_t>(window)]) {
                 QVERIFY(!perf->geometry().intersects(in->geometry()));
                 if (economics) QVERIFY(!econ->geometry().intersects(in->geometry()));
             }

@@ -40,8 +40,8 @@ void putReal(Bytes& b, std::size_t at, double v) {
     ASSERT_TRUE(r.has_value()) << v;
     std::memcpy(b.data() + at, r->data(), 6);
 }
-void putParam(Bytes& b, int W, int T, int item, double v) {
-    putReal(b, kParamsAt + ParamBlock::offset(W, T, item), v);
+void putParam(Bytes& b, int window, int kind, int item, double v) {
+    putReal(b, kParamsAt + ParamBlock::offset(window, kind, item), v);
 }
 void putLoad(Bytes& b, int m, int h, double w) {
     std::memcpy(b.data() + kLoadAt + (static_cast<std::size_t>(m) * 25 + static_cast<std::size_t>(h)) * 8, &w,
@@ -55,7 +55,7 @@ double radiationFor(const Bytes& b, int m, double KT) {
     const double lat = decodeReal48(b.data() + kRecordAt + 35);
     const auto mi = static_cast<std::size_t>(m);
     const double sinLat = std::sin(lat * solar::DegToRad), cosLat = std::cos(lat * solar::DegToRad);
-    return KT * solar::monthlySolarGeometry(MonthDeclination[mi], SinDecl()[mi], CosDecl()[mi], sinLat,
+    return KT * solar::monthlySolarGeometry(MonthDeclination[mi], sinDeclination()[mi], cosDeclination()[mi], sinLat,
                                             cosLat, 1, SI)
                     .H0;
 }
@@ -73,7 +73,7 @@ Outcome calculate(const Bytes& bytes) {
     if (!parseCaseFile(bytes, o.st->cs, o.st->loc, layout, o.error)) return o;
     prepareCaseForCalculation(*o.st);
     if (!runPerformanceCalculation(*o.st, o.error)) return o;
-    if (o.st->cs.WindowType[2] == 1 && !runEconomicsCalculation(*o.st, o.error)) return o;
+    if (o.st->cs.windowType[2] == 1 && !runEconomicsCalculation(*o.st, o.error)) return o;
     o.calculated = true;
     return o;
 }
@@ -157,7 +157,7 @@ TEST(ImpossibleResults, EditedDefaultCasesAreRefusedOrStayWithinTheBounds) {
         EXPECT_TRUE(performanceResultsWithinBounds(*o.st, error)) << error;
         // every month: what is sold comes out of the conditioned output of the sunlight it saw
         for (std::size_t m = 1; m <= 12; ++m) {
-            const HourResult& r = o.st->perf.HourlyResults[m][0];
+            const HourResult& r = o.st->perf.hourly[m][0];
             EXPECT_LE(r[5], r[1] * r[2] / 100 * (1 + 1e-12) + 1e-9) << "month " << m;
         }
     }
@@ -183,16 +183,16 @@ TEST(ImpossibleResults, RowsTheRunDoesNotReadAreNotChecked) {
     // the rebate tiers without rebates, the on-peak rows without peak rates, the sell/buy ratio
     // of a system that sells nothing
     auto st = testfix::makeCase(2, 1, true);
-    st->cs.Params.set(2, 1, 14, 2);
-    st->cs.Params.set(2, 1, 15, 1e30);
-    st->cs.Params.set(2, 1, 23, 2);
-    st->cs.Params.set(2, 1, 25, 99);
-    st->cs.Params.set(2, 1, 29, -1);
+    st->cs.params.set(2, 1, 14, 2);
+    st->cs.params.set(2, 1, 15, 1e30);
+    st->cs.params.set(2, 1, 23, 2);
+    st->cs.params.set(2, 1, 25, 99);
+    st->cs.params.set(2, 1, 29, -1);
     std::string error;
     ASSERT_TRUE(runPerformanceCalculation(*st, error)) << error;
     EXPECT_TRUE(runEconomicsCalculation(*st, error)) << error;
     // with rebates on, the first tier is read and refused
-    st->cs.Params.set(2, 1, 14, 1);
+    st->cs.params.set(2, 1, 14, 1);
     EXPECT_FALSE(runEconomicsCalculation(*st, error));
     EXPECT_NE(error.find("% Rebate rate in tier 1"), std::string::npos) << error;
 }
@@ -214,7 +214,7 @@ TEST(ImpossibleResults, TheBoundsCheckNamesTheFirstBrokenResult) {
     };
     for (const auto& c : cases) {
         AppState st = *o.st;
-        st.perf.HourlyResults[static_cast<std::size_t>(c.m)][static_cast<std::size_t>(c.h)][c.c] = c.v;
+        st.perf.hourly[static_cast<std::size_t>(c.m)][static_cast<std::size_t>(c.h)][c.c] = c.v;
         std::string error;
         EXPECT_FALSE(performanceResultsWithinBounds(st, error));
         EXPECT_EQ(error, c.message);
@@ -222,7 +222,7 @@ TEST(ImpossibleResults, TheBoundsCheckNamesTheFirstBrokenResult) {
     // the cell at a cold January noon does better than at its reference temperature, but not by
     // a quarter
     AppState st = *o.st;
-    st.perf.HourlyResults[1][12][2] = 0.19 * 0.95 * 100 * 1.25;
+    st.perf.hourly[1][12][2] = 0.19 * 0.95 * 100 * 1.25;
     std::string error;
     EXPECT_FALSE(performanceResultsWithinBounds(st, error));
     EXPECT_NE(error.find("Jan, hour 12"), std::string::npos) << error;
@@ -242,9 +242,9 @@ TEST(ImpossibleResults, StorageGivesNoMoreThanItTookNorMoreThanTheShortfall) {
         SCOPED_TRACE(c.what);
         const arrayperf::StorageResult r =
             arrayperf::storageCorrection(c.fm, c.loadM, c.excess, c.etaPc, c.capacity, 0.030, c.KT, c.etaB);
-        const double df = r.FMonth - c.fm;
+        const double df = r.monthFraction - c.fm;
         EXPECT_GE(df, 0);
-        EXPECT_LE(r.FMonth, 1);
+        EXPECT_LE(r.monthFraction, 1);
         EXPECT_LE(df * c.loadM, c.etaB * c.excess * (1 + 1e-12)); // no more out than went in
         EXPECT_GE(r.Excess, 0);
     }
@@ -253,8 +253,8 @@ TEST(ImpossibleResults, StorageGivesNoMoreThanItTookNorMoreThanTheShortfall) {
 TEST(ImpossibleResults, AChoiceHoldingAHugeNumberIsNoChoice) {
     // "Peak Rate Schedule" read from a file as 1.5e23: too large to be rounded, so not "Yes"
     auto st = testfix::makeCase(1, 1, true);
-    st->cs.Params.set(2, 1, 23, 1.5e23);
-    st->cs.Params.set(2, 1, 25, 99); // an on-peak hour that only peak rates would read
+    st->cs.params.set(2, 1, 23, 1.5e23);
+    st->cs.params.set(2, 1, 25, 99); // an on-peak hour that only peak rates would read
     std::string error;
     ASSERT_TRUE(runPerformanceCalculation(*st, error)) << error;
     EXPECT_TRUE(runEconomicsCalculation(*st, error)) << error;

@@ -23,11 +23,11 @@ void runBoth(AppState& st) {
 }
 
 void setEcon(AppState& st, int item, double v) {
-    st.cs.Params.set(2, 1, item, v);
+    st.cs.params.set(2, 1, item, v);
 }
 
 double cash(const AppState& st, int y, int c) {
-    return st.econ.CashFlow[static_cast<std::size_t>(y)][static_cast<std::size_t>(c)];
+    return st.econ.cashFlow[static_cast<std::size_t>(y)][static_cast<std::size_t>(c)];
 }
 
 // A $10000 investment: $100/m^2 over the 30 m^2 array and $7000 that do not depend on the area
@@ -99,28 +99,28 @@ TEST(Economics, MortgagePaymentsStopAfterTheTerm) {
     auto st = tenThousandCase(); // 20 % down, 8 % over 10 years, period 20
     runBoth(*st);
     const EconomicsResults& e = st->econ;
-    EXPECT_NEAR(e.MortgagePayment, 1192.24, 0.005);
-    EXPECT_DOUBLE_EQ(e.DownPaymentNet, 2000);
+    EXPECT_NEAR(e.mortgagePayment, 1192.24, 0.005);
+    EXPECT_DOUBLE_EQ(e.downPaymentNet, 2000);
     // the mortgage payment of year y, recovered from the table
     const double gE = 1.03;
     for (int y = 1; y <= 20; ++y) {
-        const double noPV = e.FirstYearCostNoPV * std::pow(gE, y - 1);
+        const double noPV = e.firstYearCostNoPV * std::pow(gE, y - 1);
         double R5 = cash(*st, y, 5);
-        if (y == 20) R5 -= e.ResaleValue;
+        if (y == 20) R5 -= e.resaleValue;
         const double R0 = noPV - cash(*st, y, 1) - cash(*st, y, 2) - cash(*st, y, 3) + cash(*st, y, 4) - R5;
         EXPECT_NEAR(R0, y <= 10 ? 1192.24 : 0.0, 0.005) << "year " << y;
     }
     // interest is deducted while the loan runs; afterwards only the property tax
     EXPECT_GT(cash(*st, 10, 4), cash(*st, 10, 2) * 0.3);
     EXPECT_NEAR(cash(*st, 11, 4), cash(*st, 11, 2) * 0.3, 1e-9);
-    EXPECT_DOUBLE_EQ(e.ResaleValue, 3000); // end-of-period dollars
+    EXPECT_DOUBLE_EQ(e.resaleValue, 3000); // end-of-period dollars
 }
 
 TEST(Economics, InterestFreeMortgageRepaysInEqualParts) {
     auto st = tenThousandCase();
     setEcon(*st, 5, 0);
     runBoth(*st);
-    EXPECT_DOUBLE_EQ(st->econ.MortgagePayment, 800);
+    EXPECT_DOUBLE_EQ(st->econ.mortgagePayment, 800);
     // no interest: the tax savings are those of the property tax alone
     for (int y = 1; y <= 20; ++y) EXPECT_NEAR(cash(*st, y, 4), cash(*st, y, 2) * 0.3, 1e-9);
 }
@@ -131,8 +131,8 @@ TEST(Economics, YearZeroAndTheTotalsRow) {
     setEcon(*st, 14, 1); // rebates on: 50 % of 4000 + 20 % of 5000
     runBoth(*st);
     const EconomicsResults& e = st->econ;
-    EXPECT_DOUBLE_EQ(e.TaxCredit, 3000);
-    EXPECT_DOUBLE_EQ(e.DownPaymentNet, 2000 - 3000);
+    EXPECT_DOUBLE_EQ(e.taxCredit, 3000);
+    EXPECT_DOUBLE_EQ(e.downPaymentNet, 2000 - 3000);
     const double row0[7] = {0, 0, 0, 0, 3000, 3000 - 2000, 3000 - 2000};
     for (int c = 1; c <= 6; ++c) EXPECT_DOUBLE_EQ(cash(*st, 0, c), row0[c]) << c;
     // 39 years fill rows 0..39; the totals are row 40, the table's last
@@ -149,26 +149,26 @@ TEST(Economics, CommercialDepreciationSchedule) {
     setEcon(*st, 19, 1); // commercial
     setEcon(*st, 20, -1008);
     const double pct[11] = {0, 20, 32, 19.2, 11.52, 11.52, 5.76, 0, 0, 0, 0};
-    for (int k = 1; k <= 10; ++k) st->cs.SpecialSeries[3][static_cast<std::size_t>(k)] = pct[k];
+    for (int k = 1; k <= 10; ++k) st->cs.specialSeries[3][static_cast<std::size_t>(k)] = pct[k];
     runBoth(*st);
     const EconomicsResults& e = st->econ;
     for (int y = 1; y <= 20; ++y) {
         // R4 = (R3 + R1 + R2 + dep) t / 100 for a commercial system without interest
         const double dep = cash(*st, y, 4) * 100 / 30 - cash(*st, y, 3) - cash(*st, y, 1) - cash(*st, y, 2);
-        const double expected = (y <= 10 ? pct[y] * 100 : 0) - (y == 20 ? e.ResaleValue : 0);
+        const double expected = (y <= 10 ? pct[y] * 100 : 0) - (y == 20 ? e.resaleValue : 0);
         EXPECT_NEAR(dep, expected, 1e-6) << "year " << y;
     }
     // the summary's present worth of the schedule
     double pw = 0;
     for (int k = 1; k <= 6; ++k) pw += pct[k] / 100 / std::pow(1.08, k);
-    EXPECT_NEAR(e.LCCDepreciation, pw * 10000 * 0.3, 1e-6);
+    EXPECT_NEAR(e.lccDepreciation, pw * 10000 * 0.3, 1e-6);
 }
 
 TEST(Economics, NonCommercialDeductsOnlyInterestAndPropertyTax) {
     auto st = tenThousandCase();
     setEcon(*st, 20, 5); // a straight-line entry is ignored without a commercial system
     runBoth(*st);
-    EXPECT_EQ(st->econ.LCCDepreciation, 0);
+    EXPECT_EQ(st->econ.lccDepreciation, 0);
     for (int y = 11; y <= 20; ++y) EXPECT_NEAR(cash(*st, y, 4), cash(*st, y, 2) * 0.3, 1e-9);
 }
 
@@ -178,16 +178,16 @@ TEST(Economics, FirstYearCosts) {
     setEcon(*batt, 23, 1);
     runBoth(*batt);
     const double price = roundToReal48(0.12); // as the parameter block holds it
-    EXPECT_EQ(batt->econ.FirstYearCostNoPV, batt->perf.AnnualLoad * price);
-    EXPECT_EQ(batt->econ.FirstYearCostPV, batt->perf.AnnualAuxEnergy * price);
-    EXPECT_EQ(batt->econ.FirstYearSoldValue, 0);
-    EXPECT_EQ(batt->cs.Load[0][0], batt->econ.FirstYearCostNoPV);
+    EXPECT_EQ(batt->econ.firstYearCostNoPV, batt->perf.annualLoad * price);
+    EXPECT_EQ(batt->econ.firstYearCostPV, batt->perf.annualAuxEnergy * price);
+    EXPECT_EQ(batt->econ.firstYearSoldValue, 0);
+    EXPECT_EQ(batt->cs.load[0][0], batt->econ.firstYearCostNoPV);
 
     // stand-alone: the sell ratio counts as 0
     auto alone = makeCase(3, 1, true);
     runBoth(*alone);
-    EXPECT_EQ(alone->econ.FirstYearSoldValue, 0);
-    EXPECT_GT(alone->perf.HourlyResults[13][0][5], 0);
+    EXPECT_EQ(alone->econ.firstYearSoldValue, 0);
+    EXPECT_GT(alone->perf.hourly[13][0][5], 0);
 
     // utility interface with on-peak rates: 1.5 times the price from 9 to 17 in June to August
     auto peak = makeCase(1, 1, true);
@@ -199,22 +199,22 @@ TEST(Economics, FirstYearCosts) {
     for (int m = 1; m <= 12; ++m)
         for (int h = 1; h <= 24; ++h) {
             const double e = DaysInMonth[static_cast<std::size_t>(m)] / 1000.0 *
-                             peak->cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
+                             peak->cs.load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
             load += e;
             if (m >= 6 && m <= 8 && h >= 9 && h <= 16) onPeak += e;
         }
-    EXPECT_NEAR(flat->econ.FirstYearCostNoPV, load * price, 1e-9);
-    EXPECT_NEAR(peak->econ.FirstYearCostNoPV, (load + 0.5 * onPeak) * price, 1e-9);
-    EXPECT_GT(peak->econ.FirstYearSoldValue, flat->econ.FirstYearSoldValue);
-    EXPECT_NEAR(flat->econ.FirstYearSoldValue, flat->perf.SoldEnergy[0][0], 0);
-    EXPECT_NEAR(flat->econ.FirstYearCostPV, flat->perf.AuxEnergy[0][0] - flat->perf.SoldEnergy[0][0], 1e-9);
+    EXPECT_NEAR(flat->econ.firstYearCostNoPV, load * price, 1e-9);
+    EXPECT_NEAR(peak->econ.firstYearCostNoPV, (load + 0.5 * onPeak) * price, 1e-9);
+    EXPECT_GT(peak->econ.firstYearSoldValue, flat->econ.firstYearSoldValue);
+    EXPECT_NEAR(flat->econ.firstYearSoldValue, flat->perf.soldEnergy[0][0], 0);
+    EXPECT_NEAR(flat->econ.firstYearCostPV, flat->perf.auxEnergy[0][0] - flat->perf.soldEnergy[0][0], 1e-9);
 }
 
 TEST(Economics, EqualDiscountAndEscalationRates) {
     auto st = makeCase(1, 1, true);
     setEcon(*st, 22, 8); // electricity rises as fast as the discount rate
     runBoth(*st);
-    EXPECT_NEAR(st->econ.LCCElectricity, st->econ.FirstYearCostPV * 20 / 1.08, 1e-9);
+    EXPECT_NEAR(st->econ.lccElectricity, st->econ.firstYearCostPV * 20 / 1.08, 1e-9);
 }
 
 // ---- The table agrees with the summary ----------------------------------------------------------
@@ -229,13 +229,13 @@ TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
         {"commercial, schedule",
          [](AppState& s) {
              setEcon(s, 19, 1);
-             for (int k = 1; k <= 10; ++k) s.cs.SpecialSeries[3][static_cast<std::size_t>(k)] = 10;
+             for (int k = 1; k <= 10; ++k) s.cs.specialSeries[3][static_cast<std::size_t>(k)] = 10;
          }},
         {"commercial, schedule longer than the period",
          [](AppState& s) {
              setEcon(s, 19, 1);
              setEcon(s, 3, 5);
-             for (int k = 1; k <= 10; ++k) s.cs.SpecialSeries[3][static_cast<std::size_t>(k)] = 10;
+             for (int k = 1; k <= 10; ++k) s.cs.specialSeries[3][static_cast<std::size_t>(k)] = 10;
          }},
         {"commercial, straight line",
          [](AppState& s) {
@@ -269,7 +269,7 @@ TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
             v.change(*st);
             runBoth(*st);
             const EconomicsResults& e = st->econ;
-            EXPECT_NEAR(cash(*st, e.NumYears + 1, 6), e.LifeCycleSavings, 1e-7 * e.LCCTotal);
+            EXPECT_NEAR(cash(*st, e.numYears + 1, 6), e.lifeCycleSavings, 1e-7 * e.lccTotal);
         }
 }
 
@@ -281,11 +281,11 @@ TEST(EconomicsMended, MortgageTermZeroPaysEverythingAtTheStart) {
     setEcon(*st, 14, 1); // with rebates: 3000
     runBoth(*st);
     const EconomicsResults& e = st->econ;
-    EXPECT_EQ(e.MortgagePayment, 0);
-    EXPECT_EQ(e.LCCMortgage, 0);
-    EXPECT_EQ(e.LCCInterest, 0);
-    EXPECT_DOUBLE_EQ(e.LCCDownPayment, 10000);
-    EXPECT_DOUBLE_EQ(e.DownPaymentNet, 10000 - 3000);
+    EXPECT_EQ(e.mortgagePayment, 0);
+    EXPECT_EQ(e.lccMortgage, 0);
+    EXPECT_EQ(e.lccInterest, 0);
+    EXPECT_DOUBLE_EQ(e.lccDownPayment, 10000);
+    EXPECT_DOUBLE_EQ(e.downPaymentNet, 10000 - 3000);
     EXPECT_DOUBLE_EQ(cash(*st, 0, 5), 3000 - 10000);
     EXPECT_DOUBLE_EQ(cash(*st, 0, 6), 3000 - 10000);
 }
@@ -298,9 +298,9 @@ TEST(EconomicsMended, StraightLineDepreciationInTheTable) {
     runBoth(*st);
     for (int y = 1; y <= 20; ++y) {
         const double dep = cash(*st, y, 4) * 100 / 30 - cash(*st, y, 3) - cash(*st, y, 1) - cash(*st, y, 2);
-        EXPECT_NEAR(dep, 10000.0 / 20 - (y == 20 ? st->econ.ResaleValue : 0), 1e-6) << "year " << y;
+        EXPECT_NEAR(dep, 10000.0 / 20 - (y == 20 ? st->econ.resaleValue : 0), 1e-6) << "year " << y;
     }
-    EXPECT_NEAR(st->econ.LCCDepreciation, presentWorthFactor(20, 0, 8) / 20 * 10000 * 0.3, 1e-9);
+    EXPECT_NEAR(st->econ.lccDepreciation, presentWorthFactor(20, 0, 8) / 20 * 10000 * 0.3, 1e-9);
 }
 
 TEST(EconomicsMended, MonthlyPriceIsUsedMonthByMonth) {
@@ -316,14 +316,14 @@ TEST(EconomicsMended, MonthlyPriceIsUsedMonthByMonth) {
         for (int m = 1; m <= 12; ++m) {
             const auto i = static_cast<std::size_t>(m);
             const double p = roundToReal48(price[i]), r = roundToReal48(sell[i]);
-            noPV += st->perf.HourlyResults[i][0][3] * p;
-            bought += (sys == 2 ? st->perf.HourlyResults[i][0][6] : st->perf.AuxEnergy[i][0]) * p;
-            sold += st->perf.SoldEnergy[i][0] * p * r;
+            noPV += st->perf.hourly[i][0][3] * p;
+            bought += (sys == 2 ? st->perf.hourly[i][0][6] : st->perf.auxEnergy[i][0]) * p;
+            sold += st->perf.soldEnergy[i][0] * p * r;
         }
-        EXPECT_NEAR(st->econ.FirstYearCostNoPV, noPV, 1e-9 * noPV);
-        EXPECT_NEAR(st->econ.FirstYearSoldValue, sys == 1 ? sold : 0, 1e-9 * noPV);
-        EXPECT_NEAR(st->econ.FirstYearCostPV, bought - (sys == 1 ? sold : 0), 1e-9 * noPV);
-        EXPECT_EQ(st->cs.Params.get(2, 1, 21), -991);
+        EXPECT_NEAR(st->econ.firstYearCostNoPV, noPV, 1e-9 * noPV);
+        EXPECT_NEAR(st->econ.firstYearSoldValue, sys == 1 ? sold : 0, 1e-9 * noPV);
+        EXPECT_NEAR(st->econ.firstYearCostPV, bought - (sys == 1 ? sold : 0), 1e-9 * noPV);
+        EXPECT_EQ(st->cs.params.get(2, 1, 21), -991);
     }
 }
 
@@ -343,8 +343,8 @@ TEST(EconomicsMended, MonthlySeriesOfEqualValuesMatchesTheSingleValue) {
     setMonthly(*monthly, 7, 2, 1, 21, v); // price
     runBoth(*plain);
     runBoth(*monthly);
-    EXPECT_NEAR(monthly->econ.FirstYearCostNoPV, plain->econ.FirstYearCostNoPV, 1e-9);
-    EXPECT_NEAR(monthly->econ.LifeCycleSavings, plain->econ.LifeCycleSavings, 1e-7);
+    EXPECT_NEAR(monthly->econ.firstYearCostNoPV, plain->econ.firstYearCostNoPV, 1e-9);
+    EXPECT_NEAR(monthly->econ.lifeCycleSavings, plain->econ.lifeCycleSavings, 1e-7);
 }
 
 TEST(EconomicsMended, OnPeakHoursPerMonth) {
@@ -369,9 +369,9 @@ TEST(EconomicsMended, OnPeakHoursPerMonth) {
         for (int h = 1; h <= 24; ++h) {
             const bool on = m == 7 ? (h >= 13 && h < 17) : h == 5;
             expected += DaysInMonth[static_cast<std::size_t>(m)] / 1000.0 *
-                        st->cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)] * (on ? 2 : 1);
+                        st->cs.load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)] * (on ? 2 : 1);
         }
-    EXPECT_NEAR(st->econ.FirstYearCostNoPV, expected * roundToReal48(0.12), 1e-9);
+    EXPECT_NEAR(st->econ.firstYearCostNoPV, expected * roundToReal48(0.12), 1e-9);
 }
 
 // ---- Refused inputs -----------------------------------------------------------------------------
@@ -411,7 +411,7 @@ TEST(EconomicsRefusals, InputsTheTableCannotHold) {
 TEST(EconomicsRefusals, ResultThatIsNoNumberIsAnError) {
     auto st = makeCase(1, 1, true);
     setEcon(*st, 19, 1);
-    st->cs.SpecialSeries[3][2] = NAN;
+    st->cs.specialSeries[3][2] = NAN;
     std::string error;
     ASSERT_TRUE(runPerformanceCalculation(*st, error)) << error;
     EXPECT_FALSE(runEconomicsCalculation(*st, error));

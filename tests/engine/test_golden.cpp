@@ -116,20 +116,20 @@ const std::vector<GoldenCase>& goldenCases() {
          [] {
              // battery storage, CPC array, a commercial system on the depreciation schedule
              auto st = makeCase(2, 2, true);
-             st->cs.Params.set(2, 1, 19, 1);
-             st->cs.Params.set(2, 1, 20, -1008);
+             st->cs.params.set(2, 1, 19, 1);
+             st->cs.params.set(2, 1, 20, -1008);
              const double pct[11] = {0, 20, 32, 19.2, 11.52, 11.52, 5.76, 0, 0, 0, 0};
-             for (std::size_t k = 1; k <= 10; ++k) st->cs.SpecialSeries[3][k] = pct[k];
+             for (std::size_t k = 1; k <= 10; ++k) st->cs.specialSeries[3][k] = pct[k];
              return st;
          }},
         {"standalone_twoaxis_english.txt",
          [] {
              // stand-alone, two-axis tracking, English units throughout
              auto st = makeCase(3, 4, true);
-             st->cs.UnitSystem = Eng;
+             st->cs.unitSystem = Eng;
              for (std::size_t m = 1; m <= 12; ++m) {
-                 st->loc.CityData.H9[m] *= 0.088;
-                 st->loc.CityData.T9[m] = st->loc.CityData.T9[m] * 1.8 + 32;
+                 st->loc.weather.horizontalRadiation[m] *= 0.088;
+                 st->loc.weather.meanTemperature[m] = st->loc.weather.meanTemperature[m] * 1.8 + 32;
              }
              convertSliceUnits(st->cs, 1, Eng);
              convertSliceUnits(st->cs, 2, Eng);
@@ -143,7 +143,7 @@ const std::vector<GoldenCase>& goldenCases() {
              setMonthly(*st, 2, 1, 1, 8, {0, 10, 10, 15, 20, 25, 30, 30, 25, 20, 15, 10, 10});
              setMonthly(*st, 5, 2, 1, 21, {0, .10, .10, .10, .11, .12, .15, .15, .15, .12, .11, .10, .10});
              for (auto [item, v] : {std::pair{23, 1.0}, {19, 1.0}, {20, 1.0}, {14, 1.0}, {6, 0.0}})
-                 st->cs.Params.set(2, 1, item, v);
+                 st->cs.params.set(2, 1, item, v);
              return st;
          }},
     };
@@ -208,7 +208,7 @@ TEST(CalcTool, FailuresGiveOneLineAndStatusOne) {
     ASSERT_TRUE(dir.ok());
     // a refused input: a period of 0 years with economics on
     auto st = makeCase(1, 1, true);
-    st->cs.Params.set(2, 1, 3, 0);
+    st->cs.params.set(2, 1, 3, 0);
     std::string error;
     ASSERT_TRUE(saveCaseFile(dir.file("zero.PVZ"), *st, WindowLayout{}, error)) << error;
     dir.write("short.PVZ", "5.80");

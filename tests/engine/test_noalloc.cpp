@@ -63,7 +63,7 @@ TEST(CalcAllocation, RunsAllocateNothing) {
         }
     // a refused run builds its message: the count sees allocations inside the engine
     auto st = testfix::makeCase(1, 1, false);
-    st->loc.CityData.Latitude = 90;
+    st->loc.weather.latitude = 90;
     std::string error;
     const long before = gAllocations.load();
     EXPECT_FALSE(runPerformanceCalculation(*st, error));

@@ -27,7 +27,7 @@ void runOk(AppState& st) {
 }
 
 const HourResult& row(const AppState& st, int m, int h) {
-    return st.perf.HourlyResults[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
+    return st.perf.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
 }
 
 // Relative closeness with a floor for values near 0.
@@ -42,9 +42,9 @@ TEST(PVCalc, InvariantsOnEverySystemAndArrayKind) {
         for (int kind = 1; kind <= 4; ++kind) {
             SCOPED_TRACE(::testing::Message() << kSystemNames[sys] << " / " << kArrayNames[kind]);
             auto st = makeCase(sys, kind, false);
-            const ParamBlock before = st->cs.Params;
+            const ParamBlock before = st->cs.params;
             runOk(*st);
-            EXPECT_TRUE(st->cs.Params == before);
+            EXPECT_TRUE(st->cs.params == before);
 
             double solar = 0, effSum = 0, load = 0, excess = 0, bought = 0;
             for (int m = 1; m <= 12; ++m) {
@@ -55,24 +55,24 @@ TEST(PVCalc, InvariantsOnEverySystemAndArrayKind) {
                     // the load is met or bought, hour by hour
                     expectClose(r[3], r[4] / 100 * r[3] + r[6]);
                     EXPECT_DOUBLE_EQ(
-                        r[3], d * st->cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
+                        r[3], d * st->cs.load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
                     for (int c : {1, 3, 5, 6})
                         EXPECT_GE(r[c], 0) << "month " << m << " hour " << h << " column " << c;
                     EXPECT_GE(r[2], 0);
                     EXPECT_LT(r[2], 100);
                     EXPECT_GE(r[4], 0);
                     EXPECT_LE(r[4], 100 + 1e-9);
-                    EXPECT_EQ(st->perf.AuxEnergy[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)],
+                    EXPECT_EQ(st->perf.auxEnergy[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)],
                               r[6]);
-                    EXPECT_EQ(st->perf.SoldEnergy[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)],
+                    EXPECT_EQ(st->perf.soldEnergy[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)],
                               r[5]);
                     aux0 += r[6];
                     sold0 += r[5];
                 }
                 const HourResult& mr = row(*st, m, 0);
-                expectClose(aux0, st->perf.AuxEnergy[static_cast<std::size_t>(m)][0]);
-                expectClose(sold0, st->perf.SoldEnergy[static_cast<std::size_t>(m)][0]);
-                EXPECT_EQ(mr[3], st->cs.Load[static_cast<std::size_t>(m)][0]);
+                expectClose(aux0, st->perf.auxEnergy[static_cast<std::size_t>(m)][0]);
+                expectClose(sold0, st->perf.soldEnergy[static_cast<std::size_t>(m)][0]);
+                EXPECT_EQ(mr[3], st->cs.load[static_cast<std::size_t>(m)][0]);
                 expectClose(mr[3], mr[4] / 100 * mr[3] + mr[6]);
                 if (sys != 2) {
                     EXPECT_EQ(mr[5], sold0);
@@ -96,12 +96,12 @@ TEST(PVCalc, InvariantsOnEverySystemAndArrayKind) {
             expectClose(excess, y[5]);
             expectClose(bought, y[6]);
             expectClose((1 - y[6] / y[3]) * 100, y[4]);
-            EXPECT_EQ(st->perf.AnnualLoad, y[3]);
-            EXPECT_EQ(st->perf.AnnualAuxEnergy, y[6]);
+            EXPECT_EQ(st->perf.annualLoad, y[3]);
+            EXPECT_EQ(st->perf.annualAuxEnergy, y[6]);
             // a plausible year: efficiency below the reference product 0.12 x 0.9, not far below
             EXPECT_LT(y[2], 10.8);
             EXPECT_GT(y[2], kind == 2 ? 6.0 : 8.5);
-            EXPECT_DOUBLE_EQ(st->perf.ArrayArea, 30);
+            EXPECT_DOUBLE_EQ(st->perf.arrayArea, 30);
         }
     }
 }
@@ -159,7 +159,7 @@ TEST(PVCalc, SouthFacingArrayIsSymmetricAboutNoon) {
 TEST(PVCalc, HourWithoutEfficiencyBuysTheWholeLoad) {
     // a reference temperature far below the ambient leaves no efficiency in any hour
     auto st = makeCase(1, 1, false);
-    st->cs.Params.set(1, 1, 4, -300);
+    st->cs.params.set(1, 1, 4, -300);
     runOk(*st);
     for (int m = 1; m <= 12; ++m)
         for (int h = 1; h <= 24; ++h) {
@@ -174,7 +174,7 @@ TEST(PVCalc, HourWithoutEfficiencyBuysTheWholeLoad) {
 
 TEST(PVCalc, HourWithoutLoadSellsEverything) {
     auto st = makeCase(1, 1, false);
-    st->cs.Load[6][13] = 0;
+    st->cs.load[6][13] = 0;
     runOk(*st);
     const HourResult& r = row(*st, 6, 13);
     EXPECT_EQ(r[4], 100);
@@ -190,7 +190,7 @@ TEST(PVCalc, SecondRunOverwritesEveryHour) {
     runOk(*st);
     runOk(*fresh);
     EXPECT_EQ(
-        std::memcmp(&st->perf.HourlyResults, &fresh->perf.HourlyResults, sizeof fresh->perf.HourlyResults),
+        std::memcmp(&st->perf.hourly, &fresh->perf.hourly, sizeof fresh->perf.hourly),
         0);
 }
 
@@ -203,14 +203,14 @@ TEST(PVCalcSeries, EachMonthUsesItsOwnValue) {
     auto st = makeCase(1, 1, false);
     setMonthly(*st, 3, 1, 1, 8, sigma);
     setMonthly(*st, 7, 1, 1, 10, slope);
-    const ParamBlock before = st->cs.Params;
+    const ParamBlock before = st->cs.params;
     runOk(*st);
-    EXPECT_TRUE(st->cs.Params == before); // the markers are back
-    EXPECT_EQ(st->cs.Params.get(1, 1, 8), -993);
+    EXPECT_TRUE(st->cs.params == before); // the markers are back
+    EXPECT_EQ(st->cs.params.get(1, 1, 8), -993);
     for (int m = 1; m <= 12; ++m) {
         auto plain = makeCase(1, 1, false);
-        plain->cs.Params.set(1, 1, 8, sigma[static_cast<std::size_t>(m)]);
-        plain->cs.Params.set(1, 1, 10, slope[static_cast<std::size_t>(m)]);
+        plain->cs.params.set(1, 1, 8, sigma[static_cast<std::size_t>(m)]);
+        plain->cs.params.set(1, 1, 10, slope[static_cast<std::size_t>(m)]);
         runOk(*plain);
         for (int h = 0; h <= 24; ++h)
             for (int c = 1; c <= 6; ++c)
@@ -225,23 +225,23 @@ TEST(PVCalcSeries, SeriesOfAnotherSystemKindIsLeftAlone) {
     MonthArray a{};
     a.fill(90);
     a[0] = ownerKey(1, 2, 8);
-    st->cs.MonthlySeries[4] = a;
-    st->cs.Params.set(1, 2, 8, -994);
-    const ParamBlock before = st->cs.Params;
+    st->cs.monthlySeries[4] = a;
+    st->cs.params.set(1, 2, 8, -994);
+    const ParamBlock before = st->cs.params;
     runOk(*st);
     runOk(*ref);
-    EXPECT_TRUE(st->cs.Params == before);
-    EXPECT_EQ(std::memcmp(&st->perf.HourlyResults, &ref->perf.HourlyResults, sizeof ref->perf.HourlyResults),
+    EXPECT_TRUE(st->cs.params == before);
+    EXPECT_EQ(std::memcmp(&st->perf.hourly, &ref->perf.hourly, sizeof ref->perf.hourly),
               0);
 }
 
 TEST(PVCalcSeries, EconomicsSeriesIsBackInPlaceAfterTheRun) {
     auto st = makeCase(1, 1, true);
     setMonthly(*st, 2, 2, 1, 21, {0, .1, .1, .1, .1, .1, .2, .2, .2, .1, .1, .1, .1});
-    const ParamBlock before = st->cs.Params;
+    const ParamBlock before = st->cs.params;
     runOk(*st);
-    EXPECT_TRUE(st->cs.Params == before);
-    EXPECT_EQ(st->cs.Params.get(2, 1, 21), -992);
+    EXPECT_TRUE(st->cs.params == before);
+    EXPECT_EQ(st->cs.params.get(2, 1, 21), -992);
 }
 
 // ---- Units -------------------------------------------------------------------------------
@@ -251,14 +251,14 @@ namespace {
 // The same case in English units: the location as a weather file would hold it, the slices
 // converted the way the input windows convert them.
 void toEnglish(AppState& st) {
-    st.cs.UnitSystem = Eng;
-    WeatherRecord& c = st.loc.CityData;
+    st.cs.unitSystem = Eng;
+    WeatherRecord& c = st.loc.weather;
     for (std::size_t m = 1; m <= 12; ++m) {
-        c.H9[m] = c.H9[m] * 0.088;
-        c.T9[m] = c.T9[m] * 1.8 + 32;
+        c.horizontalRadiation[m] = c.horizontalRadiation[m] * 0.088;
+        c.meanTemperature[m] = c.meanTemperature[m] * 1.8 + 32;
     }
     convertSliceUnits(st.cs, 1, Eng);
-    if (st.cs.WindowType[2] == 1) convertSliceUnits(st.cs, 2, Eng);
+    if (st.cs.windowType[2] == 1) convertSliceUnits(st.cs, 2, Eng);
 }
 
 } // namespace
@@ -270,7 +270,7 @@ TEST(PVCalcUnits, SIAndEnglishAgree) {
             auto si = makeCase(sys, kind, true);
             auto eng = makeCase(sys, kind, true);
             toEnglish(*eng);
-            ASSERT_EQ(eng->cs.Params.get(1, sys, 0), 1);
+            ASSERT_EQ(eng->cs.params.get(1, sys, 0), 1);
             std::string error;
             ASSERT_TRUE(runPerformanceCalculation(*si, error) && runEconomicsCalculation(*si, error))
                 << error;
@@ -288,12 +288,12 @@ TEST(PVCalcUnits, SIAndEnglishAgree) {
                     EXPECT_NEAR(b[c], a[c], 0.005 * std::max(a[3], a[c])) << "month " << m << " column " << c;
             }
             const EconomicsResults &a = si->econ, &b = eng->econ;
-            EXPECT_NEAR(b.InitialInvestment, a.InitialInvestment, 0.005 * a.InitialInvestment);
-            EXPECT_NEAR(b.FirstYearCostPV, a.FirstYearCostPV, 0.005 * a.FirstYearCostNoPV);
-            EXPECT_NEAR(b.LCCTotal, a.LCCTotal, 0.005 * a.LCCTotal);
-            EXPECT_NEAR(b.LifeCycleSavings, a.LifeCycleSavings, 0.005 * a.LCCTotal);
+            EXPECT_NEAR(b.initialInvestment, a.initialInvestment, 0.005 * a.initialInvestment);
+            EXPECT_NEAR(b.firstYearCostPV, a.firstYearCostPV, 0.005 * a.firstYearCostNoPV);
+            EXPECT_NEAR(b.lccTotal, a.lccTotal, 0.005 * a.lccTotal);
+            EXPECT_NEAR(b.lifeCycleSavings, a.lifeCycleSavings, 0.005 * a.lccTotal);
             // the economics read the area as stored: ft^2, with a cost per ft^2
-            EXPECT_NEAR(eng->perf.ArrayArea, 30 / 0.0929, 1e-3);
+            EXPECT_NEAR(eng->perf.arrayArea, 30 / 0.0929, 1e-3);
         }
 }
 
@@ -301,11 +301,11 @@ TEST(PVCalcUnits, EnglishAreaEntersInSquareMetres) {
     // 100 ft^2 enter the calculation as 9.29 m^2 in every month
     auto st = makeCase(1, 1, false);
     toEnglish(*st);
-    st->cs.Params.set(1, 1, 9, 100);
+    st->cs.params.set(1, 1, 9, 100);
     runOk(*st);
-    EXPECT_DOUBLE_EQ(st->perf.ArrayArea, 9.29);
+    EXPECT_DOUBLE_EQ(st->perf.arrayArea, 9.29);
     auto si = makeCase(1, 1, false);
-    si->cs.Params.set(1, 1, 9, 9.29);
+    si->cs.params.set(1, 1, 9, 9.29);
     runOk(*si);
     EXPECT_NEAR(row(*st, 6, 0)[1], row(*si, 6, 0)[1], 0.005 * row(*si, 6, 0)[1]);
 }
@@ -320,90 +320,90 @@ TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
         std::vector<const char*> message;
     };
     const std::vector<Case> cases = {
-        {"north pole", 1, 1, [](AppState& s) { s.loc.CityData.Latitude = 90; }, {"latitude", "90"}},
-        {"south pole", 1, 4, [](AppState& s) { s.loc.CityData.Latitude = -90; }, {"latitude", "-90"}},
+        {"north pole", 1, 1, [](AppState& s) { s.loc.weather.latitude = 90; }, {"latitude", "90"}},
+        {"south pole", 1, 4, [](AppState& s) { s.loc.weather.latitude = -90; }, {"latitude", "-90"}},
         {"CPC without concentration",
          1,
          2,
-         [](AppState& s) { s.cs.Params.set(1, 1, 13, 0); },
+         [](AppState& s) { s.cs.params.set(1, 1, 13, 0); },
          {"Concentration ratio", "above 0"}},
         {"one-axis without concentration",
          3,
          3,
-         [](AppState& s) { s.cs.Params.set(1, 3, 12, 0); },
+         [](AppState& s) { s.cs.params.set(1, 3, 12, 0); },
          {"Concentration Ratio", "above 0"}},
         {"two-axis without concentration",
          2,
          4,
-         [](AppState& s) { s.cs.Params.set(1, 2, 12, 0); },
+         [](AppState& s) { s.cs.params.set(1, 2, 12, 0); },
          {"Concentration Ratio", "above 0"}},
         {"NOCT at 20 C",
          1,
          1,
-         [](AppState& s) { s.cs.Params.set(1, 1, 2, 20); },
+         [](AppState& s) { s.cs.params.set(1, 1, 2, 20); },
          {"Cell temperature at NOCT conditions", "20 °C"}},
         {"NOCT at 68 F",
          1,
          1,
          [](AppState& s) {
              toEnglish(s);
-             s.cs.Params.set(1, 1, 2, 68);
+             s.cs.params.set(1, 1, 2, 68);
          },
          {"Cell temperature at NOCT conditions", "68 °F"}},
         {"NOCT below the ambient",
          1,
          1,
-         [](AppState& s) { s.cs.Params.set(1, 1, 2, 15); },
+         [](AppState& s) { s.cs.params.set(1, 1, 2, 15); },
          {"Cell temperature at NOCT conditions", "must be above", "20 °C", "it is 15"}},
         {"no power conditioning",
          1,
          1,
-         [](AppState& s) { s.cs.Params.set(1, 1, 7, 0); },
+         [](AppState& s) { s.cs.params.set(1, 1, 7, 0); },
          {"Power conditioning efficiency: This parameter must be >= 0.000 and <= 1.000 (it is 0)."}},
         {"no battery",
          2,
          1,
-         [](AppState& s) { s.cs.Params.set(1, 2, 9, 0); },
+         [](AppState& s) { s.cs.params.set(1, 2, 9, 0); },
          {"Effective battery capacity", "above 0"}},
         {"battery month without radiation",
          2,
          1,
-         [](AppState& s) { s.loc.CityData.H9[3] = 0; },
+         [](AppState& s) { s.loc.weather.horizontalRadiation[3] = 0; },
          {"battery", "Mar"}},
         {"battery in polar night",
          2,
          1,
-         [](AppState& s) { s.loc.CityData.Latitude = 70; },
+         [](AppState& s) { s.loc.weather.latitude = 70; },
          {"battery", "Jan", "does not rise"}},
         {"missing radiation",
          1,
          1,
-         [](AppState& s) { s.loc.CityData.H9[4] = -999; },
+         [](AppState& s) { s.loc.weather.horizontalRadiation[4] = -999; },
          {"solar radiation", "Apr", "missing"}},
         {"negative radiation",
          1,
          1,
-         [](AppState& s) { s.loc.CityData.H9[5] = -3; },
+         [](AppState& s) { s.loc.weather.horizontalRadiation[5] = -3; },
          {"solar radiation", "May", "negative"}},
         {"missing temperature",
          1,
          1,
-         [](AppState& s) { s.loc.CityData.T9[6] = -999; },
+         [](AppState& s) { s.loc.weather.meanTemperature[6] = -999; },
          {"temperature", "Jun", "missing"}},
         {"missing reflectance",
          1,
          1,
-         [](AppState& s) { s.loc.CityData.rho[7] = -999; },
+         [](AppState& s) { s.loc.weather.groundReflectance[7] = -999; },
          {"reflectance", "Jul", "missing"}},
         {"negative reflectance",
          1,
          1,
-         [](AppState& s) { s.loc.CityData.rho[8] = -0.2; },
+         [](AppState& s) { s.loc.weather.groundReflectance[8] = -0.2; },
          {"reflectance", "Aug", "negative"}},
         {"marker without a series",
          1,
          1,
-         [](AppState& s) { s.cs.Params.set(1, 1, 8, -995); },
+         [](AppState& s) { s.cs.params.set(1, 1, 8, -995); },
          {"% standard deviation of load", "monthly values are missing"}},
         {"a month without power conditioning",
          1,
@@ -422,49 +422,49 @@ TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
         {"a load that is no number",
          1,
          1,
-         [](AppState& s) { s.cs.Load[9][5] = NAN; },
+         [](AppState& s) { s.cs.load[9][5] = NAN; },
          {"load", "Sep", "hour 5"}},
-        {"no system kind", 1, 1, [](AppState& s) { s.calc.SystemType = 0; }, {"system kind"}},
-        {"rows not set up", 1, 1, [](AppState& s) { s.calc.MainRowCounts[1][1] = 0; }, {"rows"}},
-        {"slice in other units", 1, 1, [](AppState& s) { s.cs.UnitSystem = Eng; }, {"SI units", "English"}},
+        {"no system kind", 1, 1, [](AppState& s) { s.calc.systemType = 0; }, {"system kind"}},
+        {"rows not set up", 1, 1, [](AppState& s) { s.calc.mainRowCounts[1][1] = 0; }, {"rows"}},
+        {"slice in other units", 1, 1, [](AppState& s) { s.cs.unitSystem = Eng; }, {"SI units", "English"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto st = makeCase(c.sys, c.kind, false);
         c.change(*st);
-        const ParamBlock before = st->cs.Params;
-        const auto results = st->perf.HourlyResults;
+        const ParamBlock before = st->cs.params;
+        const auto results = st->perf.hourly;
         std::string error;
         EXPECT_FALSE(runPerformanceCalculation(*st, error));
         for (const char* part : c.message) EXPECT_NE(error.find(part), std::string::npos) << error;
-        EXPECT_TRUE(st->cs.Params == before);
-        EXPECT_EQ(std::memcmp(&results, &st->perf.HourlyResults, sizeof results), 0);
+        EXPECT_TRUE(st->cs.params == before);
+        EXPECT_EQ(std::memcmp(&results, &st->perf.hourly, sizeof results), 0);
     }
 }
 
 TEST(PVCalcRefusals, NOCTJustAboveTheAmbientStillRuns) {
     // 68 F in English units converts to 20.000016 C: no division by zero there
     auto st = makeCase(1, 1, false);
-    st->cs.Params.set(1, 1, 2, 20.000016);
+    st->cs.params.set(1, 1, 2, 20.000016);
     runOk(*st);
 }
 
 TEST(PVCalcRefusals, ResultThatIsNoNumberIsAnError) {
     // every hourly load is a finite number, but the year's total overflows
     auto st = makeCase(1, 1, false);
-    for (auto& month : st->cs.Load)
+    for (auto& month : st->cs.load)
         for (double& w : month) w = 1.5e308;
-    const ParamBlock before = st->cs.Params;
+    const ParamBlock before = st->cs.params;
     std::string error;
     EXPECT_FALSE(runPerformanceCalculation(*st, error));
     EXPECT_NE(error.find("load of the year"), std::string::npos) << error;
     EXPECT_NE(error.find("not valid"), std::string::npos) << error;
-    EXPECT_TRUE(st->cs.Params == before);
+    EXPECT_TRUE(st->cs.params == before);
 
     auto ok = makeCase(1, 1, false);
     runOk(*ok);
     EXPECT_TRUE(performanceResultsFinite(*ok, error));
-    ok->perf.HourlyResults[13][0][2] = NAN;
+    ok->perf.hourly[13][0][2] = NAN;
     EXPECT_FALSE(performanceResultsFinite(*ok, error));
     EXPECT_NE(error.find("array efficiency of the year"), std::string::npos) << error;
 }
@@ -472,7 +472,7 @@ TEST(PVCalcRefusals, ResultThatIsNoNumberIsAnError) {
 TEST(PVCalc, YearWithoutSolarEnergyHasEfficiencyZero) {
     // no radiation at all: the months have efficiency 0, and so has the year
     auto st = makeCase(1, 1, false);
-    for (std::size_t m = 1; m <= 12; ++m) st->loc.CityData.H9[m] = 0;
+    for (std::size_t m = 1; m <= 12; ++m) st->loc.weather.horizontalRadiation[m] = 0;
     runOk(*st);
     EXPECT_EQ(row(*st, 13, 0)[1], 0);
     EXPECT_EQ(row(*st, 13, 0)[2], 0);

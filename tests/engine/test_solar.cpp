@@ -12,10 +12,10 @@ using namespace pvz::arrayperf;
 
 namespace {
 
-MonthSun sunAt(double latDeg, int m, double H9, UnitSystemType u = SI) {
+MonthSun sunAt(double latDeg, int m, double horizontalRadiation, UnitSystemType u = SI) {
     const auto i = static_cast<std::size_t>(m);
-    return monthlySolarGeometry(MonthDeclination[i], SinDecl()[i], CosDecl()[i], std::sin(latDeg * DegToRad),
-                                std::cos(latDeg * DegToRad), H9, u);
+    return monthlySolarGeometry(MonthDeclination[i], sinDeclination()[i], cosDeclination()[i], std::sin(latDeg * DegToRad),
+                                std::cos(latDeg * DegToRad), horizontalRadiation, u);
 }
 
 } // namespace
@@ -26,7 +26,7 @@ TEST(SolarMonth, WorkedExamples) {
     struct Case {
         double lat;
         int month;
-        double H9, omegaS, E, H0, KT, a, b;
+        double horizontalRadiation, omegaS, E, H0, KT, a, b;
     } cases[] = {
         {40, 6, 25000, 1.93496, 0.96763, 41224, 0.60644, 0.79813, 0.29118},
         {40, 1, 25000, 1.24287, x, 14971, x, x, x},
@@ -39,7 +39,7 @@ TEST(SolarMonth, WorkedExamples) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "latitude " << c.lat << " month " << c.month);
-        const MonthSun s = sunAt(c.lat, c.month, c.H9);
+        const MonthSun s = sunAt(c.lat, c.month, c.horizontalRadiation);
         ASSERT_TRUE(s.sunRises);
         // each within half a unit of the example's last digit
         const auto near = [](double expected, double got, double halfUnit) {
@@ -187,18 +187,18 @@ TEST(Utilizability, LimitingCases) {
 TEST(Storage, Correction) {
     // no load: nothing to correct
     StorageResult r = storageCorrection(0.4, 0, 30, 0.9, 10000, 0.031, 0.5, 0.75);
-    EXPECT_EQ(r.FMonth, 1);
+    EXPECT_EQ(r.monthFraction, 1);
     EXPECT_EQ(r.Excess, 30);
     // nothing left over: the fraction met stays
     r = storageCorrection(0.4, 500, 0, 0.9, 10000, 0.031, 0.5, 0.75);
-    EXPECT_DOUBLE_EQ(r.FMonth, 0.4);
+    EXPECT_DOUBLE_EQ(r.monthFraction, 0.4);
     EXPECT_EQ(r.Excess, 0);
     // a very large battery: df tends to the smaller of E and 1 - fm
     const double fm = 0.4, load = 500, excess = 200, etaB = 0.75;
     r = storageCorrection(fm, load, excess, 0.9, 1e7, 0.031, 0.5, etaB);
     const double E = etaB * excess / load; // 0.3 < 1 - fm
-    EXPECT_NEAR(r.FMonth - fm, E, 2e-3);
-    EXPECT_NEAR(r.Excess, excess - (r.FMonth - fm) * load, 1e-9);
+    EXPECT_NEAR(r.monthFraction - fm, E, 2e-3);
+    EXPECT_NEAR(r.Excess, excess - (r.monthFraction - fm) * load, 1e-9);
     r = storageCorrection(0.9, load, excess, 0.9, 1e7, 0.031, 0.5, etaB);
-    EXPECT_NEAR(r.FMonth, 1.0, 2e-3);
+    EXPECT_NEAR(r.monthFraction, 1.0, 2e-3);
 }

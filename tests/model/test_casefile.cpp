@@ -31,53 +31,53 @@ struct Sample {
 
 Sample makeSample(int nSeries) {
     Sample s;
-    s.cs.UnitSystem = Eng;
+    s.cs.unitSystem = Eng;
     for (int m = 0; m <= 12; ++m)
-        for (int h = 0; h <= 24; ++h) s.cs.Load[m][h] = 100.0 * m + h + 0.25;
-    s.cs.WindowType[1] = 2;
-    s.cs.WindowType[2] = 1;
-    s.cs.ArrayKind = 3;
+        for (int h = 0; h <= 24; ++h) s.cs.load[m][h] = 100.0 * m + h + 0.25;
+    s.cs.windowType[1] = 2;
+    s.cs.windowType[2] = 1;
+    s.cs.arrayKind = 3;
     s.layout.activeWindow = 2;
     s.layout.shown = {false, false, true};
     s.layout.rect[1] = {10, 20, 610, 540};
     s.layout.rect[2] = {-5, 30, 700, 650};
-    s.cs.WindowPos[1] = s.layout.rect[1];
-    s.cs.WindowPos[2] = s.layout.rect[2];
-    for (int W = 1; W <= 2; ++W)
-        for (int T = 1; T <= 9; ++T)
-            for (int i = 0; i <= 30; ++i) s.cs.Params.set(W, T, i, W * 1000 + T * 100 + i + 0.5);
+    s.cs.windowPositions[1] = s.layout.rect[1];
+    s.cs.windowPositions[2] = s.layout.rect[2];
+    for (int window = 1; window <= 2; ++window)
+        for (int kind = 1; kind <= 9; ++kind)
+            for (int i = 0; i <= 30; ++i) s.cs.params.set(window, kind, i, window * 1000 + kind * 100 + i + 0.5);
     const int slots[] = {2, 7, 18, 1, 11};
     for (int k = 0; k < nSeries; ++k) {
         MonthArray a{};
         a[0] = 1100 + slots[k];
         for (int m = 1; m <= 12; ++m) a[m] = roundToReal48(slots[k] + m * 0.1);
-        s.cs.MonthlySeries[slots[k]] = a;
+        s.cs.monthlySeries[slots[k]] = a;
     }
     for (int k = 1; k <= 3; ++k)
-        for (int m = 0; m <= 12; ++m) s.cs.SpecialSeries[k][m] = k * 10 + m;
+        for (int m = 0; m <= 12; ++m) s.cs.specialSeries[k][m] = k * 10 + m;
 
-    s.loc.CityNo = 17;
-    s.loc.WeatherFileName.assignBytes("USA.WEA");
-    WeatherRecord& r = s.loc.CityData;
-    r.CityNo = 17;
-    r.CityName.assignBytes("Phoenix Sky Harbor Intl AP AZ");
-    r.Latitude = roundToReal48(33.45);
-    r.DesignH = {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc};
-    r.DesignC = {0, 1, 2, 3, 4, 5}; // exponent 0 with a fraction: carried as bytes
-    r.BaseTemp = 65;
+    s.loc.cityNumber = 17;
+    s.loc.weatherFileName.assignBytes("USA.WEA");
+    WeatherRecord& r = s.loc.weather;
+    r.cityNumber = 17;
+    r.cityName.assignBytes("Phoenix Sky Harbor Intl AP AZ");
+    r.latitude = roundToReal48(33.45);
+    r.designH = {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc};
+    r.designC = {0, 1, 2, 3, 4, 5}; // exponent 0 with a fraction: carried as bytes
+    r.baseTemperature = 65;
     for (int m = 0; m <= 12; ++m) {
-        r.H9[m] = 1000 + m;
-        r.T9[m] = roundToReal48(50 + m * 3.3);
-        r.W9[m] = roundToReal48(0.004 + m * 0.0005);
-        r.T8[m] = r.T9[m];
-        r.rho[m] = 0.2;
+        r.horizontalRadiation[m] = 1000 + m;
+        r.meanTemperature[m] = roundToReal48(50 + m * 3.3);
+        r.humidityRatio[m] = roundToReal48(0.004 + m * 0.0005);
+        r.secondTemperature[m] = r.meanTemperature[m];
+        r.groundReflectance[m] = 0.2;
     }
     for (int m = 0; m <= 12; ++m) {
-        s.loc.ExtraMonthly1[m] = m;
-        s.loc.ExtraMonthly2[m] = -m;
+        s.loc.extraMonthly1[m] = m;
+        s.loc.extraMonthly2[m] = -m;
     }
-    s.loc.MonthlyTempSigma = roundToReal48(12.5);
-    s.loc.AnnualMeanTemp = roundToReal48(72.25);
+    s.loc.monthlyTemperatureSigma = roundToReal48(12.5);
+    s.loc.annualMeanTemperature = roundToReal48(72.25);
     return s;
 }
 
@@ -118,26 +118,26 @@ struct Snapshot {
 };
 Snapshot snapshot(const AppState& st) {
     return {buildCaseFile(st.cs, st.loc, WindowLayout{}),
-            st.loc.CityName.bytes(),
-            st.cs.ArrayKind,
-            st.cs.WindowPos,
-            st.run.ResultsValid,
-            st.run.FileChanged};
+            st.loc.cityName.bytes(),
+            st.cs.arrayKind,
+            st.cs.windowPositions,
+            st.run.resultsValid,
+            st.run.fileChanged};
 }
 
 // A state that already holds a different case, so a refused read can be seen to change nothing.
 std::unique_ptr<AppState> loadedState() {
     auto st = std::make_unique<AppState>();
     Sample other = makeSample(1);
-    other.cs.UnitSystem = SI;
-    other.cs.ArrayKind = 1;
-    other.loc.CityNo = 3;
-    other.loc.CityData.CityName.assignBytes("Somewhere Else XX");
+    other.cs.unitSystem = SI;
+    other.cs.arrayKind = 1;
+    other.loc.cityNumber = 3;
+    other.loc.weather.cityName.assignBytes("Somewhere Else XX");
     st->cs = other.cs;
     st->loc = other.loc;
-    st->loc.CityName = other.loc.CityData.CityName;
-    st->run.ResultsValid = true;
-    st->run.FileChanged = true;
+    st->loc.cityName = other.loc.weather.cityName;
+    st->run.resultsValid = true;
+    st->run.fileChanged = true;
     return st;
 }
 
@@ -171,11 +171,11 @@ TEST(CaseFile, SizesAndFieldOffsets) {
     EXPECT_EQ(std::memcmp(&b[2648], "USA.WEA", 7), 0);
     EXPECT_EQ(i16At(b, 2663), 17);               // the location record starts with its number
     EXPECT_EQ(b[2665], 29);                      // and its name
-    EXPECT_EQ(decodeReal48(&b[3118 + 6]), 1.0);  // ExtraMonthly1[1]
-    EXPECT_EQ(decodeReal48(&b[3196 + 6]), -1.0); // ExtraMonthly2[1]
+    EXPECT_EQ(decodeReal48(&b[3118 + 6]), 1.0);  // extraMonthly1[1]
+    EXPECT_EQ(decodeReal48(&b[3196 + 6]), -1.0); // extraMonthly2[1]
     EXPECT_EQ(decodeReal48(&b[3274]), 12.5);
     EXPECT_EQ(decodeReal48(&b[3280]), 72.25);
-    const ParamBlock params = makeSample(0).cs.Params;
+    const ParamBlock params = makeSample(0).cs.params;
     EXPECT_EQ(std::memcmp(&b[3286], params.bytes().data(), ParamBlock::Size), 0);
     EXPECT_EQ(i16At(b, 6634), 3);
     EXPECT_EQ(i16At(b, 6636), 2); // slots in ascending order
@@ -194,10 +194,10 @@ TEST(CaseFile, ReadThenWriteReproducesTheBytes) {
         std::string error;
         ASSERT_TRUE(parseCaseFile(first, st->cs, st->loc, layout, error)) << error;
         EXPECT_EQ(buildCaseFile(st->cs, st->loc, layout), first) << n << " series";
-        EXPECT_EQ(st->cs.ArrayKind, 3);
-        EXPECT_EQ(st->cs.UnitSystem, Eng);
-        EXPECT_EQ(st->loc.CityName.utf8(), "Phoenix Sky Harbor Intl AP AZ");
-        EXPECT_EQ(st->cs.WindowPos[2].Right, 700);
+        EXPECT_EQ(st->cs.arrayKind, 3);
+        EXPECT_EQ(st->cs.unitSystem, Eng);
+        EXPECT_EQ(st->loc.cityName.utf8(), "Phoenix Sky Harbor Intl AP AZ");
+        EXPECT_EQ(st->cs.windowPositions[2].right, 700);
         EXPECT_EQ(layout.activeWindow, 2);
     }
 }
@@ -213,14 +213,14 @@ TEST(CaseFile, SaveReadSaveThroughFiles) {
     ASSERT_TRUE(saveCaseFile(dir.file("a.PVZ"), *st, s.layout, error)) << error;
 
     auto st2 = loadedState();
-    st2->perf.ArrayArea = 12.5;
-    st2->econ.NumYears = 20;
-    st2->calc.SystemType = 3;
+    st2->perf.arrayArea = 12.5;
+    st2->econ.numYears = 20;
+    st2->calc.systemType = 3;
     WindowLayout layout;
     ASSERT_TRUE(readCaseFile(dir.file("a.PVZ"), *st2, error, &layout)) << error;
-    EXPECT_EQ(st2->perf.ArrayArea, 12.5); // reading touches nothing but the case
-    EXPECT_EQ(st2->econ.NumYears, 20);
-    EXPECT_EQ(st2->calc.SystemType, 3);
+    EXPECT_EQ(st2->perf.arrayArea, 12.5); // reading touches nothing but the case
+    EXPECT_EQ(st2->econ.numYears, 20);
+    EXPECT_EQ(st2->calc.systemType, 3);
     ASSERT_TRUE(saveCaseFile(dir.file("b.PVZ"), *st2, layout, error)) << error;
     EXPECT_EQ(readBytes(dir.file("a.PVZ")), readBytes(dir.file("b.PVZ")));
 }
@@ -231,7 +231,7 @@ TEST(CaseFile, LaterSeriesOfTheSameOwnerWins) {
         MonthArray a{};
         a[0] = key;
         a[5] = slot;
-        s.cs.MonthlySeries[slot] = a;
+        s.cs.monthlySeries[slot] = a;
     };
     setSlot(2, 1105); // the same owner as slot 9 ...
     setSlot(5, 2103);
@@ -248,20 +248,20 @@ TEST(CaseFile, LaterSeriesOfTheSameOwnerWins) {
         double key;
     } expected[] = {{2, -1.0}, {5, -1.0}, {9, 1104.6}, {12, -1.0}, {14, -1.0}, {16, 2103.4}};
     for (const auto& e : expected) {
-        ASSERT_TRUE(st->cs.MonthlySeries[e.slot]) << e.slot;
-        EXPECT_DOUBLE_EQ((*st->cs.MonthlySeries[e.slot])[0], roundToReal48(e.key)) << "slot " << e.slot;
-        EXPECT_EQ((*st->cs.MonthlySeries[e.slot])[5], e.slot); // the values stay
+        ASSERT_TRUE(st->cs.monthlySeries[e.slot]) << e.slot;
+        EXPECT_DOUBLE_EQ((*st->cs.monthlySeries[e.slot])[0], roundToReal48(e.key)) << "slot " << e.slot;
+        EXPECT_EQ((*st->cs.monthlySeries[e.slot])[5], e.slot); // the values stay
     }
-    for (int slot : {1, 3, 4, 6, 18}) EXPECT_FALSE(st->cs.MonthlySeries[slot]) << slot;
+    for (int slot : {1, 3, 4, 6, 18}) EXPECT_FALSE(st->cs.monthlySeries[slot]) << slot;
 }
 
 TEST(CaseFile, ReadingReleasesEverySeriesTheCaseHeld) {
     auto st = loadedState();
-    for (int k = 1; k <= 18; ++k) st->cs.MonthlySeries[k] = MonthArray{};
+    for (int k = 1; k <= 18; ++k) st->cs.monthlySeries[k] = MonthArray{};
     WindowLayout layout;
     std::string error;
     ASSERT_TRUE(parseCaseFile(build(makeSample(0)), st->cs, st->loc, layout, error)) << error;
-    for (int k = 1; k <= 18; ++k) EXPECT_FALSE(st->cs.MonthlySeries[k]) << k;
+    for (int k = 1; k <= 18; ++k) EXPECT_FALSE(st->cs.monthlySeries[k]) << k;
 }
 
 TEST(CaseFile, LeadingControlCharactersLeaveTheWeatherFileName) {
@@ -275,14 +275,14 @@ TEST(CaseFile, LeadingControlCharactersLeaveTheWeatherFileName) {
     };
     for (const auto& c : cases) {
         Sample s = makeSample(0);
-        s.loc.WeatherFileName.assignBytes(c.stored);
-        s.loc.CityNo = -1;
+        s.loc.weatherFileName.assignBytes(c.stored);
+        s.loc.cityNumber = -1;
         auto st = std::make_unique<AppState>();
         WindowLayout layout;
         std::string error;
         ASSERT_TRUE(parseCaseFile(build(s), st->cs, st->loc, layout, error)) << error;
-        EXPECT_EQ(st->loc.WeatherFileName.bytes(), c.read);
-        EXPECT_EQ(st->loc.CityName.bytes(), "All in " + c.read);
+        EXPECT_EQ(st->loc.weatherFileName.bytes(), c.read);
+        EXPECT_EQ(st->loc.cityName.bytes(), "All in " + c.read);
     }
 }
 
@@ -296,12 +296,12 @@ TEST(CaseFile, CityNameFollowsTheLocationNumber) {
                  {-32768, "All in USA.WEA"}};
     for (const auto& c : cases) {
         Sample s = makeSample(0);
-        s.loc.CityNo = c.cityNo;
+        s.loc.cityNumber = c.cityNo;
         auto st = std::make_unique<AppState>();
         WindowLayout layout;
         std::string error;
         ASSERT_TRUE(parseCaseFile(build(s), st->cs, st->loc, layout, error)) << error;
-        EXPECT_EQ(st->loc.CityName.utf8(), c.name) << c.cityNo;
+        EXPECT_EQ(st->loc.cityName.utf8(), c.name) << c.cityNo;
     }
 }
 
@@ -470,30 +470,30 @@ TEST(CaseFile, ArrayKindSurvivesSaveAndReopen) {
         Sample s = makeSample(0);
         st->cs = s.cs;
         st->loc = s.loc;
-        st->cs.ArrayKind = kind;
+        st->cs.arrayKind = kind;
         std::string error;
         ASSERT_TRUE(saveCaseFile(dir.file("k.PVZ"), *st, s.layout, error)) << error;
         auto st2 = std::make_unique<AppState>();
-        st2->cs.ArrayKind = kind == 1 ? 2 : 1;
+        st2->cs.arrayKind = kind == 1 ? 2 : 1;
         ASSERT_TRUE(readCaseFile(dir.file("k.PVZ"), *st2, error)) << error;
-        EXPECT_EQ(st2->cs.ArrayKind, kind);
+        EXPECT_EQ(st2->cs.arrayKind, kind);
     }
     // A file of an older version holds 0 there: the current array kind stays.
     Bytes b = build(makeSample(0));
     putI16(b, 2630, 0);
     for (std::int16_t current : {0, 2, 4}) {
         auto st = std::make_unique<AppState>();
-        st->cs.ArrayKind = current;
+        st->cs.arrayKind = current;
         WindowLayout layout;
         std::string error;
         ASSERT_TRUE(parseCaseFile(b, st->cs, st->loc, layout, error)) << error;
-        EXPECT_EQ(st->cs.ArrayKind, current);
+        EXPECT_EQ(st->cs.arrayKind, current);
     }
 }
 
 TEST(CaseFile, EconomicsOffWritesAnEmptySecondWindow) {
     Sample s = makeSample(0);
-    s.cs.WindowType[2] = 0;
+    s.cs.windowType[2] = 0;
     s.layout.shown[2] = true; // whatever the caller passes
     const Bytes b = build(s);
     EXPECT_EQ(i16At(b, 2632), 0);
@@ -502,7 +502,7 @@ TEST(CaseFile, EconomicsOffWritesAnEmptySecondWindow) {
     WindowLayout layout;
     std::string error;
     ASSERT_TRUE(parseCaseFile(b, st->cs, st->loc, layout, error)) << error;
-    EXPECT_EQ(st->cs.WindowType[2], 0);
+    EXPECT_EQ(st->cs.windowType[2], 0);
     EXPECT_FALSE(layout.shown[2]);
 }
 
@@ -531,15 +531,15 @@ TEST(CaseFile, UnsafeWeatherFileNameInACaseOpensNothing) {
     writeBytes(dir.file("outside.WEA"), Bytes(WeatherRecordSize, 0x81));
     for (const char* name : {"../outside.WEA", "..\\outside.WEA", "/etc/passwd", "a\x01.WEA"}) {
         Sample s = makeSample(0);
-        s.loc.WeatherFileName.assignBytes(name);
+        s.loc.weatherFileName.assignBytes(name);
         auto st = std::make_unique<AppState>();
-        st->ProgramDir = dir.file("prog") + "/";
+        st->programDir = dir.file("prog") + "/";
         WindowLayout layout;
         std::string error;
         ASSERT_TRUE(parseCaseFile(build(s), st->cs, st->loc, layout, error)) << error;
-        EXPECT_EQ(st->loc.CityData.CityName.utf8(), "Phoenix Sky Harbor Intl AP AZ"); // the record works
+        EXPECT_EQ(st->loc.weather.cityName.utf8(), "Phoenix Sky Harbor Intl AP AZ"); // the record works
         const Bytes before = buildCaseFile(st->cs, st->loc, layout);
-        EXPECT_FALSE(readWeatherRecord(*st, st->loc.WeatherFileName.utf8(), 1, error)) << name;
+        EXPECT_FALSE(readWeatherRecord(*st, st->loc.weatherFileName.utf8(), 1, error)) << name;
         EXPECT_NE(error.find("#123"), std::string::npos) << error;
         EXPECT_EQ(buildCaseFile(st->cs, st->loc, layout), before);
     }
@@ -600,7 +600,7 @@ TEST(CaseFile, FailedSaveOfAnUnstorableValueKeepsTheOldFile) {
     Sample s = makeSample(1);
     st->cs = s.cs;
     st->loc = s.loc;
-    (*st->cs.MonthlySeries[2])[4] = 1e39;
+    (*st->cs.monthlySeries[2])[4] = 1e39;
     std::string error;
     EXPECT_FALSE(saveCaseFile(dir.file("case.PVZ"), *st, s.layout, error));
     EXPECT_EQ(error.rfind("Unexpected file I/O error #201 writing", 0), 0u) << error;

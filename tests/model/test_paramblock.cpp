@@ -1,4 +1,4 @@
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,18 @@ using namespace pvz;
 
 TEST(ParamBlock, ElementAddresses) {
     struct Case {
-        int W, T, i;
+        int window, kind, i;
         std::size_t byte;
     } cases[] = {
         {1, 1, 0, 0},    {1, 1, 1, 6},     {1, 2, 0, 186},   {1, 9, 30, 1668},
         {2, 1, 0, 1674}, {2, 1, 29, 1848}, {2, 9, 30, 3342},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParamBlock::offset(c.W, c.T, c.i), c.byte) << c.W << c.T << c.i;
+    for (const auto& c : cases) EXPECT_EQ(ParamBlock::offset(c.window, c.kind, c.i), c.byte) << c.window << c.kind << c.i;
     // The 558 elements tile the block exactly.
     std::set<std::size_t> seen;
-    for (int W = 1; W <= 2; ++W)
-        for (int T = 1; T <= 9; ++T)
-            for (int i = 0; i <= 30; ++i) seen.insert(ParamBlock::offset(W, T, i));
+    for (int window = 1; window <= 2; ++window)
+        for (int kind = 1; kind <= 9; ++kind)
+            for (int i = 0; i <= 30; ++i) seen.insert(ParamBlock::offset(window, kind, i));
     ASSERT_EQ(seen.size(), 558u);
     EXPECT_EQ(*seen.begin(), 0u);
     EXPECT_EQ(*seen.rbegin() + 6, ParamBlock::Size);
@@ -78,11 +78,11 @@ TEST(ParamBlock, ValueOutOfRangeThrowsAndLeavesTheBlockAlone) {
 TEST(ParamBlock, AddressOutOfRangeThrows) {
     ParamBlock p;
     struct Case {
-        int W, T, i;
+        int window, kind, i;
     } cases[] = {{0, 1, 1}, {3, 1, 1}, {1, 0, 1}, {1, 10, 1}, {1, 1, -1}, {1, 1, 31}, {2, 9, 31}};
     for (const auto& c : cases) {
-        EXPECT_THROW(p.get(c.W, c.T, c.i), std::out_of_range) << c.W << c.T << c.i;
-        EXPECT_THROW(p.set(c.W, c.T, c.i, 1.0), std::out_of_range) << c.W << c.T << c.i;
+        EXPECT_THROW(p.get(c.window, c.kind, c.i), std::out_of_range) << c.window << c.kind << c.i;
+        EXPECT_THROW(p.set(c.window, c.kind, c.i, 1.0), std::out_of_range) << c.window << c.kind << c.i;
     }
     EXPECT_EQ(p, ParamBlock{});
 }

@@ -11,11 +11,11 @@ namespace {
 class SeriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        cs.WindowType[1] = 1;
-        cs.WindowType[2] = 1;
-        cs.Params.set(1, 1, 3, 0.12); // array reference efficiency
-        cs.Params.set(1, 1, 8, 10.0); // % standard deviation of load
-        cs.Params.set(2, 1, 20, 5.0); // depreciation schedule
+        cs.windowType[1] = 1;
+        cs.windowType[2] = 1;
+        cs.params.set(1, 1, 3, 0.12); // array reference efficiency
+        cs.params.set(1, 1, 8, 10.0); // % standard deviation of load
+        cs.params.set(2, 1, 20, 5.0); // depreciation schedule
     }
     static std::vector<double> months(double base) {
         std::vector<double> v;
@@ -24,9 +24,9 @@ protected:
     }
     void fillAllSlots() {
         for (int k = 1; k <= NumMonthlySlots; ++k) {
-            cs.MonthlySeries[k].emplace();
-            cs.MonthlySeries[k]->fill(0);
-            (*cs.MonthlySeries[k])[0] = 2100 + k;
+            cs.monthlySeries[k].emplace();
+            cs.monthlySeries[k]->fill(0);
+            (*cs.monthlySeries[k])[0] = 2100 + k;
         }
     }
     CaseData cs;
@@ -36,27 +36,27 @@ protected:
 
 TEST_F(SeriesTest, FirstSeriesTakesFirstFreeSlotWithOwnerKey) {
     // slot 1 owned by someone else, slot 2 free (released earlier), slot 3 never allocated
-    cs.MonthlySeries[1].emplace();
-    (*cs.MonthlySeries[1])[0] = 2105;
-    cs.MonthlySeries[2].emplace();
-    (*cs.MonthlySeries[2])[0] = -1;
+    cs.monthlySeries[1].emplace();
+    (*cs.monthlySeries[1])[0] = 2105;
+    cs.monthlySeries[2].emplace();
+    (*cs.monthlySeries[2])[0] = -1;
 
     const SeriesParam p{1, 3, 1};
     int exNo = 0;
     EXPECT_TRUE(seriesNeedsNewSlot(cs, p, exNo));
     const auto start = seriesStartValues(cs, p, exNo);
     for (int m = 1; m <= 12; ++m)
-        EXPECT_DOUBLE_EQ(*start[m], cs.Params.get(1, 1, 3)) << "starts as the constant";
+        EXPECT_DOUBLE_EQ(*start[m], cs.params.get(1, 1, 3)) << "starts as the constant";
     EXPECT_FALSE(start[0]);
 
     const auto v = months(0.1);
     ASSERT_TRUE(storeSeries(cs, p, exNo, v));
     EXPECT_EQ(exNo, 2);
-    EXPECT_EQ(cs.Params.get(1, 1, 3), -992.0);
-    EXPECT_EQ((*cs.MonthlySeries[2])[0], 1103);
-    EXPECT_NEAR((*cs.MonthlySeries[2])[7], 7.1, 1e-9);
-    EXPECT_EQ((*cs.MonthlySeries[1])[0], 2105) << "another owner's slot is untouched";
-    EXPECT_FALSE(cs.MonthlySeries[3]);
+    EXPECT_EQ(cs.params.get(1, 1, 3), -992.0);
+    EXPECT_EQ((*cs.monthlySeries[2])[0], 1103);
+    EXPECT_NEAR((*cs.monthlySeries[2])[7], 7.1, 1e-9);
+    EXPECT_EQ((*cs.monthlySeries[1])[0], 2105) << "another owner's slot is untouched";
+    EXPECT_FALSE(cs.monthlySeries[3]);
 
     // Opened again: its own values, no new slot.
     EXPECT_FALSE(seriesNeedsNewSlot(cs, p, exNo));
@@ -64,7 +64,7 @@ TEST_F(SeriesTest, FirstSeriesTakesFirstFreeSlotWithOwnerKey) {
     std::vector<double> w(12, 0.5);
     ASSERT_TRUE(storeSeries(cs, p, exNo, w));
     EXPECT_EQ(exNo, 2);
-    EXPECT_FALSE(cs.MonthlySeries[3]);
+    EXPECT_FALSE(cs.monthlySeries[3]);
 }
 
 TEST_F(SeriesTest, ConstantReleasesSlotForReuse) {
@@ -74,34 +74,34 @@ TEST_F(SeriesTest, ConstantReleasesSlotForReuse) {
     ASSERT_EQ(exA, 1);
     makeConstant(cs, a, exA, 0.15);
     EXPECT_EQ(exA, 0);
-    EXPECT_EQ((*cs.MonthlySeries[1])[0], -1.0);
-    EXPECT_NEAR(cs.Params.get(1, 1, 3), 0.15, 1e-9);
+    EXPECT_EQ((*cs.monthlySeries[1])[0], -1.0);
+    EXPECT_NEAR(cs.params.get(1, 1, 3), 0.15, 1e-9);
     EXPECT_TRUE(monthlySlotFree(cs, 1));
 
     ASSERT_TRUE(storeSeries(cs, b, exB, months(10)));
     EXPECT_EQ(exB, 1) << "the released slot and its memory are used again";
-    EXPECT_EQ((*cs.MonthlySeries[1])[0], 1108);
-    EXPECT_EQ(cs.Params.get(1, 1, 8), -991.0);
+    EXPECT_EQ((*cs.monthlySeries[1])[0], 1108);
+    EXPECT_EQ(cs.params.get(1, 1, 8), -991.0);
 }
 
 TEST_F(SeriesTest, OneParameterNeverOwnsTwoSlots) {
     for (int k : {2, 5}) {
-        cs.MonthlySeries[k].emplace();
-        cs.MonthlySeries[k]->fill(1);
-        (*cs.MonthlySeries[k])[0] = 1103;
+        cs.monthlySeries[k].emplace();
+        cs.monthlySeries[k]->fill(1);
+        (*cs.monthlySeries[k])[0] = 1103;
     }
-    cs.Params.set(1, 1, 3, -995.0);
+    cs.params.set(1, 1, 3, -995.0);
     int exNo = 5;
     ASSERT_TRUE(storeSeries(cs, {1, 3, 1}, exNo, months(0)));
     EXPECT_EQ(exNo, 5);
-    EXPECT_EQ((*cs.MonthlySeries[2])[0], -1.0);
-    EXPECT_EQ((*cs.MonthlySeries[5])[0], 1103);
+    EXPECT_EQ((*cs.monthlySeries[2])[0], -1.0);
+    EXPECT_EQ((*cs.monthlySeries[5])[0], 1103);
 
     // Constant frees every slot of the owner.
-    (*cs.MonthlySeries[2])[0] = 1103;
+    (*cs.monthlySeries[2])[0] = 1103;
     makeConstant(cs, {1, 3, 1}, exNo, 0.2);
-    EXPECT_EQ((*cs.MonthlySeries[2])[0], -1.0);
-    EXPECT_EQ((*cs.MonthlySeries[5])[0], -1.0);
+    EXPECT_EQ((*cs.monthlySeries[2])[0], -1.0);
+    EXPECT_EQ((*cs.monthlySeries[5])[0], -1.0);
 }
 
 TEST_F(SeriesTest, AllSlotsOwnedRefusesNewSeriesAndChangesNothing) {
@@ -118,7 +118,7 @@ TEST_F(SeriesTest, AllSlotsOwnedRefusesNewSeriesAndChangesNothing) {
     exNo = 4;
     EXPECT_TRUE(seriesNeedsNewSlot(cs, {1, 3, 1}, exNo));
     EXPECT_FALSE(storeSeries(cs, {1, 3, 1}, exNo, months(0)));
-    EXPECT_EQ((*cs.MonthlySeries[4])[0], 2104);
+    EXPECT_EQ((*cs.monthlySeries[4])[0], 2104);
 
     // The special series need no slot.
     exNo = 0;
@@ -127,19 +127,19 @@ TEST_F(SeriesTest, AllSlotsOwnedRefusesNewSeriesAndChangesNothing) {
 
 TEST_F(SeriesTest, MonthlySlotSixteenIsNotASpecialSeries) {
     fillAllSlots();
-    (*cs.MonthlySeries[16])[0] = -1; // only slot 16 is free
+    (*cs.monthlySeries[16])[0] = -1; // only slot 16 is free
     int exNo = 0;
     ASSERT_TRUE(storeSeries(cs, {1, 8, 20}, exNo, months(20)));
     EXPECT_EQ(exNo, 16);
-    EXPECT_EQ(cs.Params.get(1, 1, 8), -1006.0);
+    EXPECT_EQ(cs.params.get(1, 1, 8), -1006.0);
     const auto v = seriesStartValues(cs, {1, 8, 20}, exNo);
     EXPECT_NEAR(*v[12], 32.0, 1e-9) << "twelve monthly values, not the angle series";
-    EXPECT_EQ(cs.SpecialSeries[1], MonthArray{});
+    EXPECT_EQ(cs.specialSeries[1], MonthArray{});
 }
 
 TEST_F(SeriesTest, DepreciationScheduleUsesSpecialSeries) {
     const SeriesParam p{2, 20, 18};
-    cs.SpecialSeries[3][4] = 9;
+    cs.specialSeries[3][4] = 9;
     int exNo = 0;
     EXPECT_EQ(*seriesStartValues(cs, p, exNo)[4], 9.0) << "shows the stored schedule";
     EXPECT_FALSE(seriesStartValues(cs, p, exNo)[11]);
@@ -147,18 +147,18 @@ TEST_F(SeriesTest, DepreciationScheduleUsesSpecialSeries) {
     for (int y = 1; y <= 10; ++y) years.push_back(y * 2.0);
     ASSERT_TRUE(storeSeries(cs, p, exNo, years));
     EXPECT_EQ(exNo, 18);
-    EXPECT_EQ(cs.Params.get(2, 1, 20), -1008.0);
-    EXPECT_EQ(cs.SpecialSeries[3][10], 20.0);
-    for (int k = 1; k <= NumMonthlySlots; ++k) EXPECT_FALSE(cs.MonthlySeries[k]) << "no monthly slot taken";
+    EXPECT_EQ(cs.params.get(2, 1, 20), -1008.0);
+    EXPECT_EQ(cs.specialSeries[3][10], 20.0);
+    for (int k = 1; k <= NumMonthlySlots; ++k) EXPECT_FALSE(cs.monthlySeries[k]) << "no monthly slot taken";
 
     makeConstant(cs, p, exNo, 7.0);
     EXPECT_EQ(exNo, 0);
-    EXPECT_EQ(cs.Params.get(2, 1, 20), 7.0);
-    EXPECT_EQ(cs.SpecialSeries[3][10], 20.0) << "the schedule keeps its values";
+    EXPECT_EQ(cs.params.get(2, 1, 20), 7.0);
+    EXPECT_EQ(cs.specialSeries[3][10], 20.0) << "the schedule keeps its values";
 }
 
 TEST_F(SeriesTest, MarkerWithoutItsSlotStartsEmpty) {
-    cs.Params.set(1, 1, 3, -997.0); // slot 7 was never allocated
+    cs.params.set(1, 1, 3, -997.0); // slot 7 was never allocated
     const auto v = seriesStartValues(cs, {1, 3, 1}, 7);
     for (int m = 1; m <= 12; ++m) EXPECT_FALSE(v[m]);
 }
@@ -167,8 +167,8 @@ TEST_F(SeriesTest, ValuesAreHeldAtSixBytePrecision) {
     int exNo = 0;
     std::vector<double> v(12, 0.1);
     ASSERT_TRUE(storeSeries(cs, {1, 3, 1}, exNo, v));
-    EXPECT_EQ((*cs.MonthlySeries[1])[1], roundToReal48(0.1));
-    EXPECT_NE((*cs.MonthlySeries[1])[1], 0.1);
+    EXPECT_EQ((*cs.monthlySeries[1])[1], roundToReal48(0.1));
+    EXPECT_NE((*cs.monthlySeries[1])[1], 0.1);
 }
 
 TEST(SeriesEntry, ChecksLikeTheParameterFields) {

@@ -21,18 +21,18 @@ namespace {
 // growing with the electricity price. The summary figures agree with the table's totals.
 void fillSynthetic(EconomicsResults& e, int years = 10) {
     e = EconomicsResults{};
-    e.NumYears = years;
-    e.FirstYearCostNoPV = 1182.6;
-    e.FirstYearCostPV = 642.31;
-    e.FirstYearSoldValue = 212.4;
-    e.InitialInvestment = 12500.0;
-    e.DownPaymentNet = 2500.0;
-    e.MortgagePayment = 1029.63;
-    e.ResaleValue = 0.0;
-    e.AnnualizedPayment = 1029.63;
+    e.numYears = years;
+    e.firstYearCostNoPV = 1182.6;
+    e.firstYearCostPV = 642.31;
+    e.firstYearSoldValue = 212.4;
+    e.initialInvestment = 12500.0;
+    e.downPaymentNet = 2500.0;
+    e.mortgagePayment = 1029.63;
+    e.resaleValue = 0.0;
+    e.annualizedPayment = 1029.63;
     double pwTotal = 0;
     for (int y = 0; y <= years; ++y) {
-        auto& row = e.CashFlow[y];
+        auto& row = e.cashFlow[y];
         const double growth = 1.0 + 0.02 * y;
         row[1] = y == 0 ? 0.0 : -125.0 * growth;
         row[2] = 0.0;
@@ -40,20 +40,20 @@ void fillSynthetic(EconomicsResults& e, int years = 10) {
         row[4] = y == 0 ? 0.0 : 0.3 * (125.0 * growth + 600.0 * (1.0 - 0.08 * y));
         row[5] = row[1] + row[2] + row[3] + row[4];
         row[6] = row[5] / std::pow(1.05, y);
-        for (int c = 1; c <= 6; ++c) e.CashFlow[years + 1][c] += row[c];
+        for (int c = 1; c <= 6; ++c) e.cashFlow[years + 1][c] += row[c];
         pwTotal += row[6];
     }
-    e.LifeCycleSavings = pwTotal;
-    e.LCCElectricity = 5121.77;
-    e.LCCEquipment = 10183.52;
-    e.LCCTotal = e.LCCElectricity + e.LCCEquipment;
-    e.LCCDownPayment = 2500.0;
-    e.LCCMortgage = 7950.41;
-    e.LCCMaintIns = 1068.9;
-    e.LCCPropertyTax = 0.0;
-    e.LCCInterest = 855.12;
-    e.LCCDepreciation = 0.0;
-    e.TaxCredit = 0.0;
+    e.lifeCycleSavings = pwTotal;
+    e.lccElectricity = 5121.77;
+    e.lccEquipment = 10183.52;
+    e.lccTotal = e.lccElectricity + e.lccEquipment;
+    e.lccDownPayment = 2500.0;
+    e.lccMortgage = 7950.41;
+    e.lccMaintenanceInsurance = 1068.9;
+    e.lccPropertyTax = 0.0;
+    e.lccInterest = 855.12;
+    e.lccDepreciation = 0.0;
+    e.taxCredit = 0.0;
 }
 
 } // namespace
@@ -129,7 +129,7 @@ private slots:
 
     void totalRowReadsTheTotals() {
         fillSynthetic(st->econ, 3);
-        st->econ.CashFlow[4][6] = 1234.567;
+        st->econ.cashFlow[4][6] = 1234.567;
         QCOMPARE(QString::fromStdString(win->cellText(1, 5, 6)), QString("1234.57"));
     }
 
@@ -234,8 +234,8 @@ private slots:
         QFETCH(int, years);
         QFETCH(int, rows);
         QFETCH(QString, lastYear);
-        st->econ.NumYears = years;
-        for (int r = 0; r < CashFlowRows; ++r) st->econ.CashFlow[r][1] = r;
+        st->econ.numYears = years;
+        for (int r = 0; r < CashFlowRows; ++r) st->econ.cashFlow[r][1] = r;
         win->setTabIndex(1);
         QCOMPARE(win->Grid->RowCount(), rows);
         win->copyWindow();
@@ -255,7 +255,7 @@ private slots:
         fillSynthetic(st->econ, 4);
         win->showWindow();
         QCOMPARE(win->Grid->RowCount(), 7);
-        QVERIFY(win->Grid->Selection().Bottom <= 6);
+        QVERIFY(win->Grid->Selection().bottom <= 6);
         win->hideWindow();
         fillSynthetic(st->econ, 20);
         win->showWindow();

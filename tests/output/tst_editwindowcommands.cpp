@@ -63,10 +63,10 @@ class TstEditWindowCommands : public QObject {
     bool enabled(const char* name) const { return app->action(name)->isEnabled(); }
     void calculate() {
         app->action("actionCalculate")->trigger();
-        QVERIFY(state().run.ResultsValid);
+        QVERIFY(state().run.resultsValid);
     }
-    NumberField* someField(int W) const {
-        auto* form = qobject_cast<InputWindow*>(child(W));
+    NumberField* someField(int window) const {
+        auto* form = qobject_cast<InputWindow*>(child(window));
         if (!form) return nullptr;
         for (int i = 1; i <= form->rowCount(); ++i) {
             NumberField* e = form->Rows[i].Field;
@@ -121,8 +121,8 @@ private slots:
 
     void copyWindowGoesByTheActiveWindowsTag() {
         calculate();
-        for (int W : {1, 2}) {
-            auto* form = qobject_cast<InputWindow*>(child(W));
+        for (int window : {1, 2}) {
+            auto* form = qobject_cast<InputWindow*>(child(window));
             activate(form);
             app->action("actionCopyWindow")->trigger();
             QCOMPARE(QGuiApplication::clipboard()->text(), inputTableText(form->renderTable()));
@@ -250,7 +250,7 @@ private slots:
         const double number = field->text().toDouble();
         field->setText(QString::number(number + 1));
         QVERIFY(field->commit());
-        QVERIFY(!state().run.ResultsValid);
+        QVERIFY(!state().run.resultsValid);
         QVERIFY(!child(3)->ShownByUser && !child(4)->ShownByUser);
         QVERIFY(child(3)->isHidden() && child(4)->isHidden());
 

@@ -27,7 +27,7 @@ namespace {
 // and the fraction, sold and bought energies derived from them. Month totals and the year row
 // are sums (efficiency and fraction as ratios), as a calculation leaves them.
 void fillSynthetic(AppState& st) {
-    auto& r = st.perf.HourlyResults;
+    auto& r = st.perf.hourly;
     for (int m = 1; m <= 13; ++m)
         for (int h = 0; h <= 24; ++h) r[m][h] = {};
     for (int m = 1; m <= 12; ++m) {
@@ -84,7 +84,7 @@ class TstResults : public QObject {
 private slots:
     void init() {
         st = std::make_unique<AppState>();
-        st->calc.SystemType = 1;
+        st->calc.systemType = 1;
         hooks = RecordingUiHooks();
         setUiHooks(&hooks);
         mdi = test::makeMdiFrame(frame);
@@ -145,7 +145,7 @@ private slots:
         if (!std::isnan(value)) {
             const int month = im == 0 ? row : im;
             const int hour = im == 0 || row == 25 ? 0 : row;
-            st->perf.HourlyResults[month][hour][col] = value;
+            st->perf.hourly[month][hour][col] = value;
         }
         QCOMPARE(QString::fromStdString(win->cellText(im, row, col)), text);
     }
@@ -162,7 +162,7 @@ private slots:
     void column5HeadingFollowsSystemKind() {
         QFETCH(int, systemType);
         QFETCH(QString, heading);
-        st->calc.SystemType = static_cast<std::int16_t>(systemType);
+        st->calc.systemType = static_cast<std::int16_t>(systemType);
         for (int im : {0, 9}) {
             win->setTabIndex(im);
             win->copyWindow();
@@ -192,7 +192,7 @@ private slots:
         QFETCH(int, im);
         QFETCH(QString, golden);
         fillSynthetic(*st);
-        st->calc.SystemType = static_cast<std::int16_t>(systemType);
+        st->calc.systemType = static_cast<std::int16_t>(systemType);
         win->setTabIndex(im);
         win->copyWindow();
         const std::string& text = hooks.clipboard;
@@ -225,7 +225,7 @@ private slots:
         QFETCH(int, right);
         QFETCH(int, bottom);
         QFETCH(QString, text);
-        auto& r = st->perf.HourlyResults;
+        auto& r = st->perf.hourly;
         for (int m = 1; m <= 13; ++m) {
             r[m][0][1] = 100.0 * m;
             r[m][0][2] = 10.0 * m;
@@ -276,7 +276,7 @@ private slots:
         win->setTabIndex(0);
         QCOMPARE(win->Grid->RowCount(), 14);
         const GridRect sel = win->Grid->Selection();
-        QVERIFY(sel.Bottom <= 13 && sel.Top <= sel.Bottom);
+        QVERIFY(sel.bottom <= 13 && sel.top <= sel.bottom);
         QCOMPARE(win->Grid->RowHeight(0), win->Grid->RowHeight(1) * 48 / 20);
         QCOMPARE(win->Tabs->count(), 13);
         QCOMPARE(win->Tabs->tabText(0), QString("Summary"));
@@ -286,10 +286,10 @@ private slots:
     // Nothing is cached: a repaint shows the results as they are now, without any notice.
     void paintReadsTheCurrentResults() {
         const QImage before = win->Grid->viewport()->grab().toImage();
-        st->perf.HourlyResults[1][0][1] = 98765.4;
+        st->perf.hourly[1][0][1] = 98765.4;
         const QImage after = win->Grid->viewport()->grab().toImage();
         QVERIFY(before != after);
-        st->perf.HourlyResults[1][0][1] = 0.0;
+        st->perf.hourly[1][0][1] = 0.0;
         QCOMPARE(win->Grid->viewport()->grab().toImage(), before);
     }
 

@@ -151,7 +151,7 @@ private slots:
 
         // Results: the tables shown on screen are chosen; the month list starts at "All ".
         app.action("actionCalculate")->trigger();
-        QVERIFY(state().run.ResultsValid);
+        QVERIFY(state().run.resultsValid);
         d.MonthBox->setCurrentIndex(4);
         d.activate();
         QVERIFY(d.MonthlyPerformanceBox->isChecked() && !d.HourlyPerformanceBox->isChecked());
@@ -170,7 +170,7 @@ private slots:
         app.action("actionEconomicsOff")->trigger();
         QVERIFY(!windowTable()[2]);
         app.action("actionCalculate")->trigger();
-        QVERIFY(state().run.ResultsValid);
+        QVERIFY(state().run.resultsValid);
         d.activate();
         QVERIFY(d.SystemParametersBox->isEnabled() && !d.SystemParametersBox->isChecked());
         QVERIFY(!d.EconomicsParametersBox->isEnabled() && !d.EconomicsParametersBox->isChecked());

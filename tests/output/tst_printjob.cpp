@@ -99,11 +99,11 @@ private slots:
         calc = std::make_unique<AppState>();
         std::string error;
         QVERIFY2(readCaseFile((ProgramDir + "/Defaults.PVZ").toStdString(), *calc, error), error.c_str());
-        QCOMPARE(int(calc->cs.WindowType[2]), 1);
+        QCOMPARE(int(calc->cs.windowType[2]), 1);
         prepareCaseForCalculation(*calc);
         QVERIFY2(runPerformanceCalculation(*calc, error), error.c_str());
         QVERIFY2(runEconomicsCalculation(*calc, error), error.c_str());
-        calc->run.ResultsValid = true;
+        calc->run.resultsValid = true;
     }
     void cleanupTestCase() { setUiHooks(nullptr); }
 
@@ -328,7 +328,7 @@ private slots:
     void excessHeading() {
         setUpTestPrinter(printer, pdf("excess"));
         AppState st = *calc;
-        st.calc.SystemType = 2;
+        st.calc.systemType = 2;
         PrintJob job(printer, testPageHeader());
         printPerformanceTable(job, st, 0);
         job.finish();
@@ -357,7 +357,7 @@ private slots:
         }
         QVERIFY(hasLineWith(all, {"Year", "Maint & Ins", "Prop Tax", "Energy Cost", "Tax Savings",
                                   "Net Savings", "Pres Worth"}));
-        const int years = calc->econ.NumYears;
+        const int years = calc->econ.numYears;
         QVERIFY(years > 0);
         for (int row = 1; row <= years + 2; ++row) {
             QStringList parts;
@@ -420,7 +420,7 @@ private slots:
         QFETCH(QStringList, secondHeading);
         setUpTestPrinter(printer, pdf("continued"));
         AppState st = *calc;
-        st.econ.NumYears = 39; // the longest cash flow
+        st.econ.numYears = 39; // the longest cash flow
         {
             PrintJob job(printer, testPageHeader());
             QVERIFY(job.isOpen());
@@ -454,7 +454,7 @@ private slots:
     void hugeValuePrintsInExponentForm() {
         setUpTestPrinter(printer, pdf("huge"));
         AppState st = *calc;
-        st.perf.HourlyResults[1][0][1] = 1e30;
+        st.perf.hourly[1][0][1] = 1e30;
         PerformanceResultsWindow results(st);
         {
             PrintJob job(printer, testPageHeader());
@@ -504,12 +504,12 @@ private slots:
         MonthArray a{};
         a[0] = ownerKey(1, 1, 8);
         for (int m = 1; m <= 12; ++m) a[static_cast<std::size_t>(m)] = m;
-        st->cs.MonthlySeries[1] = a;
-        st->cs.Params.set(1, 1, 8, -991);   // % standard deviation of load: monthly
-        st->cs.Params.set(2, 1, 14, 2);     // no rebates: the tier rows are hidden
-        st->cs.Params.set(2, 1, 19, 1);     // commercial: the schedule is shown
-        st->cs.Params.set(2, 1, 20, -1008); // depreciation schedule
-        for (int k = 1; k <= 10; ++k) st->cs.SpecialSeries[3][static_cast<std::size_t>(k)] = 10 * k;
+        st->cs.monthlySeries[1] = a;
+        st->cs.params.set(1, 1, 8, -991);   // % standard deviation of load: monthly
+        st->cs.params.set(2, 1, 14, 2);     // no rebates: the tier rows are hidden
+        st->cs.params.set(2, 1, 19, 1);     // commercial: the schedule is shown
+        st->cs.params.set(2, 1, 20, -1008); // depreciation schedule
+        for (int k = 1; k <= 10; ++k) st->cs.specialSeries[3][static_cast<std::size_t>(k)] = 10 * k;
 
         QMainWindow main;
         auto* area = new QMdiArea;

@@ -27,18 +27,18 @@ namespace {
 
 std::unique_ptr<AppState> weatherCase(UnitSystemType units) {
     auto st = std::make_unique<AppState>();
-    st->cs.UnitSystem = units;
-    st->cs.WindowType = {0, 1, 0};
-    WeatherRecord& r = st->loc.CityData;
-    r.CityName.assignUtf8("Test Town XX");
-    r.Latitude = roundToReal48(39.83);
+    st->cs.unitSystem = units;
+    st->cs.windowType = {0, 1, 0};
+    WeatherRecord& r = st->loc.weather;
+    r.cityName.assignUtf8("Test Town XX");
+    r.latitude = roundToReal48(39.83);
     for (int m = 1; m <= 12; ++m) {
-        r.H9[m] = roundToReal48(9000 + 1234.5 * m);
-        r.T9[m] = roundToReal48(-3.3 + 2.05 * m);
-        r.W9[m] = roundToReal48(0.0011 * m);
-        r.rho[m] = roundToReal48(0.2 + 0.013 * m);
+        r.horizontalRadiation[m] = roundToReal48(9000 + 1234.5 * m);
+        r.meanTemperature[m] = roundToReal48(-3.3 + 2.05 * m);
+        r.humidityRatio[m] = roundToReal48(0.0011 * m);
+        r.groundReflectance[m] = roundToReal48(0.2 + 0.013 * m);
     }
-    r.T9[5] = NoWeatherValue; // an empty cell prints as the grid shows it
+    r.meanTemperature[5] = NoWeatherValue; // an empty cell prints as the grid shows it
     return st;
 }
 
@@ -165,8 +165,8 @@ private slots:
         app.action("actionPrint")->trigger();
         QCOMPARE(bodyLines(file).mid(0, 3),
                  QStringList({"Weather data for " +
-                                  QString::fromStdString(state().loc.CityData.CityName.utf8()) + " (Lat.=" +
-                                  QString::fromStdString(latitudeText(state().loc.CityData.Latitude)) + ")",
+                                  QString::fromStdString(state().loc.weather.cityName.utf8()) + " (Lat.=" +
+                                  QString::fromStdString(latitudeText(state().loc.weather.latitude)) + ")",
                               "Month Solar Rad. Amb. Temp. Humidity Reflect.", "[kJ/m^2] [°C] [kg/kg]"}));
         QCOMPARE(bodyLines(file).mid(3), gridRows(state()));
     }

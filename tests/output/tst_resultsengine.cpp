@@ -124,12 +124,12 @@ class TstResultsEngine : public QObject {
 
         std::string error;
         QVERIFY2(readCaseFile(casePath.toStdString(), st, error), error.c_str());
-        QCOMPARE(int(st.cs.WindowType[1]), systemKind);
-        QCOMPARE(int(st.cs.WindowType[2]), 1);
+        QCOMPARE(int(st.cs.windowType[1]), systemKind);
+        QCOMPARE(int(st.cs.windowType[2]), 1);
         prepareCaseForCalculation(st);
         QVERIFY2(runPerformanceCalculation(st, error), error.c_str());
         QVERIFY2(runEconomicsCalculation(st, error), error.c_str());
-        st.run.ResultsValid = true;
+        st.run.resultsValid = true;
     }
 
 private slots:
@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(econ.cellText(0, row, 1), formatValue(report.econ[name], money));
         }
         econ.setTabIndex(1);
-        const int years = st->econ.NumYears;
+        const int years = st->econ.numYears;
         QCOMPARE(years, 20);
         QCOMPARE(int(report.cashflow.size()), years + 2);
         QCOMPARE(econ.Grid->RowCount(), years + 3);

@@ -33,13 +33,13 @@ QStringList texts(const QListWidget* list) {
 struct Fixture {
     Fixture() {
         setUiHooks(&hooks);
-        st.calc.SystemType = 1;
+        st.calc.systemType = 1;
         for (std::size_t m = 1; m <= 12; ++m) {
-            for (int c = 1; c <= 6; ++c) st.perf.HourlyResults[m][0][c] = 100.0 * c + static_cast<double>(m);
-            st.perf.HourlyResults[m][0][1] = 212 + (687 - 212) * static_cast<double>(m - 1) / 11;
-            st.loc.CityData.H9[m] = 10000 + 1000.0 * static_cast<double>(m);
-            st.loc.CityData.T9[m] = static_cast<double>(m);
-            st.loc.CityData.rho[m] = 0.2;
+            for (int c = 1; c <= 6; ++c) st.perf.hourly[m][0][c] = 100.0 * c + static_cast<double>(m);
+            st.perf.hourly[m][0][1] = 212 + (687 - 212) * static_cast<double>(m - 1) / 11;
+            st.loc.weather.horizontalRadiation[m] = 10000 + 1000.0 * static_cast<double>(m);
+            st.loc.weather.meanTemperature[m] = static_cast<double>(m);
+            st.loc.weather.groundReflectance[m] = 0.2;
         }
     }
     ~Fixture() { setUiHooks(nullptr); }
@@ -83,7 +83,7 @@ private slots:
         QVERIFY(!d.OkButton->isEnabled());
         d.ResultsSource->click();
         QCOMPARE(d.QuantityList->count(), 6);
-        fx.st.calc.SystemType = 2;
+        fx.st.calc.systemType = 2;
         d.activate();
         QCOMPARE(d.QuantityList->item(4)->text(), QString("Excess"));
     }
@@ -139,7 +139,7 @@ private slots:
 
     void constantQuantityIsRefusedAtItsMaximum() {
         Fixture fx;
-        for (std::size_t m = 1; m <= 12; ++m) fx.st.perf.HourlyResults[m][0][2] = 12.5;
+        for (std::size_t m = 1; m <= 12; ++m) fx.st.perf.hourly[m][0][2] = 12.5;
         MonthlyPlotDialog d(fx.st);
         d.activate();
         d.show();
@@ -184,7 +184,7 @@ private slots:
 
     void logAxisNamesTheMonthOfAZero() {
         Fixture fx;
-        fx.st.perf.HourlyResults[7][0][5] = 0;
+        fx.st.perf.hourly[7][0][5] = 0;
         MonthlyPlotDialog d(fx.st);
         d.activate();
         d.show();
@@ -217,7 +217,7 @@ private slots:
 
     void missingWeatherMonthIsNamed() {
         Fixture fx;
-        fx.st.loc.CityData.H9[11] = -999;
+        fx.st.loc.weather.horizontalRadiation[11] = -999;
         MonthlyPlotDialog d(fx.st);
         d.activate();
         d.show();
@@ -251,7 +251,7 @@ private slots:
             QCOMPARE(c.pointCount(), 12);
             for (int m = 1; m <= 12; ++m) {
                 QCOMPARE(c.y[static_cast<std::size_t>(m - 1)],
-                         fx.st.perf.HourlyResults[static_cast<std::size_t>(m)][0][q]);
+                         fx.st.perf.hourly[static_cast<std::size_t>(m)][0][q]);
                 QCOMPARE(
                     formatValue(c.y[static_cast<std::size_t>(m - 1)], forms[static_cast<std::size_t>(q)]),
                     performanceCell(fx.st, forms, 0, m, q));

@@ -109,7 +109,7 @@ private slots:
 
     void okRunsTheStudyAndHandsTheCurveOver() {
         Fixture fx;
-        const ParamBlock before = fx.st->cs.Params;
+        const ParamBlock before = fx.st->cs.params;
         ParametricStudyDialog d(*fx.st);
         d.activate(fx.rows);
         const int row = rowOf(d.ParameterList, "Array area");
@@ -120,7 +120,7 @@ private slots:
         d.SplineBox->setChecked(true);
         QVERIFY(d.okClicked());
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(fx.st->cs.Params, before);
+        QCOMPARE(fx.st->cs.params, before);
         // The row remembers the bounds of this study.
         QCOMPARE(d.rows()[static_cast<std::size_t>(row)].low, 10.0);
         QCOMPARE(d.rows()[static_cast<std::size_t>(row)].high, 100.0);
@@ -148,7 +148,7 @@ private slots:
     void failedRunIsReportedAndChangesNothing() {
         Fixture fx;
         testfix::setMonthly(*fx.st, 1, 1, 1, 3, {0, .1, .1, .1, .1, .12, .12, .12, .12, .1, .1, .1, .1});
-        const ParamBlock before = fx.st->cs.Params;
+        const ParamBlock before = fx.st->cs.params;
         ParametricStudyDialog d(*fx.st);
         int runs = 0;
         d.setCalculation([&](AppState& s, std::string& e) {
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         QCOMPARE(fx.hooks.boxes[0].text, std::string("The calculation with Array reference efficiency = 0.14 "
                                                      "failed: The location's data are not usable."));
-        QCOMPARE(fx.st->cs.Params, before);
+        QCOMPARE(fx.st->cs.params, before);
         QVERIFY(d.takeCurves().empty());
         QVERIFY(!d.lastOutcome().ok);
     }

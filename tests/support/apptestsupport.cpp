@@ -37,12 +37,12 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& doc, QMdiArea* area, int W) {
+InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& doc, QMdiArea* area, int window) {
     // The tests set their cases up directly; the slice is prepared as opening a case does.
-    prepareSlice(const_cast<AppState&>(doc.state()), W);
-    slot = std::make_unique<InputWindow>(doc, W);
+    prepareSlice(const_cast<AppState&>(doc.state()), window);
+    slot = std::make_unique<InputWindow>(doc, window);
     area->addSubWindow(slot.get());
-    windowTable()[static_cast<std::size_t>(W)] = slot.get();
+    windowTable()[static_cast<std::size_t>(window)] = slot.get();
     slot->showWindow();
     return *slot;
 }
@@ -50,9 +50,9 @@ InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& d
 bool writeCaseFile(const QString& path, const CaseData& cs, const LocationData& loc) {
     WindowLayout layout;
     layout.shown[1] = true;
-    layout.shown[2] = cs.WindowType[2] > 0;
-    layout.rect[1] = cs.WindowPos[1]; // the windows where the case keeps them
-    layout.rect[2] = cs.WindowPos[2];
+    layout.shown[2] = cs.windowType[2] > 0;
+    layout.rect[1] = cs.windowPositions[1]; // the windows where the case keeps them
+    layout.rect[2] = cs.windowPositions[2];
     const auto bytes = buildCaseFile(cs, loc, layout);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
@@ -66,21 +66,21 @@ void resetSharedState() {
     windowTable().fill(nullptr);
 }
 
-InputWindow* inputWindow(int W) {
-    return qobject_cast<InputWindow*>(windowTable()[static_cast<std::size_t>(W)].data());
+InputWindow* inputWindow(int window) {
+    return qobject_cast<InputWindow*>(windowTable()[static_cast<std::size_t>(window)].data());
 }
 
-NumberField* inputField(int W, int i) {
-    InputWindow* w = inputWindow(W);
+NumberField* inputField(int window, int i) {
+    InputWindow* w = inputWindow(window);
     return w ? w->Rows[static_cast<std::size_t>(i)].Field : nullptr;
 }
 
-void focusInputField(MainWindow& frame, int W, int i) {
+void focusInputField(MainWindow& frame, int window, int i) {
     QVERIFY(QTest::qWaitForWindowActive(&frame));
-    QVERIFY(inputWindow(W));
-    frame.mdiArea()->setActiveSubWindow(inputWindow(W));
-    inputField(W, i)->setFocus();
-    QTRY_VERIFY(inputField(W, i)->hasFocus());
+    QVERIFY(inputWindow(window));
+    frame.mdiArea()->setActiveSubWindow(inputWindow(window));
+    inputField(window, i)->setFocus();
+    QTRY_VERIFY(inputField(window, i)->hasFocus());
 }
 
 void typeInto(QLineEdit* field, const QString& text) {
@@ -89,10 +89,10 @@ void typeInto(QLineEdit* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
-NumberField* typeIntoField(MainWindow& frame, int W, int i, const QString& text) {
-    focusInputField(frame, W, i);
-    typeInto(inputField(W, i), text);
-    return inputField(W, i);
+NumberField* typeIntoField(MainWindow& frame, int window, int i, const QString& text) {
+    focusInputField(frame, window, i);
+    typeInto(inputField(window, i), text);
+    return inputField(window, i);
 }
 
 AppSession::AppSession(bool withDefaults) {
@@ -132,11 +132,11 @@ MainWindow& AppSession::start(const QStringList& args) {
     Dialogs::takeRequests(); // answers queued by the test stay
     frame_ = std::make_unique<MainWindow>(programDir());
     if (!frame_->buildInputWindow) {
-        frame_->buildInputWindow = [](int W) -> ChildWindow* {
-            auto* w = new ChildWindow(W);
+        frame_->buildInputWindow = [](int window) -> ChildWindow* {
+            auto* w = new ChildWindow(window);
             w->setWidget(new QLabel("stand-in"));
             w->setWindowTitle(
-                QString::fromStdString(tableCaption(W, state().cs.WindowType[static_cast<std::size_t>(W)])));
+                QString::fromStdString(tableCaption(window, state().cs.windowType[static_cast<std::size_t>(window)])));
             w->resize(400, 200);
             return w;
         };

@@ -13,7 +13,7 @@
 #include "app/mainwindow.h"
 #include "casefixture.h"
 #include "gui/dialogs.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <QByteArray>
 #include <QLineEdit>
@@ -39,23 +39,23 @@ QByteArray fileBytes(const QString& path);
 // Writes bytes as the whole file (a failure fails the test).
 void writeBytes(const QString& path, const QByteArray& bytes);
 
-// Builds input window W of doc's case into slot (its slice prepared first, as opening a case
+// Builds input window `window` of doc's case into slot (its slice prepared first, as opening a case
 // does), adds it to area, enters it in the window table and shows it.
-InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& doc, QMdiArea* area, int W);
+InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& doc, QMdiArea* area, int window);
 
 // Puts the shared state and the window table back to their start values.
 void resetSharedState();
 
-// Input window W of the running program, and the number field of its row i.
-InputWindow* inputWindow(int W);
-NumberField* inputField(int W, int i);
-// Activates input window W of the shown frame and puts the focus into the field of row i.
-void focusInputField(MainWindow& frame, int W, int i);
+// Input window `window` of the running program, and the number field of its row i.
+InputWindow* inputWindow(int window);
+NumberField* inputField(int window, int i);
+// Activates input window `window` of the shown frame and puts the focus into the field of row i.
+void focusInputField(MainWindow& frame, int window, int i);
 // Replaces a field's text the way typing over it does.
 void typeInto(QLineEdit* field, const QString& text);
-// Puts the focus into the field of row i of input window W and types text over it; returns the
+// Puts the focus into the field of row i of input window `window` and types text over it; returns the
 // field.
-NumberField* typeIntoField(MainWindow& frame, int W, int i, const QString& text);
+NumberField* typeIntoField(MainWindow& frame, int window, int i, const QString& text);
 
 class AppSession {
 public:

@@ -7,7 +7,7 @@
 //    them (the window tests compare the texts they show).
 // Qt-free: the core tests, the window tests and the benchmarks share it.
 #include "model/casesetup.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/rows.h"
 
 #include <array>
@@ -25,15 +25,15 @@ inline constexpr std::array<double, 13> kT9 = {0,    1.2,  4.4,  8.3,  12.9, 17.
 inline constexpr std::array<double, 13> kRho = {0,   0.3, 0.3, 0.2, 0.2, 0.2, 0.2,
                                                 0.2, 0.2, 0.2, 0.2, 0.2, 0.3};
 
-inline void setLocation(AppState& st, double latitude, const std::array<double, 13>& H9 = kH9,
-                        const std::array<double, 13>& T9 = kT9, const std::array<double, 13>& rho = kRho) {
-    WeatherRecord& c = st.loc.CityData;
-    c.CityName = PStr<32>::fromUtf8("Testville NM");
-    c.Latitude = latitude;
+inline void setLocation(AppState& st, double latitude, const std::array<double, 13>& horizontalRadiation = kH9,
+                        const std::array<double, 13>& meanTemperature = kT9, const std::array<double, 13>& rho = kRho) {
+    WeatherRecord& c = st.loc.weather;
+    c.cityName = PStr<32>::fromUtf8("Testville NM");
+    c.latitude = latitude;
     for (std::size_t m = 1; m <= 12; ++m) {
-        c.H9[m] = H9[m];
-        c.T9[m] = T9[m];
-        c.rho[m] = rho[m];
+        c.horizontalRadiation[m] = horizontalRadiation[m];
+        c.meanTemperature[m] = meanTemperature[m];
+        c.groundReflectance[m] = rho[m];
     }
 }
 
@@ -47,7 +47,7 @@ inline void setLoad(AppState& st, double scale = 1.0) {
             if (h >= 10 && h <= 16) w = 650;
             if (h >= 17 && h <= 22) w = 1300;
             const double season = (m >= 6 && m <= 8) ? 1.3 : (m == 12 || m <= 1) ? 1.15 : 1.0;
-            st.cs.Load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)] = w * season * scale;
+            st.cs.load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)] = w * season * scale;
         }
 }
 
@@ -132,31 +132,31 @@ struct CaseOptions {
 inline CaseData caseData(const CaseOptions& options) {
     const RowValues& v = rowValues(options.values);
     CaseData cs;
-    cs.UnitSystem = options.units;
-    cs.WindowType = {0, static_cast<std::int16_t>(options.system),
+    cs.unitSystem = options.units;
+    cs.windowType = {0, static_cast<std::int16_t>(options.system),
                      static_cast<std::int16_t>(options.economics ? 1 : 0)};
-    cs.ArrayKind = static_cast<std::int16_t>(options.array);
+    cs.arrayKind = static_cast<std::int16_t>(options.array);
     const double unitsItem = options.units == Eng ? 1 : 0;
-    for (int T = 1; T <= 3; ++T) {
-        if (T != options.system && !v.everySystemSlice) continue;
-        ParamBlock& p = cs.Params;
-        p.set(1, T, 0, unitsItem);
-        for (int i = 1; i <= 8; ++i) p.set(1, T, i, v.system[static_cast<std::size_t>(i)]);
-        const int NI = T == 2 ? 10 : 8;
-        if (T == 2)
-            for (int i = 9; i <= 10; ++i) p.set(1, T, i, v.battery[static_cast<std::size_t>(i - 8)]);
+    for (int kind = 1; kind <= 3; ++kind) {
+        if (kind != options.system && !v.everySystemSlice) continue;
+        ParamBlock& p = cs.params;
+        p.set(1, kind, 0, unitsItem);
+        for (int i = 1; i <= 8; ++i) p.set(1, kind, i, v.system[static_cast<std::size_t>(i)]);
+        const int NI = kind == 2 ? 10 : 8;
+        if (kind == 2)
+            for (int i = 9; i <= 10; ++i) p.set(1, kind, i, v.battery[static_cast<std::size_t>(i - 8)]);
         const auto& rows = v.array[static_cast<std::size_t>(options.array)];
         const int n = v.everySystemSlice ? 6 : arrayRowCount(options.array);
-        for (int k = 1; k <= n; ++k) p.set(1, T, NI + k, rows[static_cast<std::size_t>(k)]);
-        if (options.arrayArea > 0) p.set(1, T, NI + 1, options.arrayArea);
+        for (int k = 1; k <= n; ++k) p.set(1, kind, NI + k, rows[static_cast<std::size_t>(k)]);
+        if (options.arrayArea > 0) p.set(1, kind, NI + 1, options.arrayArea);
     }
     if (options.economics || v.everySystemSlice) {
-        cs.Params.set(2, 1, 0, unitsItem);
-        for (int i = 1; i <= 29; ++i) cs.Params.set(2, 1, i, v.economics[static_cast<std::size_t>(i)]);
+        cs.params.set(2, 1, 0, unitsItem);
+        for (int i = 1; i <= 29; ++i) cs.params.set(2, 1, i, v.economics[static_cast<std::size_t>(i)]);
     }
     if (options.flatLoad > 0)
         for (std::size_t m = 1; m <= 12; ++m)
-            for (std::size_t h = 1; h <= 24; ++h) cs.Load[m][h] = options.flatLoad;
+            for (std::size_t h = 1; h <= 24; ++h) cs.load[m][h] = options.flatLoad;
     return cs;
 }
 
@@ -183,13 +183,13 @@ inline CaseData frameCase(int system, bool economics) {
     return caseData({system, 1, economics, SI, Values::Windows, 20, 100});
 }
 
-// Gives item (W, T, item) a monthly series in slot k: the marker in the block, the values and
+// Gives item (window, kind, item) a monthly series in slot k: the marker in the block, the values and
 // the owner key in the slot.
-inline void setMonthly(AppState& st, int k, int W, int T, int item, const std::array<double, 13>& values) {
+inline void setMonthly(AppState& st, int k, int window, int kind, int item, const std::array<double, 13>& values) {
     MonthArray a = values;
-    a[0] = ownerKey(W, T, item);
-    st.cs.MonthlySeries[static_cast<std::size_t>(k)] = a;
-    st.cs.Params.set(W, T, item, -990.0 - k);
+    a[0] = ownerKey(window, kind, item);
+    st.cs.monthlySeries[static_cast<std::size_t>(k)] = a;
+    st.cs.params.set(window, kind, item, -990.0 - k);
 }
 
 } // namespace pvz::testfix

@@ -31,18 +31,18 @@ using pvz::test::AppSession;
 
 namespace {
 
-// A location whose temperatures and radiation tell it apart: T9[m] = base + m, H9[m] = 100 x base + m.
+// A location whose temperatures and radiation tell it apart: meanTemperature[m] = base + m, horizontalRadiation[m] = 100 x base + m.
 WeatherRecord location(const std::string& name, int base) {
     WeatherRecord r;
-    r.CityName.assignBytes(name);
-    r.Latitude = 40;
-    r.BaseTemp = 65;
+    r.cityName.assignBytes(name);
+    r.latitude = 40;
+    r.baseTemperature = 65;
     for (int m = 1; m <= 12; ++m) {
-        r.H9[m] = 100.0 * base + m;
-        r.T9[m] = base + m;
-        r.T8[m] = base;
-        r.W9[m] = 0.005;
-        r.rho[m] = 0.2;
+        r.horizontalRadiation[m] = 100.0 * base + m;
+        r.meanTemperature[m] = base + m;
+        r.secondTemperature[m] = base;
+        r.humidityRatio[m] = 0.005;
+        r.groundReflectance[m] = 0.2;
     }
     return r;
 }
@@ -81,19 +81,19 @@ struct Fixture {
              writeWeatherFile(dir + "LONGFILENAME1234.WEA", {location("Hidden ZZ", 80)}, error);
         QFile notes(QString::fromStdString(dir + "notes.txt"));
         ok = ok && notes.open(QIODevice::WriteOnly) && notes.write("x") == 1;
-        st().ProgramDir = dir;
-        st().cs.UnitSystem = SI;
-        st().cs.WindowType = {0, 1, 0};
-        st().loc.WeatherFileName.assignUtf8("TEST.WEA");
-        st().loc.CityNo = 2;
-        st().loc.CityName.assignUtf8("Boston MA");
+        st().programDir = dir;
+        st().cs.unitSystem = SI;
+        st().cs.windowType = {0, 1, 0};
+        st().loc.weatherFileName.assignUtf8("TEST.WEA");
+        st().loc.cityNumber = 2;
+        st().loc.cityName.assignUtf8("Boston MA");
     }
     ~Fixture() {
         test::resetSharedState();
         setUiHooks(nullptr);
     }
     static AppState& st() { return state(); }
-    std::string path(const std::string& name) const { return st().ProgramDir + name; }
+    std::string path(const std::string& name) const { return st().programDir + name; }
 
     QTemporaryDir tmp;
     RecordingUiHooks hooks;
@@ -126,8 +126,8 @@ private slots:
                  QStringList({"albany GA", "Albany NY", "Boston MA", "Nome", "Zeta AK"}));
         QCOMPARE(selectedText(d.LocationList), QString("Boston MA"));
         QVERIFY(d.OkButton->isEnabled());
-        QCOMPARE(d.chosenLocation().CityNo, std::int16_t(2));
-        QCOMPARE(d.chosenLocation().WeatherFileName.utf8(), std::string("TEST.WEA"));
+        QCOMPARE(d.chosenLocation().cityNumber, std::int16_t(2));
+        QCOMPARE(d.chosenLocation().weatherFileName.utf8(), std::string("TEST.WEA"));
         QCOMPARE(d.LocationList->font().family(), QString("Liberation Mono"));
         QCOMPARE(d.LocationList->font().pixelSize(), 13);
     }
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(d.LocationList->selectedItems().isEmpty());
         QVERIFY(!d.OkButton->isEnabled());
         QVERIFY(!d.okClicked());
-        QCOMPARE(fx.st().loc.CityNo, std::int16_t(2));
+        QCOMPARE(fx.st().loc.cityNumber, std::int16_t(2));
         d.ByCityButton->click();
         QCOMPARE(texts(d.LocationList),
                  QStringList({"albany GA", "Albany NY", "Boston MA", "Nome", "Zeta AK"}));
@@ -171,8 +171,8 @@ private slots:
         QFETCH(QString, shownName);
         Fixture fx;
         QVERIFY(fx.ok);
-        fx.st().cs.UnitSystem = static_cast<UnitSystemType>(units);
-        fx.st().run.ResultsValid = true;
+        fx.st().cs.unitSystem = static_cast<UnitSystemType>(units);
+        fx.st().run.resultsValid = true;
         LocationDialog d(fx.doc);
         d.activate();
         if (stateOrder) d.ByStateButton->click();
@@ -184,24 +184,24 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
 
         const LocationData& loc = fx.st().loc;
-        QCOMPARE(loc.CityNo, std::int16_t(3));
-        QCOMPARE(QString::fromStdString(loc.CityName.utf8()), shownName);
-        QCOMPARE(loc.WeatherFileName.utf8(), std::string("TEST.WEA"));
+        QCOMPARE(loc.cityNumber, std::int16_t(3));
+        QCOMPARE(QString::fromStdString(loc.cityName.utf8()), shownName);
+        QCOMPARE(loc.weatherFileName.utf8(), std::string("TEST.WEA"));
         // The record keeps its name as stored; its values are in the current units.
-        QCOMPARE(loc.CityData.CityName.utf8(), std::string("Albany NY"));
-        const double mean = 30 + 6.5; // T9 = 31 .. 42 F
+        QCOMPARE(loc.weather.cityName.utf8(), std::string("Albany NY"));
+        const double mean = 30 + 6.5; // meanTemperature = 31 .. 42 F
         if (units == SI) {
-            QCOMPARE(loc.CityData.T9[1], roundToReal48((31.0 - 32) / 1.8));
-            QCOMPARE(loc.CityData.H9[12], roundToReal48(3012.0 / 0.088));
-            QVERIFY(std::fabs(loc.AnnualMeanTemp - (mean - 32) / 1.8) < 1e-6);
+            QCOMPARE(loc.weather.meanTemperature[1], roundToReal48((31.0 - 32) / 1.8));
+            QCOMPARE(loc.weather.horizontalRadiation[12], roundToReal48(3012.0 / 0.088));
+            QVERIFY(std::fabs(loc.annualMeanTemperature - (mean - 32) / 1.8) < 1e-6);
         } else {
-            QCOMPARE(loc.CityData.T9[1], 31.0);
-            QCOMPARE(loc.CityData.H9[12], 3012.0);
-            QVERIFY(std::fabs(loc.AnnualMeanTemp - mean) < 1e-6);
+            QCOMPARE(loc.weather.meanTemperature[1], 31.0);
+            QCOMPARE(loc.weather.horizontalRadiation[12], 3012.0);
+            QVERIFY(std::fabs(loc.annualMeanTemperature - mean) < 1e-6);
         }
         // A new location changes the case and makes the results out of date.
-        QVERIFY(fx.st().run.FileChanged);
-        QVERIFY(!fx.st().run.ResultsValid);
+        QVERIFY(fx.st().run.fileChanged);
+        QVERIFY(!fx.st().run.resultsValid);
     }
 
     void okOnTheCurrentLocationChangesNothing() {
@@ -209,14 +209,14 @@ private slots:
         QVERIFY(fx.ok);
         std::string error;
         QVERIFY2(readWeatherRecord(fx.st(), "TEST.WEA", 2, error), error.c_str());
-        fx.st().run.ResultsValid = true;
+        fx.st().run.resultsValid = true;
         LocationDialog d(fx.doc);
         d.activate();
         QCOMPARE(selectedText(d.LocationList), QString("Boston MA"));
         d.OkButton->click();
-        QCOMPARE(fx.st().loc.CityNo, std::int16_t(2));
-        QVERIFY(!fx.st().run.FileChanged);
-        QVERIFY(fx.st().run.ResultsValid);
+        QCOMPARE(fx.st().loc.cityNumber, std::int16_t(2));
+        QVERIFY(!fx.st().run.fileChanged);
+        QVERIFY(fx.st().run.resultsValid);
     }
 
     void clickingAFileListsItAndCancelRestores() {
@@ -226,14 +226,14 @@ private slots:
         LocationDialog d(fx.doc);
         d.activate();
         d.FileList->setCurrentRow(rowOf(d.FileList, "OTHER.WEA"));
-        QCOMPARE(d.chosenLocation().WeatherFileName.utf8(), std::string("OTHER.WEA"));
+        QCOMPARE(d.chosenLocation().weatherFileName.utf8(), std::string("OTHER.WEA"));
         QCOMPARE(texts(d.LocationList), QStringList({"Another YY", "Other One XX"}));
         QVERIFY(d.LocationList->selectedItems().isEmpty());
         QVERIFY(!d.OkButton->isEnabled());
         d.CancelButton->click();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(sameLocation(fx.st().loc, before));
-        QVERIFY(!fx.st().run.FileChanged);
+        QVERIFY(!fx.st().run.fileChanged);
 
         // Shown again, the file list starts on the current file, and a click on the file chosen
         // before lists that file again.
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(selectedText(d.FileList), QString("TEST.WEA"));
         d.FileList->setCurrentRow(rowOf(d.FileList, "OTHER.WEA"));
         QCOMPARE(texts(d.LocationList), QStringList({"Another YY", "Other One XX"}));
-        QCOMPARE(d.chosenLocation().WeatherFileName.utf8(), std::string("OTHER.WEA"));
+        QCOMPARE(d.chosenLocation().weatherFileName.utf8(), std::string("OTHER.WEA"));
     }
 
     void anyCloseButOkRestores_data() {
@@ -268,20 +268,20 @@ private slots:
         });
         QVERIFY(!d.showModal());
         QVERIFY(sameLocation(fx.st().loc, before));
-        QVERIFY(!fx.st().run.FileChanged);
+        QVERIFY(!fx.st().run.fileChanged);
     }
 
     void missingCurrentFileTakesTheFirstAndCancelRestoresIt() {
         Fixture fx;
         QVERIFY(fx.ok);
-        fx.st().loc.WeatherFileName.assignUtf8("GONE.WEA");
+        fx.st().loc.weatherFileName.assignUtf8("GONE.WEA");
         LocationDialog d(fx.doc);
         d.activate();
         QCOMPARE(selectedText(d.FileList), QString("OTHER.WEA"));
-        QCOMPARE(d.chosenLocation().WeatherFileName.utf8(), std::string("OTHER.WEA"));
+        QCOMPARE(d.chosenLocation().weatherFileName.utf8(), std::string("OTHER.WEA"));
         QCOMPARE(texts(d.LocationList), QStringList({"Another YY", "Other One XX"}));
         d.reject();
-        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("GONE.WEA"));
+        QCOMPARE(fx.st().loc.weatherFileName.utf8(), std::string("GONE.WEA"));
         QVERIFY(fx.hooks.boxes.empty());
     }
 
@@ -289,14 +289,14 @@ private slots:
         Fixture fx;
         QVERIFY(fx.ok);
         QTemporaryDir empty;
-        fx.st().ProgramDir = QDir(empty.path()).absolutePath().toStdString() + "/";
+        fx.st().programDir = QDir(empty.path()).absolutePath().toStdString() + "/";
         LocationDialog d(fx.doc);
         d.activate();
         QCOMPARE(d.FileList->count(), 0);
         QCOMPARE(d.LocationList->count(), 0);
         QVERIFY(!d.OkButton->isEnabled());
         QVERIFY(!d.okClicked());
-        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("TEST.WEA"));
+        QCOMPARE(fx.st().loc.weatherFileName.utf8(), std::string("TEST.WEA"));
         QVERIFY(fx.hooks.boxes.empty());
     }
 
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(d.result() != QDialog::Accepted);
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         QVERIFY(sameLocation(fx.st().loc, before));
-        QVERIFY(!fx.st().run.FileChanged);
+        QVERIFY(!fx.st().run.fileChanged);
     }
 
     // ---- The file dialog ----------------------------------------------------------------
@@ -346,12 +346,12 @@ private slots:
             return fd.result();
         });
         QVERIFY(d.showModal());
-        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("OTHER.WEA"));
-        QCOMPARE(fx.st().loc.CityNo, before.CityNo);
-        QVERIFY(fx.st().loc.CityName == before.CityName);
+        QCOMPARE(fx.st().loc.weatherFileName.utf8(), std::string("OTHER.WEA"));
+        QCOMPARE(fx.st().loc.cityNumber, before.cityNumber);
+        QVERIFY(fx.st().loc.cityName == before.cityName);
 
         // Cancel restores the file name, also when the current file was missing.
-        fx.st().loc.WeatherFileName.assignUtf8("GONE.WEA");
+        fx.st().loc.weatherFileName.assignUtf8("GONE.WEA");
         Dialogs::setNextDialogHandler([](QDialog& dlg) {
             auto& fd = dynamic_cast<WeatherFileDialog&>(dlg);
             if (selectedText(fd.FileList) != "OTHER.WEA") return int(QDialog::Accepted);
@@ -360,15 +360,15 @@ private slots:
             return fd.result();
         });
         QVERIFY(!d.showModal());
-        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("GONE.WEA"));
+        QCOMPARE(fx.st().loc.weatherFileName.utf8(), std::string("GONE.WEA"));
 
         // No weather file: OK is disabled and nothing changes.
         QTemporaryDir empty;
-        fx.st().ProgramDir = QDir(empty.path()).absolutePath().toStdString() + "/";
+        fx.st().programDir = QDir(empty.path()).absolutePath().toStdString() + "/";
         d.activate();
         QVERIFY(!d.OkButton->isEnabled());
         QVERIFY(!d.okClicked());
-        QCOMPARE(fx.st().loc.WeatherFileName.utf8(), std::string("GONE.WEA"));
+        QCOMPARE(fx.st().loc.weatherFileName.utf8(), std::string("GONE.WEA"));
     }
 
     // ---- In the running program with the shipped files ----------------------------------
@@ -378,9 +378,9 @@ private slots:
         MainWindow& app = s.start();
         auto* w1 = qobject_cast<InputWindow*>(windowTable()[1].data());
         QVERIFY(w1);
-        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("USA.WEA"));
-        state().run.ResultsValid = true;
-        state().run.FileChanged = false;
+        QCOMPARE(state().loc.weatherFileName.utf8(), std::string("USA.WEA"));
+        state().run.resultsValid = true;
+        state().run.fileChanged = false;
         auto* results = windowTable()[3].data();
         QVERIFY(results);
         results->showWindow();
@@ -396,9 +396,9 @@ private slots:
         app.action("actionSelectLocation")->trigger();
         QCOMPARE(listed, QStringList({"USA.WEA", "WORLD.WEA"}));
         QCOMPARE(w1->Rows[1].Field->text(), QString("Phoenix Sky Harbor Intl AP AZ"));
-        QCOMPARE(state().loc.CityData.CityName.utf8(), std::string("Phoenix Sky Harbor Intl AP AZ"));
-        QVERIFY(!state().run.ResultsValid);
-        QVERIFY(state().run.FileChanged);
+        QCOMPARE(state().loc.weather.cityName.utf8(), std::string("Phoenix Sky Harbor Intl AP AZ"));
+        QVERIFY(!state().run.resultsValid);
+        QVERIFY(state().run.fileChanged);
         QVERIFY(!results->isVisible());
     }
 
@@ -454,13 +454,13 @@ private slots:
         emit app.menu("menuWeather")->aboutToShow();
         QCOMPARE(AppSession::messages().size(), std::size_t(1));
         QVERIFY(!addNew->isEnabled());
-        const double stored = state().cs.Params.get(1, w1->sliceKind(), field->ItemNo);
+        const double stored = state().cs.params.get(1, w1->sliceKind(), field->ItemNo);
         appWindows().CurrentField = field; // the window brought to the front forgot it
         field->setText(QString::number(stored + 1));
         AppSession::clearRequests();
         emit app.menu("menuWeather")->aboutToShow();
         QVERIFY(AppSession::messages().empty());
-        QCOMPARE(state().cs.Params.get(1, w1->sliceKind(), field->ItemNo), stored + 1);
+        QCOMPARE(state().cs.params.get(1, w1->sliceKind(), field->ItemNo), stored + 1);
         QVERIFY(addNew->isEnabled());
         appWindows().CurrentField = nullptr;
 
@@ -476,20 +476,20 @@ private slots:
         chooseFile("WORLD.WEA", true);
         addNew->trigger();
         QVERIFY(opened);
-        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("WORLD.WEA"));
+        QCOMPARE(state().loc.weatherFileName.utf8(), std::string("WORLD.WEA"));
 
         opened = false;
         chooseFile("USA.WEA", false);
         addNew->trigger();
         QVERIFY(!opened);
-        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("WORLD.WEA"));
+        QCOMPARE(state().loc.weatherFileName.utf8(), std::string("WORLD.WEA"));
 
         // The editor cancelled: the weather file is the one before the file was chosen.
         editorTakesIt = false;
         chooseFile("USA.WEA", true);
         addNew->trigger();
         QVERIFY(opened);
-        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("WORLD.WEA"));
+        QCOMPARE(state().loc.weatherFileName.utf8(), std::string("WORLD.WEA"));
         weatherMenuHooks().showWeatherEditor = nullptr;
     }
 
@@ -504,12 +504,12 @@ private slots:
                 return sd.result();
             });
             app.action("actionSelectLocation")->trigger();
-            if (state().loc.CityData.CityName.utf8() != entry.toStdString()) return -1.0;
+            if (state().loc.weather.cityName.utf8() != entry.toStdString()) return -1.0;
             QAction* calc = app.action("actionCalculate");
             if (!calc || !calc->isEnabled()) return -1.0;
             calc->trigger();
-            if (!state().run.ResultsValid) return -1.0;
-            return state().perf.HourlyResults[13][0][1];
+            if (!state().run.resultsValid) return -1.0;
+            return state().perf.hourly[13][0][1];
         };
         const double phoenix = annualSolar("Phoenix Sky Harbor Intl AP AZ");
         const double seattle = annualSolar("Seattle Seattle-Tacoma Intl A WA");

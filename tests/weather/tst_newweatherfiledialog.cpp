@@ -26,9 +26,9 @@ namespace {
 
 WeatherRecord named(const std::string& name, int base) {
     WeatherRecord r;
-    r.CityName.assignBytes(name);
-    r.Latitude = base;
-    for (int m = 1; m <= 12; ++m) r.H9[m] = 100.0 * base + m;
+    r.cityName.assignBytes(name);
+    r.latitude = base;
+    for (int m = 1; m <= 12; ++m) r.horizontalRadiation[m] = 100.0 * base + m;
     return r;
 }
 
@@ -57,11 +57,11 @@ struct Fixture {
         a = test::fileBytes(dir + "A.WEA");
         b = test::fileBytes(dir + "B.WEA");
         AppState& s = state();
-        s.ProgramDir = dir.toStdString();
-        s.cs.WindowType = {0, 1, 0};
-        s.loc.WeatherFileName.assignUtf8("A.WEA");
-        s.loc.CityNo = 2;
-        s.run.FileChanged = false;
+        s.programDir = dir.toStdString();
+        s.cs.windowType = {0, 1, 0};
+        s.loc.weatherFileName.assignUtf8("A.WEA");
+        s.loc.cityNumber = 2;
+        s.run.fileChanged = false;
     }
     ~Fixture() {
         test::resetSharedState();
@@ -132,9 +132,9 @@ private slots:
         const QByteArray made = test::fileBytes(fx.dir + "NEW.WEA");
         QCOMPARE(made.size(), 1365);
         QCOMPARE(made, Fixture::record(fx.a, 3) + Fixture::record(fx.a, 1) + Fixture::record(fx.b, 2));
-        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("A.WEA"));
-        QCOMPARE(state().loc.CityNo, std::int16_t(2));
-        QVERIFY(!state().run.FileChanged);
+        QCOMPARE(state().loc.weatherFileName.utf8(), std::string("A.WEA"));
+        QCOMPARE(state().loc.cityNumber, std::int16_t(2));
+        QVERIFY(!state().run.fileChanged);
         const auto& reqs = Dialogs::requests();
         QCOMPARE(reqs[0].title, QString("Save New Weather Data File"));
         QVERIFY(reqs[0].filter.contains("*.wea"));
@@ -186,7 +186,7 @@ private slots:
         Dialogs::setNextFileName(fx.dir + "B.WEA");
         QVERIFY(d.okClick());
         QCOMPARE(test::fileBytes(fx.dir + "B.WEA"), Fixture::record(fx.b, 1) + Fixture::record(fx.b, 2));
-        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("A.WEA"));
+        QCOMPARE(state().loc.weatherFileName.utf8(), std::string("A.WEA"));
     }
 
     void cancelledOrFailedSavesKeepTheDialogOpen() {
@@ -265,7 +265,7 @@ private slots:
     void leavingRestoresTheCurrentFile() {
         Fixture fx;
         QVERIFY(fx.ok);
-        state().loc.WeatherFileName.assignUtf8("GONE.WEA");
+        state().loc.weatherFileName.assignUtf8("GONE.WEA");
         CaseDocument doc{state()};
         NewWeatherFileDialog d(doc);
         Dialogs::setNextDialogHandler([](QDialog& dlg) {
@@ -275,8 +275,8 @@ private slots:
             return nd.result();
         });
         QVERIFY(!d.showModal());
-        QCOMPARE(state().loc.WeatherFileName.utf8(), std::string("GONE.WEA"));
-        QCOMPARE(state().loc.CityNo, std::int16_t(2));
+        QCOMPARE(state().loc.weatherFileName.utf8(), std::string("GONE.WEA"));
+        QCOMPARE(state().loc.cityNumber, std::int16_t(2));
         QCOMPARE(d.browsedFile(), std::string("B.WEA"));
     }
 

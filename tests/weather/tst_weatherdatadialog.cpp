@@ -40,16 +40,16 @@ namespace {
 // A location in English units whose values tell its months apart.
 WeatherRecord location(const std::string& name, double latitude, int base) {
     WeatherRecord r;
-    r.CityName.assignBytes(name);
-    r.Latitude = roundToReal48(latitude);
-    r.DesignH = {0x85, 1, 2, 3, 4, 5};
-    r.BaseTemp = 65;
+    r.cityName.assignBytes(name);
+    r.latitude = roundToReal48(latitude);
+    r.designH = {0x85, 1, 2, 3, 4, 5};
+    r.baseTemperature = 65;
     for (int m = 0; m <= 12; ++m) {
-        r.H9[m] = roundToReal48(1000.0 * base + 37.3 * m);
-        r.T9[m] = roundToReal48(20 + 4.7 * m);
-        r.W9[m] = roundToReal48(0.00123 * m + 0.00001);
-        r.T8[m] = roundToReal48(21 + m);
-        r.rho[m] = roundToReal48(0.2 + 0.011 * m);
+        r.horizontalRadiation[m] = roundToReal48(1000.0 * base + 37.3 * m);
+        r.meanTemperature[m] = roundToReal48(20 + 4.7 * m);
+        r.humidityRatio[m] = roundToReal48(0.00123 * m + 0.00001);
+        r.secondTemperature[m] = roundToReal48(21 + m);
+        r.groundReflectance[m] = roundToReal48(0.2 + 0.011 * m);
     }
     return r;
 }
@@ -85,15 +85,15 @@ struct Fixture {
             {location("Alpha AA", 10.25, 1), location("Boston MA", 42.36, 2), location("Casper WY", 42.9, 3)},
             error);
         AppState& s = st();
-        s.ProgramDir = dir;
-        s.cs.UnitSystem = SI;
-        s.cs.WindowType = {0, 1, 0};
-        s.loc.WeatherFileName.assignUtf8("TEST.WEA");
-        s.loc.CityNo = 2;
-        s.loc.CityName.assignUtf8("Boston MA");
+        s.programDir = dir;
+        s.cs.unitSystem = SI;
+        s.cs.windowType = {0, 1, 0};
+        s.loc.weatherFileName.assignUtf8("TEST.WEA");
+        s.loc.cityNumber = 2;
+        s.loc.cityName.assignUtf8("Boston MA");
         ok = ok && readWeatherRecord(s, "TEST.WEA", 2, error);
-        s.run.FileChanged = false;
-        s.run.ResultsValid = true;
+        s.run.fileChanged = false;
+        s.run.resultsValid = true;
         before = s.loc;
         fileBefore = test::fileBytes(path());
     }
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(d.windowTitle(), QString("Change or View Weather Data"));
         QCOMPARE(d.nameEdit->text(), QString("Boston MA"));
         QCOMPARE(d.latitudeEdit->text(), QString("42.4"));
-        const WeatherRecord& si = fx.st().loc.CityData;
+        const WeatherRecord& si = fx.st().loc.weather;
         QCOMPARE(cell(d, 1, 1), QString::fromStdString(weatherCellText(si, 1, 1)));
         QCOMPARE(cell(d, 12, 2), QString("24.7")); // (20 + 4.7 x 12 - 32) / 1.8
         QCOMPARE(cell(d, 3, 3), QString("0.0037"));
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(d.grid->horizontalHeader()->height(), 38);
         QCOMPARE(d.grid->verticalHeader()->width(), 50);
 
-        fx.st().cs.UnitSystem = Eng;
+        fx.st().cs.unitSystem = Eng;
         convertLocationUnits(fx.st().loc, SI, Eng);
         QVERIFY(d.activate(false));
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString("Solar Rad.\n[Btu/ft²]"));
@@ -209,7 +209,7 @@ private slots:
 
         QVERIFY(type(7, 2, " 12.5 "));
         QCOMPARE(cell(d, 7, 2), QString("12.5"));
-        QCOMPARE(d.editedLocation().CityData.T9[7], 12.5);
+        QCOMPARE(d.editedLocation().weather.meanTemperature[7], 12.5);
         QVERIFY(type(8, 3, ""));
         QCOMPARE(cell(d, 8, 3), QString("-999.0000"));
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(2));
@@ -224,16 +224,16 @@ private slots:
         CaseDocument doc{fx.st()};
         WeatherDataDialog d(doc);
         QVERIFY(d.activate(false));
-        const double humidity = d.editedLocation().CityData.W9[4];
+        const double humidity = d.editedLocation().weather.humidityRatio[4];
         QVERIFY(QString::number(humidity) != cell(d, 4, 3));
         QVERIFY(d.typeCell(4, 3, cell(d, 4, 3)));
-        QCOMPARE(d.editedLocation().CityData.W9[4], humidity);
+        QCOMPARE(d.editedLocation().weather.humidityRatio[4], humidity);
         QVERIFY(d.okClick());
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(sameLocation(fx.st().loc, fx.before));
-        QCOMPARE(fx.st().loc.CityData.Latitude, roundToReal48(42.36));
-        QVERIFY(!fx.st().run.FileChanged);
-        QVERIFY(fx.st().run.ResultsValid);
+        QCOMPARE(fx.st().loc.weather.latitude, roundToReal48(42.36));
+        QVERIFY(!fx.st().run.fileChanged);
+        QVERIFY(fx.st().run.resultsValid);
     }
 
     void okKeepsTheEditsForTheCase() {
@@ -248,13 +248,13 @@ private slots:
         d.okButton->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const LocationData& loc = fx.st().loc;
-        QCOMPARE(loc.CityData.rho[1], 0.5);
-        QCOMPARE(loc.CityData.Latitude, roundToReal48(42.37));
-        QCOMPARE(loc.CityData.CityName.utf8(), std::string("Boston Logan MA"));
-        QCOMPARE(loc.CityName.utf8(), std::string("Boston Logan MA"));
-        QCOMPARE(loc.CityNo, std::int16_t(2));
-        QVERIFY(fx.st().run.FileChanged);
-        QVERIFY(!fx.st().run.ResultsValid);
+        QCOMPARE(loc.weather.groundReflectance[1], 0.5);
+        QCOMPARE(loc.weather.latitude, roundToReal48(42.37));
+        QCOMPARE(loc.weather.cityName.utf8(), std::string("Boston Logan MA"));
+        QCOMPARE(loc.cityName.utf8(), std::string("Boston Logan MA"));
+        QCOMPARE(loc.cityNumber, std::int16_t(2));
+        QVERIFY(fx.st().run.fileChanged);
+        QVERIFY(!fx.st().run.resultsValid);
         QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
     }
 
@@ -282,7 +282,7 @@ private slots:
                  std::string("The latitude must be a number greater than -90° and less than 90°."));
         QCOMPARE(d.latitudeEdit->selectedText(), text);
         QVERIFY(sameLocation(fx.st().loc, fx.before));
-        QVERIFY(!fx.st().run.FileChanged);
+        QVERIFY(!fx.st().run.fileChanged);
 
         // Archive stops there too: nothing is written.
         fx.hooks.setNextAnswer(BtnOK);
@@ -305,8 +305,8 @@ private slots:
         d.cancelButton->click();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(sameLocation(fx.st().loc, fx.before));
-        QVERIFY(!fx.st().run.FileChanged);
-        QVERIFY(fx.st().run.ResultsValid);
+        QVERIFY(!fx.st().run.fileChanged);
+        QVERIFY(fx.st().run.resultsValid);
         // Shown again, it starts from the current location.
         QVERIFY(d.activate(false));
         QCOMPARE(d.nameEdit->text(), QString("Boston MA"));
@@ -391,15 +391,15 @@ private slots:
 
         QCOMPARE(test::fileBytes(fx.path()).size(), fx.fileBefore.size());
         const WeatherRecord written = fx.fileRecord(2);
-        QVERIFY(std::fabs(written.H9[6] - 20000 * 0.088) < 1e-6);
-        QVERIFY(std::fabs(written.T9[6] - 77) < 1e-9);
-        QCOMPARE(written.W9, location("Boston MA", 42.36, 2).W9);
-        QCOMPARE(written.DesignH, location("Boston MA", 42.36, 2).DesignH);
-        QCOMPARE(fx.fileRecord(1).CityName.utf8(), std::string("Alpha AA"));
-        QCOMPARE(fx.fileRecord(3).CityName.utf8(), std::string("Casper WY"));
+        QVERIFY(std::fabs(written.horizontalRadiation[6] - 20000 * 0.088) < 1e-6);
+        QVERIFY(std::fabs(written.meanTemperature[6] - 77) < 1e-9);
+        QCOMPARE(written.humidityRatio, location("Boston MA", 42.36, 2).humidityRatio);
+        QCOMPARE(written.designH, location("Boston MA", 42.36, 2).designH);
+        QCOMPARE(fx.fileRecord(1).cityName.utf8(), std::string("Alpha AA"));
+        QCOMPARE(fx.fileRecord(3).cityName.utf8(), std::string("Casper WY"));
         QCOMPARE(allCells(d), shown);
-        QCOMPARE(fx.st().loc.CityData.T9[6], 25.0);
-        QVERIFY(fx.st().run.FileChanged);
+        QCOMPARE(fx.st().loc.weather.meanTemperature[6], 25.0);
+        QVERIFY(fx.st().run.fileChanged);
 
         // Declined: nothing is written and the dialog stays.
         const QByteArray now = test::fileBytes(fx.path());
@@ -419,9 +419,9 @@ private slots:
         WeatherDataDialog d(doc);
         QVERIFY(d.activate(true));
         QVERIFY(d.addNew());
-        QCOMPARE(d.editedLocation().CityNo, std::int16_t(4));
+        QCOMPARE(d.editedLocation().cityNumber, std::int16_t(4));
         // The table starts from the current location's values.
-        QCOMPARE(cell(d, 1, 1), QString::fromStdString(weatherCellText(fx.st().loc.CityData, 1, 1)));
+        QCOMPARE(cell(d, 1, 1), QString::fromStdString(weatherCellText(fx.st().loc.weather, 1, 1)));
         d.nameEdit->setText("Dover DE");
         QVERIFY(d.typeCell(1, 3, "0.004"));
         fx.hooks.setNextAnswer(BtnOK);
@@ -429,18 +429,18 @@ private slots:
         QCOMPARE(test::fileBytes(fx.path()).size(), fx.fileBefore.size() + 455);
         QCOMPARE(test::fileBytes(fx.path()).left(fx.fileBefore.size()), fx.fileBefore);
         const WeatherRecord added = fx.fileRecord(4);
-        QCOMPARE(added.CityName.utf8(), std::string("Dover DE"));
-        QCOMPARE(added.W9[1], roundToReal48(0.004));
+        QCOMPARE(added.cityName.utf8(), std::string("Dover DE"));
+        QCOMPARE(added.humidityRatio[1], roundToReal48(0.004));
         // The new location is the current one.
-        QCOMPARE(fx.st().loc.CityNo, std::int16_t(4));
-        QCOMPARE(fx.st().loc.CityName.utf8(), std::string("Dover DE"));
-        QVERIFY(fx.st().run.FileChanged);
-        QVERIFY(!fx.st().run.ResultsValid);
+        QCOMPARE(fx.st().loc.cityNumber, std::int16_t(4));
+        QCOMPARE(fx.st().loc.cityName.utf8(), std::string("Dover DE"));
+        QVERIFY(fx.st().run.fileChanged);
+        QVERIFY(!fx.st().run.resultsValid);
 
         // The file changed behind an open add-new: the location number no longer follows the
         // last one, and nothing is written.
         QVERIFY(d.activate(true));
-        QCOMPARE(d.editedLocation().CityNo, std::int16_t(5));
+        QCOMPARE(d.editedLocation().cityNumber, std::int16_t(5));
         QFile f(fx.path());
         QVERIFY(f.open(QIODevice::Append));
         f.write(QByteArray(455, 'x'));
@@ -457,7 +457,7 @@ private slots:
         Fixture fx;
         QVERIFY(fx.ok);
         QVERIFY(::chmod(fx.path().toLocal8Bit().constData(), 0444) == 0);
-        fx.st().run.FileChanged = false;
+        fx.st().run.fileChanged = false;
         CaseDocument doc{fx.st()};
         WeatherDataDialog d(doc);
         QVERIFY(d.activate(false));
@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
         QCOMPARE(allCells(d), shown); // still SI, still edited
         QVERIFY(sameLocation(fx.st().loc, fx.before));
-        QVERIFY(!fx.st().run.FileChanged);
+        QVERIFY(!fx.st().run.fileChanged);
 
         // A missing file: add-new does not open.
         QVERIFY(QFile::remove(fx.path()));
@@ -488,11 +488,11 @@ private slots:
     void changeViewDataFromTheMenu() {
         AppSession s;
         MainWindow& app = s.start();
-        state().run.ResultsValid = true;
-        state().run.FileChanged = false;
+        state().run.resultsValid = true;
+        state().run.fileChanged = false;
         auto* w1 = qobject_cast<InputWindow*>(windowTable()[1].data());
         QVERIFY(w1);
-        const std::string file = state().loc.WeatherFileName.utf8();
+        const std::string file = state().loc.weatherFileName.utf8();
         const QByteArray fileBefore = test::fileBytes(s.path(QString::fromStdString(file)));
         QAction* item = app.action("actionChangeViewWeather");
         QVERIFY(item->isEnabled());
@@ -505,10 +505,10 @@ private slots:
             return d.result();
         });
         item->trigger();
-        QCOMPARE(state().loc.CityData.H9[1], 12345.0);
+        QCOMPARE(state().loc.weather.horizontalRadiation[1], 12345.0);
         QCOMPARE(w1->Rows[1].Field->text(), QString("My Roof CO"));
-        QVERIFY(state().run.FileChanged);
-        QVERIFY(!state().run.ResultsValid);
+        QVERIFY(state().run.fileChanged);
+        QVERIFY(!state().run.resultsValid);
         QCOMPARE(test::fileBytes(s.path(QString::fromStdString(file))), fileBefore);
     }
 
@@ -516,7 +516,7 @@ private slots:
         AppSession s;
         MainWindow& app = s.start();
         const LocationData before = state().loc;
-        QCOMPARE(before.WeatherFileName.utf8(), std::string("USA.WEA"));
+        QCOMPARE(before.weatherFileName.utf8(), std::string("USA.WEA"));
         const QByteArray world = test::fileBytes(s.path("WORLD.WEA"));
         Dialogs::setNextDialogHandler([](QDialog& dlg) {
             auto& fd = dynamic_cast<WeatherFileDialog&>(dlg);
@@ -527,7 +527,7 @@ private slots:
         int number = 0;
         Dialogs::setNextDialogHandler([&number](QDialog& dlg) {
             auto& d = dynamic_cast<WeatherDataDialog&>(dlg);
-            number = d.addNew() ? d.editedLocation().CityNo : -1;
+            number = d.addNew() ? d.editedLocation().cityNumber : -1;
             d.typeCell(1, 1, "1");
             d.cancelButton->click();
             return d.result();

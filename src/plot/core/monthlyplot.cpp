@@ -16,34 +16,34 @@ namespace {
 MonthlyQuantity resultsQuantity(const AppState& st, int col) {
     MonthlyQuantity q;
     q.number = col;
-    const std::string heading = performanceColumnHeading(st.calc.SystemType, col);
+    const std::string heading = performanceColumnHeading(st.calc.systemType, col);
     const std::size_t bar = heading.find('|');
     q.name = heading.substr(0, bar);
     q.unit = bar == std::string::npos ? " " : " " + heading.substr(bar + 1);
-    for (std::size_t m = 1; m <= 12; ++m) q.values[m] = st.perf.HourlyResults[m][0][col];
+    for (std::size_t m = 1; m <= 12; ++m) q.values[m] = st.perf.hourly[m][0][col];
     return q;
 }
 
 MonthlyQuantity weatherQuantity(const AppState& st, int number) {
-    const bool english = st.cs.UnitSystem == Eng;
-    const WeatherRecord& c = st.loc.CityData;
+    const bool english = st.cs.unitSystem == Eng;
+    const WeatherRecord& c = st.loc.weather;
     MonthlyQuantity q;
     q.number = number;
     switch (number) {
     case 1:
         q.name = "Hor. Solar";
         q.unit = english ? " [Btu/ft2]" : " [kJ/m2]";
-        q.values = c.H9;
+        q.values = c.horizontalRadiation;
         break;
     case 2:
         q.name = "Amb. Temp.";
         q.unit = english ? " [°F]" : " [°C]";
-        q.values = c.T9;
+        q.values = c.meanTemperature;
         break;
     default:
         q.name = "Ground Reflec.";
         q.unit = " [ ]";
-        q.values = c.rho;
+        q.values = c.groundReflectance;
         break;
     }
     return q;

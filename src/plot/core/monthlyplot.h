@@ -3,7 +3,7 @@
 // results, or the monthly weather of the current location), the Y-axis limits, interval and
 // number format it suggests for a selection of them, and the curves it builds: one 12-point
 // curve per chosen quantity, all on the Y range typed for the first.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/numfmt.h"
 #include "plot/core/plotmodel.h"
 

@@ -44,10 +44,10 @@ int resultsColumn(StudyOutput output) {
 class StudyGuard {
 public:
     explicit StudyGuard(AppState& st)
-        : st_(st), params_(st.cs.Params.bytes()), systemType_(st.calc.SystemType) {}
+        : st_(st), params_(st.cs.params.bytes()), systemType_(st.calc.systemType) {}
     ~StudyGuard() {
-        st_.cs.Params.bytes() = params_;
-        st_.calc.SystemType = systemType_;
+        st_.cs.params.bytes() = params_;
+        st_.calc.systemType = systemType_;
     }
     StudyGuard(const StudyGuard&) = delete;
     StudyGuard& operator=(const StudyGuard&) = delete;
@@ -61,7 +61,7 @@ private:
 // "Array area = 45": the row's caption and a value as the calculation's messages write numbers.
 std::string parameterAt(const StudyRow& row, double x) {
     std::string caption = row.caption;
-    TrimBlanks(caption);
+    trimBlanks(caption);
     return caption + " = " + calcmsg::num(x);
 }
 
@@ -79,11 +79,11 @@ CurveAxis studyAxis(bool gridLines, int decimals) {
 
 std::vector<StudyRow> studyRows(const AppState& st) {
     std::vector<StudyRow> rows;
-    const int kind = st.cs.WindowType[1];
-    const int count = windowRowCount(1, kind, st.cs.ArrayKind);
+    const int kind = st.cs.windowType[1];
+    const int count = windowRowCount(1, kind, st.cs.arrayKind);
     for (int i = 2; i <= count; ++i) {
         RowDef def;
-        if (!windowRow(1, kind, st.cs.ArrayKind, i, def)) continue;
+        if (!windowRow(1, kind, st.cs.arrayKind, i, def)) continue;
         // Stepping the number of a choice through fractions means nothing.
         if (isChoiceCode(def.code) || def.code == LocationRowCode) continue;
         StudyRow r;
@@ -91,7 +91,7 @@ std::vector<StudyRow> studyRows(const AppState& st) {
         r.caption = def.label;
         if (def.unit >= 1 && def.unit <= NumUnits) {
             const UnitInfo& u = unitInfo(def.unit);
-            r.unit = st.cs.UnitSystem == Eng ? u.eng : u.si;
+            r.unit = st.cs.unitSystem == Eng ? u.eng : u.si;
         }
         r.format = NumberFormat{FixedDecimal, static_cast<std::int16_t>(def.digits)};
         r.testType = testTypeOf(def.code);
@@ -117,8 +117,8 @@ const StudyOutputInfo& studyOutputInfo(StudyOutput output) {
 }
 
 double studyOutputValue(const AppState& st, StudyOutput output) {
-    if (output == StudyOutput::LifeCycleSavings) return st.econ.LifeCycleSavings;
-    return st.perf.HourlyResults[13][0][resultsColumn(output)];
+    if (output == StudyOutput::LifeCycleSavings) return st.econ.lifeCycleSavings;
+    return st.perf.hourly[13][0][resultsColumn(output)];
 }
 
 bool studyOutputAvailable(const CaseData& cs, StudyOutput output) {
@@ -197,18 +197,18 @@ StudyOutcome runParametricStudy(AppState& st, const StudyRequest& request, const
                     "to study them.";
         return out;
     }
-    const bool resultsWereValid = st.run.ResultsValid;
+    const bool resultsWereValid = st.run.resultsValid;
     out.x = studyValues(request.low, request.high);
     const StudyOutputInfo& info = studyOutputInfo(request.output);
     {
         const StudyGuard guard(st);
-        const int kind = st.cs.WindowType[1];
-        st.calc.SystemType = static_cast<std::int16_t>(kind);
+        const int kind = st.cs.windowType[1];
+        st.calc.systemType = static_cast<std::int16_t>(kind);
         for (std::size_t i = 0; i < StudyRuns; ++i) {
             std::string error;
             bool ran = false;
             try {
-                st.cs.Params.set(1, kind, request.row.item, out.x[i]);
+                st.cs.params.set(1, kind, request.row.item, out.x[i]);
                 ran = calculate(st, error);
             } catch (const std::exception& e) {
                 error = e.what();
@@ -245,9 +245,9 @@ StudyOutcome runParametricStudy(AppState& st, const StudyRequest& request, const
             recalculated = false;
         }
         out.resultsRecalculated = recalculated;
-        st.run.ResultsValid = recalculated;
+        st.run.resultsValid = recalculated;
     } else {
-        st.run.ResultsValid = false;
+        st.run.resultsValid = false;
     }
     return out;
 }

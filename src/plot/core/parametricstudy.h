@@ -5,7 +5,7 @@
 // however the study ends, and a run that fails or gives no number ends the study with a
 // message that names the parameter value; no partial curve is made.
 #include "engine/calculation.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/numfmt.h"
 #include "plot/core/plotmodel.h"
 

@@ -2,7 +2,7 @@
 // Axes of a curve: the mapping of values to pixels (linear or base-10 logarithmic), the major
 // ticks with their labels, the split of an exponent label, the minor tick positions and the
 // rules that keep tick labels from overlapping.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "plot/core/plotmodel.h"
 
 #include <optional>

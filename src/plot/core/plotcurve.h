@@ -2,7 +2,7 @@
 // The geometry of a curve: the path of its line (straight segments, or a smooth cubic spline
 // through its points, fitted to the logarithms on a logarithmic axis), the positions of its
 // symbols inside the frame, and the outlines of the 15 plot symbols.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotmodel.h"
 

@@ -12,7 +12,7 @@
 // - Colour numbers 0..15 index the plot colour table (plotstyle.h); font numbers, sizes and
 //   style words are decoded there too.
 #include "model/cp1252.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/numfmt.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The plot's drawing tables: colours, pens, fonts and style words, text alignment, and the
 // conversion of coordinates to whole pixels. Independent of any drawing surface.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "plot/core/plotmodel.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The outward rounding of a value range to whole steps, with which the plot set-ups suggest the
 // limits of a Y axis: the step is a power of ten no larger than the range (or, for ranges below
 // 1, a fifth or a half of the power of ten above them).
-#include "model/globals.h"
+#include "model/appstate.h"
 
 namespace pvz::plot {
 

@@ -11,7 +11,7 @@
 namespace pvz {
 namespace {
 
-constexpr std::size_t NameOffset = 2; // CityName: length byte at 2, characters from 3
+constexpr std::size_t NameOffset = 2; // cityName: length byte at 2, characters from 3
 
 unsigned char foldCase(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
@@ -130,13 +130,13 @@ bool readLocationNames(const std::string& path, std::vector<std::string>& names,
 }
 
 bool sameLocation(const LocationData& a, const LocationData& b) {
-    if (!(a.WeatherFileName == b.WeatherFileName) || a.CityNo != b.CityNo || !(a.CityName == b.CityName))
+    if (!(a.weatherFileName == b.weatherFileName) || a.cityNumber != b.cityNumber || !(a.cityName == b.cityName))
         return false;
-    if (a.AnnualMeanTemp != b.AnnualMeanTemp || a.MonthlyTempSigma != b.MonthlyTempSigma) return false;
+    if (a.annualMeanTemperature != b.annualMeanTemperature || a.monthlyTemperatureSigma != b.monthlyTemperatureSigma) return false;
     std::uint8_t x[WeatherRecordSize], y[WeatherRecordSize];
     try {
-        encodeWeatherRecord(a.CityData, x);
-        encodeWeatherRecord(b.CityData, y);
+        encodeWeatherRecord(a.weather, x);
+        encodeWeatherRecord(b.weather, y);
     } catch (const std::range_error&) {
         return false;
     }

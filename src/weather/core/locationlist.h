@@ -3,7 +3,7 @@
 // trimmed, optionally rearranged with the state code first, sorted ignoring letter case, each
 // entry carrying its record number in the file.
 #include "model/cp1252.h"
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <cstdint>
 #include <string>

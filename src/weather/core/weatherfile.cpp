@@ -84,11 +84,11 @@ std::string tooManyLocationsError(const std::string& path) {
 
 void computeTempStatistics(const WeatherRecord& rec, double& annualMeanTemp, double& monthlyTempSigma) {
     double mean = 0;
-    for (int m = 1; m <= 12; ++m) mean = toReal48(static_cast<Extended>(mean) + rec.T9[m]);
+    for (int m = 1; m <= 12; ++m) mean = toReal48(static_cast<Extended>(mean) + rec.meanTemperature[m]);
     mean = toReal48(static_cast<Extended>(mean) / 12);
     double sum = 0;
     for (int m = 1; m <= 12; ++m) {
-        const Extended d = static_cast<Extended>(rec.T9[m]) - mean;
+        const Extended d = static_cast<Extended>(rec.meanTemperature[m]) - mean;
         sum = toReal48(sum + d * d);
     }
     annualMeanTemp = mean;
@@ -97,31 +97,31 @@ void computeTempStatistics(const WeatherRecord& rec, double& annualMeanTemp, dou
 
 void convertLocationUnits(LocationData& loc, UnitSystemType from, UnitSystemType to) {
     if (from == to) return;
-    WeatherRecord& r = loc.CityData;
+    WeatherRecord& r = loc.weather;
     const Extended radiation = 0.088L, degree = 1.8L;
     if (from == Eng && to == SI) {
         for (int m = 1; m <= 12; ++m) {
-            r.H9[m] = toReal48(r.H9[m] / radiation);
-            r.T9[m] = toReal48((r.T9[m] - 32) / degree);
-            r.T8[m] = toReal48((r.T8[m] - 32) / degree);
+            r.horizontalRadiation[m] = toReal48(r.horizontalRadiation[m] / radiation);
+            r.meanTemperature[m] = toReal48((r.meanTemperature[m] - 32) / degree);
+            r.secondTemperature[m] = toReal48((r.secondTemperature[m] - 32) / degree);
         }
-        loc.MonthlyTempSigma = toReal48(loc.MonthlyTempSigma / degree);
-        loc.AnnualMeanTemp = toReal48((loc.AnnualMeanTemp - 32) / degree);
-        r.BaseTemp = toReal48((r.BaseTemp - 32) / degree);
+        loc.monthlyTemperatureSigma = toReal48(loc.monthlyTemperatureSigma / degree);
+        loc.annualMeanTemperature = toReal48((loc.annualMeanTemperature - 32) / degree);
+        r.baseTemperature = toReal48((r.baseTemperature - 32) / degree);
     } else {
         for (int m = 1; m <= 12; ++m) {
-            r.H9[m] = toReal48(r.H9[m] * radiation);
-            r.T9[m] = toReal48(r.T9[m] * degree + 32);
-            r.T8[m] = toReal48(r.T8[m] * degree + 32);
+            r.horizontalRadiation[m] = toReal48(r.horizontalRadiation[m] * radiation);
+            r.meanTemperature[m] = toReal48(r.meanTemperature[m] * degree + 32);
+            r.secondTemperature[m] = toReal48(r.secondTemperature[m] * degree + 32);
         }
-        loc.MonthlyTempSigma = toReal48(loc.MonthlyTempSigma * degree);
-        loc.AnnualMeanTemp = toReal48(loc.AnnualMeanTemp * degree + 32);
-        r.BaseTemp = toReal48(r.BaseTemp * degree + 32);
+        loc.monthlyTemperatureSigma = toReal48(loc.monthlyTemperatureSigma * degree);
+        loc.annualMeanTemperature = toReal48(loc.annualMeanTemperature * degree + 32);
+        r.baseTemperature = toReal48(r.baseTemperature * degree + 32);
     }
 }
 
 void convertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to) {
-    if (st.cs.WindowType[1] < 1) return;
+    if (st.cs.windowType[1] < 1) return;
     convertLocationUnits(st.loc, from, to);
 }
 
@@ -131,7 +131,7 @@ bool readWeatherRecord(AppState& st, const std::string& fileName, int k, std::st
 
 bool readWeatherRecordInto(const AppState& st, const std::string& fileName, int k, LocationData& out,
                            std::string& error) {
-    const std::string path = weatherFilePath(st.ProgramDir, fileName);
+    const std::string path = weatherFilePath(st.programDir, fileName);
     if (!checkWeatherFileName(fileName, path, "reading", error)) return false;
     long long size = 0;
     const int fd = openWeatherFile(path, size, error);
@@ -153,12 +153,12 @@ bool readWeatherRecordInto(const AppState& st, const std::string& fileName, int 
     if (!read) return false;
 
     LocationData loc = out;
-    decodeWeatherRecord(buf, loc.CityData);
-    computeTempStatistics(loc.CityData, loc.AnnualMeanTemp, loc.MonthlyTempSigma);
-    if (st.cs.WindowType[1] >= 1) convertLocationUnits(loc, Eng, st.cs.UnitSystem);
-    out.CityData = loc.CityData;
-    out.AnnualMeanTemp = loc.AnnualMeanTemp;
-    out.MonthlyTempSigma = loc.MonthlyTempSigma;
+    decodeWeatherRecord(buf, loc.weather);
+    computeTempStatistics(loc.weather, loc.annualMeanTemperature, loc.monthlyTemperatureSigma);
+    if (st.cs.windowType[1] >= 1) convertLocationUnits(loc, Eng, st.cs.unitSystem);
+    out.weather = loc.weather;
+    out.annualMeanTemperature = loc.annualMeanTemperature;
+    out.monthlyTemperatureSigma = loc.monthlyTemperatureSigma;
     return true;
 }
 

@@ -2,7 +2,7 @@
 // Weather files: headerless sequences of 455-byte location records in English units
 // (Btu/ft^2, degrees F, lb/lb), one file per ".WEA" name in the program folder. The location
 // with number k (1-based) starts at byte (k - 1) x 455.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "model/weatherrecord.h"
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 
 namespace pvz {
 
-// Reads location k of the weather file fileName (a bare name, UTF-8, in st.ProgramDir) into
-// st.loc.CityData, computes AnnualMeanTemp and MonthlyTempSigma from its temperatures and
-// converts all three from English units into st.cs.UnitSystem. On any error (unsafe name,
+// Reads location k of the weather file fileName (a bare name, UTF-8, in st.programDir) into
+// st.loc.weather, computes annualMeanTemperature and monthlyTemperatureSigma from its temperatures and
+// converts all three from English units into st.cs.unitSystem. On any error (unsafe name,
 // missing or unreadable file, a length that is not a whole number of records, k outside the
 // file) nothing changes and error holds the message.
 bool readWeatherRecord(AppState& st, const std::string& fileName, int k, std::string& error);
@@ -22,8 +22,8 @@ bool readWeatherRecord(AppState& st, const std::string& fileName, int k, std::st
 bool readWeatherRecordInto(const AppState& st, const std::string& fileName, int k, LocationData& loc,
                            std::string& error);
 
-// Converts st.loc.CityData, AnnualMeanTemp and MonthlyTempSigma in place. Does nothing when
-// from equals to or while the system window's kind (WindowType[1]) is below 1. Results are
+// Converts st.loc.weather, annualMeanTemperature and monthlyTemperatureSigma in place. Does nothing when
+// from equals to or while the system window's kind (windowType[1]) is below 1. Results are
 // rounded to six-byte precision; a result beyond the six-byte range is held at the largest
 // storable magnitude.
 void convertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to);

@@ -3,7 +3,7 @@
 // or appended as its new last location), and a new file built from locations of other files.
 // Both read everything they need first and replace the file only once every byte is ready (see
 // writeFileAtomically), so a failure leaves the file as it was and never a part of one.
-#include "model/globals.h"
+#include "model/appstate.h"
 #include "weather/core/weatherfile.h"
 
 #include <string>

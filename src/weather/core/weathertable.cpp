@@ -84,13 +84,13 @@ std::string weatherUnitText(int column, UnitSystemType units) {
 MonthArray& weatherSeries(WeatherRecord& rec, int column) {
     switch (column) {
     case 1:
-        return rec.H9;
+        return rec.horizontalRadiation;
     case 2:
-        return rec.T9;
+        return rec.meanTemperature;
     case 3:
-        return rec.W9;
+        return rec.humidityRatio;
     default:
-        return rec.rho;
+        return rec.groundReflectance;
     }
 }
 
@@ -117,7 +117,7 @@ std::string weatherValueProblem(int column, double value) {
 
 bool readWeatherCell(const std::string& text, int month, int column, double& value, std::string& error) {
     std::string t = text;
-    TrimBlanks(t);
+    trimBlanks(t);
     Extended v = NoWeatherValue;
     if (!t.empty() && !parseReal(t, v)) {
         error = refusal(month, column, "\"" + t + "\" is not a number.");

@@ -3,16 +3,16 @@
 // printout prints it: twelve months down, four value columns across, each column one monthly
 // series of the location record with its own number of decimals.
 //
-//   column  heading       unit (SI / English)   series  decimals
-//     1     Solar Rad.    kJ/m^2 / Btu/ft^2      H9      0
-//     2     Temp.         °C / °F                T9      1
-//     3     Humidity      kg/kg / lb/lb          W9      4
-//     4     Reflect.      (none)                 rho     2
+//   column  heading       unit (SI / English)   series               decimals
+//     1     Solar Rad.    kJ/m^2 / Btu/ft^2      horizontalRadiation  0
+//     2     Temp.         °C / °F                meanTemperature      1
+//     3     Humidity      kg/kg / lb/lb          humidityRatio        4
+//     4     Reflect.      (none)                 groundReflectance    2
 //
 // Also what the editor reads: a typed cell, a pasted block of TAB-separated text and the
 // latitude, each checked before anything is stored; and the clipboard text of a block of cells.
 // Every text here is UTF-8.
-#include "model/globals.h"
+#include "model/appstate.h"
 
 #include <string>
 #include <string_view>

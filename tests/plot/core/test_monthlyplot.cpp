@@ -34,9 +34,9 @@ MonthlyQuantity constant(double v) {
 // A case with known results in every month total: column c of month m holds 100 c + m.
 std::unique_ptr<AppState> resultsCase(int systemType = 1) {
     auto st = std::make_unique<AppState>();
-    st->calc.SystemType = static_cast<std::int16_t>(systemType);
+    st->calc.systemType = static_cast<std::int16_t>(systemType);
     for (std::size_t m = 1; m <= 13; ++m)
-        for (int c = 1; c <= 6; ++c) st->perf.HourlyResults[m][0][c] = 100.0 * c + static_cast<double>(m);
+        for (int c = 1; c <= 6; ++c) st->perf.hourly[m][0][c] = 100.0 * c + static_cast<double>(m);
     return st;
 }
 
@@ -134,12 +134,12 @@ TEST(MonthlyPlotSetup, QuantitiesOfTheResultsAndOfTheWeather) {
     }
     EXPECT_EQ(monthlyAxisTitle(r[0]), "Solar  [kW-hrs]");
     EXPECT_EQ(monthlyAxisTitle(r[3]), "f  [%]");
-    st->calc.SystemType = 3;
+    st->calc.systemType = 3;
     EXPECT_EQ(monthlyQuantities(*st, MonthlySource::Results)[4].name, "Excess");
 
-    st->loc.CityData.H9[2] = 15400;
-    st->loc.CityData.T9[2] = 4.4;
-    st->loc.CityData.rho[2] = 0.3;
+    st->loc.weather.horizontalRadiation[2] = 15400;
+    st->loc.weather.meanTemperature[2] = 4.4;
+    st->loc.weather.groundReflectance[2] = 0.3;
     std::vector<MonthlyQuantity> w = monthlyQuantities(*st, MonthlySource::Weather);
     ASSERT_EQ(w.size(), 3u);
     EXPECT_EQ(monthlyAxisTitle(w[0]), "Hor. Solar  [kJ/m2]");
@@ -148,7 +148,7 @@ TEST(MonthlyPlotSetup, QuantitiesOfTheResultsAndOfTheWeather) {
     EXPECT_EQ(w[0].values[2], 15400);
     EXPECT_EQ(w[1].values[2], 4.4);
     EXPECT_EQ(w[2].values[2], 0.3);
-    st->cs.UnitSystem = Eng;
+    st->cs.unitSystem = Eng;
     w = monthlyQuantities(*st, MonthlySource::Weather);
     EXPECT_EQ(monthlyAxisTitle(w[0]), "Hor. Solar  [Btu/ft2]");
     EXPECT_EQ(monthlyAxisTitle(w[1]), "Amb. Temp.  [°F]");
@@ -180,7 +180,7 @@ TEST(MonthlyPlotSetup, CurvesShareTheFirstRangeAndCarryTheirMonths) {
         ASSERT_EQ(c.pointCount(), 12);
         for (std::size_t m = 1; m <= 12; ++m) {
             EXPECT_EQ(c.x[m - 1], static_cast<double>(m));
-            EXPECT_EQ(c.y[m - 1], st->perf.HourlyResults[m][0][q]);
+            EXPECT_EQ(c.y[m - 1], st->perf.hourly[m][0][q]);
         }
         const CurveAxis& x = c.axis[AxisX];
         EXPECT_EQ(x.title.utf8(), "Month");
@@ -247,8 +247,8 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
 
 TEST(MonthlyPlotSetup, LogAxisNamesTheFirstMonthWithoutALogarithm) {
     auto st = resultsCase();
-    st->perf.HourlyResults[4][0][5] = 0;
-    st->perf.HourlyResults[9][0][5] = -3;
+    st->perf.hourly[4][0][5] = 0;
+    st->perf.hourly[9][0][5] = -3;
     MonthlyPlotRequest rq = request({1, 5}, "1", "1000", "1");
     rq.logAxis = true;
     const MonthlyPlotOutcome o = buildMonthlyCurves(*st, rq);
@@ -262,11 +262,11 @@ TEST(MonthlyPlotSetup, LogAxisNamesTheFirstMonthWithoutALogarithm) {
 TEST(MonthlyPlotSetup, WeatherMonthMissingFromTheLocationIsNamed) {
     auto st = resultsCase();
     for (std::size_t m = 1; m <= 12; ++m) {
-        st->loc.CityData.H9[m] = 10000;
-        st->loc.CityData.T9[m] = 10;
-        st->loc.CityData.rho[m] = 0.2;
+        st->loc.weather.horizontalRadiation[m] = 10000;
+        st->loc.weather.meanTemperature[m] = 10;
+        st->loc.weather.groundReflectance[m] = 0.2;
     }
-    st->loc.CityData.T9[5] = -999;
+    st->loc.weather.meanTemperature[5] = -999;
     MonthlyPlotRequest rq = request({1, 2}, "-1000", "20000", "1000");
     rq.source = MonthlySource::Weather;
     MonthlyPlotOutcome o = buildMonthlyCurves(*st, rq);
@@ -300,7 +300,7 @@ TEST(MonthlyPlotSetup, DefaultCaseCurvesAreTheMonthTotals) {
     ASSERT_EQ(o.curves.size(), 6u);
     for (std::size_t q = 1; q <= 6; ++q)
         for (std::size_t m = 1; m <= 12; ++m)
-            EXPECT_EQ(o.curves[q - 1].y[m - 1], st->perf.HourlyResults[m][0][static_cast<int>(q)]);
+            EXPECT_EQ(o.curves[q - 1].y[m - 1], st->perf.hourly[m][0][static_cast<int>(q)]);
     // The suggested range holds every month of the first quantity.
     for (double v : o.curves[0].y) {
         EXPECT_GE(v, o.curves[0].axis[AxisY].minimum);

@@ -132,8 +132,8 @@ TEST(ParametricStudy, EqualNegativeOutputsGiveARangeAroundThem) {
 
 TEST(ParametricStudy, RowsOfTheSystemWindowWithoutChoices) {
     AppState st;
-    st.cs.WindowType[1] = 1;
-    st.cs.ArrayKind = 1;
+    st.cs.windowType[1] = 1;
+    st.cs.arrayKind = 1;
     std::vector<StudyRow> rows = studyRows(st);
     ASSERT_EQ(rows.size(), 10u); // rows 2 .. 8 and the three flat-plate rows
     EXPECT_EQ(rows.front().item, 2);
@@ -151,16 +151,16 @@ TEST(ParametricStudy, RowsOfTheSystemWindowWithoutChoices) {
     EXPECT_EQ(studyAxisTitle(*efficiency), "Array reference efficiency");
 
     // The CPC array's axis orientation is chosen from a list: not offered.
-    st.cs.ArrayKind = 2;
+    st.cs.arrayKind = 2;
     rows = studyRows(st);
     EXPECT_EQ(rows.size(), 12u);
     for (const StudyRow& r : rows) EXPECT_EQ(r.caption.find("Axis orientation"), std::string::npos);
     EXPECT_NE(rowNamed(rows, "Concentration ratio"), nullptr);
 
     // Battery storage: its two rows, then the array rows from item 11; English units.
-    st.cs.WindowType[1] = 2;
-    st.cs.ArrayKind = 4;
-    st.cs.UnitSystem = Eng;
+    st.cs.windowType[1] = 2;
+    st.cs.arrayKind = 4;
+    st.cs.unitSystem = Eng;
     rows = studyRows(st);
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[7].item, 9);
@@ -171,8 +171,8 @@ TEST(ParametricStudy, RowsOfTheSystemWindowWithoutChoices) {
 
 TEST(ParametricStudy, BoundsAreCheckedLikeTheField) {
     AppState st;
-    st.cs.WindowType[1] = 1;
-    st.cs.ArrayKind = 1;
+    st.cs.windowType[1] = 1;
+    st.cs.arrayKind = 1;
     const std::vector<StudyRow> rows = studyRows(st);
     const StudyRow& efficiency = *rowNamed(rows, "Array reference efficiency");
     const StudyRow& noct = *rowNamed(rows, "Cell temperature");
@@ -190,11 +190,11 @@ TEST(ParametricStudy, BoundsAreCheckedLikeTheField) {
 
 TEST(ParametricStudy, OutputsAndTheirAxes) {
     AppState st;
-    st.perf.HourlyResults[13][0][2] = 12.5;
-    st.perf.HourlyResults[13][0][4] = 47;
-    st.perf.HourlyResults[13][0][5] = 1500;
-    st.perf.HourlyResults[13][0][6] = 900;
-    st.econ.LifeCycleSavings = -2500;
+    st.perf.hourly[13][0][2] = 12.5;
+    st.perf.hourly[13][0][4] = 47;
+    st.perf.hourly[13][0][5] = 1500;
+    st.perf.hourly[13][0][6] = 900;
+    st.econ.lifeCycleSavings = -2500;
     EXPECT_EQ(studyOutputValue(st, StudyOutput::SolarFraction), 47);
     EXPECT_EQ(studyOutputValue(st, StudyOutput::Efficiency), 12.5);
     EXPECT_EQ(studyOutputValue(st, StudyOutput::EnergySold), 1500);
@@ -203,10 +203,10 @@ TEST(ParametricStudy, OutputsAndTheirAxes) {
     EXPECT_STREQ(studyOutputInfo(StudyOutput::EnergySold).axisTitle, "Electricity Sold [kW-hrs]");
     EXPECT_EQ(studyOutputInfo(StudyOutput::SolarFraction).decimals, 1);
     EXPECT_STREQ(studyOutputInfo(StudyOutput::LifeCycleSavings).axisTitle, "Life-Cycle Savings [$]");
-    st.cs.WindowType[2] = 0;
+    st.cs.windowType[2] = 0;
     EXPECT_FALSE(studyOutputAvailable(st.cs, StudyOutput::LifeCycleSavings));
     EXPECT_TRUE(studyOutputAvailable(st.cs, StudyOutput::EnergyBought));
-    st.cs.WindowType[2] = 1;
+    st.cs.windowType[2] = 1;
     EXPECT_TRUE(studyOutputAvailable(st.cs, StudyOutput::LifeCycleSavings));
 }
 
@@ -219,14 +219,14 @@ TEST(ParametricStudy, ArrayAreaStudyOfTheDefaultCase) {
     const std::vector<StudyRow> rows = studyRows(*st);
     const StudyRow* area = rowNamed(rows, "Array area");
     ASSERT_NE(area, nullptr);
-    const int kind = st->cs.WindowType[1];
-    const ParamBlock before = st->cs.Params;
-    const std::int16_t systemType = st->calc.SystemType;
+    const int kind = st->cs.windowType[1];
+    const ParamBlock before = st->cs.params;
+    const std::int16_t systemType = st->calc.systemType;
 
     std::vector<double> solar;
     const CaseCalculation recordSolar = [&](AppState& s, std::string& error) {
         const bool ok = calculateCase(s, error);
-        solar.push_back(s.perf.HourlyResults[13][0][1]);
+        solar.push_back(s.perf.hourly[13][0][1]);
         return ok;
     };
     StudyRequest rq = requestFor(*area, 10, 100, StudyOutput::EnergySold);
@@ -241,9 +241,9 @@ TEST(ParametricStudy, ArrayAreaStudyOfTheDefaultCase) {
         EXPECT_GE(o.y[i], o.y[i - 1]) << i;
     }
     EXPECT_GT(o.y.back(), o.y.front());
-    EXPECT_EQ(st->cs.Params, before);
-    EXPECT_EQ(st->calc.SystemType, systemType);
-    EXPECT_FALSE(st->run.ResultsValid);
+    EXPECT_EQ(st->cs.params, before);
+    EXPECT_EQ(st->calc.systemType, systemType);
+    EXPECT_FALSE(st->run.resultsValid);
     EXPECT_FALSE(o.resultsRecalculated);
 
     const Curve& c = o.curve;
@@ -277,7 +277,7 @@ TEST(ParametricStudy, ArrayAreaStudyOfTheDefaultCase) {
     test::TempDir dir;
     ASSERT_TRUE(dir.ok());
     AppState saved = *st;
-    saved.cs.Params.set(1, kind, area->item, 100);
+    saved.cs.params.set(1, kind, area->item, 100);
     std::string error;
     ASSERT_TRUE(saveCaseFile(dir.file("area100.PVZ"), saved, WindowLayout{}, error)) << error;
     const std::vector<double> year = yearRowOfTool(dir.file("area100.PVZ"), dir);
@@ -289,9 +289,9 @@ TEST(ParametricStudy, ValidResultsAreTheCaseAgainAfterTheStudy) {
     auto st = testfix::makeCase(1, 1, true);
     std::string error;
     ASSERT_TRUE(calculateCase(*st, error)) << error;
-    st->run.ResultsValid = true;
+    st->run.resultsValid = true;
     const PerformanceResults results = st->perf;
-    const double savings = st->econ.LifeCycleSavings;
+    const double savings = st->econ.lifeCycleSavings;
 
     const std::vector<StudyRow> rows = studyRows(*st);
     const StudyRow& efficiency = *rowNamed(rows, "Array reference efficiency");
@@ -299,9 +299,9 @@ TEST(ParametricStudy, ValidResultsAreTheCaseAgainAfterTheStudy) {
         runParametricStudy(*st, requestFor(efficiency, 0.10, 0.19, StudyOutput::LifeCycleSavings));
     ASSERT_TRUE(o.ok) << o.error;
     EXPECT_TRUE(o.resultsRecalculated);
-    EXPECT_TRUE(st->run.ResultsValid);
-    EXPECT_EQ(std::memcmp(&st->perf.HourlyResults, &results.HourlyResults, sizeof results.HourlyResults), 0);
-    EXPECT_EQ(st->econ.LifeCycleSavings, savings);
+    EXPECT_TRUE(st->run.resultsValid);
+    EXPECT_EQ(std::memcmp(&st->perf.hourly, &results.hourly, sizeof results.hourly), 0);
+    EXPECT_EQ(st->econ.lifeCycleSavings, savings);
     // Savings rise with the efficiency.
     EXPECT_LT(o.y.front(), o.y.back());
     EXPECT_NEAR(o.curve.axis[AxisX].minimum, 0.10, 0);
@@ -330,9 +330,9 @@ TEST(ParametricStudy, FailedRunsRestoreTheCaseAndNameTheValue) {
         SCOPED_TRACE(c.what);
         auto st = testfix::makeCase(1, 1, true);
         testfix::setMonthly(*st, 2, 1, 1, 3, {0, .1, .1, .1, .1, .12, .12, .12, .12, .1, .1, .1, .1});
-        st->calc.SystemType = 2; // left over from an earlier calculation: restored as it was
-        st->run.ResultsValid = true;
-        const ParamBlock before = st->cs.Params;
+        st->calc.systemType = 2; // left over from an earlier calculation: restored as it was
+        st->run.resultsValid = true;
+        const ParamBlock before = st->cs.params;
         int runs = 0;
         const CaseCalculation failing = [&](AppState& s, std::string& error) {
             const int run = runs++;
@@ -341,7 +341,7 @@ TEST(ParametricStudy, FailedRunsRestoreTheCaseAndNameTheValue) {
                 error = "no sun";
                 return false;
             }
-            s.perf.HourlyResults[13][0][4] = run == c.failingRun ? std::nan("") : 40.0;
+            s.perf.hourly[13][0][4] = run == c.failingRun ? std::nan("") : 40.0;
             return run < StudyRuns; // the recalculation after the study succeeds too
         };
         const std::vector<StudyRow> rows = studyRows(*st);
@@ -351,9 +351,9 @@ TEST(ParametricStudy, FailedRunsRestoreTheCaseAndNameTheValue) {
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.error, c.expected);
         EXPECT_EQ(o.curve.pointCount(), 0);
-        EXPECT_EQ(st->cs.Params, before);
-        EXPECT_TRUE(isSeriesMarker(st->cs.Params.get(1, 1, 3)));
-        EXPECT_EQ(st->calc.SystemType, 2);
+        EXPECT_EQ(st->cs.params, before);
+        EXPECT_TRUE(isSeriesMarker(st->cs.params.get(1, 1, 3)));
+        EXPECT_EQ(st->calc.systemType, 2);
         EXPECT_EQ(runs, c.failingRun + 2); // the failing run, then the recalculation of the case
     }
 }

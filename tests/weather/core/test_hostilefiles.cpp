@@ -37,7 +37,7 @@ const Reader kReaders[] = {
     {"weather record",
      [](const test::TempDir& dir, const std::string& file, std::string& error) {
          auto st = std::make_unique<AppState>();
-         st->ProgramDir = dir.path();
+         st->programDir = dir.path();
          return readWeatherRecord(*st, file, 1, error);
      }},
     {"location list",
@@ -114,6 +114,6 @@ TEST(HostileFiles, HugeFilesAreRefusedByTheirSize) {
     std::vector<WeatherRecord> recs;
     EXPECT_FALSE(readWeatherFileRecords(dir.file("HUGE.WEA"), recs, error));
     EXPECT_NE(error.find("it is larger than"), std::string::npos) << error;
-    st->ProgramDir = dir.path();
+    st->programDir = dir.path();
     EXPECT_TRUE(readWeatherRecord(*st, "HUGE.WEA", 2000000, error)) << error;
 }

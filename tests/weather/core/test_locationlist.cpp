@@ -27,7 +27,7 @@ std::vector<int> numbers(const std::vector<LocationEntry>& list) {
 
 WeatherRecord named(const std::string& bytes) {
     WeatherRecord r;
-    r.CityName.assignBytes(bytes);
+    r.cityName.assignBytes(bytes);
     return r;
 }
 
@@ -130,8 +130,8 @@ TEST(LocationList, ReadsTheNamesOfAWeatherFile) {
     ASSERT_TRUE(dir.ok());
     std::vector<WeatherRecord> recs = {named("Zeta AK"), named("  Albany NY  "), named("Boston MA")};
     // Bytes past a name's length are kept in files and must not leak into the list.
-    recs[0].CityName.data.fill('x');
-    recs[0].CityName.assignBytes("Zeta AK");
+    recs[0].cityName.data.fill('x');
+    recs[0].cityName.assignBytes("Zeta AK");
     std::string error;
     ASSERT_TRUE(writeWeatherFile(dir.file("T.WEA"), recs, error)) << error;
 

@@ -24,7 +24,7 @@ std::vector<WeatherRecord> records(const std::string& name) {
 
 int findLocation(const std::vector<WeatherRecord>& recs, const std::string& name) {
     for (std::size_t i = 0; i < recs.size(); ++i)
-        if (recs[i].CityName.utf8() == name) return static_cast<int>(i + 1);
+        if (recs[i].cityName.utf8() == name) return static_cast<int>(i + 1);
     return 0;
 }
 
@@ -54,24 +54,24 @@ TEST(ShippedWeather, FilesHoldTheLocationsSortedAndNumbered) {
         ASSERT_EQ(recs.size(), f.count);
         for (std::size_t i = 0; i < recs.size(); ++i) {
             const WeatherRecord& r = recs[i];
-            const std::string name = r.CityName.bytes();
+            const std::string name = r.cityName.bytes();
             SCOPED_TRACE(name);
-            EXPECT_EQ(r.CityNo, static_cast<int>(i + 1));
+            EXPECT_EQ(r.cityNumber, static_cast<int>(i + 1));
             if (i > 0) {
-                EXPECT_LT(recs[i - 1].CityName.bytes(), name);
+                EXPECT_LT(recs[i - 1].cityName.bytes(), name);
             }
             EXPECT_EQ(usCodes.count(lastWord(name)) == 1, f.us);
-            EXPECT_EQ(r.BaseTemp, 65.0);
-            EXPECT_EQ(r.DesignH, Real48Bytes{});
-            EXPECT_EQ(r.DesignC, Real48Bytes{});
-            EXPECT_EQ(r.DesignW, Real48Bytes{});
-            EXPECT_EQ(r.T8, r.T9);
-            EXPECT_TRUE(r.Latitude > -90 && r.Latitude < 90);
+            EXPECT_EQ(r.baseTemperature, 65.0);
+            EXPECT_EQ(r.designH, Real48Bytes{});
+            EXPECT_EQ(r.designC, Real48Bytes{});
+            EXPECT_EQ(r.designW, Real48Bytes{});
+            EXPECT_EQ(r.secondTemperature, r.meanTemperature);
+            EXPECT_TRUE(r.latitude > -90 && r.latitude < 90);
             for (int m = 1; m <= 12; ++m) {
-                EXPECT_GE(r.H9[m], 0); // polar night gives 0 in December
-                EXPECT_TRUE(r.T9[m] > -60 && r.T9[m] < 120) << m;
-                EXPECT_TRUE(r.W9[m] > 0 && r.W9[m] < 0.05) << m;
-                EXPECT_TRUE(r.rho[m] > 0 && r.rho[m] < 1) << m;
+                EXPECT_GE(r.horizontalRadiation[m], 0); // polar night gives 0 in December
+                EXPECT_TRUE(r.meanTemperature[m] > -60 && r.meanTemperature[m] < 120) << m;
+                EXPECT_TRUE(r.humidityRatio[m] > 0 && r.humidityRatio[m] < 0.05) << m;
+                EXPECT_TRUE(r.groundReflectance[m] > 0 && r.groundReflectance[m] < 1) << m;
             }
         }
     }
@@ -86,61 +86,61 @@ TEST(ShippedWeather, PhoenixInJuly) {
     } cases[] = {{Eng, 96.0}, {SI, (96.0 - 32) / 1.8}};
     for (const auto& c : cases) {
         auto st = std::make_unique<AppState>();
-        st->ProgramDir = programDir;
-        st->cs.WindowType[1] = 1;
-        st->cs.UnitSystem = c.units;
+        st->programDir = programDir;
+        st->cs.windowType[1] = 1;
+        st->cs.unitSystem = c.units;
         std::string error;
         ASSERT_TRUE(readWeatherRecord(*st, "USA.WEA", k, error)) << error;
-        EXPECT_NEAR(st->loc.CityData.T9[7], c.july, 1e-9);
-        EXPECT_NEAR(st->loc.CityData.Latitude, 33.45, 0.01);
+        EXPECT_NEAR(st->loc.weather.meanTemperature[7], c.july, 1e-9);
+        EXPECT_NEAR(st->loc.weather.latitude, 33.45, 0.01);
     }
 }
 
 TEST(ShippedDefaults, DefaultCase) {
     auto st = std::make_unique<AppState>();
-    st->ProgramDir = programDir;
+    st->programDir = programDir;
     WindowLayout layout;
     std::string error;
     ASSERT_TRUE(readCaseFile(programDir + "Defaults.PVZ", *st, error, &layout)) << error;
     const CaseData& cs = st->cs;
-    EXPECT_EQ(cs.UnitSystem, SI);
-    EXPECT_EQ(cs.WindowType[1], 1);
-    EXPECT_EQ(cs.WindowType[2], 1);
-    EXPECT_EQ(cs.ArrayKind, 1);
+    EXPECT_EQ(cs.unitSystem, SI);
+    EXPECT_EQ(cs.windowType[1], 1);
+    EXPECT_EQ(cs.windowType[2], 1);
+    EXPECT_EQ(cs.arrayKind, 1);
     EXPECT_TRUE(layout.shown[1]);
     EXPECT_TRUE(layout.shown[2]);
 
     // The location is Denver's record of USA.WEA, in SI units.
-    EXPECT_EQ(st->loc.WeatherFileName.utf8(), "USA.WEA");
-    EXPECT_EQ(st->loc.CityName.utf8(), "Denver Intl AP CO");
+    EXPECT_EQ(st->loc.weatherFileName.utf8(), "USA.WEA");
+    EXPECT_EQ(st->loc.cityName.utf8(), "Denver Intl AP CO");
     const int k = findLocation(records("USA.WEA"), "Denver Intl AP CO");
-    EXPECT_EQ(st->loc.CityNo, k);
+    EXPECT_EQ(st->loc.cityNumber, k);
     auto fresh = std::make_unique<AppState>();
-    fresh->ProgramDir = programDir;
-    fresh->cs.WindowType[1] = 1;
-    fresh->cs.UnitSystem = SI;
+    fresh->programDir = programDir;
+    fresh->cs.windowType[1] = 1;
+    fresh->cs.unitSystem = SI;
     ASSERT_TRUE(readWeatherRecord(*fresh, "USA.WEA", k, error)) << error;
     std::uint8_t a[WeatherRecordSize], b[WeatherRecordSize];
-    encodeWeatherRecord(st->loc.CityData, a);
-    encodeWeatherRecord(fresh->loc.CityData, b);
+    encodeWeatherRecord(st->loc.weather, a);
+    encodeWeatherRecord(fresh->loc.weather, b);
     EXPECT_EQ(std::memcmp(a, b, WeatherRecordSize), 0);
-    EXPECT_EQ(st->loc.AnnualMeanTemp, fresh->loc.AnnualMeanTemp);
+    EXPECT_EQ(st->loc.annualMeanTemperature, fresh->loc.annualMeanTemperature);
 
     // Some of the chosen values, then every row of every slice against its range check.
     const struct {
-        int W, T, item;
+        int window, kind, item;
         double v;
     } values[] = {{1, 1, 2, 45},    {1, 1, 3, 0.19}, {1, 1, 5, 4.0}, {1, 1, 9, 30},
                   {1, 1, 10, 40},   {2, 1, 1, 350},  {2, 1, 3, 25},  {2, 1, 14, 2},
                   {2, 1, 21, 0.15}, {2, 1, 23, 2},   {2, 1, 29, 1.0}};
     for (const auto& v : values)
-        EXPECT_NEAR(cs.Params.get(v.W, v.T, v.item), v.v, 1e-9) << v.W << v.T << " " << v.item;
-    for (const auto& [W, T] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 1}}) {
-        EXPECT_EQ(cs.Params.get(W, T, 0), 0.0); // the slice is in SI
-        for (int item = 2; item <= windowRowCount(W, T, cs.ArrayKind); ++item) {
+        EXPECT_NEAR(cs.params.get(v.window, v.kind, v.item), v.v, 1e-9) << v.window << v.kind << " " << v.item;
+    for (const auto& [window, kind] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 1}}) {
+        EXPECT_EQ(cs.params.get(window, kind, 0), 0.0); // the slice is in SI
+        for (int item = 2; item <= windowRowCount(window, kind, cs.arrayKind); ++item) {
             RowDef row;
-            ASSERT_TRUE(windowRow(W, T, cs.ArrayKind, item, row));
-            const double v = cs.Params.get(W, T, item);
+            ASSERT_TRUE(windowRow(window, kind, cs.arrayKind, item, row));
+            const double v = cs.params.get(window, kind, item);
             SCOPED_TRACE(row.label);
             if (isChoiceCode(row.code)) {
                 EXPECT_GE(v, 1);
@@ -155,11 +155,11 @@ TEST(ShippedDefaults, DefaultCase) {
     // A household load of about 900 W with a morning and an evening peak, the same every month.
     for (int m = 0; m <= 12; ++m) {
         double sum = 0;
-        for (int h = 1; h <= 24; ++h) sum += cs.Load[m][h];
+        for (int h = 1; h <= 24; ++h) sum += cs.load[m][h];
         EXPECT_NEAR(sum / 24, 900, 50) << m;
-        EXPECT_GT(cs.Load[m][8], 1.3 * cs.Load[m][4]);   // 7-8 am against 3-4 am
-        EXPECT_GT(cs.Load[m][20], 1.3 * cs.Load[m][14]); // 7-8 pm against 1-2 pm
-        EXPECT_EQ(cs.Load[m], cs.Load[0]);
+        EXPECT_GT(cs.load[m][8], 1.3 * cs.load[m][4]);   // 7-8 am against 3-4 am
+        EXPECT_GT(cs.load[m][20], 1.3 * cs.load[m][14]); // 7-8 pm against 1-2 pm
+        EXPECT_EQ(cs.load[m], cs.load[0]);
     }
 
     // Written again, it is the same file.

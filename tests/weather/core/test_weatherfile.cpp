@@ -20,22 +20,22 @@ using Bytes = std::vector<std::uint8_t>;
 
 WeatherRecord sampleRecord(int no, const char* name) {
     WeatherRecord r;
-    r.CityNo = static_cast<std::int16_t>(no);
-    r.CityName.assignBytes(name);
-    r.Latitude = roundToReal48(40.0 + no * 0.125);
-    r.DesignH = {0x81, 1, 2, 3, 4, 5};
-    r.DesignC = {0, 9, 9, 9, 9, 9};
-    r.DesignW = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
-    r.BaseTemp = 65;
+    r.cityNumber = static_cast<std::int16_t>(no);
+    r.cityName.assignBytes(name);
+    r.latitude = roundToReal48(40.0 + no * 0.125);
+    r.designH = {0x81, 1, 2, 3, 4, 5};
+    r.designC = {0, 9, 9, 9, 9, 9};
+    r.designW = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+    r.baseTemperature = 65;
     for (int m = 0; m <= 12; ++m) {
-        r.H9[m] = roundToReal48(1000 + 50.5 * m);
-        r.T9[m] = roundToReal48(20 + 5.25 * m);
-        r.W9[m] = roundToReal48(0.002 + 0.0007 * m);
-        r.T8[m] = roundToReal48(21 + 5.25 * m);
-        r.rho[m] = roundToReal48(0.2 + 0.01 * m);
+        r.horizontalRadiation[m] = roundToReal48(1000 + 50.5 * m);
+        r.meanTemperature[m] = roundToReal48(20 + 5.25 * m);
+        r.humidityRatio[m] = roundToReal48(0.002 + 0.0007 * m);
+        r.secondTemperature[m] = roundToReal48(21 + 5.25 * m);
+        r.groundReflectance[m] = roundToReal48(0.2 + 0.01 * m);
     }
-    r.H9[0] = 77; // element 0 is carried, never converted
-    r.T9[0] = -999;
+    r.horizontalRadiation[0] = 77; // element 0 is carried, never converted
+    r.meanTemperature[0] = -999;
     return r;
 }
 
@@ -57,15 +57,15 @@ void writeRecords(const std::string& path, const std::vector<WeatherRecord>& rec
 
 std::unique_ptr<AppState> stateIn(const TempDir& dir, UnitSystemType units, int systemKind = 1) {
     auto st = std::make_unique<AppState>();
-    st->ProgramDir = dir.path() + "/";
-    st->cs.UnitSystem = units;
-    st->cs.WindowType[1] = static_cast<std::int16_t>(systemKind);
+    st->programDir = dir.path() + "/";
+    st->cs.unitSystem = units;
+    st->cs.windowType[1] = static_cast<std::int16_t>(systemKind);
     return st;
 }
 
 Bytes locationBytes(const LocationData& loc) {
-    Bytes b = stored(loc.CityData);
-    for (double v : {loc.AnnualMeanTemp, loc.MonthlyTempSigma}) {
+    Bytes b = stored(loc.weather);
+    for (double v : {loc.annualMeanTemperature, loc.monthlyTemperatureSigma}) {
         auto e = encodeReal48(v);
         b.insert(b.end(), e->begin(), e->end());
     }
@@ -76,21 +76,21 @@ Bytes locationBytes(const LocationData& loc) {
 
 TEST(WeatherRecord, FieldOffsets) {
     WeatherRecord r = sampleRecord(300, "Denver Intl AP CO");
-    r.CityName.data[20] = 'Z'; // beyond the length
+    r.cityName.data[20] = 'Z'; // beyond the length
     const Bytes b = stored(r);
     EXPECT_EQ(b[0] | (b[1] << 8), 300);
     EXPECT_EQ(b[2], 17);
     EXPECT_EQ(std::memcmp(&b[3], "Denver Intl AP CO", 17), 0);
     EXPECT_EQ(b[3 + 20], 'Z');
-    EXPECT_EQ(decodeReal48(&b[35]), r.Latitude);
-    EXPECT_EQ(std::memcmp(&b[41], r.DesignH.data(), 6), 0);
-    EXPECT_EQ(std::memcmp(&b[47], r.DesignC.data(), 6), 0);
-    EXPECT_EQ(std::memcmp(&b[53], r.DesignW.data(), 6), 0);
+    EXPECT_EQ(decodeReal48(&b[35]), r.latitude);
+    EXPECT_EQ(std::memcmp(&b[41], r.designH.data(), 6), 0);
+    EXPECT_EQ(std::memcmp(&b[47], r.designC.data(), 6), 0);
+    EXPECT_EQ(std::memcmp(&b[53], r.designW.data(), 6), 0);
     EXPECT_EQ(decodeReal48(&b[59]), 65.0);
     const struct {
         std::size_t off;
         const MonthArray* a;
-    } series[] = {{65, &r.H9}, {143, &r.T9}, {221, &r.W9}, {299, &r.T8}, {377, &r.rho}};
+    } series[] = {{65, &r.horizontalRadiation}, {143, &r.meanTemperature}, {221, &r.humidityRatio}, {299, &r.secondTemperature}, {377, &r.groundReflectance}};
     for (const auto& s : series)
         for (int m = 0; m <= 12; ++m)
             EXPECT_EQ(decodeReal48(&b[s.off + 6 * m]), (*s.a)[m]) << s.off << " " << m;
@@ -114,7 +114,7 @@ TEST(WeatherRecord, AnyRecordOfStorableValuesComesBackByteForByte) {
 
 TEST(WeatherRecord, UnstorableValueLeavesTheOutputAlone) {
     WeatherRecord r = sampleRecord(1, "X");
-    r.T9[3] = std::nan("");
+    r.meanTemperature[3] = std::nan("");
     Bytes b(WeatherRecordSize, 0xAB);
     EXPECT_THROW(encodeWeatherRecord(r, b.data()), std::range_error);
     EXPECT_EQ(b, Bytes(WeatherRecordSize, 0xAB));
@@ -127,9 +127,9 @@ TEST(WeatherRecord, TemperatureStatistics) {
     WeatherRecord flat = sampleRecord(2, "Flat");
     WeatherRecord big = sampleRecord(3, "Big");
     for (int m = 1; m <= 12; ++m) {
-        steps.T9[m] = 32 + 9 * (m - 1); // 32, 41, .., 131 F
-        flat.T9[m] = 50;
-        big.T9[m] = m == 1 ? std::ldexp(1.0, 40) : 1.0; // each 1 is lost in the six-byte sum
+        steps.meanTemperature[m] = 32 + 9 * (m - 1); // 32, 41, .., 131 F
+        flat.meanTemperature[m] = 50;
+        big.meanTemperature[m] = m == 1 ? std::ldexp(1.0, 40) : 1.0; // each 1 is lost in the six-byte sum
     }
     writeRecords(dir.file("T.WEA"), {steps, flat, big});
     const struct {
@@ -147,12 +147,12 @@ TEST(WeatherRecord, TemperatureStatistics) {
         auto st = stateIn(dir, c.units);
         std::string error;
         ASSERT_TRUE(readWeatherRecord(*st, "T.WEA", c.k, error)) << error;
-        EXPECT_NEAR(st->loc.AnnualMeanTemp, c.mean, c.tol) << c.k << " " << c.units;
+        EXPECT_NEAR(st->loc.annualMeanTemperature, c.mean, c.tol) << c.k << " " << c.units;
         if (c.sigma >= 0) {
-            EXPECT_NEAR(st->loc.MonthlyTempSigma, c.sigma, c.tol) << c.k << " " << c.units;
+            EXPECT_NEAR(st->loc.monthlyTemperatureSigma, c.sigma, c.tol) << c.k << " " << c.units;
         }
-        EXPECT_EQ(roundToReal48(st->loc.AnnualMeanTemp), st->loc.AnnualMeanTemp);
-        EXPECT_EQ(roundToReal48(st->loc.MonthlyTempSigma), st->loc.MonthlyTempSigma);
+        EXPECT_EQ(roundToReal48(st->loc.annualMeanTemperature), st->loc.annualMeanTemperature);
+        EXPECT_EQ(roundToReal48(st->loc.monthlyTemperatureSigma), st->loc.monthlyTemperatureSigma);
     }
 }
 
@@ -165,24 +165,24 @@ TEST(WeatherRecord, ReadConvertsIntoTheCurrentUnits) {
 
     auto eng = stateIn(dir, Eng);
     ASSERT_TRUE(readWeatherRecord(*eng, "A.WEA", 2, error)) << error;
-    EXPECT_EQ(stored(eng->loc.CityData), stored(r));
+    EXPECT_EQ(stored(eng->loc.weather), stored(r));
 
     auto si = stateIn(dir, SI);
     ASSERT_TRUE(readWeatherRecord(*si, "A.WEA", 2, error)) << error;
-    const WeatherRecord& c = si->loc.CityData;
-    EXPECT_NEAR(c.H9[1], r.H9[1] / 0.088, 1e-6);
-    EXPECT_NEAR(c.T9[1], (r.T9[1] - 32) / 1.8, 1e-9);
-    EXPECT_NEAR(c.T8[12], (r.T8[12] - 32) / 1.8, 1e-9);
-    EXPECT_NEAR(c.BaseTemp, (65 - 32) / 1.8, 1e-9);
-    EXPECT_EQ(c.W9, r.W9);
-    EXPECT_EQ(c.rho, r.rho);
-    EXPECT_EQ(c.H9[0], 77);
-    EXPECT_EQ(c.T9[0], -999);
+    const WeatherRecord& c = si->loc.weather;
+    EXPECT_NEAR(c.horizontalRadiation[1], r.horizontalRadiation[1] / 0.088, 1e-6);
+    EXPECT_NEAR(c.meanTemperature[1], (r.meanTemperature[1] - 32) / 1.8, 1e-9);
+    EXPECT_NEAR(c.secondTemperature[12], (r.secondTemperature[12] - 32) / 1.8, 1e-9);
+    EXPECT_NEAR(c.baseTemperature, (65 - 32) / 1.8, 1e-9);
+    EXPECT_EQ(c.humidityRatio, r.humidityRatio);
+    EXPECT_EQ(c.groundReflectance, r.groundReflectance);
+    EXPECT_EQ(c.horizontalRadiation[0], 77);
+    EXPECT_EQ(c.meanTemperature[0], -999);
 
     // No system window kind yet: the record stays in English units.
     auto none = stateIn(dir, SI, 0);
     ASSERT_TRUE(readWeatherRecord(*none, "A.WEA", 2, error)) << error;
-    EXPECT_EQ(stored(none->loc.CityData), stored(r));
+    EXPECT_EQ(stored(none->loc.weather), stored(r));
 }
 
 TEST(WeatherRecord, ErrorsChangeNothing) {
@@ -209,9 +209,9 @@ TEST(WeatherRecord, ErrorsChangeNothing) {
     };
     for (const auto& c : cases) {
         auto st = stateIn(dir, SI);
-        st->loc.CityData = sampleRecord(5, "Kept");
-        st->loc.AnnualMeanTemp = 11;
-        st->loc.MonthlyTempSigma = 3;
+        st->loc.weather = sampleRecord(5, "Kept");
+        st->loc.annualMeanTemperature = 11;
+        st->loc.monthlyTemperatureSigma = 3;
         const Bytes before = locationBytes(st->loc);
         std::string error;
         EXPECT_FALSE(readWeatherRecord(*st, c.name, c.k, error)) << c.name << " " << c.k;
@@ -225,71 +225,71 @@ TEST(WeatherRecord, ErrorsChangeNothing) {
 
 TEST(WeatherUnits, EnglishToSIAndBack) {
     LocationData loc;
-    loc.CityData = sampleRecord(4, "Round Trip");
-    loc.CityData.T9[2] = -40;
-    computeTempStatistics(loc.CityData, loc.AnnualMeanTemp, loc.MonthlyTempSigma);
+    loc.weather = sampleRecord(4, "Round Trip");
+    loc.weather.meanTemperature[2] = -40;
+    computeTempStatistics(loc.weather, loc.annualMeanTemperature, loc.monthlyTemperatureSigma);
     const LocationData orig = loc;
 
     convertLocationUnits(loc, Eng, SI);
-    EXPECT_NEAR(loc.CityData.T9[2], -40, 1e-9);
-    EXPECT_NEAR(loc.CityData.H9[1], orig.CityData.H9[1] / 0.088, 1e-6);
-    EXPECT_NEAR(loc.AnnualMeanTemp, (orig.AnnualMeanTemp - 32) / 1.8, 1e-9);
-    EXPECT_NEAR(loc.MonthlyTempSigma, orig.MonthlyTempSigma / 1.8, 1e-9);
+    EXPECT_NEAR(loc.weather.meanTemperature[2], -40, 1e-9);
+    EXPECT_NEAR(loc.weather.horizontalRadiation[1], orig.weather.horizontalRadiation[1] / 0.088, 1e-6);
+    EXPECT_NEAR(loc.annualMeanTemperature, (orig.annualMeanTemperature - 32) / 1.8, 1e-9);
+    EXPECT_NEAR(loc.monthlyTemperatureSigma, orig.monthlyTemperatureSigma / 1.8, 1e-9);
     convertLocationUnits(loc, SI, Eng);
 
-    const WeatherRecord& a = loc.CityData;
-    const WeatherRecord& b = orig.CityData;
+    const WeatherRecord& a = loc.weather;
+    const WeatherRecord& b = orig.weather;
     for (int m = 1; m <= 12; ++m) {
-        EXPECT_NEAR(a.H9[m], b.H9[m], std::fabs(b.H9[m]) * 1e-11) << m;
-        EXPECT_NEAR(a.T9[m], b.T9[m], 1e-9) << m;
-        EXPECT_NEAR(a.T8[m], b.T8[m], 1e-9) << m;
+        EXPECT_NEAR(a.horizontalRadiation[m], b.horizontalRadiation[m], std::fabs(b.horizontalRadiation[m]) * 1e-11) << m;
+        EXPECT_NEAR(a.meanTemperature[m], b.meanTemperature[m], 1e-9) << m;
+        EXPECT_NEAR(a.secondTemperature[m], b.secondTemperature[m], 1e-9) << m;
     }
-    EXPECT_NEAR(a.BaseTemp, 65, 1e-9);
-    EXPECT_NEAR(loc.AnnualMeanTemp, orig.AnnualMeanTemp, 1e-9);
-    EXPECT_NEAR(loc.MonthlyTempSigma, orig.MonthlyTempSigma, 1e-9);
+    EXPECT_NEAR(a.baseTemperature, 65, 1e-9);
+    EXPECT_NEAR(loc.annualMeanTemperature, orig.annualMeanTemperature, 1e-9);
+    EXPECT_NEAR(loc.monthlyTemperatureSigma, orig.monthlyTemperatureSigma, 1e-9);
     // Never converted, so byte for byte the same.
-    EXPECT_EQ(a.W9, b.W9);
-    EXPECT_EQ(a.rho, b.rho);
-    EXPECT_EQ(a.H9[0], b.H9[0]);
-    EXPECT_EQ(a.T9[0], b.T9[0]);
-    EXPECT_EQ(a.T8[0], b.T8[0]);
-    EXPECT_EQ(a.Latitude, b.Latitude);
-    EXPECT_EQ(a.CityNo, b.CityNo);
-    EXPECT_EQ(a.DesignH, b.DesignH);
-    EXPECT_EQ(a.DesignC, b.DesignC);
-    EXPECT_EQ(a.DesignW, b.DesignW);
-    EXPECT_EQ(a.CityName.bytes(), b.CityName.bytes());
+    EXPECT_EQ(a.humidityRatio, b.humidityRatio);
+    EXPECT_EQ(a.groundReflectance, b.groundReflectance);
+    EXPECT_EQ(a.horizontalRadiation[0], b.horizontalRadiation[0]);
+    EXPECT_EQ(a.meanTemperature[0], b.meanTemperature[0]);
+    EXPECT_EQ(a.secondTemperature[0], b.secondTemperature[0]);
+    EXPECT_EQ(a.latitude, b.latitude);
+    EXPECT_EQ(a.cityNumber, b.cityNumber);
+    EXPECT_EQ(a.designH, b.designH);
+    EXPECT_EQ(a.designC, b.designC);
+    EXPECT_EQ(a.designW, b.designW);
+    EXPECT_EQ(a.cityName.bytes(), b.cityName.bytes());
 }
 
 TEST(WeatherUnits, ConversionConditions) {
     auto st = std::make_unique<AppState>();
-    st->loc.CityData = sampleRecord(1, "X");
-    st->loc.AnnualMeanTemp = 60;
+    st->loc.weather = sampleRecord(1, "X");
+    st->loc.annualMeanTemperature = 60;
     const Bytes before = locationBytes(st->loc);
-    st->cs.WindowType[1] = 1;
+    st->cs.windowType[1] = 1;
     convertWeatherUnits(*st, SI, SI);
     convertWeatherUnits(*st, Eng, Eng);
     EXPECT_EQ(locationBytes(st->loc), before);
-    st->cs.WindowType[1] = 0; // no system window kind: nothing happens
+    st->cs.windowType[1] = 0; // no system window kind: nothing happens
     convertWeatherUnits(*st, Eng, SI);
     EXPECT_EQ(locationBytes(st->loc), before);
-    st->cs.WindowType[1] = 3;
+    st->cs.windowType[1] = 3;
     convertWeatherUnits(*st, Eng, SI);
     EXPECT_NE(locationBytes(st->loc), before);
 }
 
 TEST(WeatherUnits, ResultsBeyondTheStorableRangeStayStorable) {
     LocationData loc;
-    loc.CityData.T9[1] = 1.5e38;
-    loc.CityData.H9[1] = -1.6e38;
-    loc.AnnualMeanTemp = 1.6e38;
+    loc.weather.meanTemperature[1] = 1.5e38;
+    loc.weather.horizontalRadiation[1] = -1.6e38;
+    loc.annualMeanTemperature = 1.6e38;
     convertLocationUnits(loc, SI, Eng);
     const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
-    EXPECT_EQ(loc.CityData.T9[1], largest); // held at the largest six-byte value
-    EXPECT_EQ(loc.AnnualMeanTemp, largest);
-    EXPECT_NEAR(loc.CityData.H9[1], -1.6e38 * 0.088, 1.6e38 * 0.088 * 1e-11);
+    EXPECT_EQ(loc.weather.meanTemperature[1], largest); // held at the largest six-byte value
+    EXPECT_EQ(loc.annualMeanTemperature, largest);
+    EXPECT_NEAR(loc.weather.horizontalRadiation[1], -1.6e38 * 0.088, 1.6e38 * 0.088 * 1e-11);
     Bytes b(WeatherRecordSize);
-    encodeWeatherRecord(loc.CityData, b.data()); // does not throw
+    encodeWeatherRecord(loc.weather, b.data()); // does not throw
 }
 
 TEST(WeatherFiles, ListingAndTheCurrentName) {
@@ -360,7 +360,7 @@ TEST(WeatherFiles, WholeFileReadWriteAndCount) {
 
     // A record that cannot be stored leaves the old file as it was.
     const std::string oldBytes = dir.read("F.WEA");
-    recs[3].T9[4] = INFINITY;
+    recs[3].meanTemperature[4] = INFINITY;
     EXPECT_FALSE(writeWeatherFile(dir.file("F.WEA"), recs, error));
     EXPECT_NE(error.find("location 4"), std::string::npos) << error;
     EXPECT_EQ(dir.read("F.WEA"), oldBytes);

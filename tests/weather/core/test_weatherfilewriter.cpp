@@ -92,17 +92,17 @@ TEST(WeatherArchive, ReadConvertedToSIAndBackKeepsWhatIsNotConverted) {
     const std::string original = randomRecords(2, 3);
     dir.write("A.WEA", original);
     AppState st;
-    st.ProgramDir = dir.path() + "/";
-    st.cs.UnitSystem = SI;
-    st.cs.WindowType[1] = 1;
+    st.programDir = dir.path() + "/";
+    st.cs.unitSystem = SI;
+    st.cs.windowType[1] = 1;
     std::string error;
     ASSERT_TRUE(readWeatherRecord(st, "A.WEA", 2, error)) << error;
     LocationData english = st.loc;
     convertLocationUnits(english, SI, Eng);
-    ASSERT_TRUE(archiveWeatherLocation(dir.path(), "A.WEA", english.CityData, 2, false, error)) << error;
+    ASSERT_TRUE(archiveWeatherLocation(dir.path(), "A.WEA", english.weather, 2, false, error)) << error;
 
     const std::string a = recordOf(dir.read("A.WEA"), 2), b = recordOf(original, 2);
-    // CityNo, name (with the bytes past its length), latitude and the three design values.
+    // cityNumber, name (with the bytes past its length), latitude and the three design values.
     EXPECT_EQ(a.substr(0, 59), b.substr(0, 59));
     // Element 0 of every series, the humidity ratio and the reflectance.
     for (std::size_t series = 65; series < WeatherRecordSize; series += 78)
@@ -112,8 +112,8 @@ TEST(WeatherArchive, ReadConvertedToSIAndBackKeepsWhatIsNotConverted) {
     // The converted values come back to six-byte rounding.
     const WeatherRecord x = loaded(a), y = loaded(b);
     for (int m = 1; m <= 12; ++m) {
-        EXPECT_NEAR(x.H9[m], y.H9[m], std::fabs(y.H9[m]) * 1e-11) << m;
-        EXPECT_NEAR(x.T9[m], y.T9[m], std::fabs(y.T9[m]) * 1e-11 + 1e-9) << m;
+        EXPECT_NEAR(x.horizontalRadiation[m], y.horizontalRadiation[m], std::fabs(y.horizontalRadiation[m]) * 1e-11) << m;
+        EXPECT_NEAR(x.meanTemperature[m], y.meanTemperature[m], std::fabs(y.meanTemperature[m]) * 1e-11 + 1e-9) << m;
     }
     EXPECT_EQ(recordOf(dir.read("A.WEA"), 1), recordOf(original, 1));
 }
@@ -124,7 +124,7 @@ TEST(WeatherArchive, RefusalsLeaveTheFileAsItWas) {
     const std::string before = randomRecords(3, 4);
     const WeatherRecord rec = loaded(randomRecords(1, 5));
     WeatherRecord huge = rec;
-    huge.T9[4] = 1e300;
+    huge.meanTemperature[4] = 1e300;
     struct Case {
         const char* name;
         int cityNo;

@@ -13,10 +13,10 @@ namespace {
 WeatherRecord tableRecord() {
     WeatherRecord r;
     for (int m = 1; m <= 12; ++m) {
-        r.H9[m] = roundToReal48(10000 + 1000.4 * m);
-        r.T9[m] = roundToReal48(-5.3 + 2 * m);
-        r.W9[m] = roundToReal48(0.00123 * m);
-        r.rho[m] = roundToReal48(0.201 + 0.01 * m);
+        r.horizontalRadiation[m] = roundToReal48(10000 + 1000.4 * m);
+        r.meanTemperature[m] = roundToReal48(-5.3 + 2 * m);
+        r.humidityRatio[m] = roundToReal48(0.00123 * m);
+        r.groundReflectance[m] = roundToReal48(0.201 + 0.01 * m);
     }
     return r;
 }
@@ -40,7 +40,7 @@ TEST(WeatherTable, CellTextsUseEachColumnsDecimals) {
     EXPECT_EQ(weatherUnitText(1, Eng), "[Btu/ft^2]");
     EXPECT_EQ(weatherUnitText(2, Eng), "[°F]");
     EXPECT_EQ(weatherUnitText(4, SI), "");
-    EXPECT_EQ(&weatherSeries(r, 3), &r.W9);
+    EXPECT_EQ(&weatherSeries(r, 3), &r.humidityRatio);
 }
 
 TEST(WeatherTable, TypedCellsAreCheckedAndNamed) {

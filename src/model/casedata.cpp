@@ -1,32 +1,28 @@
-#include "model/globals.h"
+#include "model/casedata.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace pvz {
 
 namespace {
-void checkAddress(int W, int T, int i) {
-    if (W < 1 || W > 2 || T < 1 || T > 9 || i < 0 || i > 30)
+void checkAddress(int window, int kind, int item) {
+    if (window < 1 || window > 2 || kind < 1 || kind > 9 || item < 0 || item > 30)
         throw std::out_of_range("parameter block address out of range");
 }
 } // namespace
 
-double ParamBlock::get(int W, int T, int i) const {
-    checkAddress(W, T, i);
-    return decodeReal48(bytes_.data() + offset(W, T, i));
+double ParamBlock::get(int window, int kind, int item) const {
+    checkAddress(window, kind, item);
+    return decodeReal48(bytes_.data() + offset(window, kind, item));
 }
 
-void ParamBlock::set(int W, int T, int i, double v) {
-    checkAddress(W, T, i);
+void ParamBlock::set(int window, int kind, int item, double v) {
+    checkAddress(window, kind, item);
     auto b = encodeReal48(v);
     if (!b) throw std::range_error("parameter value out of the storable range");
-    std::copy(b->begin(), b->end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset(W, T, i)));
-}
-
-AppState& state() {
-    static AppState s;
-    return s;
+    std::copy(b->begin(), b->end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset(window, kind, item)));
 }
 
 namespace {
@@ -45,10 +41,10 @@ const DeclTables& declTables() {
 }
 } // namespace
 
-const std::array<double, 13>& CosDecl() {
+const std::array<double, 13>& cosDeclination() {
     return declTables().cos;
 }
-const std::array<double, 13>& SinDecl() {
+const std::array<double, 13>& sinDeclination() {
     return declTables().sin;
 }
 
