@@ -70,9 +70,10 @@ void addWeatherFileList(QWidget* dialog, QLabel*& label, QListWidget*& list) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     label->setBuddy(list);
 
-    auto* note = new QLabel(list);
+    // Over the list, in the dialog's font.
+    auto* note = new QLabel(dialog);
     note->setObjectName("NoWeatherFileNote");
-    QFont noteFont = dialog->font();
+    QFont noteFont = note->font();
     noteFont.setBold(false);
     note->setFont(noteFont);
     note->setWordWrap(true);
@@ -81,7 +82,8 @@ void addWeatherFileList(QWidget* dialog, QLabel*& label, QListWidget*& list) {
 }
 
 QLabel* noWeatherFileNote(const QListWidget* list) {
-    return list->findChild<QLabel*>("NoWeatherFileNote", Qt::FindDirectChildrenOnly);
+    const QWidget* dialog = list->parentWidget();
+    return dialog ? dialog->findChild<QLabel*>("NoWeatherFileNote", Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 int fillWeatherFileList(const std::string& programDir, String15& fileName, QListWidget* list) {
@@ -99,9 +101,10 @@ int fillWeatherFileList(const std::string& programDir, String15& fileName, QList
     if (taken >= 0) list->setCurrentRow(taken);
     if (QLabel* note = noWeatherFileNote(list)) {
         const int inset = list->frameWidth() + 4;
-        note->setGeometry(list->rect().adjusted(inset, inset, -inset, -inset));
+        note->setGeometry(list->geometry().adjusted(inset, inset, -inset, -inset));
         note->setText(noWeatherFileText(programDir));
         note->setVisible(names.empty());
+        note->raise();
     }
     return taken;
 }

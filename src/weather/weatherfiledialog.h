@@ -19,7 +19,7 @@ inline constexpr int WeatherFileNameRole = Qt::UserRole + 1;
 
 // Fills a dialog's file list with the weather files of the program folder (only names that fit
 // the 15-character file-name field) and selects the current one, fileName; when fileName is not
-// there the first file becomes current. With no file the list stays empty, a note in it says
+// there the first file becomes current. With no file the list stays empty, a note over it says
 // that the program folder (named) holds no weather file, and fileName keeps its value. Returns
 // the selected row, -1 when the list is empty. Emits no selection signals.
 int fillWeatherFileList(const std::string& programDir, String15& fileName, QListWidget* list);

@@ -321,15 +321,15 @@ private slots:
             dialog->activate();
             const QLabel* note = noWeatherFileNote(list);
             QVERIFY(note);
-            QVERIFY(note->isVisibleTo(list));
+            QVERIFY(note->isVisibleTo(dialog));
             QString text = note->text();
             text.remove(QChar(0x200b)); // where the folder may break
             QCOMPARE(text, "The program folder holds no weather file (*.WEA):\n" + QString::fromStdString(emptyFolder));
-            QVERIFY(list->rect().contains(note->geometry()));
+            QVERIFY(list->geometry().contains(note->geometry()));
 
             fx.st().programDir = folder;
             dialog->activate();
-            QVERIFY(!note->isVisibleTo(list));
+            QVERIFY(!note->isVisibleTo(dialog));
         }
         QVERIFY(fx.hooks.boxes.empty());
     }
