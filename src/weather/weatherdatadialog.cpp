@@ -81,7 +81,6 @@ constexpr int ColumnWidth = 90;
 constexpr int HeadingHeight = 38;
 constexpr int MonthColumnWidth = 50;
 
-
 bool isEnterKey(const QKeyEvent* event) {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
            !(event->modifiers() & Qt::ControlModifier);
@@ -99,7 +98,8 @@ void WeatherGrid::dropEditor() {
 
 void WeatherGrid::moveDown() {
     const QModelIndex at = currentIndex();
-    if (at.isValid() && at.row() + 1 < model()->rowCount()) setCurrentIndex(at.sibling(at.row() + 1, at.column()));
+    if (at.isValid() && at.row() + 1 < model()->rowCount())
+        setCurrentIndex(at.sibling(at.row() + 1, at.column()));
 }
 
 void WeatherGrid::keyPressEvent(QKeyEvent* event) {
@@ -201,7 +201,8 @@ WeatherDataDialog::WeatherDataDialog(CaseEditor& editor, QWidget* parent)
     connect(pasteButton, &QPushButton::clicked, this, [this] { paste(); });
     connect(archiveButton, &QPushButton::clicked, this, [this] { archiveClick(); });
     connect(cancelButton, &QPushButton::clicked, this, &WeatherDataDialog::reject);
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, okButton, &QPushButton::click);
     // A button pressed while a cell was being edited reports a refusal of that cell when it is
     // clicked; released without a click, the refusal is reported then.

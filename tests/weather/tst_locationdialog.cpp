@@ -324,7 +324,8 @@ private slots:
             QVERIFY(note->isVisibleTo(dialog));
             QString text = note->text();
             text.remove(QChar(0x200b)); // where the folder may break
-            QCOMPARE(text, "The program folder holds no weather file (*.WEA):\n" + QString::fromStdString(emptyFolder));
+            QCOMPARE(text, "The program folder holds no weather file (*.WEA):\n" +
+                               QString::fromStdString(emptyFolder));
             QVERIFY(list->geometry().contains(note->geometry()));
 
             fx.st().programDir = folder;

@@ -279,7 +279,8 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         settle();
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
-        QCOMPARE(fx.hooks.boxes[0].text, std::string("Row 6 (Jun), column 1 (Solar Rad.): \"12x\" is not a number."));
+        QCOMPARE(fx.hooks.boxes[0].text,
+                 std::string("Row 6 (Jun), column 1 (Solar Rad.): \"12x\" is not a number."));
         QCOMPARE(d.grid->currentIndex(), m->index(5, 0));
         QVERIFY(openEditor(d));
         QCOMPARE(openEditor(d)->selectedText(), QString("12x"));
@@ -317,10 +318,14 @@ private slots:
         fx.hooks.setNextAnswer(BtnOK);
         auto press = [&] {
             if (button == "Ctrl+Enter") {
-                if (QLineEdit* editor = openEditor(d)) QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
-                else QTest::keyClick(d.grid, Qt::Key_Return, Qt::ControlModifier);
+                if (QLineEdit* editor = openEditor(d))
+                    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+                else
+                    QTest::keyClick(d.grid, Qt::Key_Return, Qt::ControlModifier);
             } else {
-                QPushButton* b = button == "OK" ? d.okButton : button == "Archive" ? d.archiveButton : d.cancelButton;
+                QPushButton* b = d.cancelButton;
+                if (button == "OK") b = d.okButton;
+                if (button == "Archive") b = d.archiveButton;
                 QTest::mouseClick(b, Qt::LeftButton);
             }
             settle();
@@ -338,7 +343,8 @@ private slots:
         QCOMPARE(d.result(), 0);
         QVERIFY(d.isVisible());
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1)); // no Archive question before it
-        QCOMPARE(fx.hooks.boxes[0].text, std::string("Row 7 (Jul), column 2 (Temp.): \"abc\" is not a number."));
+        QCOMPARE(fx.hooks.boxes[0].text,
+                 std::string("Row 7 (Jul), column 2 (Temp.): \"abc\" is not a number."));
         QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
         QCOMPARE(d.grid->currentIndex(), d.grid->model()->index(6, 1));
         QLineEdit* editor = openEditor(d);
@@ -387,8 +393,8 @@ private slots:
         QCOMPARE(d.result(), 0);
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
-        QVERIFY(fx.hooks.boxes[0].text.find("a weather file must be a plain file name in the program folder") !=
-                std::string::npos);
+        QVERIFY(fx.hooks.boxes[0].text.find(
+                    "a weather file must be a plain file name in the program folder") != std::string::npos);
         QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
         QVERIFY(sameLocation(fx.st().loc, before));
     }

@@ -277,9 +277,9 @@ TEST(WeatherUnits, EmptyMonthMarkSurvivesEveryConversion) {
     for (const Case& c : cases) {
         LocationData loc;
         loc.weather = sampleRecord(2, "Gaps");
-        for (MonthArray* series : {&loc.weather.horizontalRadiation, &loc.weather.meanTemperature,
-                                   &loc.weather.secondTemperature, &loc.weather.humidityRatio,
-                                   &loc.weather.groundReflectance}) {
+        for (MonthArray* series :
+             {&loc.weather.horizontalRadiation, &loc.weather.meanTemperature, &loc.weather.secondTemperature,
+              &loc.weather.humidityRatio, &loc.weather.groundReflectance}) {
             (*series)[1] = NoWeatherValue;
             (*series)[12] = NoWeatherValue;
         }
@@ -296,7 +296,8 @@ TEST(WeatherUnits, EmptyMonthMarkSurvivesEveryConversion) {
         // The other months are converted (or come back, after a round trip).
         const bool roundTrip = c.path.front() == c.path.back();
         EXPECT_EQ(std::fabs(r.meanTemperature[6] - orig.meanTemperature[6]) < 1e-9, roundTrip) << c.name;
-        EXPECT_EQ(std::fabs(r.horizontalRadiation[6] - orig.horizontalRadiation[6]) < 1e-6, roundTrip) << c.name;
+        EXPECT_EQ(std::fabs(r.horizontalRadiation[6] - orig.horizontalRadiation[6]) < 1e-6, roundTrip)
+            << c.name;
     }
 }
 
