@@ -7,7 +7,8 @@
 // TAB-separated clipboard text (Paste, or Ctrl+V in the grid); Copy (or Ctrl+C) puts the
 // selected cells on the clipboard, Ctrl+A selects them all. Every typed or pasted value is
 // checked; a refused one is named by month and column and nothing after it is stored. As in a
-// spreadsheet, Enter stores the cell and moves to the one below.
+// spreadsheet, Enter stores the cell and moves to the one below. An emptied cell marks its month
+// as having no value (NoWeatherValue), in any units and in the file.
 //
 // Each button first checks the cell being edited: a refused text keeps the dialog open on that
 // cell, with the typed text selected for a correction (Cancel drops it without a word).
