@@ -231,6 +231,11 @@ void PrintJob::lineFeed(int n) {
     }
 }
 
+void PrintJob::blankLineAfterSection() {
+    if (open_ && lineNo_ + 1 >= page_.linesPerPage - 3) return;
+    lineFeed(1);
+}
+
 void PrintJob::newPage() {
     if (!open_) return;
     if (!printer_.newPage()) throw PrinterError(PrinterExceptionText);

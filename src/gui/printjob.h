@@ -108,6 +108,9 @@ public:
     // break starts the next page with its header, then moves on by n again). Once the job is
     // closed it only counts. Throws PrinterError when the printer cannot start a new page.
     void lineFeed(int n = 1);
+    // A blank line after a section, unless it would break the page: a page is never begun for
+    // a blank line alone (whatever is printed next begins it).
+    void blankLineAfterSection();
     // Ends the page and starts the next one with its header.
     void newPage();
 

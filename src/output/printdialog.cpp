@@ -259,7 +259,7 @@ void PrintDialog::printSection(PrintJob& job, int tag) {
     case WeatherDataTag:
         if (printDialogHooks().printWeatherData) {
             printDialogHooks().printWeatherData(job);
-            job.lineFeed(1);
+            job.blankLineAfterSection();
         }
         break;
     default:

@@ -8,11 +8,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -21,13 +24,53 @@ namespace {
 
 constexpr const char* SaveTitle = "Save New Weather Data File";
 
-QListWidget* locationListBox(QWidget* parent, const char* name, int x, int width) {
+// The longest texts of the two location lists: a location name, and a file name, a backslash
+// and a location name.
+constexpr int LongestLocationName = 32;
+constexpr int LongestChosenEntry = 15 + 1 + LongestLocationName;
+
+// The entries of the location lists take their list's width, never more: a name too long for
+// it (in an unexpected font) is elided in the middle, keeping the file and the region code,
+// and shown whole as its tool tip.
+class WholeNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(0); // the list widens the entry to its own width
+        return size;
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QRect textRect = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+        if (item.fontMetrics.horizontalAdvance(item.text) > textRect.width())
+            QToolTip::showText(event->globalPos(), item.text, view->viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
+QListWidget* locationListBox(QWidget* parent, const char* name, int x, int longestText) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    list->setGeometry(x, 24, width, 165);
     list->setFont(weatherListFont());
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     list->setUniformItemSizes(true);
+    list->setItemDelegate(new WholeNameDelegate(list));
+    list->setTextElideMode(Qt::ElideMiddle);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wide enough for the longest text beside the scroll bar, with the entries' margins.
+    const int textMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int width = QFontMetrics(list->font()).horizontalAdvance(QString(longestText, QLatin1Char('W'))) +
+                      textMargins + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) +
+                      2 * list->frameWidth() + 4;
+    list->setGeometry(x, 24, width, 165);
     return list;
 }
 
@@ -58,26 +101,31 @@ NewWeatherFileDialog::NewWeatherFileDialog(CaseEditor& editor, QWidget* parent)
     setUpWeatherDialog(this, "CreateNewFile", "Create New Data File", 685, 239);
 
     addWeatherFileList(this, filesLabel, fileList);
-    locationList = locationListBox(this, "LocationList", 141, 185);
+    // Both location lists are as wide as their longest text, so names that differ only at
+    // their end can be told apart.
+    locationList = locationListBox(this, "LocationList", 141, LongestLocationName);
     locationsLabel = captionOver(this, "SortCaption", "City Name", locationList);
-    chosenList = locationListBox(this, "ListBox3", 432, 245);
+    const int buttonX = locationList->geometry().right() + 9;
+    chosenList = locationListBox(this, "ListBox3", buttonX + 98, LongestChosenEntry);
     chosenLabel = captionOver(this, "Label3", "Cites in New Data File", chosenList);
+    const int width = std::max(685, chosenList->geometry().right() + 9);
+    setFixedWidth(width);
 
     addButton = new QPushButton("Add", this);
     addButton->setObjectName("IncludeBtn");
-    addButton->setGeometry(334, 70, 90, 27);
+    addButton->setGeometry(buttonX, 70, 90, 27);
     addButton->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     addButton->setLayoutDirection(Qt::RightToLeft); // the arrow right of the caption
     removeButton = new QPushButton("Remove", this);
     removeButton->setObjectName("ExcludeBtn");
-    removeButton->setGeometry(334, 106, 90, 27);
+    removeButton->setGeometry(buttonX, 106, 90, 27);
     okButton = new QPushButton("OK", this);
     okButton->setObjectName("OkButton");
-    okButton->setGeometry(508, 201, 80, 27);
+    okButton->setGeometry(width - 177, 201, 80, 27);
     okButton->setDefault(true);
     cancelButton = new QPushButton("Cancel", this);
     cancelButton->setObjectName("CancelButton");
-    cancelButton->setGeometry(597, 201, 80, 27);
+    cancelButton->setGeometry(width - 88, 201, 80, 27);
     for (QPushButton* b : {addButton, removeButton, cancelButton}) b->setAutoDefault(false);
 
     connect(fileList, &QListWidget::currentRowChanged, this, [this](int row) { browseFile(row); });

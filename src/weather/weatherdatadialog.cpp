@@ -9,13 +9,14 @@
 #include "weather/weatherfiledialog.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <functional>
@@ -80,7 +81,26 @@ constexpr int ColumnWidth = 90;
 constexpr int HeadingHeight = 38;
 constexpr int MonthColumnWidth = 50;
 
+bool isEnterKey(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           !(event->modifiers() & Qt::ControlModifier);
+}
+
 } // namespace
+
+QLineEdit* WeatherGrid::openEditor() const {
+    return state() == EditingState ? qobject_cast<QLineEdit*>(indexWidget(currentIndex())) : nullptr;
+}
+
+void WeatherGrid::dropEditor() {
+    if (QWidget* editor = openEditor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void WeatherGrid::moveDown() {
+    const QModelIndex at = currentIndex();
+    if (at.isValid() && at.row() + 1 < model()->rowCount())
+        setCurrentIndex(at.sibling(at.row() + 1, at.column()));
+}
 
 void WeatherGrid::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
@@ -91,7 +111,19 @@ void WeatherGrid::keyPressEvent(QKeyEvent* event) {
         emit pasteRequested();
         return;
     }
+    if (isEnterKey(event)) {
+        moveDown();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool WeatherCellDelegate::eventFilter(QObject* editor, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent*>(event))) {
+        emit enterPressed();
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 WeatherDataDialog::WeatherDataDialog(CaseEditor& editor, QWidget* parent)
@@ -122,6 +154,8 @@ WeatherDataDialog::WeatherDataDialog(CaseEditor& editor, QWidget* parent)
     grid = new WeatherGrid(this);
     grid->setObjectName("Grid");
     grid->setModel(model_);
+    auto* cellDelegate = new WeatherCellDelegate(grid);
+    grid->setItemDelegate(cellDelegate);
     QFont gridFont = font();
     gridFont.setBold(false);
     grid->setFont(gridFont);
@@ -153,8 +187,8 @@ WeatherDataDialog::WeatherDataDialog(CaseEditor& editor, QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    okButton = button("OkButton", "OK", 6);
-    okButton->setDefault(true);
+    // No default button: Enter belongs to the grid. OK is Alt+O or Ctrl+Enter.
+    okButton = button("OkButton", "&OK", 6);
     copyButton = button("CopyBtn", "Copy", 93);
     pasteButton = button("PasteBtn", "Paste", 180);
     archiveButton = button("Archive", "Archive", 267);
@@ -166,7 +200,19 @@ WeatherDataDialog::WeatherDataDialog(CaseEditor& editor, QWidget* parent)
     connect(copyButton, &QPushButton::clicked, this, [this] { copySelection(); });
     connect(pasteButton, &QPushButton::clicked, this, [this] { paste(); });
     connect(archiveButton, &QPushButton::clicked, this, [this] { archiveClick(); });
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &WeatherDataDialog::reject);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, okButton, &QPushButton::click);
+    // A button pressed while a cell was being edited reports a refusal of that cell when it is
+    // clicked; released without a click, the refusal is reported then.
+    for (QPushButton* b : {okButton, copyButton, pasteButton, archiveButton, cancelButton})
+        connect(b, &QPushButton::released, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (refused_ && isVisible()) reportRefusal();
+            });
+        });
+    connect(cellDelegate, &WeatherCellDelegate::enterPressed, this, [this] { enterInCell(); });
     connect(grid, &WeatherGrid::copyRequested, this, [this] {
         if (copyButton->isEnabled()) copySelection();
     });
@@ -182,6 +228,8 @@ WeatherDataDialog::WeatherDataDialog(CaseEditor& editor, QWidget* parent)
 bool WeatherDataDialog::activate(bool addNew) {
     addNew_ = addNew;
     edited_ = st_.loc;
+    refused_.reset();
+    grid->dropEditor();
     if (addNew) {
         std::string error;
         const int next = nextWeatherLocationNumber(st_.programDir, st_.loc.weatherFileName.utf8(), error);
@@ -191,12 +239,21 @@ bool WeatherDataDialog::activate(bool addNew) {
         }
         edited_.cityNumber = static_cast<std::int16_t>(next);
     }
+    setWindowTitle(addNew ? "Add a New Location to Weather File " +
+                                QString::fromStdString(edited_.weatherFileName.utf8())
+                          : QStringLiteral("Change or View Weather Data"));
     refreshEdits();
     model_->refresh();
     grid->clearSelection();
     grid->setCurrentIndex(QModelIndex());
     updateButtons();
-    grid->setFocus();
+    if (addNew) {
+        // The new location needs a name of its own: typing replaces the current one's.
+        nameEdit->setFocus();
+        nameEdit->selectAll();
+    } else {
+        grid->setFocus();
+    }
     return true;
 }
 
@@ -216,27 +273,84 @@ void WeatherDataDialog::updateButtons() {
     pasteButton->setEnabled(cb && !cb->text().isEmpty());
 }
 
-bool WeatherDataDialog::typeCell(int month, int column, const QString& text) {
+bool WeatherDataDialog::storeCellText(int month, int column, const QString& text) {
     const std::string typed = text.toStdString();
     if (typed == weatherCellText(edited_.weather, month, column)) return true;
     double value = 0;
     std::string error;
     if (!readWeatherCell(typed, month, column, value, error)) {
-        // Reported once the cell's editor has closed: a box shown while it closes would take
-        // the editor's focus and have the cell handed over a second time.
-        QTimer::singleShot(0, this, [this, month, column, error] {
-            const QModelIndex cell = model_->index(month - 1, column - 1);
-            grid->setCurrentIndex(cell);
-            showMessage(error, MsgError, true);
-            grid->edit(cell);
-        });
+        refused_ = RefusedCell{month, column, text, error};
         return false;
     }
     setWeatherCell(edited_.weather, month, column, value);
     return true;
 }
 
+bool WeatherDataDialog::typeCell(int month, int column, const QString& text) {
+    if (storeCellText(month, column, text)) return true;
+    reportRefusalLater();
+    return false;
+}
+
+void WeatherDataDialog::reportRefusalLater() {
+    // The editor hands its text over as it closes; a box shown then would take the focus from
+    // it midway. A button of this dialog that took the focus reports the refusal as it acts.
+    const auto* pressed = qobject_cast<const QPushButton*>(QApplication::focusWidget());
+    if (pressed && pressed->window() == this) return;
+    QTimer::singleShot(0, this, [this] {
+        if (refused_) reportRefusal();
+    });
+}
+
+void WeatherDataDialog::reportRefusal() {
+    const RefusedCell refused = *refused_;
+    refused_.reset();
+    grid->dropEditor();
+    const QModelIndex cell = model_->index(refused.month - 1, refused.column - 1);
+    grid->setCurrentIndex(cell);
+    showMessage(refused.error, MsgError, true);
+    grid->setFocus();
+    grid->edit(cell);
+    if (QLineEdit* editor = grid->openEditor()) {
+        editor->setText(refused.text);
+        editor->selectAll();
+        editor->setFocus();
+    }
+}
+
+bool WeatherDataDialog::handOverEditedCell() {
+    QLineEdit* editor = grid->openEditor();
+    if (!editor) return true;
+    const QModelIndex at = grid->currentIndex();
+    const QString text = editor->text();
+    grid->dropEditor();
+    if (!storeCellText(at.row() + 1, at.column() + 1, text)) return false;
+    model_->refresh();
+    return true;
+}
+
+void WeatherDataDialog::enterInCell() {
+    if (handOverEditedCell())
+        grid->moveDown();
+    else
+        reportRefusalLater();
+}
+
+bool WeatherDataDialog::checkEditedCell() {
+    handOverEditedCell();
+    if (!refused_) return true;
+    reportRefusal();
+    return false;
+}
+
+void WeatherDataDialog::reject() {
+    refused_.reset();
+    grid->dropEditor();
+    QDialog::reject();
+}
+
 void WeatherDataDialog::copySelection() {
+    if (!checkEditedCell()) return;
     const QModelIndexList cells = grid->selectionModel()->selectedIndexes();
     if (cells.isEmpty()) return;
     int top = 12, bottom = 1, left = WeatherColumnCount, right = 1;
@@ -253,6 +367,7 @@ void WeatherDataDialog::copySelection() {
 }
 
 void WeatherDataDialog::paste() {
+    if (!checkEditedCell()) return;
     grid->setFocus();
     const QClipboard* cb = QGuiApplication::clipboard();
     const QString text = cb ? cb->text() : QString();
@@ -295,18 +410,26 @@ void WeatherDataDialog::keepEdits() {
 }
 
 bool WeatherDataDialog::okClick() {
-    if (!takeNameAndLatitude()) return false;
+    if (!checkEditedCell() || !takeNameAndLatitude()) return false;
     keepEdits();
     QDialog::accept();
     return true;
 }
 
 bool WeatherDataDialog::archiveClick() {
-    const std::string path = weatherFilePath(st_.programDir, edited_.weatherFileName.utf8());
+    if (!checkEditedCell()) return false;
+    const std::string fileName = edited_.weatherFileName.utf8();
+    const std::string path = weatherFilePath(st_.programDir, fileName);
+    // Nothing is asked that cannot be done.
+    std::string badName;
+    if (!checkWeatherFileName(fileName, path, "opening", badName)) {
+        showMessage(badName, MsgError, true);
+        return false;
+    }
+    if (!takeNameAndLatitude()) return false;
     if (showMessage("You are about to permanently modify weather file " + path + ".  Continue?", MsgWarning,
                     false) != BtnOK)
         return false;
-    if (!takeNameAndLatitude()) return false;
     // Weather files hold English units; the location on screen stays in the units shown.
     LocationData english = edited_;
     if (st_.cs.windowType[1] >= 1) convertLocationUnits(english, st_.cs.unitSystem, Eng);

@@ -6,8 +6,13 @@
 // The dialog works on a copy of the location. Cells are typed into in place, or pasted from
 // TAB-separated clipboard text (Paste, or Ctrl+V in the grid); Copy (or Ctrl+C) puts the
 // selected cells on the clipboard, Ctrl+A selects them all. Every typed or pasted value is
-// checked; a refused one is named by month and column and nothing after it is stored.
-//   OK       the edited location becomes the current one, for this case only.
+// checked; a refused one is named by month and column and nothing after it is stored. As in a
+// spreadsheet, Enter stores the cell and moves to the one below. An emptied cell marks its month
+// as having no value (NoWeatherValue), in any units and in the file.
+//
+// Each button first checks the cell being edited: a refused text keeps the dialog open on that
+// cell, with the typed text selected for a correction (Cancel drops it without a word).
+//   OK       (Alt+O, Ctrl+Enter) the edited location becomes the current one, for this case only.
 //   Archive  writes it into the current weather file, in place of the current location or, in
 //            add-new mode, as the file's new last location (which then becomes current); the
 //            file is written in English units whatever the units shown.
@@ -17,7 +22,10 @@
 #include "model/appstate.h"
 
 #include <QDialog>
+#include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -27,11 +35,19 @@ namespace pvz {
 
 class WeatherTableModel;
 
-// The grid: Ctrl+C and Ctrl+V are the dialog's Copy and Paste while it has the focus.
+// The grid: Ctrl+C and Ctrl+V are the dialog's Copy and Paste while it has the focus; Enter
+// moves to the cell below.
 class WeatherGrid : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
+
+    // The in-place editor of the current cell, or nullptr when none is open.
+    QLineEdit* openEditor() const;
+    // Closes the open editor without handing its text over.
+    void dropEditor();
+    // The cell below the current one becomes current (the last month stays).
+    void moveDown();
 
 signals:
     void copyRequested();
@@ -39,6 +55,20 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The grid cells' editor: Enter (without Ctrl) is reported instead of committing the text, so
+// the dialog checks the text and moves on itself.
+class WeatherCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+signals:
+    void enterPressed();
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 };
 
 class WeatherDataDialog : public QDialog {
@@ -56,8 +86,9 @@ public:
     QPushButton* cancelButton = nullptr;
 
     // Prepares a showing on the current location. In add-new mode the location is to become
-    // the new last location of the current weather file; false, with the reason shown, when
-    // that file cannot be read or holds no room for another location.
+    // the new last location of the current weather file: the caption names the file and the
+    // name is selected for the new location's name. False, with the reason shown, when that
+    // file cannot be read or holds no room for another location.
     bool activate(bool addNew);
     // activate, then runs the dialog modally. True when it closed with OK or after Archive.
     bool showModal(bool addNew);
@@ -67,8 +98,16 @@ public:
     const LocationData& editedLocation() const { return edited_; }
 
     // A cell's text typed in (month 1..12, column 1..4). A text equal to the cell's shows
-    // stores nothing; a refused one is reported and stores nothing. True when accepted.
+    // stores nothing; a refused one stores nothing and is reported once the editor has closed
+    // (or by the button pressed meanwhile). True when accepted.
     bool typeCell(int month, int column, const QString& text);
+    // Enter in the cell being edited: stores its text and moves to the cell below; a refused
+    // text is reported with the cell open on it.
+    void enterInCell();
+    // Before a button acts: hands over the text of the cell being edited. False, with the
+    // refusal reported and the cell open on the typed text, when that text (or one handed over
+    // just before, as the button took the focus) is refused.
+    bool checkEditedCell();
     // Copy: the selected cells onto the clipboard; the selection shrinks to its first cell.
     void copySelection();
     // Paste: clipboard text into the grid from the current cell on.
@@ -76,12 +115,31 @@ public:
     // OK: takes the name and the latitude and keeps the edited location. Stays open (false)
     // when the latitude is refused.
     bool okClick();
-    // Archive: asks to go on, writes the location into the weather file and closes with OK.
-    // Stays open (false) when the user declines, the latitude is refused or the file cannot be
-    // written; the message then says why and nothing has changed.
+    // Archive: checks the edited cell, the weather file's name and the latitude, asks to go on,
+    // writes the location into the weather file and closes with OK. Stays open (false) when a
+    // check fails, the user declines or the file cannot be written; the message then says why
+    // and nothing has changed.
     bool archiveClick();
+    // Cancel (and Esc): drops every change, and the text of a cell being edited, silently.
+    void reject() override;
 
 private:
+    // A typed text the grid refused, kept until it is reported.
+    struct RefusedCell {
+        int month = 0;
+        int column = 0;
+        QString text;
+        std::string error;
+    };
+
+    // Checks a typed text and stores it; a refused one is kept in refused_.
+    bool storeCellText(int month, int column, const QString& text);
+    // Hands the text of the open cell editor over and closes it. False when it is refused.
+    bool handOverEditedCell();
+    // Reports the refused text after the current event, unless a button reports it first.
+    void reportRefusalLater();
+    // Shows the refusal and opens its cell again with the typed text selected.
+    void reportRefusal();
     // Takes the name and latitude edits into the edited location. False (with the latitude
     // text selected and the reason shown) when the latitude is refused.
     bool takeNameAndLatitude();
@@ -95,6 +153,7 @@ private:
     LocationData edited_;
     bool addNew_ = false;
     WeatherTableModel* model_ = nullptr;
+    std::optional<RefusedCell> refused_;
 };
 
 } // namespace pvz

@@ -4,12 +4,37 @@
 #include "gui/helpcontext.h"
 #include "weather/core/weatherfile.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace pvz {
+namespace {
+
+// Room a window manager takes in a title bar beside the caption: the window icon, the buttons
+// and the margins.
+constexpr int TitleBarAllowance = 120;
+
+// The dialog width that shows its whole caption in the title bar.
+int widthForCaption(const QString& caption) {
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(caption) + TitleBarAllowance;
+}
+
+// "The program folder holds no weather file", with the folder, which may be broken after
+// any '/' to fit the list.
+QString noWeatherFileText(const std::string& programDir) {
+    QString folder = QString::fromStdString(programDir);
+    folder.replace(QLatin1Char('/'), QStringLiteral("/\u200b"));
+    return QStringLiteral("The program folder holds no weather file (*.WEA):\n") + folder;
+}
+
+} // namespace
 
 QFont weatherListFont() {
     QFont f;
@@ -44,6 +69,21 @@ void addWeatherFileList(QWidget* dialog, QLabel*& label, QListWidget*& list) {
     list->setFont(weatherListFont());
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     label->setBuddy(list);
+
+    // Over the list, in the dialog's font.
+    auto* note = new QLabel(dialog);
+    note->setObjectName("NoWeatherFileNote");
+    QFont noteFont = note->font();
+    noteFont.setBold(false);
+    note->setFont(noteFont);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->hide();
+}
+
+QLabel* noWeatherFileNote(const QListWidget* list) {
+    const QWidget* dialog = list->parentWidget();
+    return dialog ? dialog->findChild<QLabel*>("NoWeatherFileNote", Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 int fillWeatherFileList(const std::string& programDir, String15& fileName, QListWidget* list) {
@@ -59,6 +99,13 @@ int fillWeatherFileList(const std::string& programDir, String15& fileName, QList
         if (taken < 0 && names[i] == current) taken = static_cast<int>(i);
     }
     if (taken >= 0) list->setCurrentRow(taken);
+    if (QLabel* note = noWeatherFileNote(list)) {
+        const int inset = list->frameWidth() + 4;
+        note->setGeometry(list->geometry().adjusted(inset, inset, -inset, -inset));
+        note->setText(noWeatherFileText(programDir));
+        note->setVisible(names.empty());
+        note->raise();
+    }
     return taken;
 }
 
@@ -78,17 +125,22 @@ WeatherFileDialog::WeatherFileDialog(CaseEditor& editor, QWidget* parent)
     setWindowTitle("Select the Weather File");
     setHelpContext(this, 603); // F1 in the dialog
     setModal(true);
-    setFixedSize(252, 206);
+    const int width = std::max(252, widthForCaption(windowTitle()));
+    setFixedSize(width, 206);
 
     addWeatherFileList(this, FileListCaption, FileList);
 
+    // The buttons keep to the right edge; the list takes the width between.
+    const int buttonX = width - 8 - 89;
+    FileList->setFixedWidth(buttonX - 19 - FileList->x());
+    FileListCaption->setFixedWidth(FileList->width());
     OkButton = new QPushButton("OK", this);
     OkButton->setObjectName("OkButton");
-    OkButton->setGeometry(152, 24, 89, 27);
+    OkButton->setGeometry(buttonX, 24, 89, 27);
     OkButton->setDefault(true);
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setObjectName("CancelButton");
-    CancelButton->setGeometry(152, 60, 89, 27);
+    CancelButton->setGeometry(buttonX, 60, 89, 27);
 
     connect(FileList, &QListWidget::itemSelectionChanged, this, [this] { updateOk(); });
     connect(FileList, &QListWidget::itemDoubleClicked, OkButton, &QPushButton::click);

@@ -19,8 +19,9 @@ inline constexpr int WeatherFileNameRole = Qt::UserRole + 1;
 
 // Fills a dialog's file list with the weather files of the program folder (only names that fit
 // the 15-character file-name field) and selects the current one, fileName; when fileName is not
-// there the first file becomes current. With no file the list stays empty and fileName keeps its
-// value. Returns the selected row, -1 when the list is empty. Emits no selection signals.
+// there the first file becomes current. With no file the list stays empty, a note over it says
+// that the program folder (named) holds no weather file, and fileName keeps its value. Returns
+// the selected row, -1 when the list is empty. Emits no selection signals.
 int fillWeatherFileList(const std::string& programDir, String15& fileName, QListWidget* list);
 
 // Monospace font of the weather dialogs' lists, 13 pixels high.
@@ -31,8 +32,11 @@ QFont weatherListFont();
 void setUpWeatherDialog(QDialog* dialog, const char* objectName, const char* caption, int width, int height);
 
 // Builds a weather dialog's file list at the left: the caption "Filename" (FileListCaption) over a
-// single-selection list (FileList) in the lists' font.
+// single-selection list (FileList) in the lists' font, with its hidden note for an empty folder
+// (NoWeatherFileNote).
 void addWeatherFileList(QWidget* dialog, QLabel*& label, QListWidget*& list);
+// The note of a file list that fillWeatherFileList shows when the folder holds no weather file.
+QLabel* noWeatherFileNote(const QListWidget* list);
 
 // Base of the weather dialogs that choose a file (and a location). A dialog works on its own copy
 // of the current location, taken when it is activated; only a taken OK hands the choice to the

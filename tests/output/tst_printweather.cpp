@@ -148,6 +148,44 @@ private slots:
         QVERIFY(pages[0].contains("May") && !pages[0].contains("Jun"));
     }
 
+    // The Print dialog's weather section ending near a page's foot: the blank line after it
+    // never begins a page of its own, so a table ending at the foot gives one page.
+    void noPageHoldsOnlyItsHeader_data() {
+        QTest::addColumn<int>("lastMonthLine"); // from the page's last body line
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one line above the foot") << -1 << 1;
+        QTest::newRow("at the foot") << 0 << 1;
+        QTest::newRow("past the foot") << 1 << 2;
+    }
+    void noPageHoldsOnlyItsHeader() {
+        QFETCH(int, lastMonthLine);
+        QFETCH(int, pages);
+        AppSession s;
+        MainWindow& app = s.start();
+        const QString file = pdf(QString("foot%1").arg(lastMonthLine + 1));
+        setUpTestPrinter(printDialog(app).printer(), file);
+        Dialogs::setNextFileName(file);
+        // The section starts where its last month lands at the chosen line: the last body line
+        // of a page is linesPerPage - 4, the section takes sixteen lines.
+        printDialogHooks().printWeatherData = [lastMonthLine](PrintJob& job) {
+            const int lastBodyLine = job.page().linesPerPage - 4;
+            job.lineFeed(lastBodyLine + lastMonthLine - 16 - job.lineNo());
+            printWeatherData(job, state());
+        };
+        Dialogs::setNextDialogHandler([](QDialog& d) {
+            auto& dlg = static_cast<PrintDialog&>(d);
+            for (QCheckBox* b : {dlg.SystemParametersBox, dlg.EconomicsParametersBox}) b->setChecked(false);
+            dlg.WeatherDataBox->setChecked(true);
+            dlg.okClicked();
+            return dlg.result();
+        });
+        app.action("actionPrint")->trigger();
+        const QStringList printed = pdfPages(file);
+        QCOMPARE(printed.size(), pages);
+        QVERIFY(printed.last().contains("Dec"));
+        QCOMPARE(bodyLines(file).mid(3), gridRows(state()));
+    }
+
     void printDialogPrintsTheCurrentLocation() {
         AppSession s;
         MainWindow& app = s.start();

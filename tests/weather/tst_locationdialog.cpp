@@ -12,11 +12,14 @@
 #include "model/weatherrecord.h"
 #include "weather/core/weatherfile.h"
 #include "weather/locationdialog.h"
+#include "weather/newweatherfiledialog.h"
 #include "weather/weatherfiledialog.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -300,6 +303,38 @@ private slots:
         QVERIFY(fx.hooks.boxes.empty());
     }
 
+    // Every dialog with a file list says why it is empty, naming the folder; with weather files
+    // the note is gone.
+    void emptyFolderSaysSo() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        const std::string folder = fx.st().programDir;
+        QTemporaryDir empty;
+        const std::string emptyFolder = QDir(empty.path()).absolutePath().toStdString() + "/";
+        LocationDialog location(fx.doc);
+        WeatherFileDialog file(fx.doc);
+        NewWeatherFileDialog builder(fx.doc);
+        const std::vector<std::pair<WeatherChoiceDialog*, QListWidget*>> dialogs{
+            {&location, location.FileList}, {&file, file.FileList}, {&builder, builder.fileList}};
+        for (const auto& [dialog, list] : dialogs) {
+            fx.st().programDir = emptyFolder;
+            dialog->activate();
+            const QLabel* note = noWeatherFileNote(list);
+            QVERIFY(note);
+            QVERIFY(note->isVisibleTo(dialog));
+            QString text = note->text();
+            text.remove(QChar(0x200b)); // where the folder may break
+            QCOMPARE(text, "The program folder holds no weather file (*.WEA):\n" +
+                               QString::fromStdString(emptyFolder));
+            QVERIFY(list->geometry().contains(note->geometry()));
+
+            fx.st().programDir = folder;
+            dialog->activate();
+            QVERIFY(!note->isVisibleTo(dialog));
+        }
+        QVERIFY(fx.hooks.boxes.empty());
+    }
+
     void damagedFileListsItsWholeRecordsAndReportsTheError() {
         Fixture fx;
         QVERIFY(fx.ok);
@@ -337,6 +372,12 @@ private slots:
         const LocationData before = fx.st().loc;
         WeatherFileDialog d(fx.doc);
         QCOMPARE(d.windowTitle(), QString("Select the Weather File"));
+        // Wide enough for the caption beside a title bar's icon and buttons.
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        QVERIFY(d.width() >= QFontMetrics(titleFont).horizontalAdvance(d.windowTitle()) + 100);
+        QVERIFY(d.FileList->geometry().right() < d.OkButton->x());
+        QVERIFY(d.OkButton->geometry().right() < d.width());
         Dialogs::setNextDialogHandler([](QDialog& dlg) {
             auto& fd = dynamic_cast<WeatherFileDialog&>(dlg);
             if (texts(fd.FileList) != QStringList({"OTHER.WEA", "TEST.WEA"})) return int(QDialog::Rejected);

@@ -14,11 +14,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace pvz;
 
@@ -102,6 +105,59 @@ private slots:
         QVERIFY(d.locationList->selectedItems().isEmpty());
         QVERIFY(!d.addButton->isEnabled());
         QVERIFY(!d.removeButton->isEnabled());
+    }
+
+    // Names of the full 32 characters, from a file of the longest name, show whole in both
+    // lists, so names that differ only at their end are told apart. A list too narrow for a
+    // name (an unexpected font) elides it in the middle and shows it whole as a tool tip; both
+    // lists do the same.
+    void bothListsShowWholeNames() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        const QString file = "LONGESTNAM1.WEA";
+        QCOMPARE(file.size(), 15);
+        const std::string first = "Santa Rosa De Copan Honduras HN1";
+        const std::string second = "Santa Rosa De Copan Honduras HN2";
+        QCOMPARE(first.size(), std::size_t(32));
+        std::string error;
+        QVERIFY(writeWeatherFile((fx.dir + file).toStdString(), {named(first, 1), named(second, 2)}, error));
+        CaseDocument doc{state()};
+        NewWeatherFileDialog d(doc);
+        d.activate();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.fileList->setCurrentRow(texts(d.fileList).indexOf(file));
+        pick(d.locationList, {0, 1});
+        d.addButton->click();
+        QCOMPARE(texts(d.chosenList), QStringList({file + "\\" + QString::fromStdString(first),
+                                                   file + "\\" + QString::fromStdString(second)}));
+        QVERIFY(d.width() <= 1280);
+
+        auto toolTipAt = [](QListWidget* list, int row) {
+            QToolTip::hideText();
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        for (QListWidget* list : {d.locationList, d.chosenList}) {
+            QVERIFY(!list->horizontalScrollBar()->isVisible());
+            for (int row = 0; row < list->count(); ++row) {
+                const QString name = list->item(row)->text();
+                if (!name.contains("Honduras")) continue;
+                QVERIFY2(QFontMetrics(list->font()).horizontalAdvance(name) < list->viewport()->width(),
+                         qPrintable(name));
+                QCOMPARE(toolTipAt(list, row), QString());
+            }
+        }
+        for (QListWidget* list : {d.locationList, d.chosenList}) {
+            list->setFixedWidth(120);
+            QCoreApplication::processEvents();
+            const int row = list == d.locationList ? texts(list).indexOf(QString::fromStdString(second)) : 1;
+            QCOMPARE(toolTipAt(list, row), list->item(row)->text());
+            QVERIFY(!list->horizontalScrollBar()->isVisible());
+        }
+        QToolTip::hideText();
     }
 
     // A#3, A#1 and B#2 added one by one give a file of three records in that order, byte for

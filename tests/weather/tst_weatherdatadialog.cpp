@@ -1,6 +1,7 @@
 // "Change or View Weather Data" on a small fixture folder: what it shows, typed and pasted
-// cells with their checks, copy, OK, Cancel and Archive (in place, as a new location, refused);
-// and, in the running program, the Weather menu's Change/View Data and Add New Data.
+// cells with their checks, Enter in the grid, a refused cell met by each button, copy, OK,
+// Cancel and Archive (in place, as a new location, refused, with empty months); and, in the
+// running program, the Weather menu's Change/View Data and Add New Data.
 #include "app/casedocument.h"
 #include "apptestsupport.h"
 
@@ -18,6 +19,7 @@
 #include "weather/weatherfiledialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -63,6 +65,23 @@ QLineEdit* openEditor(const WeatherDataDialog& d) {
     for (QLineEdit* e : d.grid->findChildren<QLineEdit*>())
         if (e->isVisible()) return e;
     return nullptr;
+}
+
+// Opens the grid's editor on a cell and types text into it, without leaving the cell.
+QLineEdit* startTyping(WeatherDataDialog& d, int month, int column, const QString& text) {
+    const QModelIndex at = d.grid->model()->index(month - 1, column - 1);
+    d.grid->setCurrentIndex(at);
+    d.grid->edit(at);
+    QLineEdit* editor = openEditor(d);
+    if (!editor) return nullptr;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    return editor;
+}
+
+// Lets the deferred work of the grid and the dialog (hand-overs, reports) run.
+void settle() {
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
 }
 
 QStringList allCells(const WeatherDataDialog& d) {
@@ -215,6 +234,224 @@ private slots:
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(2));
         // Nothing reaches the case before OK.
         QVERIFY(sameLocation(fx.st().loc, fx.before));
+    }
+
+    // Enter stores the cell and moves to the one below, as in a spreadsheet; it never presses
+    // OK, which takes Ctrl+Enter (or Alt+O, or the mouse).
+    void enterMovesDownAndNeverPressesOk() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        CaseDocument doc{fx.st()};
+        WeatherDataDialog d(doc);
+        QVERIFY(d.activate(false));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QAbstractItemModel* m = d.grid->model();
+        QVERIFY(!d.okButton->isDefault());
+        QCOMPARE(d.okButton->shortcut(), QKeySequence(Qt::ALT | Qt::Key_O));
+
+        QLineEdit* editor = startTyping(d, 3, 2, "17.5");
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        QCOMPARE(d.editedLocation().weather.meanTemperature[3], 17.5);
+        QCOMPARE(d.grid->currentIndex(), m->index(3, 1));
+        QVERIFY(!openEditor(d));
+        // A second Enter, with no cell open, moves on again.
+        QTest::keyClick(d.grid, Qt::Key_Enter, Qt::KeypadModifier);
+        settle();
+        QCOMPARE(d.grid->currentIndex(), m->index(4, 1));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), 0);
+        // The last month stays.
+        editor = startTyping(d, 12, 4, "0.3");
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        QTest::keyClick(d.grid, Qt::Key_Return);
+        QCOMPARE(d.grid->currentIndex(), m->index(11, 3));
+        QCOMPARE(d.editedLocation().weather.groundReflectance[12], roundToReal48(0.3));
+        QVERIFY(fx.hooks.boxes.empty());
+        QVERIFY(d.isVisible());
+        QVERIFY(sameLocation(fx.st().loc, fx.before));
+
+        // Enter on a refused text: reported once, the cell stays open on what was typed.
+        editor = startTyping(d, 6, 1, "12x");
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(fx.hooks.boxes[0].text,
+                 std::string("Row 6 (Jun), column 1 (Solar Rad.): \"12x\" is not a number."));
+        QCOMPARE(d.grid->currentIndex(), m->index(5, 0));
+        QVERIFY(openEditor(d));
+        QCOMPARE(openEditor(d)->selectedText(), QString("12x"));
+
+        // Ctrl+Enter while a cell is being edited: the cell is stored and the dialog closes with OK.
+        QTest::keyClicks(openEditor(d), "1200");
+        QTest::keyClick(openEditor(d), Qt::Key_Return, Qt::ControlModifier);
+        settle();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(fx.st().loc.weather.horizontalRadiation[6], 1200.0);
+        QCOMPARE(fx.st().loc.weather.meanTemperature[3], 17.5);
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+    }
+
+    // A button pressed while a cell holds a refused text: the refusal comes first, once, with
+    // the dialog open on that cell and the typed text selected; nothing is asked, written or
+    // kept. Corrected, the same button acts with the corrected value. Cancel says nothing.
+    void refusedCellIsCheckedBeforeAButtonActs_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("OK") << "OK";
+        QTest::newRow("Ctrl+Enter") << "Ctrl+Enter";
+        QTest::newRow("Archive") << "Archive";
+        QTest::newRow("Cancel") << "Cancel";
+    }
+    void refusedCellIsCheckedBeforeAButtonActs() {
+        QFETCH(QString, button);
+        Fixture fx;
+        QVERIFY(fx.ok);
+        CaseDocument doc{fx.st()};
+        WeatherDataDialog d(doc);
+        QVERIFY(d.activate(false));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.setResult(0);
+        fx.hooks.setNextAnswer(BtnOK);
+        auto press = [&] {
+            if (button == "Ctrl+Enter") {
+                if (QLineEdit* editor = openEditor(d))
+                    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+                else
+                    QTest::keyClick(d.grid, Qt::Key_Return, Qt::ControlModifier);
+            } else {
+                QPushButton* b = d.cancelButton;
+                if (button == "OK") b = d.okButton;
+                if (button == "Archive") b = d.archiveButton;
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+            settle();
+        };
+        QVERIFY(startTyping(d, 7, 2, "abc"));
+        press();
+
+        if (button == "Cancel") {
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QVERIFY(fx.hooks.boxes.empty());
+            QCOMPARE(fx.hooks.beeps, 0);
+            QVERIFY(sameLocation(fx.st().loc, fx.before));
+            return;
+        }
+        QCOMPARE(d.result(), 0);
+        QVERIFY(d.isVisible());
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1)); // no Archive question before it
+        QCOMPARE(fx.hooks.boxes[0].text,
+                 std::string("Row 7 (Jul), column 2 (Temp.): \"abc\" is not a number."));
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
+        QCOMPARE(d.grid->currentIndex(), d.grid->model()->index(6, 1));
+        QLineEdit* editor = openEditor(d);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("abc"));
+        QCOMPARE(editor->selectedText(), QString("abc"));
+        QVERIFY(sameLocation(fx.st().loc, fx.before));
+        QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
+
+        // Corrected: the button acts with the value typed.
+        QTest::keyClicks(editor, "12.5");
+        fx.hooks.setNextAnswer(BtnOK);
+        press();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(fx.st().loc.weather.meanTemperature[7], 12.5);
+        if (button == "Archive") {
+            QCOMPARE(fx.hooks.boxes.size(), std::size_t(2));
+            QVERIFY(std::fabs(fx.fileRecord(2).meanTemperature[7] - (12.5 * 1.8 + 32)) < 1e-9);
+        } else {
+            QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+            QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
+        }
+    }
+
+    // A weather file name that is not a plain name of the program folder is refused before
+    // anything is asked.
+    void archiveChecksTheFileNameBeforeAsking_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folders") << "../../etc/passw";
+        QTest::newRow("sub-folder") << "sub/TEST.WEA";
+        QTest::newRow("empty") << "";
+    }
+    void archiveChecksTheFileNameBeforeAsking() {
+        QFETCH(QString, name);
+        Fixture fx;
+        QVERIFY(fx.ok);
+        fx.st().loc.weatherFileName.assignUtf8(name.toStdString());
+        const LocationData before = fx.st().loc;
+        CaseDocument doc{fx.st()};
+        WeatherDataDialog d(doc);
+        QVERIFY(d.activate(false));
+        QVERIFY(d.typeCell(1, 1, "5"));
+        d.setResult(0);
+        fx.hooks.setNextAnswer(BtnOK);
+        QVERIFY(!d.archiveClick());
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
+        QVERIFY(fx.hooks.boxes[0].text.find(
+                    "a weather file must be a plain file name in the program folder") != std::string::npos);
+        QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
+        QVERIFY(sameLocation(fx.st().loc, before));
+    }
+
+    // Emptied months keep their mark: shown and archived in SI, written into the file, and
+    // through a switch of the units to English and back.
+    void emptyMonthsKeepTheirMark() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        CaseDocument doc{fx.st()};
+        WeatherDataDialog d(doc);
+        QVERIFY(d.activate(false));
+        for (int c = 1; c <= 4; ++c) QVERIFY(d.typeCell(5, c, ""));
+        QVERIFY(d.typeCell(9, 2, " "));
+        const QStringList emptied{"-999", "-999.0", "-999.0000", "-999.00"};
+        fx.hooks.setNextAnswer(BtnOK);
+        QVERIFY(d.archiveClick());
+        const WeatherRecord written = fx.fileRecord(2);
+        QCOMPARE(written.horizontalRadiation[5], NoWeatherValue);
+        QCOMPARE(written.meanTemperature[5], NoWeatherValue);
+        QCOMPARE(written.humidityRatio[5], NoWeatherValue);
+        QCOMPARE(written.groundReflectance[5], NoWeatherValue);
+        QCOMPARE(written.meanTemperature[9], NoWeatherValue);
+        QVERIFY(std::fabs(written.meanTemperature[6] - (20 + 4.7 * 6)) < 1e-6); // converted as before
+
+        for (UnitSystemType units : {Eng, SI, Eng}) {
+            QVERIFY(doc.setUnitSystem(units));
+            QVERIFY(d.activate(false));
+            QCOMPARE(allCells(d).mid(16, 4), emptied);
+            QCOMPARE(cell(d, 9, 2), QString("-999.0"));
+        }
+        // Archived in English units, the file holds the same marks.
+        fx.hooks.setNextAnswer(BtnOK);
+        QVERIFY(d.archiveClick());
+        QCOMPARE(fx.fileRecord(2).horizontalRadiation[5], NoWeatherValue);
+        QCOMPARE(fx.fileRecord(2).meanTemperature[9], NoWeatherValue);
+    }
+
+    // Add New Data names what it does and where, and has the name ready to be typed over.
+    void addNewNamesTheFileAndSelectsTheName() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        CaseDocument doc{fx.st()};
+        WeatherDataDialog d(doc);
+        QVERIFY(d.activate(true));
+        QCOMPARE(d.windowTitle(), QString("Add a New Location to Weather File TEST.WEA"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(QApplication::focusWidget(), d.nameEdit);
+        QCOMPARE(d.nameEdit->selectedText(), QString("Boston MA"));
+        QTest::keyClicks(d.nameEdit, "Dover DE");
+        QCOMPARE(d.nameEdit->text(), QString("Dover DE"));
+        d.hide();
+
+        QVERIFY(d.activate(false));
+        QCOMPARE(d.windowTitle(), QString("Change or View Weather Data"));
+        QCOMPARE(d.nameEdit->text(), QString("Boston MA"));
     }
 
     // A cell or latitude left with the text it shows keeps the value it had, to the last digit.

@@ -99,24 +99,27 @@ void convertLocationUnits(LocationData& loc, UnitSystemType from, UnitSystemType
     if (from == to) return;
     WeatherRecord& r = loc.weather;
     const Extended radiation = 0.088L, degree = 1.8L;
+    // A month without a value keeps its mark in every unit system.
+    auto convertMonths = [](MonthArray& series, auto convert) {
+        for (int m = 1; m <= 12; ++m)
+            if (series[m] != NoWeatherValue) series[m] = toReal48(convert(static_cast<Extended>(series[m])));
+    };
     if (from == Eng && to == SI) {
-        for (int m = 1; m <= 12; ++m) {
-            r.horizontalRadiation[m] = toReal48(r.horizontalRadiation[m] / radiation);
-            r.meanTemperature[m] = toReal48((r.meanTemperature[m] - 32) / degree);
-            r.secondTemperature[m] = toReal48((r.secondTemperature[m] - 32) / degree);
-        }
+        const auto toCelsius = [&](Extended f) { return (f - 32) / degree; };
+        convertMonths(r.horizontalRadiation, [&](Extended h) { return h / radiation; });
+        convertMonths(r.meanTemperature, toCelsius);
+        convertMonths(r.secondTemperature, toCelsius);
         loc.monthlyTemperatureSigma = toReal48(loc.monthlyTemperatureSigma / degree);
-        loc.annualMeanTemperature = toReal48((loc.annualMeanTemperature - 32) / degree);
-        r.baseTemperature = toReal48((r.baseTemperature - 32) / degree);
+        loc.annualMeanTemperature = toReal48(toCelsius(loc.annualMeanTemperature));
+        r.baseTemperature = toReal48(toCelsius(r.baseTemperature));
     } else {
-        for (int m = 1; m <= 12; ++m) {
-            r.horizontalRadiation[m] = toReal48(r.horizontalRadiation[m] * radiation);
-            r.meanTemperature[m] = toReal48(r.meanTemperature[m] * degree + 32);
-            r.secondTemperature[m] = toReal48(r.secondTemperature[m] * degree + 32);
-        }
+        const auto toFahrenheit = [&](Extended c) { return c * degree + 32; };
+        convertMonths(r.horizontalRadiation, [&](Extended h) { return h * radiation; });
+        convertMonths(r.meanTemperature, toFahrenheit);
+        convertMonths(r.secondTemperature, toFahrenheit);
         loc.monthlyTemperatureSigma = toReal48(loc.monthlyTemperatureSigma * degree);
-        loc.annualMeanTemperature = toReal48(loc.annualMeanTemperature * degree + 32);
-        r.baseTemperature = toReal48(r.baseTemperature * degree + 32);
+        loc.annualMeanTemperature = toReal48(toFahrenheit(loc.annualMeanTemperature));
+        r.baseTemperature = toReal48(toFahrenheit(r.baseTemperature));
     }
 }
 

@@ -25,7 +25,7 @@ bool readWeatherRecordInto(const AppState& st, const std::string& fileName, int 
 // Converts st.loc.weather, annualMeanTemperature and monthlyTemperatureSigma in place. Does nothing when
 // from equals to or while the system window's kind (windowType[1]) is below 1. Results are
 // rounded to six-byte precision; a result beyond the six-byte range is held at the largest
-// storable magnitude.
+// storable magnitude. A month marked as having no value (NoWeatherValue) keeps its mark.
 void convertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to);
 // The same conversion on a location record alone, without the window-kind condition.
 void convertLocationUnits(LocationData& loc, UnitSystemType from, UnitSystemType to);

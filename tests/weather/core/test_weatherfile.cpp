@@ -261,6 +261,46 @@ TEST(WeatherUnits, EnglishToSIAndBack) {
     EXPECT_EQ(a.cityName.bytes(), b.cityName.bytes());
 }
 
+// An emptied month keeps its mark through any run of conversions, in every converted series,
+// while the months around it are converted.
+TEST(WeatherUnits, EmptyMonthMarkSurvivesEveryConversion) {
+    struct Case {
+        const char* name;
+        std::vector<UnitSystemType> path;
+    };
+    const Case cases[] = {
+        {"SI to English", {SI, Eng}},
+        {"English to SI", {Eng, SI}},
+        {"SI to English to SI", {SI, Eng, SI}},
+        {"English to SI to English to SI", {Eng, SI, Eng, SI}},
+    };
+    for (const Case& c : cases) {
+        LocationData loc;
+        loc.weather = sampleRecord(2, "Gaps");
+        for (MonthArray* series :
+             {&loc.weather.horizontalRadiation, &loc.weather.meanTemperature, &loc.weather.secondTemperature,
+              &loc.weather.humidityRatio, &loc.weather.groundReflectance}) {
+            (*series)[1] = NoWeatherValue;
+            (*series)[12] = NoWeatherValue;
+        }
+        const WeatherRecord orig = loc.weather;
+        for (std::size_t i = 1; i < c.path.size(); ++i) convertLocationUnits(loc, c.path[i - 1], c.path[i]);
+        const WeatherRecord& r = loc.weather;
+        for (int m : {1, 12}) {
+            EXPECT_EQ(r.horizontalRadiation[m], NoWeatherValue) << c.name << " month " << m;
+            EXPECT_EQ(r.meanTemperature[m], NoWeatherValue) << c.name << " month " << m;
+            EXPECT_EQ(r.secondTemperature[m], NoWeatherValue) << c.name << " month " << m;
+            EXPECT_EQ(r.humidityRatio[m], NoWeatherValue) << c.name << " month " << m;
+            EXPECT_EQ(r.groundReflectance[m], NoWeatherValue) << c.name << " month " << m;
+        }
+        // The other months are converted (or come back, after a round trip).
+        const bool roundTrip = c.path.front() == c.path.back();
+        EXPECT_EQ(std::fabs(r.meanTemperature[6] - orig.meanTemperature[6]) < 1e-9, roundTrip) << c.name;
+        EXPECT_EQ(std::fabs(r.horizontalRadiation[6] - orig.horizontalRadiation[6]) < 1e-6, roundTrip)
+            << c.name;
+    }
+}
+
 TEST(WeatherUnits, ConversionConditions) {
     auto st = std::make_unique<AppState>();
     st->loc.weather = sampleRecord(1, "X");
