@@ -12,6 +12,7 @@
 #include "model/casefile.h"
 #include "model/appstate.h"
 #include "model/messages.h"
+#include "model/savebackup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -402,11 +403,25 @@ void MainWindow::useBuiltInCase() {
 
 void MainWindow::openCase(const QString& name) {
     const QString path = name.isEmpty() ? DefaultFileName : name;
+    offerInterruptedSaveBackup(path);
     WindowLayout layout;
     std::string error;
     if (!document_->open(toStd(path), layout, error)) throw CaseReadError(error);
     FileName = path;
     updateCaseCaption();
+}
+
+// A backup left by an interrupted save holds the file's whole content from before that save,
+// where the file itself may hold a part of each. Declined, it stays where it is named.
+void MainWindow::offerInterruptedSaveBackup(const QString& path) {
+    const std::string backup = interruptedSaveBackup(toStd(path));
+    if (backup.empty()) return;
+    const std::string question = "A save of " + toStd(path) +
+                                 " was interrupted. Its content from before that save is kept in " + backup +
+                                 ".\n\nPut it back?";
+    if (showMessage(question, MsgErrorYesNo, true) != BtnYes) return;
+    std::string error;
+    if (!restoreInterruptedSave(toStd(path), error)) throw CaseReadError(error);
 }
 
 void MainWindow::updateCaseCaption() {
