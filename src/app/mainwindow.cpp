@@ -608,6 +608,50 @@ QString configListPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + '/' + RecentListName;
 }
 
+// The first line of a list written by this program. Below it each path stands on its own line,
+// with a line end, a carriage return and a backslash in it written as \n, \r and \\, so that
+// any path reads back as it was. A list without it holds each path as it stands.
+constexpr char EscapedListMark[] = "# PV Zorven recent files: \\n, \\r and \\\\ in a path stand for a line end, "
+                                   "a carriage return and a backslash";
+
+QString escapedPath(const QString& path) {
+    QString s = path;
+    return s.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
+}
+
+QString unescapedPath(const QString& line) {
+    QString path;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c != '\\' || i + 1 == line.size()) {
+            path += c;
+            continue;
+        }
+        const QChar next = line[++i];
+        path += next == 'n' ? QChar('\n') : next == 'r' ? QChar('\r') : next;
+    }
+    return path;
+}
+
+// The paths of a list file, oldest first. Only absolute paths count: a relative one would
+// open a file of whatever folder is current.
+QStringList recentListPaths(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) text = QString::fromStdString(cp1252ToUtf8(bytes.toStdString()));
+    text.replace("\r\n", "\n");
+    if (text.endsWith('\n')) text.chop(1);
+    QStringList lines = text.isEmpty() ? QStringList() : text.split('\n');
+    const bool escaped = !lines.isEmpty() && lines.first() == EscapedListMark;
+    if (escaped) lines.removeFirst();
+    QStringList paths;
+    for (const QString& line : lines) {
+        const QString path = escaped ? unescapedPath(line) : line;
+        if (QDir::isAbsolutePath(path)) paths << path;
+    }
+    return paths;
+}
+
 bool folderWritable(const QString& folder) {
     const QFileInfo fi(folder);
     if (!fi.isDir() || !fi.isWritable()) return false;
@@ -633,19 +677,13 @@ void MainWindow::loadRecentList() {
     if (path.isEmpty()) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromStdString(cp1252ToUtf8(bytes.toStdString()));
-    text.replace("\r\n", "\n");
-    if (text.endsWith('\n')) text.chop(1);
-    RecentFiles = bytes.isEmpty() ? QStringList() : text.split('\n');
+    RecentFiles = recentListPaths(f.readAll());
     rebuildRecentFilesMenu();
 }
 
 bool MainWindow::saveRecentList() const {
-    QByteArray bytes;
-    for (const QString& p : RecentFiles) bytes += p.toUtf8() + "\r\n";
+    QByteArray bytes = QByteArray(EscapedListMark) + "\r\n";
+    for (const QString& p : RecentFiles) bytes += escapedPath(p).toUtf8() + "\r\n";
     auto writeTo = [&](const QString& path) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile f(path);
@@ -659,9 +697,11 @@ bool MainWindow::saveRecentList() const {
 }
 
 void MainWindow::updateRecentList() {
-    const int i = RecentFiles.indexOf(FileName);
+    // a case named relative to the current folder is listed by its full path
+    const QString path = QDir::isAbsolutePath(FileName) ? FileName : QFileInfo(FileName).absoluteFilePath();
+    const int i = RecentFiles.indexOf(path);
     if (i >= 0) RecentFiles.removeAt(i);
-    if (FileName.size() > 3) RecentFiles.append(FileName);
+    if (FileName.size() > 3) RecentFiles.append(path);
     while (RecentFiles.size() > MaxRecentFiles) RecentFiles.removeFirst();
     rebuildRecentFilesMenu();
 }

@@ -457,7 +457,7 @@ void TestFileCommands::exit() {
     QCOMPARE(QFile::exists(target), saved);
     // The recent-file list is written by an exit that goes through.
     QCOMPARE(QFile::exists(s.path("PVZORVEN.FNL")), closes);
-    if (saved) QCOMPARE(fileBytes(s.path("PVZORVEN.FNL")), (target + "\r\n").toUtf8());
+    if (saved) QVERIFY(fileBytes(s.path("PVZORVEN.FNL")).endsWith(("\n" + target + "\r\n").toUtf8()));
 }
 
 void TestFileCommands::closeBoxRunsExit() {
