@@ -40,9 +40,12 @@ namespace {
 MainWindow* theFrame = nullptr;
 QtUiHooks qtHooks;
 
-// A path or file name as a menu caption: '&' would otherwise mark an access key.
+// A path or file name as a menu caption: '&' would otherwise mark an access key, and a control
+// character (a TAB would start the shortcut column) is shown as a blank.
 QString menuText(const QString& s) {
     QString t = s;
+    for (QChar& c : t)
+        if (c.category() == QChar::Other_Control) c = ' ';
     return t.replace('&', "&&");
 }
 

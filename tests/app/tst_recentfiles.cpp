@@ -155,6 +155,7 @@ void TestRecentFiles::listFileRoundTrip() {
     QDir::setCurrent(cwd);
     QCOMPARE(f.recentFiles(), names);
     QCOMPARE(recentCaptions(f).last(), "3. " + caseFile(s, 1));
+    QCOMPARE(recentCaptions(f)[1], "2. " + s.path("two lines.PVZ")); // the caption keeps to one line
     f.action("RecentFile2")->trigger();
     QCOMPARE(f.fileName(), names[1]);
 }
