@@ -614,8 +614,9 @@ QString configListPath() {
 // The first line of a list written by this program. Below it each path stands on its own line,
 // with a line end, a carriage return and a backslash in it written as \n, \r and \\, so that
 // any path reads back as it was. A list without it holds each path as it stands.
-constexpr char EscapedListMark[] = "# PV Zorven recent files: \\n, \\r and \\\\ in a path stand for a line end, "
-                                   "a carriage return and a backslash";
+constexpr char EscapedListMark[] =
+    "# PV Zorven recent files: \\n, \\r and \\\\ in a path stand for a line end, "
+    "a carriage return and a backslash";
 
 QString escapedPath(const QString& path) {
     QString s = path;

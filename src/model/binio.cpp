@@ -243,8 +243,8 @@ int publish(TempFile& tmp, const std::string& dir, const std::string& target) {
         if (err != EEXIST) return err; // 0: named, nothing to rename
         static unsigned serial = 0;
         for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-            const std::string name = dir + "/.pvz-save-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(++serial);
+            const std::string name =
+                dir + "/.pvz-save-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
             err = linkUnnamed(tmp.fd.get(), name);
             if (err == 0) tmp.name = name;
         }
@@ -283,7 +283,8 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
             ::umask(mask);
             mode = 0666 & ~mask;
         }
-        if (!writeAll(tmp.fd.get(), data) || ::fsync(tmp.fd.get()) != 0 || ::fchmod(tmp.fd.get(), mode) != 0) {
+        if (!writeAll(tmp.fd.get(), data) || ::fsync(tmp.fd.get()) != 0 ||
+            ::fchmod(tmp.fd.get(), mode) != 0) {
             failWith(errno, error);
             tmp.discard();
             return Replaced::Failed;
@@ -339,7 +340,8 @@ bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data,
         if (errno != EOPNOTSUPP && errno != ENOSYS) return failWith(errno, error);
         struct statvfs fs {};
         const auto growth = static_cast<unsigned long long>(size - st.st_size);
-        if (::fstatvfs(fd.get(), &fs) == 0 && static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < growth)
+        if (::fstatvfs(fd.get(), &fs) == 0 &&
+            static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < growth)
             return failWith(ENOSPC, error);
     }
     std::vector<std::uint8_t> old;

@@ -31,7 +31,8 @@ bool isInfinite(std::string_view s) {
     const char* last = s.data() + s.size();
     double d = 0;
     const auto r = std::from_chars(first, last, d);
-    return r.ptr == last && (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && std::isinf(d)));
+    return r.ptr == last &&
+           (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && std::isinf(d)));
 }
 
 // A token as a number of the load table: the decimal conversion of typed numbers, and a

@@ -184,8 +184,9 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     f.action("actionOpen")->trigger();
     const auto msgs = AppSession::messages();
     QCOMPARE(msgs.size(), std::size_t{1});
-    QCOMPARE(msgs[0].text, "A save of " + a + " was interrupted. Its content from before that save is kept in " +
-                               backup + ".\n\nPut it back?");
+    QCOMPARE(msgs[0].text, "A save of " + a +
+                               " was interrupted. Its content from before that save is kept in " + backup +
+                               ".\n\nPut it back?");
     QCOMPARE(msgs[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(f.fileName(), a);
     QCOMPARE(state().cs.windowType[1], static_cast<std::int16_t>(putBack ? 2 : 1));
@@ -197,8 +198,10 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     Dialogs::setNextFileName(a);
     f.action("actionOpen")->trigger();
     QCOMPARE(AppSession::messages().size(), static_cast<std::size_t>(putBack ? 0 : 1));
-    if (cacheBefore.isNull()) qunsetenv("XDG_CACHE_HOME");
-    else qputenv("XDG_CACHE_HOME", cacheBefore);
+    if (cacheBefore.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", cacheBefore);
 }
 
 void TestFileCommands::openAsksToSaveChangedCase_data() {

@@ -258,7 +258,8 @@ TEST(CalcTool, ControlCharactersInAFileNameBecomeBlanks) {
 
 TEST(StationsTool, ControlCharactersInALocationNameBecomeBlanks) {
     const std::string usa = std::string(PVZ_PROGRAM_DIR) + "/USA.WEA";
-    if (!std::filesystem::exists(std::string(PVZ_PROGRAM_DIR) + "/pvz-stations") || !std::filesystem::exists(usa))
+    if (!std::filesystem::exists(std::string(PVZ_PROGRAM_DIR) + "/pvz-stations") ||
+        !std::filesystem::exists(usa))
         GTEST_SKIP() << "pvz-stations or the shipped weather is not built";
     test::TempDir dir;
     ASSERT_TRUE(dir.ok());

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,8 +58,10 @@ public:
         ::setenv("XDG_CACHE_HOME", path.c_str(), 1);
     }
     ~CacheFolder() {
-        if (old_) ::setenv("XDG_CACHE_HOME", old_->c_str(), 1);
-        else ::unsetenv("XDG_CACHE_HOME");
+        if (old_)
+            ::setenv("XDG_CACHE_HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
     }
     CacheFolder(const CacheFolder&) = delete;
     CacheFolder& operator=(const CacheFolder&) = delete;
@@ -345,7 +347,6 @@ TEST(WriteFileAtomically, WriteProtectedFileStaysUnchangedAlsoForAPrivilegedUser
     EXPECT_TRUE(strayFiles(dir, {"a.PVZ"}).empty());
 }
 
-
 // A save over a file with a second hard link writes the file where it is, with its old content
 // in a backup first. Stopped after every step in turn, the file or its backup holds one whole
 // version, the links share what the file holds, and the backup puts the old content back.
@@ -372,11 +373,13 @@ TEST(WriteFileAtomically, InterruptedInPlaceSaveLeavesOneWholeVersion) {
             if (done) {
                 EXPECT_EQ(now, after) << c.what;
                 EXPECT_EQ(backup, "") << c.what;
-                EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("cache/pvzorven")), {}), 0);
+                EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("cache/pvzorven")), {}),
+                          0);
                 break;
             }
             ++tally.stops;
-            const bool whole = now == before || now == after || (!backup.empty() && readFile(backup) == before);
+            const bool whole =
+                now == before || now == after || (!backup.empty() && readFile(backup) == before);
             tally.whole += whole;
             EXPECT_TRUE(whole) << c.what << ", stopped after " << k;
             if (now != before) {
@@ -411,7 +414,8 @@ TEST(WriteFileAtomically, InterruptedSaveBesideTheFileLeavesNoTemporaryFile) {
             if (existing) dir.write("a.PVZ", before);
             const bool done = saveStoppedAfter(k, dir.file("a.PVZ"), after);
             const std::string now = dir.read("a.PVZ");
-            EXPECT_TRUE(now == after || (existing ? now == before : !std::filesystem::exists(dir.file("a.PVZ"))))
+            EXPECT_TRUE(now == after ||
+                        (existing ? now == before : !std::filesystem::exists(dir.file("a.PVZ"))))
                 << "stopped after " << k;
             leftBehind += !strayFiles(dir, {"a.PVZ", "cache"}).empty();
             if (done) {
@@ -505,8 +509,10 @@ TEST(SaveBackup, LiesInTheUsersCacheFolderNamedAfterTheFile) {
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("HOME", dir.file("home").c_str(), 1);
     for (const char* xdg : {static_cast<const char*>(nullptr), "relative/cache"}) {
-        if (xdg) ::setenv("XDG_CACHE_HOME", xdg, 1);
-        else ::unsetenv("XDG_CACHE_HOME");
+        if (xdg)
+            ::setenv("XDG_CACHE_HOME", xdg, 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
         EXPECT_EQ(saveBackupFolder(), dir.file("home/.cache/pvzorven")) << (xdg ? xdg : "unset");
     }
     ::setenv("HOME", home.c_str(), 1);
