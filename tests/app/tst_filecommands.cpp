@@ -186,7 +186,7 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     QCOMPARE(msgs.size(), std::size_t{1});
     QCOMPARE(msgs[0].text, "A save of " + a +
                                " was interrupted. Its content from before that save is kept in " + backup +
-                               ".\n\nPut it back?");
+                               " until the file is saved again.\n\nPut it back?");
     QCOMPARE(msgs[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(f.fileName(), a);
     QCOMPARE(state().cs.windowType[1], static_cast<std::int16_t>(putBack ? 2 : 1));
@@ -198,6 +198,9 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     Dialogs::setNextFileName(a);
     f.action("actionOpen")->trigger();
     QCOMPARE(AppSession::messages().size(), static_cast<std::size_t>(putBack ? 0 : 1));
+    // a declined copy goes with the next save of the file
+    f.action("actionSave")->trigger();
+    QVERIFY(!QFile::exists(backup));
     if (cacheBefore.isNull())
         qunsetenv("XDG_CACHE_HOME");
     else
