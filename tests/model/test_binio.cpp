@@ -406,7 +406,8 @@ TEST(WriteFileAtomically, InterruptedSaveBesideTheFileLeavesNoTemporaryFile) {
     for (const bool existing : {true, false}) {
         const std::string before = version('o', 150), after = version('n', 200);
         int leftBehind = 0;
-        for (std::size_t k = 0;; ++k) {
+        std::size_t stops = 0;
+        for (std::size_t k = 0;; ++k, ++stops) {
             test::TempDir dir;
             ASSERT_TRUE(dir.ok());
             if (!unnamedFilesWork(dir.path())) GTEST_SKIP() << "no unnamed files on this file system";
@@ -424,6 +425,8 @@ TEST(WriteFileAtomically, InterruptedSaveBesideTheFileLeavesNoTemporaryFile) {
             }
         }
         EXPECT_LE(leftBehind, existing ? 1 : 0) << (existing ? "replacing" : "creating");
+        RecordProperty(existing ? "replacing_stops" : "creating_stops", static_cast<int>(stops));
+        RecordProperty(existing ? "replacing_left_behind" : "creating_left_behind", leftBehind);
     }
 }
 
