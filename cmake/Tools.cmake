@@ -26,7 +26,9 @@ if(TARGET mkdefaults)
 endif()
 add_custom_target(pvz_data ALL DEPENDS ${PVZ_DATA_OUTPUTS})
 add_dependencies(core_tests pvz_data)
-# The calculation tests run the command-line calculator.
-if(TARGET pvz-calc)
-  add_dependencies(core_tests pvz-calc)
-endif()
+# The calculation tests run the command-line calculator and the station runner.
+foreach(tool pvz-calc pvz-stations)
+  if(TARGET ${tool})
+    add_dependencies(core_tests ${tool})
+  endif()
+endforeach()

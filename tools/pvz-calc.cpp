@@ -4,6 +4,7 @@
 #include "engine/calcreport.h"
 #include "engine/calculation.h"
 #include "model/casefile.h"
+#include "model/terminaltext.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,10 +14,7 @@
 namespace {
 
 int failWith(const std::string& message) {
-    std::string line = message;
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    std::fprintf(stderr, "pvz-calc: %s\n", line.c_str());
+    std::fprintf(stderr, "pvz-calc: %s\n", pvz::oneLineText(message).c_str());
     return 1;
 }
 

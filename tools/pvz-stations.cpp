@@ -4,6 +4,7 @@
 //   FILE  k  NAME  m  h  c1 .. c6      m = 1..12 with h = 0 (and 1..24 with --hours), 13 the year
 //   FILE  k  NAME  error  MESSAGE     when the calculation refuses the location
 //   FILE  k  NAME  bounds  MESSAGE    when a result breaks a bound of engine/resultbounds.h
+// Control characters in names and messages are written as blanks (see model/terminaltext.h).
 // Two runs of different builds compare line by line, so a change of the engine shows which
 // location-months it moves.
 #include "engine/calcreport.h"
@@ -11,6 +12,7 @@
 #include "engine/resultbounds.h"
 #include "model/casefile.h"
 #include "model/casesetup.h"
+#include "model/terminaltext.h"
 #include "weather/core/weatherfile.h"
 
 #include <cstdio>
@@ -22,7 +24,7 @@
 namespace {
 
 int failWith(const std::string& message) {
-    std::fprintf(stderr, "pvz-stations: %s\n", message.c_str());
+    std::fprintf(stderr, "pvz-stations: %s\n", pvz::oneLineText(message).c_str());
     return 1;
 }
 
@@ -51,15 +53,15 @@ int main(int argc, char** argv) {
             for (int k = 1; k <= count; ++k) {
                 *st = *base;
                 if (!pvz::readWeatherRecord(*st, file, k, error)) return failWith(error);
-                const std::string head =
-                    file + '\t' + std::to_string(k) + '\t' + st->loc.weather.cityName.utf8();
+                const std::string head = pvz::oneLineText(file) + '\t' + std::to_string(k) + '\t' +
+                                         pvz::oneLineText(st->loc.weather.cityName.utf8());
                 pvz::prepareCaseForCalculation(*st);
                 if (!pvz::runPerformanceCalculation(*st, error)) {
-                    std::printf("%s\terror\t%s\n", head.c_str(), error.c_str());
+                    std::printf("%s\terror\t%s\n", head.c_str(), pvz::oneLineText(error).c_str());
                     continue;
                 }
                 if (!pvz::performanceResultsWithinBounds(*st, error))
-                    std::printf("%s\tbounds\t%s\n", head.c_str(), error.c_str());
+                    std::printf("%s\tbounds\t%s\n", head.c_str(), pvz::oneLineText(error).c_str());
                 for (int m = 1; m <= 13; ++m)
                     for (int h = 0; h <= (hours && m <= 12 ? 24 : 0); ++h)
                         printRow(

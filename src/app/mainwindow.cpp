@@ -12,6 +12,7 @@
 #include "model/casefile.h"
 #include "model/appstate.h"
 #include "model/messages.h"
+#include "model/savebackup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,9 +40,12 @@ namespace {
 MainWindow* theFrame = nullptr;
 QtUiHooks qtHooks;
 
-// A path or file name as a menu caption: '&' would otherwise mark an access key.
+// A path or file name as a menu caption: '&' would otherwise mark an access key, and a control
+// character (a TAB would start the shortcut column) is shown as a blank.
 QString menuText(const QString& s) {
     QString t = s;
+    for (QChar& c : t)
+        if (c.category() == QChar::Other_Control) c = ' ';
     return t.replace('&', "&&");
 }
 
@@ -402,11 +406,26 @@ void MainWindow::useBuiltInCase() {
 
 void MainWindow::openCase(const QString& name) {
     const QString path = name.isEmpty() ? DefaultFileName : name;
+    offerInterruptedSaveBackup(path);
     WindowLayout layout;
     std::string error;
     if (!document_->open(toStd(path), layout, error)) throw CaseReadError(error);
     FileName = path;
     updateCaseCaption();
+}
+
+// A backup left by an interrupted save holds the file's whole content from before that save,
+// where the file itself may hold a part of each. Declined, it stays where it is named until the
+// next save of the file removes it.
+void MainWindow::offerInterruptedSaveBackup(const QString& path) {
+    const std::string backup = interruptedSaveBackup(toStd(path));
+    if (backup.empty()) return;
+    const std::string question = "A save of " + toStd(path) +
+                                 " was interrupted. Its content from before that save is kept in " + backup +
+                                 " until the file is saved again.\n\nPut it back?";
+    if (showMessage(question, MsgErrorYesNo, true) != BtnYes) return;
+    std::string error;
+    if (!restoreInterruptedSave(toStd(path), error)) throw CaseReadError(error);
 }
 
 void MainWindow::updateCaseCaption() {
@@ -593,6 +612,51 @@ QString configListPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + '/' + RecentListName;
 }
 
+// The first line of a list written by this program. Below it each path stands on its own line,
+// with a line end, a carriage return and a backslash in it written as \n, \r and \\, so that
+// any path reads back as it was. A list without it holds each path as it stands.
+constexpr char EscapedListMark[] =
+    "# PV Zorven recent files: \\n, \\r and \\\\ in a path stand for a line end, "
+    "a carriage return and a backslash";
+
+QString escapedPath(const QString& path) {
+    QString s = path;
+    return s.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
+}
+
+QString unescapedPath(const QString& line) {
+    QString path;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c != '\\' || i + 1 == line.size()) {
+            path += c;
+            continue;
+        }
+        const QChar next = line[++i];
+        path += next == 'n' ? QChar('\n') : next == 'r' ? QChar('\r') : next;
+    }
+    return path;
+}
+
+// The paths of a list file, oldest first. Only absolute paths count: a relative one would
+// open a file of whatever folder is current.
+QStringList recentListPaths(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) text = QString::fromStdString(cp1252ToUtf8(bytes.toStdString()));
+    text.replace("\r\n", "\n");
+    if (text.endsWith('\n')) text.chop(1);
+    QStringList lines = text.isEmpty() ? QStringList() : text.split('\n');
+    const bool escaped = !lines.isEmpty() && lines.first() == EscapedListMark;
+    if (escaped) lines.removeFirst();
+    QStringList paths;
+    for (const QString& line : lines) {
+        const QString path = escaped ? unescapedPath(line) : line;
+        if (QDir::isAbsolutePath(path)) paths << path;
+    }
+    return paths;
+}
+
 bool folderWritable(const QString& folder) {
     const QFileInfo fi(folder);
     if (!fi.isDir() || !fi.isWritable()) return false;
@@ -618,19 +682,13 @@ void MainWindow::loadRecentList() {
     if (path.isEmpty()) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromStdString(cp1252ToUtf8(bytes.toStdString()));
-    text.replace("\r\n", "\n");
-    if (text.endsWith('\n')) text.chop(1);
-    RecentFiles = bytes.isEmpty() ? QStringList() : text.split('\n');
+    RecentFiles = recentListPaths(f.readAll());
     rebuildRecentFilesMenu();
 }
 
 bool MainWindow::saveRecentList() const {
-    QByteArray bytes;
-    for (const QString& p : RecentFiles) bytes += p.toUtf8() + "\r\n";
+    QByteArray bytes = QByteArray(EscapedListMark) + "\r\n";
+    for (const QString& p : RecentFiles) bytes += escapedPath(p).toUtf8() + "\r\n";
     auto writeTo = [&](const QString& path) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile f(path);
@@ -644,9 +702,11 @@ bool MainWindow::saveRecentList() const {
 }
 
 void MainWindow::updateRecentList() {
-    const int i = RecentFiles.indexOf(FileName);
+    // a case named relative to the current folder is listed by its full path
+    const QString path = QDir::isAbsolutePath(FileName) ? FileName : QFileInfo(FileName).absoluteFilePath();
+    const int i = RecentFiles.indexOf(path);
     if (i >= 0) RecentFiles.removeAt(i);
-    if (FileName.size() > 3) RecentFiles.append(FileName);
+    if (FileName.size() > 3) RecentFiles.append(path);
     while (RecentFiles.size() > MaxRecentFiles) RecentFiles.removeFirst();
     rebuildRecentFilesMenu();
 }

@@ -104,7 +104,8 @@ public:
     // ---- The case ---------------------------------------------------------------------------
     // Opens a case (empty name = the default case) through the document; the input windows follow
     // it. A case that cannot be read throws CaseReadError and changes nothing: the case, the
-    // windows, FileName.
+    // windows, FileName. When a save of the file was interrupted, the user is first offered to
+    // put back its content from before that save (see model/savebackup.h).
     void openCase(const QString& fileName);
     const QString& fileName() const { return FileName; }
     const QString& defaultFileName() const { return DefaultFileName; }
@@ -156,6 +157,7 @@ private:
     void buildMenus();
     // Lets the shown frame reach the screen and take its size.
     void waitUntilShown();
+    void offerInterruptedSaveBackup(const QString& path);
     void loadRecentList();
     void updateRecentList();
     void setSaveCaption(const QString& text);

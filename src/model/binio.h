@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -114,11 +115,26 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std:
                    std::size_t maxSize = SIZE_MAX);
 // Writes to a temporary file in the target's folder and renames it over the target only after
 // every byte was written and flushed, then flushes the folder so the new name survives a crash;
-// on failure the old file is left as it was. The target of a symbolic link is the file it leads
-// to (the link stays a link); an existing file keeps its permissions. An existing writable file
-// in a folder where no file can be made is overwritten in place, once room for the whole content
-// is taken (a full disk leaves it as it was).
+// on failure the old file is left as it was. The temporary file has no name until it is complete
+// where the file system allows that, so an interrupted save leaves nothing behind (but for the
+// instant between naming the complete file and renaming it into place). The target of
+// a symbolic link is the file it leads to (the link stays a link); an existing file keeps its
+// permissions, and its owner and group where the process may set them. A write-protected file
+// (no write permission bit) is refused, also for a privileged user.
+// An existing file is overwritten in place where no file can be made beside it, where its owner
+// could not be kept, and where it has more than one hard link (the links keep sharing it): once
+// room for the whole content is taken (a full disk leaves it as it was), its old content is kept
+// in a backup (see savebackup.h), synced before the file changes and removed once the new
+// content is synced, so an interrupted save leaves the file or the backup whole. A backup an
+// earlier interrupted save left is kept while the file is written, and goes with any save that
+// completes.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string& error);
+
+// For tests of interrupted saves: after the given number of steps the next step of a save throws
+// SaveInterrupted, which leaves the files as a kill at that moment would. Each byte written is a
+// step, and so is each truncation, naming, renaming and removal of a file. nullopt: no stop.
+struct SaveInterrupted {};
+void setSaveFaultPoint(std::optional<std::size_t> steps);
 
 // True when the name is not empty, names no folder and the file opens for reading.
 bool isReadableFile(const std::string& name);

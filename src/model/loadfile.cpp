@@ -1,10 +1,12 @@
 #include "model/loadfile.h"
 
 #include "model/binio.h"
+#include "model/cp1252.h"
 #include "model/fileerror.h"
 #include "model/numfmt.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -21,15 +23,27 @@ const char* rowLabel(int k) {
     return k == 0 ? "All" : MonthNames[static_cast<std::size_t>(k)];
 }
 
+enum class Conversion { Ok, NotANumber, NotFinite };
+
+// Whether a token is a number too large for any real, or an infinity written out ("INF").
+bool isInfinite(std::string_view s) {
+    const char* first = s.data() + (!s.empty() && s[0] == '+');
+    const char* last = s.data() + s.size();
+    double d = 0;
+    const auto r = std::from_chars(first, last, d);
+    return r.ptr == last &&
+           (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && std::isinf(d)));
+}
+
 // A token as a number of the load table: the decimal conversion of typed numbers, and a
 // value a double can hold.
-bool convertDecimal(std::string_view s, double& value) {
+Conversion convertDecimal(std::string_view s, double& value) {
     Extended v = 0;
-    if (!parseReal(std::string(s), v)) return false;
+    if (!parseReal(std::string(s), v)) return isInfinite(s) ? Conversion::NotFinite : Conversion::NotANumber;
     const double d = static_cast<double>(v);
-    if (!std::isfinite(d)) return false;
+    if (!std::isfinite(d)) return Conversion::NotFinite;
     value = d;
-    return true;
+    return Conversion::Ok;
 }
 
 // How far a token follows the writer's form of a value ("1.50000000000000E+0003", "-" first
@@ -123,8 +137,10 @@ bool parseLoadFileText(std::string_view text, LoadTable& out, LoadFileError& err
                             FileErrReadPastEnd);
             written = written && form == OwnForm::Whole;
             double v = 0;
-            if (!convertDecimal(tok, v))
-                return fail(tokStart, "\"" + std::string(tok) + "\" is not a number" + where);
+            if (const Conversion c = convertDecimal(tok, v); c != Conversion::Ok)
+                // the file's text is Windows-1252
+                return fail(tokStart, "\"" + cp1252ToUtf8(tok) + "\" is not " +
+                                          (c == Conversion::NotFinite ? "finite" : "a number") + where);
             out[static_cast<std::size_t>(k)][static_cast<std::size_t>(h)] = v;
         }
         while (pos < n && text[pos] != '\n') ++pos;

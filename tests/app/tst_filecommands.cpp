@@ -5,10 +5,12 @@
 #include "app/appwindows.h"
 #include "gui/childwindow.h"
 #include "model/casefile.h"
+#include "model/savebackup.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 
@@ -57,6 +59,8 @@ private slots:
     void openReadsCase();
     void openCancelledMovesCurrentFileToTop();
     void openOfUnreadableFileChangesNothing();
+    void interruptedSaveIsOfferedBack_data();
+    void interruptedSaveIsOfferedBack();
     void openAsksToSaveChangedCase_data();
     void openAsksToSaveChangedCase();
     void saveWritesCurrentFile();
@@ -149,6 +153,58 @@ void TestFileCommands::openOfUnreadableFileChangesNothing() {
     Dialogs::setNextAnswer(QMessageBox::Ok);
     f.action("actionSave")->trigger();
     QCOMPARE(fileBytes(bad), QByteArray("abcd", 4));
+}
+
+void TestFileCommands::interruptedSaveIsOfferedBack_data() {
+    QTest::addColumn<bool>("putBack");
+    QTest::newRow("put back") << true;
+    QTest::newRow("declined") << false;
+}
+
+// A save of a.PVZ was interrupted: its backup holds the case from before (economics on), the
+// file what the save got to write (here a whole other case, economics off).
+void TestFileCommands::interruptedSaveIsOfferedBack() {
+    QFETCH(bool, putBack);
+    AppSession s;
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", s.path("cache").toUtf8());
+    const QString a = s.path("a.PVZ"), b = s.path("b.PVZ");
+    QVERIFY(test::writeCaseFile(a, testfix::frameCase(2, true)));
+    QVERIFY(test::writeCaseFile(b, testfix::frameCase(1, false)));
+    const QByteArray before = fileBytes(a);
+    const QString backup = QString::fromStdString(saveBackupPath(a.toStdString()));
+    QVERIFY(QDir().mkpath(QFileInfo(backup).absolutePath()));
+    QVERIFY(QFile::rename(a, backup));
+    QVERIFY(QFile::copy(b, a));
+
+    MainWindow& f = s.start();
+    AppSession::clearRequests();
+    Dialogs::setNextAnswer(putBack ? QMessageBox::Yes : QMessageBox::No);
+    Dialogs::setNextFileName(a);
+    f.action("actionOpen")->trigger();
+    const auto msgs = AppSession::messages();
+    QCOMPARE(msgs.size(), std::size_t{1});
+    QCOMPARE(msgs[0].text, "A save of " + a +
+                               " was interrupted. Its content from before that save is kept in " + backup +
+                               " until the file is saved again.\n\nPut it back?");
+    QCOMPARE(msgs[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(f.fileName(), a);
+    QCOMPARE(state().cs.windowType[1], static_cast<std::int16_t>(putBack ? 2 : 1));
+    QCOMPARE(QFile::exists(backup), !putBack);
+    if (putBack) QCOMPARE(fileBytes(a), before);
+    // asked once for each opening while the backup is there
+    AppSession::clearRequests();
+    Dialogs::setNextAnswer(QMessageBox::No);
+    Dialogs::setNextFileName(a);
+    f.action("actionOpen")->trigger();
+    QCOMPARE(AppSession::messages().size(), static_cast<std::size_t>(putBack ? 0 : 1));
+    // a declined copy goes with the next save of the file
+    f.action("actionSave")->trigger();
+    QVERIFY(!QFile::exists(backup));
+    if (cacheBefore.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", cacheBefore);
 }
 
 void TestFileCommands::openAsksToSaveChangedCase_data() {
@@ -407,7 +463,7 @@ void TestFileCommands::exit() {
     QCOMPARE(QFile::exists(target), saved);
     // The recent-file list is written by an exit that goes through.
     QCOMPARE(QFile::exists(s.path("PVZORVEN.FNL")), closes);
-    if (saved) QCOMPARE(fileBytes(s.path("PVZORVEN.FNL")), (target + "\r\n").toUtf8());
+    if (saved) QVERIFY(fileBytes(s.path("PVZORVEN.FNL")).endsWith(("\n" + target + "\r\n").toUtf8()));
 }
 
 void TestFileCommands::closeBoxRunsExit() {

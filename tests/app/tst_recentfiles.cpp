@@ -134,34 +134,44 @@ void TestRecentFiles::missingFileIsReportedAndRemoved() {
 
 void TestRecentFiles::listFileRoundTrip() {
     AppSession s;
+    // names with a line end, a carriage return and a backslash come back as they were
+    const QStringList names = {caseFile(s, 1), s.path("two\nlines.PVZ"), s.path("back\\slash\r.PVZ")};
+    for (const QString& name : names.mid(1)) test::writeCaseFile(name, testfix::frameCase(1, false));
     {
         MainWindow& f = s.start();
-        for (int i = 1; i <= 3; ++i) open(f, caseFile(s, i));
+        for (const QString& name : names) open(f, name);
+        QCOMPARE(f.recentFiles(), names);
         f.action("actionExit")->trigger();
     }
-    QCOMPARE(fileBytes(s.path("PVZORVEN.FNL")),
-             (caseFile(s, 1) + "\r\n" + caseFile(s, 2) + "\r\n" + caseFile(s, 3) + "\r\n").toUtf8());
+    // one line for each entry, after the list's first line
+    const QByteArray bytes = fileBytes(s.path("PVZORVEN.FNL"));
+    QCOMPARE(bytes.count('\n'), 4);
+    QVERIFY(bytes.endsWith(("\r\n" + caseFile(s, 1) + "\r\n").toUtf8() + s.path("two\\nlines.PVZ").toUtf8() +
+                           "\r\n" + s.path("back\\\\slash\\r.PVZ").toUtf8() + "\r\n"));
     // Started again from another current folder: the list still comes from the program folder.
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(QDir::tempPath());
     MainWindow& f = s.start();
     QDir::setCurrent(cwd);
-    QCOMPARE(recentCaptions(f),
-             QStringList({"1. " + caseFile(s, 3), "2. " + caseFile(s, 2), "3. " + caseFile(s, 1)}));
+    QCOMPARE(f.recentFiles(), names);
+    QCOMPARE(recentCaptions(f).last(), "3. " + caseFile(s, 1));
+    QCOMPARE(recentCaptions(f)[1], "2. " + s.path("two lines.PVZ")); // the caption keeps to one line
+    f.action("RecentFile2")->trigger();
+    QCOMPARE(f.fileName(), names[1]);
 }
 
 void TestRecentFiles::handEditedListFile() {
     AppSession s;
+    // a list of one path per line as it stands, edited by hand
     QByteArray lines;
     for (int i = 1; i <= 11; ++i) lines += caseFile(s, i).toUtf8() + "\r\n";
-    lines += "\r\n"; // an empty line: an entry with an empty path
+    // neither an empty line nor a name relative to the current folder is an entry
+    lines += "\r\ncase1.PVZ\r\n";
     writeBytes(s.path("PVZORVEN.FNL"), lines);
     MainWindow& f = s.start();
-    QCOMPARE(recentCaptions(f).size(), 12); // all lines are shown
-    QCOMPARE(recentCaptions(f).first(), QString("1. "));
-    f.action("RecentFile1")->trigger();
-    QCOMPARE(AppSession::messages().at(0).text, QString(" no longer exists."));
-    QCOMPARE(recentCaptions(f).size(), 11);
+    QCOMPARE(recentCaptions(f).size(), 11); // all other lines are shown
+    QCOMPARE(recentCaptions(f).first(), "1. " + caseFile(s, 11));
+    QCOMPARE(f.recentFiles().first(), caseFile(s, 1));
     open(f, caseFile(s, 5)); // the next Open trims the list to the nine newest
     QCOMPARE(f.recentFiles().size(), 9);
     QCOMPARE(f.recentFiles().last(), caseFile(s, 5));
@@ -180,7 +190,7 @@ void TestRecentFiles::unwritableProgramFolder() {
         f.action("actionExit")->trigger();
         QVERIFY(!f.isVisible()); // Exit goes through
     }
-    QCOMPARE(fileBytes(config), (caseFile(s, 1) + "\r\n").toUtf8());
+    QVERIFY(fileBytes(config).endsWith(("\n" + caseFile(s, 1) + "\r\n").toUtf8()));
     MainWindow& f = s.start();
     QCOMPARE(recentCaptions(f), QStringList({"1. " + caseFile(s, 1)}));
     QFile::remove(config);

@@ -8,6 +8,7 @@
 #include "engine/performance.h"
 #include "model/casefile.h"
 #include "model/casesetup.h"
+#include "weather/core/weatherfile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <sstream>
 #include <sys/wait.h>
+#include <vector>
 
 using namespace pvz;
 using namespace pvz::testfix;
@@ -38,10 +40,13 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-ToolRun runTool(const std::string& casePath, const test::TempDir& dir) {
+// Runs a tool of the program folder with the given arguments (each quoted for the shell).
+ToolRun runTool(const std::string& tool, const std::vector<std::string>& args, const test::TempDir& dir) {
     ToolRun r;
     const std::string errFile = dir.file("stderr.txt");
-    const std::string cmd = "'" + kTool + "' '" + casePath + "' 2>'" + errFile + "'";
+    std::string cmd = "'" + std::string(PVZ_PROGRAM_DIR) + "/" + tool + "'";
+    for (const std::string& a : args) cmd += " '" + a + "'";
+    cmd += " 2>'" + errFile + "'";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -51,6 +56,18 @@ ToolRun runTool(const std::string& casePath, const test::TempDir& dir) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     r.err = readFile(errFile);
     return r;
+}
+
+ToolRun runTool(const std::string& casePath, const test::TempDir& dir) {
+    return runTool("pvz-calc", {casePath}, dir);
+}
+
+// The control characters of a text other than TAB and the line end.
+std::string controlCharacters(const std::string& s) {
+    std::string found;
+    for (const char c : s)
+        if ((static_cast<unsigned char>(c) < 32 || c == 127) && c != '\t' && c != '\n') found += c;
+    return found;
 }
 
 std::vector<std::string> lines(const std::string& s) {
@@ -221,4 +238,48 @@ TEST(CalcTool, FailuresGiveOneLineAndStatusOne) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
     EXPECT_NE(runTool(dir.file("zero.PVZ"), dir).err.find("Period of economic analysis"), std::string::npos);
+}
+
+// Names from files reach the terminal without a control character: no line end, TAB or escape
+// sequence from a file name or a weather record breaks a line or acts on the terminal.
+TEST(CalcTool, ControlCharactersInAFileNameBecomeBlanks) {
+    if (!toolBuilt()) GTEST_SKIP() << "pvz-calc is not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string name = "esc\x1b]0;title\x07 tab\t cr\r lf\n.PVZ";
+    dir.write(name, "5.80");
+    const ToolRun r = runTool(dir.file(name), dir);
+    EXPECT_EQ(r.status, 1);
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(controlCharacters(r.err), "");
+    EXPECT_NE(r.err.find("esc ]0;title  tab  cr  lf .PVZ"), std::string::npos) << r.err;
+}
+
+TEST(StationsTool, ControlCharactersInALocationNameBecomeBlanks) {
+    const std::string usa = std::string(PVZ_PROGRAM_DIR) + "/USA.WEA";
+    if (!std::filesystem::exists(std::string(PVZ_PROGRAM_DIR) + "/pvz-stations") ||
+        !std::filesystem::exists(usa))
+        GTEST_SKIP() << "pvz-stations or the shipped weather is not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::filesystem::create_directory(dir.file("weather"));
+    std::vector<WeatherRecord> recs;
+    std::string error;
+    ASSERT_TRUE(readWeatherFileRecords(usa, recs, error)) << error;
+    recs.resize(1);
+    // TAB, an escape sequence, CR, LF, and a byte that is a C1 control in Windows-1252
+    recs[0].cityName = PStr<32>::fromBytes("A\tB\x1b[2JC\rD\nE\x9D");
+    ASSERT_TRUE(writeWeatherFile(dir.file("weather/ODD.WEA"), recs, error)) << error;
+    ASSERT_TRUE(saveCaseFile(dir.file("case.PVZ"), *makeCase(1, 1, false), WindowLayout{}, error)) << error;
+    const ToolRun r = runTool("pvz-stations", {dir.file("case.PVZ"), dir.file("weather")}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(controlCharacters(r.out), "");
+    const std::vector<std::string> all = lines(r.out);
+    ASSERT_EQ(all.size(), 13u); // the twelve months and the year
+    for (const std::string& line : all) {
+        const std::vector<std::string> f = fields(line);
+        ASSERT_EQ(f.size(), 11u) << line;
+        EXPECT_EQ(f[2], "A B [2JC D E ") << line;
+    }
 }

@@ -1,12 +1,16 @@
 #include "model/binio.h"
+#include "model/savebackup.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/mount.h>
@@ -39,6 +43,71 @@ mode_t modeOf(const std::string& path) {
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
+} // namespace
+
+namespace {
+
+// Points the user's cache folder, where in-place saves keep their backups, at a folder of the
+// test while it lives. The folder is open to everyone, for saves of a test run as "nobody".
+class CacheFolder {
+public:
+    explicit CacheFolder(const std::string& path) {
+        if (const char* old = std::getenv("XDG_CACHE_HOME")) old_ = old;
+        std::filesystem::create_directory(path);
+        ::chmod(path.c_str(), 0777);
+        ::setenv("XDG_CACHE_HOME", path.c_str(), 1);
+    }
+    ~CacheFolder() {
+        if (old_)
+            ::setenv("XDG_CACHE_HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+    }
+    CacheFolder(const CacheFolder&) = delete;
+    CacheFolder& operator=(const CacheFolder&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Content of the given size that differs from every other version at every byte.
+std::string version(char mark, std::size_t size) {
+    std::string s(size, mark);
+    for (std::size_t i = 0; i < size; i += 7) s[i] = static_cast<char>('0' + i % 10);
+    return s;
+}
+
+// One save of `now` over the file, stopped at the fault point after `steps` steps. True when
+// the save ran to its end.
+bool saveStoppedAfter(std::size_t steps, const std::string& path, const std::string& now) {
+    setSaveFaultPoint(steps);
+    bool done = false;
+    try {
+        std::string error;
+        done = writeFileAtomically(path, bytesOf(now), error);
+        EXPECT_TRUE(done) << error;
+    } catch (const SaveInterrupted&) {
+    }
+    setSaveFaultPoint(std::nullopt);
+    return done;
+}
+
+bool unnamedFilesWork(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
+struct Tally {
+    int stops = 0;
+    int whole = 0;
+};
+
 } // namespace
 
 TEST(ByteWriter, FieldsAreLittleEndian) {
@@ -183,8 +252,10 @@ bool withPermissionsEnforced(const std::function<bool()>& body) {
 }
 
 TEST(WriteFileAtomically, ReadOnlyFolderWritesAWritableFileInPlace) {
-    test::TempDir dir;
-    ASSERT_TRUE(dir.ok());
+    test::TempDir dir, cacheDir;
+    ASSERT_TRUE(dir.ok() && cacheDir.ok());
+    const CacheFolder cache(cacheDir.file("cache"));
+    ASSERT_EQ(::chmod(cacheDir.path().c_str(), 0755), 0);
     dir.write("a.PVZ", "old, and longer than the new content");
     dir.write("b.PVZ", "old");
     ASSERT_EQ(::chmod(dir.file("a.PVZ").c_str(), 0666), 0);
@@ -203,6 +274,7 @@ TEST(WriteFileAtomically, ReadOnlyFolderWritesAWritableFileInPlace) {
     EXPECT_EQ(dir.read("b.PVZ"), "new, and longer than the old content");
     EXPECT_EQ(modeOf(dir.file("a.PVZ")), 0666u);
     EXPECT_TRUE(strayFiles(dir, {"a.PVZ", "b.PVZ"}).empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cacheDir.file("cache/pvzorven")), {}), 0);
 }
 
 TEST(WriteFileAtomically, SavesThroughALinkIntoItsTarget) {
@@ -263,20 +335,207 @@ TEST(WriteFileAtomically, FullDiskKeepsTheOldFile) {
     EXPECT_EQ(dir.read("a.PVZ"), std::string(8192, 'o'));
 }
 
-TEST(WriteFileAtomically, ReadOnlyFileStaysUnchanged) {
+TEST(WriteFileAtomically, WriteProtectedFileStaysUnchangedAlsoForAPrivilegedUser) {
     test::TempDir dir;
     ASSERT_TRUE(dir.ok());
     dir.write("a.PVZ", "old");
     ASSERT_EQ(::chmod(dir.file("a.PVZ").c_str(), 0444), 0);
-    const int fd = ::open(dir.file("a.PVZ").c_str(), O_WRONLY);
-    if (fd >= 0) {
-        ::close(fd);
-        GTEST_SKIP() << "permission bits not enforced (root)";
-    }
     std::string error;
     EXPECT_FALSE(writeFileAtomically(dir.file("a.PVZ"), bytesOf("new"), error));
+    EXPECT_EQ(error, "the file is write-protected");
     EXPECT_EQ(dir.read("a.PVZ"), "old");
     EXPECT_TRUE(strayFiles(dir, {"a.PVZ"}).empty());
+}
+
+// A save over a file with a second hard link writes the file where it is, with its old content
+// in a backup first. Stopped after every step in turn, the file or its backup holds one whole
+// version, the links share what the file holds, and the backup puts the old content back.
+TEST(WriteFileAtomically, InterruptedInPlaceSaveLeavesOneWholeVersion) {
+    struct Sizes {
+        const char* what;
+        std::size_t before, after;
+    };
+    const Sizes table[] = {{"shorter", 300, 120}, {"longer", 120, 300}, {"same size", 200, 200}};
+    Tally tally;
+    for (const Sizes& c : table) {
+        const std::string before = version('o', c.before), after = version('n', c.after);
+        for (std::size_t k = 0;; ++k) {
+            test::TempDir dir;
+            ASSERT_TRUE(dir.ok());
+            const CacheFolder cache(dir.file("cache"));
+            dir.write("a.PVZ", before);
+            ASSERT_EQ(::link(dir.file("a.PVZ").c_str(), dir.file("b.PVZ").c_str()), 0);
+            const bool done = saveStoppedAfter(k, dir.file("a.PVZ"), after);
+            const std::string now = dir.read("a.PVZ");
+            const std::string backup = interruptedSaveBackup(dir.file("a.PVZ"));
+            EXPECT_EQ(dir.read("b.PVZ"), now) << c.what << ", stopped after " << k;
+            EXPECT_TRUE(strayFiles(dir, {"a.PVZ", "b.PVZ", "cache"}).empty()) << c.what << ", " << k;
+            if (done) {
+                EXPECT_EQ(now, after) << c.what;
+                EXPECT_EQ(backup, "") << c.what;
+                EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("cache/pvzorven")), {}),
+                          0);
+                break;
+            }
+            ++tally.stops;
+            const bool whole =
+                now == before || now == after || (!backup.empty() && readFile(backup) == before);
+            tally.whole += whole;
+            EXPECT_TRUE(whole) << c.what << ", stopped after " << k;
+            if (now != before) {
+                ASSERT_FALSE(backup.empty()) << c.what << ", stopped after " << k;
+                EXPECT_EQ(readFile(backup), before) << c.what << ", stopped after " << k;
+            }
+            if (backup.empty()) continue;
+            std::string error;
+            ASSERT_TRUE(restoreInterruptedSave(dir.file("a.PVZ"), error)) << error;
+            EXPECT_EQ(dir.read("a.PVZ"), before) << c.what << ", " << k;
+            EXPECT_EQ(dir.read("b.PVZ"), before) << c.what << ", " << k;
+            EXPECT_EQ(interruptedSaveBackup(dir.file("a.PVZ")), "") << c.what << ", " << k;
+        }
+    }
+    EXPECT_EQ(tally.whole, tally.stops);
+    RecordProperty("stops", tally.stops);
+    RecordProperty("whole_versions", tally.whole);
+}
+
+// A save beside the file, stopped after every step in turn: the file is the old or the new
+// version, and the unnamed temporary file leaves nothing behind. Only while the complete file
+// takes its free name on the way to its place can a stop leave it there.
+TEST(WriteFileAtomically, InterruptedSaveBesideTheFileLeavesNoTemporaryFile) {
+    for (const bool existing : {true, false}) {
+        const std::string before = version('o', 150), after = version('n', 200);
+        int leftBehind = 0;
+        std::size_t stops = 0;
+        for (std::size_t k = 0;; ++k, ++stops) {
+            test::TempDir dir;
+            ASSERT_TRUE(dir.ok());
+            if (!unnamedFilesWork(dir.path())) GTEST_SKIP() << "no unnamed files on this file system";
+            const CacheFolder cache(dir.file("cache"));
+            if (existing) dir.write("a.PVZ", before);
+            const bool done = saveStoppedAfter(k, dir.file("a.PVZ"), after);
+            const std::string now = dir.read("a.PVZ");
+            EXPECT_TRUE(now == after ||
+                        (existing ? now == before : !std::filesystem::exists(dir.file("a.PVZ"))))
+                << "stopped after " << k;
+            leftBehind += !strayFiles(dir, {"a.PVZ", "cache"}).empty();
+            if (done) {
+                EXPECT_EQ(now, after);
+                break;
+            }
+        }
+        EXPECT_LE(leftBehind, existing ? 1 : 0) << (existing ? "replacing" : "creating");
+        RecordProperty(existing ? "replacing_stops" : "creating_stops", static_cast<int>(stops));
+        RecordProperty(existing ? "replacing_left_behind" : "creating_left_behind", leftBehind);
+    }
+}
+
+TEST(WriteFileAtomically, HardLinksKeepSharingTheFile) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const CacheFolder cache(dir.file("cache"));
+    dir.write("a.PVZ", "old, and longer than the new content");
+    ASSERT_EQ(::chmod(dir.file("a.PVZ").c_str(), 0640), 0);
+    ASSERT_EQ(::link(dir.file("a.PVZ").c_str(), dir.file("b.PVZ").c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(dir.file("a.PVZ"), bytesOf("new"), error)) << error;
+    EXPECT_EQ(dir.read("b.PVZ"), "new");
+    EXPECT_TRUE(std::filesystem::equivalent(dir.file("a.PVZ"), dir.file("b.PVZ")));
+    EXPECT_EQ(modeOf(dir.file("b.PVZ")), 0640u);
+    EXPECT_EQ(interruptedSaveBackup(dir.file("a.PVZ")), "");
+    EXPECT_TRUE(strayFiles(dir, {"a.PVZ", "b.PVZ", "cache"}).empty());
+}
+
+TEST(WriteFileAtomically, InPlaceSaveWithoutRoomForTheBackupIsRefused) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    dir.write("not a folder", "x");
+    const CacheFolder cache(dir.file("cache"));
+    ::setenv("XDG_CACHE_HOME", dir.file("not a folder").c_str(), 1); // no backup folder can be made there
+    dir.write("a.PVZ", "old");
+    ASSERT_EQ(::link(dir.file("a.PVZ").c_str(), dir.file("b.PVZ").c_str()), 0);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(dir.file("a.PVZ"), bytesOf("new"), error));
+    EXPECT_NE(error.find("no copy of its content could be kept in " + dir.file("not a folder/pvzorven")),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(dir.read("a.PVZ"), "old");
+}
+
+TEST(WriteFileAtomically, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged user can make a file of another owner";
+    const auto ownerOf = [](const std::string& path) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return std::pair<uid_t, gid_t>(st.st_uid, st.st_gid);
+    };
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const CacheFolder cache(dir.file("cache"));
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string a = dir.file("a.PVZ"), b = dir.file("b.PVZ");
+    dir.write("a.PVZ", "old");
+    dir.write("b.PVZ", "old");
+    ASSERT_EQ(::chown(a.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(b.c_str(), 0666), 0);
+    // saved by the privileged user: the new file is given the old owner
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(a, bytesOf("new"), error)) << error;
+    EXPECT_EQ(ownerOf(a), std::make_pair(uid_t{65534}, gid_t{65534}));
+    EXPECT_EQ(dir.read("a.PVZ"), "new");
+    // saved by "nobody", who may not give a file away: written where it is
+    EXPECT_TRUE(withPermissionsEnforced([&] {
+        std::string e;
+        return writeFileAtomically(b, bytesOf("new, by nobody"), e);
+    }));
+    EXPECT_EQ(ownerOf(b), std::make_pair(uid_t{0}, gid_t{0}));
+    EXPECT_EQ(dir.read("b.PVZ"), "new, by nobody");
+    EXPECT_EQ(interruptedSaveBackup(b), "");
+    EXPECT_TRUE(strayFiles(dir, {"a.PVZ", "b.PVZ", "cache"}).empty());
+}
+
+TEST(SaveBackup, LiesInTheUsersCacheFolderNamedAfterTheFile) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const CacheFolder cache(dir.file("cache"));
+    std::filesystem::create_directories(dir.file("one"));
+    std::filesystem::create_directories(dir.file("two"));
+    const std::string backup = saveBackupPath(dir.file("one/a.PVZ"));
+    EXPECT_EQ(backup.rfind(dir.file("cache/pvzorven/a.PVZ."), 0), 0u) << backup;
+    EXPECT_NE(saveBackupPath(dir.file("two/a.PVZ")), backup); // the same name in another folder
+    // a link and a relative name lead to the same file, and to the same backup
+    ASSERT_EQ(::symlink("one/a.PVZ", dir.file("link.PVZ").c_str()), 0);
+    dir.write("one/a.PVZ", "x");
+    EXPECT_EQ(saveBackupPath(dir.file("link.PVZ")), backup);
+    EXPECT_EQ(saveBackupPath(dir.file("two/../one/a.PVZ")), backup);
+    // without $XDG_CACHE_HOME, or with a relative one: the home folder's cache
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", dir.file("home").c_str(), 1);
+    for (const char* xdg : {static_cast<const char*>(nullptr), "relative/cache"}) {
+        if (xdg)
+            ::setenv("XDG_CACHE_HOME", xdg, 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+        EXPECT_EQ(saveBackupFolder(), dir.file("home/.cache/pvzorven")) << (xdg ? xdg : "unset");
+    }
+    ::setenv("HOME", home.c_str(), 1);
+}
+
+TEST(SaveBackup, ALeftBackupIsFoundAndGoesWithTheNextSave) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const CacheFolder cache(dir.file("cache"));
+    dir.write("a.PVZ", "torn");
+    EXPECT_EQ(interruptedSaveBackup(dir.file("a.PVZ")), "");
+    std::string error;
+    EXPECT_FALSE(restoreInterruptedSave(dir.file("a.PVZ"), error));
+    EXPECT_FALSE(error.empty());
+    std::filesystem::create_directories(dir.file("cache/pvzorven"));
+    const std::string backup = saveBackupPath(dir.file("a.PVZ"));
+    std::ofstream(backup, std::ios::binary) << "whole";
+    EXPECT_EQ(interruptedSaveBackup(dir.file("a.PVZ")), backup);
+    ASSERT_TRUE(writeFileAtomically(dir.file("a.PVZ"), bytesOf("saved anew"), error)) << error;
+    EXPECT_EQ(interruptedSaveBackup(dir.file("a.PVZ")), "");
 }
 
 TEST(ReadableFile, ReadableFileIsAnOpenableNonFolder) {

@@ -591,6 +591,24 @@ TEST(CaseFile, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(std::filesystem::directory_iterator(folder)->path().filename(), "case.PVZ"); // no leftovers
 }
 
+// Also for a privileged user, who could write it anyway.
+TEST(CaseFile, WriteProtectedFileIsNotSaved) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string path = dir.file("case.PVZ");
+    const Bytes old = build(makeSample(1));
+    writeBytes(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    auto st = std::make_unique<AppState>();
+    const Sample s = makeSample(3);
+    st->cs = s.cs;
+    st->loc = s.loc;
+    std::string error;
+    EXPECT_FALSE(saveCaseFile(path, *st, s.layout, error));
+    EXPECT_EQ(error, "Unexpected file I/O error #13 writing \"" + path + "\": the file is write-protected.");
+    EXPECT_EQ(readBytes(path), old);
+}
+
 TEST(CaseFile, FailedSaveOfAnUnstorableValueKeepsTheOldFile) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());

@@ -262,6 +262,41 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
              return s;
          }(),
          7, "\"12a\" is not a number (value 1 of the \"Jun\" row)"},
+        // the file is Windows-1252: the token is shown as the user wrote it
+        {"Windows-1252 letter after digits",
+         [&] {
+             std::string s = good;
+             const std::size_t p = s.find('\t', lineStart(3)) + 1;
+             s.replace(p, 23, "12\xE9\x80");
+             return s;
+         }(),
+         3, "\"12\u00E9\u20AC\" is not a number (value 1 of the \"Feb\" row)"},
+        {"infinite value",
+         [&] {
+             std::string s = good;
+             const std::size_t p = s.find('\t', lineStart(4)) + 1;
+             s.replace(p, 23, "1E99999");
+             return s;
+         }(),
+         4, "\"1E99999\" is not finite (value 1 of the \"Mar\" row)"},
+        {"value beyond a double",
+         [&] {
+             std::string s = good;
+             const std::size_t p = s.find('\t', lineStart(4)) + 1;
+             s.replace(p + 24, 23, "-2E308");
+             return s;
+         }(),
+         4, "\"-2E308\" is not finite (value 2 of the \"Mar\" row)"},
+        {"infinity written out",
+         [&] {
+             std::string s = good;
+             const std::size_t p = s.find('\t', lineStart(4)) + 1;
+             s.replace(p + 48, 23, "-INF");
+             return s;
+         }(),
+         4, "\"-INF\" is not finite (value 3 of the \"Mar\" row)"},
+        {"not a number written out", [&] { return "All NaN" + good.substr(good.find('\n')); }(), 1,
+         "\"NaN\" is not a number (value 1 of the \"All\" row)"},
         {"over-long token",
          [&] {
              std::string s = good;

@@ -7,6 +7,7 @@
 // PIXEL is the tick's pixel on the frame; LABEL is the label as drawn ("1.5 x 10^3" or "10^-5"
 // for an exponent label) or "-" where none was drawn. A file or plot section that cannot be
 // read ends the tool with status 1 and one line on stderr.
+#include "model/terminaltext.h"
 #include "plot/core/plotfile.h"
 #include "plot/plotrender.h"
 
@@ -29,20 +30,13 @@ namespace {
 // The largest picture the tool writes, whatever a damaged plot's bounding box says.
 constexpr int MaxImageSide = 8000;
 
-// A text on one output line: control characters (a TAB in a title) become blanks.
-std::string oneLine(std::string s) {
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 32) c = ' ';
-    return s;
-}
-
 // The tool's own messages are its only output on stderr; the toolkit's notes are dropped.
 void dropToolkitNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "%s\n", oneLine(message).c_str());
+    std::fprintf(stderr, "%s\n", oneLineText(message).c_str());
     return 1;
 }
 
@@ -65,7 +59,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < plots.size(); ++i) {
         Plot& plot = plots[i];
         const int n = static_cast<int>(i + 1);
-        std::printf("plot\t%d\t%s\n", n, oneLine(plot.title.utf8()).c_str());
+        std::printf("plot\t%d\t%s\n", n, oneLineText(plot.title.utf8()).c_str());
         // A first drawing finds the plot's extent (and centres texts not yet placed), as the
         // window's first paint does.
         measurePlot(plot);
@@ -85,7 +79,7 @@ int main(int argc, char** argv) {
         for (const TickReport& t : ticks)
             std::printf("tick\t%d\t%d\t%s\t%.17g\t%d\t%s\n", n, t.curve, t.axis == AxisX ? "x" : "y",
                         static_cast<double>(t.value), t.pixel,
-                        t.label.empty() ? "-" : oneLine(t.label).c_str());
+                        t.label.empty() ? "-" : oneLineText(t.label).c_str());
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
