@@ -235,7 +235,7 @@ void PrintDialog::printSection(PrintJob& job, int tag) {
     case EconomicsParametersTag:
         if (const auto table = sources.inputTable ? sources.inputTable(tag) : std::nullopt) {
             printInputTable(job, *table);
-            job.lineFeed(1);
+            job.blankLineAfterSection();
         }
         break;
     case MonthlyPerformanceTag:
