@@ -44,6 +44,7 @@ struct TickReport {
     // The label as drawn: the formatted value, or "1.5 x 10^3", "10^-5", "-10^12" for an
     // exponent label; empty when no label was drawn.
     std::string label;
+    PlotRect labelBox; // the box the drawn label fills, in the coordinates of the output
 };
 
 struct RenderOptions {

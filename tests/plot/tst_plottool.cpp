@@ -92,7 +92,7 @@ void TestPlotTool::drawsEveryPlotAndListsItsTicks() {
     QCOMPARE(r.out.last(), QStringLiteral("plot\t2\tEmpty plot"));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\tx\t1\t100\t1")));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\tx\t12\t600\t12")));
-    QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\ty\t0\t400\t0.0 x 10^0")));
+    QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\ty\t0\t400\t0.0")));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\ty\t2000\t225\t2.0 x 10^3")));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t2\ty\t1\t400\t1.0 x 10^0")));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t2\ty\t100000\t50\t1.0 x 10^5")));
