@@ -6,6 +6,7 @@
 
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotmodel.h"
+#include "plot/core/plotstyle.h"
 #include "plot/drawcontext.h"
 #include "plot/plotrender.h"
 
@@ -15,7 +16,9 @@
 #include <QPicture>
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace pvz;
@@ -106,6 +109,7 @@ private slots:
     void unexposedFrameSkipsTheCurves();
     void paperPlacementScalesAndCentres();
     void unusableSettingsDrawNothingOfTheCurve();
+    void damagedLengthsAndSizesDrawBounded();
     void alignedTextGrowsTheBoundingBox();
 };
 
@@ -457,6 +461,55 @@ void TestPlotRender::unusableSettingsDrawNothingOfTheCurve() {
     e.curves[0].symbol = 31000;
     render(e);
     QCOMPARE(e.drawn.outputFrame, e.frame);
+}
+
+// Lengths, sizes and places of +-2^31 from a damaged record are drawn bounded: the drawing ends
+// with what a sound plot covers, and the tick marks keep their bounded length.
+void TestPlotRender::damagedLengthsAndSizesDrawBounded() {
+    constexpr std::int32_t Low = INT32_MIN, High = INT32_MAX;
+    struct Case {
+        const char* name;
+        void (*damage)(Plot&);
+    } cases[] = {
+        {"major tick -2^31", [](Plot& p) { p.majorTickSize = Low; }},
+        {"major tick 2^31-1", [](Plot& p) { p.majorTickSize = High; }},
+        {"minor ticks +-2^31", [](Plot& p) { p.minorTickSize = Low; p.curves[0].axis[AxisX].minorTicks = 3; }},
+        {"label sizes 2^31-1", [](Plot& p) { for (LabelFont& f : p.labelFont) f.size = High; }},
+        {"label sizes -2^31", [](Plot& p) { for (LabelFont& f : p.labelFont) f.size = Low; }},
+        {"text sizes", [](Plot& p) { p.texts[0].size = 32767; p.texts[1].size = -32768; }},
+        {"frame +-2^31", [](Plot& p) { p.frame = {Low, Low, High, High}; }},
+        {"text boxes +-2^31", [](Plot& p) { p.texts[0].box = {High, High, Low, Low}; p.texts[1].box = {Low, Low, TextItem::CentreMark, TextItem::CentreMark}; }},
+    };
+    for (const Case& c : cases) {
+        Plot plot = makeTestPlot({monthlyCurve("Load", 2, wave), monthlyCurve("Sold", 3, rising)});
+        plot.curves[1].ownYScale = true;
+        c.damage(plot);
+        const Plot damaged = plot;
+        measurePlot(plot);
+        const Rendered screen = render(plot);
+        render(plot, PlotOutput::Clipboard);
+        QPicture picture;
+        QPainter painter(&picture);
+        RenderOptions o;
+        o.output = PlotOutput::Paper;
+        o.scale = 6.25;
+        o.page = {5000, 100, 300};
+        renderPlot(plot, painter, o);
+        const QSize area = plotAreaSize(plot);
+        QVERIFY2(area.width() <= 2 * CoordinateLimit + 2000 && area.height() <= 2 * CoordinateLimit + 2000, c.name);
+        // The record keeps what it held.
+        QCOMPARE(plot.majorTickSize, damaged.majorTickSize);
+        QCOMPARE(plot.labelFont[LabelRoleX].size, damaged.labelFont[LabelRoleX].size);
+        QCOMPARE(plot.texts[0].size, damaged.texts[0].size);
+        if (std::string(c.name).starts_with("major")) {
+            // The mark at the tick of month 6 runs MaxTickLength pixels from the bottom edge: up
+            // into the frame, or down for a negative length.
+            const int x = ticksOf(screen.ticks, 1, AxisX)[5].pixel;
+            const int way = damaged.majorTickSize > 0 ? -1 : 1;
+            QCOMPARE(screen.image.pixel(x, 400 + way * (MaxTickLength - 1)), Black);
+            QVERIFY(screen.image.pixel(x, 400 + way * (MaxTickLength + 2)) != Black);
+        }
+    }
 }
 
 void TestPlotRender::alignedTextGrowsTheBoundingBox() {
