@@ -45,17 +45,18 @@ std::optional<std::string> plotDrawingFault(const Plot& plot, int largest) {
         if (length != boundedTickLength(length))
             return "its tick length " + std::to_string(length) + " is not within -" +
                    std::to_string(MaxTickLength) + ".." + std::to_string(MaxTickLength);
-    auto sizeFault = [](std::int32_t size) -> std::optional<std::string> {
+    auto sizeFault = [](const std::string& whose, std::int32_t size) -> std::optional<std::string> {
         if (size == boundedFontSize(size)) return std::nullopt;
-        return "font size " + std::to_string(size) + " is not within 1.." + std::to_string(MaxDrawnFontSize);
+        return "the font size " + std::to_string(size) + " of " + whose + " is not within 1.." +
+               std::to_string(MaxDrawnFontSize);
     };
     for (int role : {LabelRoleX, LabelRoleLeftY, LabelRoleRightY})
-        if (auto fault = sizeFault(plot.labelFont[static_cast<std::size_t>(role)].size))
-            return "its axis label " + *fault;
+        if (auto fault = sizeFault("its axis labels", plot.labelFont[static_cast<std::size_t>(role)].size))
+            return fault;
     for (std::size_t i = 0; i < plot.texts.size(); ++i) {
         const TextItem& t = plot.texts[i];
         const std::string which = "its text item " + std::to_string(i + 1);
-        if (auto fault = sizeFault(t.size)) return which + " has " + *fault;
+        if (auto fault = sizeFault(which, t.size)) return fault;
         const bool placed = within(t.box.left) && within(t.box.top) &&
                             (t.box.right == TextItem::CentreMark || within(t.box.right)) &&
                             (t.box.bottom == TextItem::CentreMark || within(t.box.bottom));

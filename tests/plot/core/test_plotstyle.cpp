@@ -138,9 +138,9 @@ TEST(PlotStyle, PlotsThatCannotBeDrawnAsTheyStand) {
         {"inverted frame", [](Plot& p) { p.frame = {600, 400, 100, 50}; }, "is no rectangle"},
         {"major tick -2^31", [](Plot& p) { p.majorTickSize = Low; }, "tick length -2147483648"},
         {"minor tick 2^31-1", [](Plot& p) { p.minorTickSize = High; }, "tick length 2147483647"},
-        {"label size 2^31-1", [](Plot& p) { p.labelFont[LabelRoleRightY].size = High; }, "axis label font size"},
-        {"label size 0", [](Plot& p) { p.labelFont[LabelRoleX].size = 0; }, "axis label font size 0"},
-        {"text size -32768", [](Plot& p) { p.texts[1].size = -32768; }, "text item 2 has font size -32768"},
+        {"label size 2^31-1", [](Plot& p) { p.labelFont[LabelRoleRightY].size = High; }, "font size 2147483647 of its axis labels"},
+        {"label size 0", [](Plot& p) { p.labelFont[LabelRoleX].size = 0; }, "font size 0 of its axis labels"},
+        {"text size -32768", [](Plot& p) { p.texts[1].size = -32768; }, "font size -32768 of its text item 2"},
         {"text at -2^31", [](Plot& p) { p.texts[0].box.left = Low; }, "text item 1 lies outside"},
         {"text ending past the area", [](Plot& p) { p.texts[0].box = {10, 10, 9000, 30}; }, "text item 1 lies outside"},
     };
