@@ -26,6 +26,9 @@ set(PVZ_FUZZ_MAX_LEN_fuzz_calc 8400)
 # four texts each are about 10 kB.
 set(PVZ_FUZZ_MAX_LEN_fuzz_plotsection 16384)
 set(PVZ_FUZZ_MAX_LEN_fuzz_plotrender 16384)
+# Targets whose inputs may take the longest length at once: within the CI budget libFuzzer's
+# gradual length limit would keep them near their longest seed.
+set(PVZ_FUZZ_FULL_LENGTH fuzz_plotsection fuzz_plotrender)
 # Targets that take another target's seeds.
 set(PVZ_FUZZ_SEEDS_fuzz_calc fuzz_casefile)
 set(PVZ_FUZZ_SEEDS_fuzz_plotrender fuzz_plotsection)
@@ -43,13 +46,16 @@ foreach(fuzz_src ${PVZ_FUZZ_SOURCES})
   if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/seeds/${seed_name})
     set(seeds ${CMAKE_SOURCE_DIR}/fuzz/seeds/${seed_name})
   endif()
-  set(max_len)
+  set(length_options)
   if(DEFINED PVZ_FUZZ_MAX_LEN_${fuzz_name})
-    set(max_len -max_len=${PVZ_FUZZ_MAX_LEN_${fuzz_name}})
+    set(length_options -max_len=${PVZ_FUZZ_MAX_LEN_${fuzz_name}})
+    if(fuzz_name IN_LIST PVZ_FUZZ_FULL_LENGTH)
+      list(APPEND length_options -len_control=0)
+    endif()
   endif()
   add_test(NAME ${fuzz_name}
     COMMAND ${fuzz_name} -max_total_time=${PVZ_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-            ${max_len} -print_final_stats=1 ${corpus} ${seeds})
+            ${length_options} -print_final_stats=1 ${corpus} ${seeds})
   set_tests_properties(${fuzz_name} PROPERTIES LABELS fuzz TIMEOUT 600
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QT_QPA_PLATFORM=offscreen")
 endforeach()

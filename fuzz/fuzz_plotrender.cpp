@@ -2,8 +2,8 @@
 // a window copy and paper draw it, onto a small offscreen image. Whatever the records hold
 // (frames, tick lengths, font sizes, text places, limits, formats), each drawing ends, keeps the
 // tick count of every axis within its cap and reports a bounded drawing area.
-// Seeds: those of fuzz_plotsection (two plots with six smoothed curves, a legend, a right-hand
-// scale and a logarithmic axis; the empty section).
+// Seeds: those of fuzz_plotsection (sound and damaged plots with curves, titles and legends;
+// the empty section).
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotfile.h"
 #include "plot/core/plotstyle.h"
