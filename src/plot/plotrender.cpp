@@ -447,7 +447,8 @@ void keepInView(Plot& plot) {
     if (normalisedFrame(frame) != frame) return;
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter painter(&probe);
-    const RenderOptions options;
+    RenderOptions options;
+    options.exposed = QRegion(); // the axes, labels and texts only: no curve reaches beyond the frame
     Renderer probeRun(plot, painter, options, 1, frame);
     probeRun.run();
     const auto& reach = probeRun.layoutReach();
