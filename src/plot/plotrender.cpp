@@ -2,11 +2,10 @@
 
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotcurve.h"
+#include "plot/core/plotediting.h"
 
 #include <QImage>
 #include <QPainter>
-
-#include "plot/core/plotediting.h"
 
 #include <algorithm>
 #include <array>
@@ -224,7 +223,9 @@ std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::str
     const auto exponent = splitExponentLabel(text);
     if (!exponent) {
         const int w = dc_.textWidth(text);
-        const HAlign hAlign = role == LabelRoleX ? HAlign::Centre : role == LabelRoleLeftY ? HAlign::Right : HAlign::Left;
+        const HAlign hAlign = role == LabelRoleX       ? HAlign::Centre
+                              : role == LabelRoleLeftY ? HAlign::Right
+                                                       : HAlign::Left;
         const PlotRect box = alignedTextBox(x, y, w, dc_.textHeight(text), hAlign, vAlign);
         if (!labelKeepsClear(lastLabel_, box, gap)) return {};
         dc_.setTextAlignment(hAlign, vAlign);
@@ -255,7 +256,8 @@ std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::str
     const int exponentX = x + mantissaWidth + (exponent->timesSign ? smallTimesWidth : 0) + tenWidth;
     const int raisedY = roundToInt(dc_.scale()) + y - (3 * tenHeight) / 8;
     PlotRect box = alignedTextBox(x, y, total, tenHeight, HAlign::Left, vAlign);
-    const PlotRect raised = alignedTextBox(exponentX, raisedY, smallExponentWidth, smallHeight, HAlign::Left, vAlign);
+    const PlotRect raised =
+        alignedTextBox(exponentX, raisedY, smallExponentWidth, smallHeight, HAlign::Left, vAlign);
     box.include({raised.left, raised.top});
     box.include({raised.right, raised.bottom});
     if (!labelKeepsClear(lastLabel_, box, gap)) return {};

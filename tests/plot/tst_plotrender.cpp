@@ -260,26 +260,36 @@ void TestPlotRender::labelsKeepClearOfEachOtherAndTheTitles() {
         curve.axis[AxisY].labelFormat = c.yFormat;
         curve.axis[AxisY].maximum = c.yMax;
         curve.axis[AxisY].majorIntervals = static_cast<std::int16_t>(c.yIntervals);
-        curve.axis[AxisX] = {false, false, c.xMin, c.xMax, static_cast<std::int16_t>(c.xIntervals), 0,
-                             c.xFormat, 0, PStr<80>::fromUtf8("Month")};
+        curve.axis[AxisX] = {false,
+                             false,
+                             c.xMin,
+                             c.xMax,
+                             static_cast<std::int16_t>(c.xIntervals),
+                             0,
+                             c.xFormat,
+                             0,
+                             PStr<80>::fromUtf8("Month")};
         Plot plot = makeTestPlot({curve});
         for (LabelFont& f : plot.labelFont) f.size = c.fontSize;
         measurePlot(plot);
         const Rendered screen = render(plot);
-        QVERIFY2(touchingLabels(screen.ticks).isEmpty(), qPrintable(QString(c.name) + ": " + touchingLabels(screen.ticks)));
+        QVERIFY2(touchingLabels(screen.ticks).isEmpty(),
+                 qPrintable(QString(c.name) + ": " + touchingLabels(screen.ticks)));
         QVERIFY2(drawnLabels(ticksOf(screen.ticks, 1, AxisY)) >= 2, c.name);
         QVERIFY2(drawnLabels(ticksOf(screen.ticks, 1, AxisX)) >= 2, c.name);
         // The titles keep clear of the labels of their axis.
         for (const TickReport& t : screen.ticks) {
             if (t.label.empty()) continue;
             const TextItem& title = plot.texts[t.axis == AxisX ? 0 : 1];
-            QVERIFY2(!touch(title.box, t.labelBox), qPrintable(QString(c.name) + ": " + QString::fromStdString(t.label)));
+            QVERIFY2(!touch(title.box, t.labelBox),
+                     qPrintable(QString(c.name) + ": " + QString::fromStdString(t.label)));
         }
         // Everything drawn lies in the view.
         QVERIFY2(plot.drawn.extent.left >= 0 && plot.drawn.extent.top >= 0, c.name);
         // The copy and paper keep the labels apart too.
         const Rendered copy = render(plot, PlotOutput::Clipboard);
-        QVERIFY2(touchingLabels(copy.ticks).isEmpty(), qPrintable(QString(c.name) + ": " + touchingLabels(copy.ticks)));
+        QVERIFY2(touchingLabels(copy.ticks).isEmpty(),
+                 qPrintable(QString(c.name) + ": " + touchingLabels(copy.ticks)));
         QPicture picture;
         QPainter painter(&picture);
         RenderOptions o;
@@ -473,12 +483,33 @@ void TestPlotRender::damagedLengthsAndSizesDrawBounded() {
     } cases[] = {
         {"major tick -2^31", [](Plot& p) { p.majorTickSize = Low; }},
         {"major tick 2^31-1", [](Plot& p) { p.majorTickSize = High; }},
-        {"minor ticks +-2^31", [](Plot& p) { p.minorTickSize = Low; p.curves[0].axis[AxisX].minorTicks = 3; }},
-        {"label sizes 2^31-1", [](Plot& p) { for (LabelFont& f : p.labelFont) f.size = High; }},
-        {"label sizes -2^31", [](Plot& p) { for (LabelFont& f : p.labelFont) f.size = Low; }},
-        {"text sizes", [](Plot& p) { p.texts[0].size = 32767; p.texts[1].size = -32768; }},
-        {"frame +-2^31", [](Plot& p) { p.frame = {Low, Low, High, High}; }},
-        {"text boxes +-2^31", [](Plot& p) { p.texts[0].box = {High, High, Low, Low}; p.texts[1].box = {Low, Low, TextItem::CentreMark, TextItem::CentreMark}; }},
+        {"minor ticks +-2^31",
+         [](Plot& p) {
+             p.minorTickSize = Low;
+             p.curves[0].axis[AxisX].minorTicks = 3;
+         }},
+        {"label sizes 2^31-1",
+         [](Plot& p) {
+             for (LabelFont& f : p.labelFont) f.size = High;
+         }},
+        {"label sizes -2^31",
+         [](Plot& p) {
+             for (LabelFont& f : p.labelFont) f.size = Low;
+         }},
+        {"text sizes",
+         [](Plot& p) {
+             p.texts[0].size = 32767;
+             p.texts[1].size = -32768;
+         }},
+        {"frame +-2^31",
+         [](Plot& p) {
+             p.frame = {Low, Low, High, High};
+         }},
+        {"text boxes +-2^31",
+         [](Plot& p) {
+             p.texts[0].box = {High, High, Low, Low};
+             p.texts[1].box = {Low, Low, TextItem::CentreMark, TextItem::CentreMark};
+         }},
     };
     for (const Case& c : cases) {
         Plot plot = makeTestPlot({monthlyCurve("Load", 2, wave), monthlyCurve("Sold", 3, rising)});
@@ -496,7 +527,8 @@ void TestPlotRender::damagedLengthsAndSizesDrawBounded() {
         o.page = {5000, 100, 300};
         renderPlot(plot, painter, o);
         const QSize area = plotAreaSize(plot);
-        QVERIFY2(area.width() <= 2 * CoordinateLimit + 2000 && area.height() <= 2 * CoordinateLimit + 2000, c.name);
+        QVERIFY2(area.width() <= 2 * CoordinateLimit + 2000 && area.height() <= 2 * CoordinateLimit + 2000,
+                 c.name);
         // The record keeps what it held.
         QCOMPARE(plot.majorTickSize, damaged.majorTickSize);
         QCOMPARE(plot.labelFont[LabelRoleX].size, damaged.labelFont[LabelRoleX].size);

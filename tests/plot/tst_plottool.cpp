@@ -133,14 +133,11 @@ void TestPlotTool::refusesWhatItCannotRead() {
     QVERIFY(!QFile::exists(dir.filePath("out/plot-1.png")));
 }
 
-
 // Lengths, sizes and places of +-2^31: each damaged plot is refused with its own line, the
 // sound ones between them are drawn as ever.
 void TestPlotTool::refusesDamagedPlotsAndDrawsTheOthers() {
     constexpr std::int32_t Low = INT32_MIN, High = INT32_MAX;
-    auto sound = [] {
-        return *makePlot({curve("Load", 0, 4000, false)}, MonthlyPlot, "Sound", {});
-    };
+    auto sound = [] { return *makePlot({curve("Load", 0, 4000, false)}, MonthlyPlot, "Sound", {}); };
     std::vector<Plot> plots;
     for (int i = 0; i < 5; ++i) plots.push_back(sound());
     plots[0].majorTickSize = Low;

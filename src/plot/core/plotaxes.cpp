@@ -186,8 +186,10 @@ bool labelKeepsClear(const std::optional<PlotRect>& lastDrawn, const PlotRect& l
     if (!lastDrawn) return true;
     const PlotRect& p = *lastDrawn;
     const std::int64_t g = gap;
-    return static_cast<std::int64_t>(label.left) >= p.right + g || static_cast<std::int64_t>(p.left) >= label.right + g ||
-           static_cast<std::int64_t>(label.top) >= p.bottom + g || static_cast<std::int64_t>(p.top) >= label.bottom + g;
+    return static_cast<std::int64_t>(label.left) >= p.right + g ||
+           static_cast<std::int64_t>(p.left) >= label.right + g ||
+           static_cast<std::int64_t>(label.top) >= p.bottom + g ||
+           static_cast<std::int64_t>(p.top) >= label.bottom + g;
 }
 
 int labelGap(double scale) {

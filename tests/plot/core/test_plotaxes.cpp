@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace pvz;
@@ -193,14 +193,13 @@ TEST(TickLabels, ZeroShowsWithoutSignOrExponent) {
         NumberFormat format;
         const char* label;
     } cases[] = {
-        {0, {FloatDecimal, 0}, "0"},      // not "0E+00", drawn as 0 x 10^0
-        {0, {FloatDecimal, 2}, "0.00"},   //
-        {-0.0, {FloatDecimal, 1}, "0.0"}, //
+        {0, {FloatDecimal, 0}, "0"},        // not "0E+00", drawn as 0 x 10^0
+        {0, {FloatDecimal, 2}, "0.00"},     //
+        {-0.0, {FloatDecimal, 1}, "0.0"},   //
         {-0.04, {FixedDecimal, 1}, "0.0"},  // rounds to zero in the format
         {-1e-20, {FixedDecimal, 0}, "0"},   //
         {-0.06, {FixedDecimal, 1}, "-0.1"}, // a value that shows as one keeps its sign
-        {2e-7, {FloatDecimal, 1}, "2.0E-07"},
-        {-0.0, {FixedDecimal, 2}, "0.00"},
+        {2e-7, {FloatDecimal, 1}, "2.0E-07"}, {-0.0, {FixedDecimal, 2}, "0.00"},
         {10, {FixedDecimal, 0}, "10"},
     };
     for (const Case& c : cases) {
@@ -248,7 +247,6 @@ TEST(TickLabels, MinorTicksAndSpacingRules) {
     EXPECT_EQ(minorTickCount(400, 330, 32767), 70);
     EXPECT_EQ(minorTickCount(100, 100, 4), 0);
     EXPECT_EQ(minorTickCount(100, 142, -3), 0);
-
 }
 
 TEST(TickLabels, LabelsKeepAGapFromTheLastDrawnOne) {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <limits>
+#include <string>
 
 using namespace pvz;
 using namespace pvz::plot;
@@ -131,18 +131,40 @@ TEST(PlotStyle, PlotsThatCannotBeDrawnAsTheyStand) {
         const char* fault; // part of the message; nullptr: drawable
     } cases[] = {
         {"sound", [](Plot&) {}, nullptr},
-        {"frame at the edge of the area", [](Plot& p) { p.frame = {0, 0, 8000, 8000}; }, nullptr},
-        {"centred text", [](Plot& p) { p.texts[0].box = {200, 150, TextItem::CentreMark, TextItem::CentreMark}; }, nullptr},
-        {"frame +-2^31", [](Plot& p) { p.frame = {Low, Low, High, High}; }, "its frame"},
+        {"frame at the edge of the area",
+         [](Plot& p) {
+             p.frame = {0, 0, 8000, 8000};
+         },
+         nullptr},
+        {"centred text",
+         [](Plot& p) {
+             p.texts[0].box = {200, 150, TextItem::CentreMark, TextItem::CentreMark};
+         },
+         nullptr},
+        {"frame +-2^31",
+         [](Plot& p) {
+             p.frame = {Low, Low, High, High};
+         },
+         "its frame"},
         {"frame past the area", [](Plot& p) { p.frame.right = 8001; }, "its frame"},
-        {"inverted frame", [](Plot& p) { p.frame = {600, 400, 100, 50}; }, "is no rectangle"},
+        {"inverted frame",
+         [](Plot& p) {
+             p.frame = {600, 400, 100, 50};
+         },
+         "is no rectangle"},
         {"major tick -2^31", [](Plot& p) { p.majorTickSize = Low; }, "tick length -2147483648"},
         {"minor tick 2^31-1", [](Plot& p) { p.minorTickSize = High; }, "tick length 2147483647"},
-        {"label size 2^31-1", [](Plot& p) { p.labelFont[LabelRoleRightY].size = High; }, "font size 2147483647 of its axis labels"},
+        {"label size 2^31-1", [](Plot& p) { p.labelFont[LabelRoleRightY].size = High; },
+         "font size 2147483647 of its axis labels"},
         {"label size 0", [](Plot& p) { p.labelFont[LabelRoleX].size = 0; }, "font size 0 of its axis labels"},
-        {"text size -32768", [](Plot& p) { p.texts[1].size = -32768; }, "font size -32768 of its text item 2"},
+        {"text size -32768", [](Plot& p) { p.texts[1].size = -32768; },
+         "font size -32768 of its text item 2"},
         {"text at -2^31", [](Plot& p) { p.texts[0].box.left = Low; }, "text item 1 lies outside"},
-        {"text ending past the area", [](Plot& p) { p.texts[0].box = {10, 10, 9000, 30}; }, "text item 1 lies outside"},
+        {"text ending past the area",
+         [](Plot& p) {
+             p.texts[0].box = {10, 10, 9000, 30};
+         },
+         "text item 1 lies outside"},
     };
     for (const Case& c : cases) {
         Plot p;
