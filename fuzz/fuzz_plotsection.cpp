@@ -3,7 +3,9 @@
 // computes from them (ticks of every axis, curve paths with and without smoothing, symbol
 // positions) ends.
 // Seeds: fuzz/seeds/fuzz_plotsection/: a section of two plots (six smoothed curves with a
-// legend and a right-hand scale; a logarithmic axis) and the empty section.
+// legend and a right-hand scale; a logarithmic axis), five plots of two curves with titles and
+// legends, the same five with tick lengths, a frame, label and text sizes and text places of
+// +-2^31, and the empty section.
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotcurve.h"
 #include "plot/core/plotfile.h"

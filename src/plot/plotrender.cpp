@@ -2,12 +2,15 @@
 
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotcurve.h"
+#include "plot/core/plotediting.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace pvz::plot {
 
@@ -21,12 +24,6 @@ int pageCoordinate(int v, int edge, double scale) {
     return roundCoordinate(std::trunc((static_cast<double>(v) - edge) * scale));
 }
 
-// The point recorded after the last drawn tick label; labels closer to it are skipped.
-struct LabelRecord {
-    int x = -1000;
-    int y = -100;
-};
-
 class Renderer {
 public:
     Renderer(Plot& plot, QPainter& painter, const RenderOptions& options, double scale, const PlotRect& frame)
@@ -34,6 +31,8 @@ public:
           dc_(painter, options.output, scale, &plot.drawn.extent) {}
 
     void run();
+    // How far the tick labels and the titles kept clear of them reach, when anything was drawn.
+    const std::optional<PlotRect>& layoutReach() const { return reach_; }
 
 private:
     void drawCurve(Curve& curve, int ordinal);
@@ -50,12 +49,15 @@ private:
     void drawFrame();
     void drawTextItems();
     void drawTextItem(TextItem& item);
+    void keepTitleClearOfLabels(const TextItem& item, PlotRect& box);
+    void labelDrawn(LabelRole role, const PlotRect& box, int width);
+    void widenReach(const PlotRect& box);
     void report(int ordinal, Axis axis, const Tick& t, const std::string& drawnLabel);
 
     FontLook labelFont(LabelRole role, int size) const {
         const LabelFont& f = plot_.labelFont[role];
-        return plotFont(f.font, size, f.style, f.colour, TextOrientation::Horizontal, dc_.scale(),
-                        dc_.onPaper());
+        return plotFont(f.font, boundedFontSize(size), f.style, f.colour, TextOrientation::Horizontal,
+                        dc_.scale(), dc_.onPaper());
     }
     FontLook labelFont(LabelRole role) const { return labelFont(role, plot_.labelFont[role].size); }
     int scaled(double screenPixels) const { return roundToInt(screenPixels * dc_.scale()); }
@@ -69,7 +71,9 @@ private:
     const RenderOptions& options_;
     PlotRect frame_; // in the coordinates of the output
     DrawContext dc_;
-    LabelRecord record_;
+    std::optional<PlotRect> lastLabel_;             // the last tick label drawn on the axis in progress
+    std::array<std::optional<PlotRect>, 4> labels_; // all tick labels drawn, by role
+    std::optional<PlotRect> reach_;
 };
 
 void Renderer::run() {
@@ -81,6 +85,8 @@ void Renderer::run() {
     dc_.fillRect(frame_, White);
     d.curveOrdinal = 0;
     d.rightScaleDrawn = false;
+    labels_ = {};
+    reach_.reset();
     int ordinal = 0;
     for (std::size_t i = 0; i < plot_.curves.size(); ++i) {
         Curve& c = plot_.curves[i];
@@ -92,7 +98,9 @@ void Renderer::run() {
 }
 
 void Renderer::report(int ordinal, Axis axis, const Tick& t, const std::string& drawnLabel) {
-    if (options_.onTick) options_.onTick({ordinal, axis, t.value, t.pixel, drawnLabel});
+    if (!options_.onTick) return;
+    const PlotRect box = drawnLabel.empty() || !lastLabel_ ? PlotRect{} : *lastLabel_;
+    options_.onTick({ordinal, axis, t.value, t.pixel, drawnLabel, box});
 }
 
 void Renderer::drawCurve(Curve& curve, int ordinal) {
@@ -100,11 +108,10 @@ void Renderer::drawCurve(Curve& curve, int ordinal) {
     d.curveLine = curve.line;
     d.curveSymbol = curve.symbol;
     d.curveColour = curve.colour;
-    const int majorLength = scaled(plot_.majorTickSize);
+    const int majorLength = scaled(boundedTickLength(plot_.majorTickSize));
     const bool smooth = drawnSmooth(curve);
     d.curveSmoothed = smooth;
     dc_.setCurrentColour(0);
-    record_ = {};
     const AxisScale xs = AxisScale::x(curve.axis[AxisX], frame_);
     const AxisScale ys = AxisScale::y(curve.axis[AxisY], frame_);
     if (curve.number == 1) drawXAxis(xs, majorLength);
@@ -137,7 +144,7 @@ void Renderer::eachTick(const AxisScale& scale, Axis which, int ordinal, int sta
 void Renderer::drawXAxis(const AxisScale& scale, int majorLength) {
     dc_.setFont(labelFont(LabelRoleX));
     const int labelOffset = roundToInt(1.5 * dc_.textHeight("TEST"));
-    record_.x = -1000;
+    lastLabel_.reset();
     auto label = [&](const Tick& t) {
         return drawTickLabel(LabelRoleX, t.pixel, frame_.bottom + labelOffset, t.label);
     };
@@ -159,7 +166,7 @@ void Renderer::drawXAxis(const AxisScale& scale, int majorLength) {
 void Renderer::drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale, int majorLength) {
     const bool first = curve.number <= 1;
     const bool gridLines = scale.axis().gridLines;
-    record_.y = -100;
+    lastLabel_.reset();
     // The first curve labels the left edge, a second one with its own scale the right edge.
     auto label = [&](const Tick& t) -> std::string {
         if (ordinal != 1 && !(ordinal == 2 && curve.ownYScale)) return {};
@@ -167,8 +174,6 @@ void Renderer::drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale
         const LabelRole role = right ? LabelRoleRightY : LabelRoleLeftY;
         dc_.setFont(labelFont(role));
         const int x = right ? frame_.right + scaled(3) : frame_.left - scaled(3);
-        if (!yLabelFits(t.pixel, record_.y, right, dc_.scale(), dc_.toClipboard())) return {};
-        record_ = {x, t.pixel};
         return drawTickLabel(role, x, roundToInt(t.pixel - dc_.scale()), t.label);
     };
     auto marks = [&](const Tick& t) {
@@ -190,7 +195,7 @@ void Renderer::drawMinorTicks(const CurveAxis& axis, Axis which, int ordinal, in
     dc_.setPen(1, plot_.borderColour);
     const int count = minorTickCount(from, to, axis.minorTicks);
     if (axis.logarithmic || count <= 0) return;
-    const int length = scaled(plot_.minorTickSize);
+    const int length = scaled(boundedTickLength(plot_.minorTickSize));
     for (int i = 1; i <= count; ++i) {
         const int p = minorTickPixel(from, to, i, count);
         if (which == AxisX) {
@@ -211,29 +216,27 @@ void Renderer::drawMinorTicks(const CurveAxis& axis, Axis which, int ordinal, in
     }
 }
 
+// A tick label is drawn only where its box keeps clear of the last label drawn on its axis.
 std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::string& text) {
+    const int gap = labelGap(dc_.scale());
+    const VAlign vAlign = role == LabelRoleX ? VAlign::Bottom : VAlign::Centre;
     const auto exponent = splitExponentLabel(text);
     if (!exponent) {
         const int w = dc_.textWidth(text);
-        bool skip = false;
-        if (role == LabelRoleX) {
-            dc_.setTextAlignment(HAlign::Centre, VAlign::Bottom);
-            skip = !xPlainLabelFits(record_.x, x);
-        } else if (role == LabelRoleLeftY) {
-            dc_.setTextAlignment(HAlign::Right, VAlign::Centre);
-            plot_.drawn.widestLeftLabel = std::max(plot_.drawn.widestLeftLabel, w);
-        } else {
-            dc_.setTextAlignment(HAlign::Left, VAlign::Centre);
-        }
-        if (skip) return {};
+        const HAlign hAlign = role == LabelRoleX       ? HAlign::Centre
+                              : role == LabelRoleLeftY ? HAlign::Right
+                                                       : HAlign::Left;
+        const PlotRect box = alignedTextBox(x, y, w, dc_.textHeight(text), hAlign, vAlign);
+        if (!labelKeepsClear(lastLabel_, box, gap)) return {};
+        dc_.setTextAlignment(hAlign, vAlign);
         dc_.textOut(x, y, text);
-        record_ = {x + w, y};
+        labelDrawn(role, box, w);
         return text;
     }
 
     // Mantissa, a small multiplication sign, "10" and the exponent raised in a smaller font.
     const FontLook axisFont = labelFont(role);
-    const int size = std::clamp(plot_.labelFont[role].size, 0, 10000);
+    const int size = boundedFontSize(plot_.labelFont[role].size);
     const int smallSize = size * 2 / 3 >= 16 ? size * 2 / 3 : size - 2;
     const FontLook smallFont = labelFont(role, smallSize);
     const int tenHeight = dc_.textHeight("10");
@@ -242,36 +245,55 @@ std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::str
     const int exponentWidth = dc_.textWidth(exponent->exponent);
     const int timesWidth = exponent->timesSign ? dc_.textWidth("x") : 0;
     const int total = mantissaWidth + tenWidth + exponentWidth + timesWidth;
-    bool skip = false;
-    if (role == LabelRoleX) {
-        dc_.setTextAlignment(HAlign::Left, VAlign::Bottom);
-        x -= total / 2;
-        skip = !xExponentLabelFits(record_.x, x, total);
-    } else {
-        dc_.setTextAlignment(HAlign::Left, VAlign::Centre);
-        if (role == LabelRoleLeftY) x -= total;
-    }
-    if (skip) return {};
+    dc_.setFont(smallFont);
+    const int smallHeight = dc_.textHeight("10");
+    const int smallTimesWidth = dc_.textWidth("x");
+    const int smallExponentWidth = dc_.textWidth(exponent->exponent);
+    dc_.setFont(axisFont);
+    if (role == LabelRoleX) x -= total / 2;
+    if (role == LabelRoleLeftY) x -= total;
+    // The box of the whole label: its line and the raised exponent.
+    const int exponentX = x + mantissaWidth + (exponent->timesSign ? smallTimesWidth : 0) + tenWidth;
+    const int raisedY = roundToInt(dc_.scale()) + y - (3 * tenHeight) / 8;
+    PlotRect box = alignedTextBox(x, y, total, tenHeight, HAlign::Left, vAlign);
+    const PlotRect raised =
+        alignedTextBox(exponentX, raisedY, smallExponentWidth, smallHeight, HAlign::Left, vAlign);
+    box.include({raised.left, raised.top});
+    box.include({raised.right, raised.bottom});
+    if (!labelKeepsClear(lastLabel_, box, gap)) return {};
+    dc_.setTextAlignment(HAlign::Left, vAlign);
     if (!exponent->mantissa.empty()) {
         dc_.textOut(x, y, exponent->mantissa);
         x += mantissaWidth;
     }
     if (exponent->timesSign) {
         dc_.setFont(smallFont);
-        const int drop = dc_.textHeight("10") / 10;
-        dc_.textOut(x, y - drop, "x");
-        x += dc_.textWidth("x");
+        dc_.textOut(x, y - smallHeight / 10, "x");
+        x += smallTimesWidth;
         dc_.setFont(axisFont);
     }
     dc_.textOut(x, y, "10");
-    x += tenWidth;
     dc_.setFont(smallFont);
-    y = roundToInt(dc_.scale()) + y - (3 * tenHeight) / 8;
-    dc_.textOut(x, y, exponent->exponent);
-    if (role == LabelRoleLeftY) plot_.drawn.widestLeftLabel = std::max(plot_.drawn.widestLeftLabel, total);
+    dc_.textOut(exponentX, raisedY, exponent->exponent);
     dc_.setFont(axisFont);
-    record_ = {x, y};
+    labelDrawn(role, box, total);
     return exponent->text();
+}
+
+void Renderer::labelDrawn(LabelRole role, const PlotRect& box, int width) {
+    lastLabel_ = box;
+    std::optional<PlotRect>& all = labels_[role];
+    if (!all) all = box;
+    all->include({box.left, box.top});
+    all->include({box.right, box.bottom});
+    widenReach(box);
+    if (role == LabelRoleLeftY) plot_.drawn.widestLeftLabel = std::max(plot_.drawn.widestLeftLabel, width);
+}
+
+void Renderer::widenReach(const PlotRect& box) {
+    if (!reach_) reach_ = box;
+    reach_->include({box.left, box.top});
+    reach_->include({box.right, box.bottom});
 }
 
 void Renderer::drawCurveLine(const Curve& curve, const AxisScale& xs, const AxisScale& ys, bool smooth) {
@@ -326,8 +348,8 @@ void Renderer::drawTextItems() {
 }
 
 void Renderer::drawTextItem(TextItem& item) {
-    dc_.setFont(plotFont(item.font, item.size, item.style, item.colour, item.orientation, dc_.scale(),
-                         dc_.onPaper()));
+    dc_.setFont(plotFont(item.font, boundedFontSize(item.size), item.style, item.colour, item.orientation,
+                         dc_.scale(), dc_.onPaper()));
     dc_.setTextAlignment(HAlign::Left, VAlign::Top);
     const std::string text = item.text.bytes();
     int w = dc_.textWidth(text);
@@ -340,6 +362,7 @@ void Renderer::drawTextItem(TextItem& item) {
     if (box.bottom == TextItem::CentreMark) box.top = box.top - h / 2 - 1;
     box.bottom = box.top + h + 2;
     box.right = box.left + w + 2;
+    keepTitleClearOfLabels(item, box);
     if (vertical) {
         dc_.textOut(box.left, box.bottom, text);
     } else {
@@ -360,6 +383,33 @@ void Renderer::drawTextItem(TextItem& item) {
     }
     dc_.growExtent(box.left, box.top);
     dc_.growExtent(box.right, box.bottom);
+}
+
+// An axis title is a text beside the frame, centred along one side of it: left or right of the
+// frame for a Y title, below it for the X title. Where such a text runs into the tick labels of
+// its side, it moves away from the frame until it keeps clear of them. Legends and texts placed
+// anywhere else stay where they are.
+void Renderer::keepTitleClearOfLabels(const TextItem& item, PlotRect& box) {
+    if (item.legendOf > 0) return;
+    const int gap = labelGap(dc_.scale());
+    const std::int64_t cx = (static_cast<std::int64_t>(box.left) + box.right) / 2;
+    const std::int64_t cy = (static_cast<std::int64_t>(box.top) + box.bottom) / 2;
+    const bool alongY = cy >= frame_.top && cy <= frame_.bottom;
+    const bool alongX = cx >= frame_.left && cx <= frame_.right;
+    auto runsInto = [&](LabelRole role) {
+        return labels_[role] && !labelKeepsClear(labels_[role], box, gap);
+    };
+    int dx = 0, dy = 0;
+    if (alongY && cx < frame_.left && runsInto(LabelRoleLeftY))
+        dx = labels_[LabelRoleLeftY]->left - gap - box.right;
+    else if (alongY && cx > frame_.right && runsInto(LabelRoleRightY))
+        dx = labels_[LabelRoleRightY]->right + gap - box.left;
+    else if (alongX && cy > frame_.bottom && runsInto(LabelRoleX))
+        dy = labels_[LabelRoleX]->bottom + gap - box.top;
+    else
+        return;
+    box = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+    widenReach(box);
 }
 
 // The frame on the page: the plot scaled from its screen bounding box and centred in the
@@ -391,7 +441,29 @@ PlotRect placeOnPage(Plot& plot, const PagePlacement& page, double& scale) {
 
 } // namespace
 
+// Moves the plot right and down as far as its tick labels and the titles kept clear of them
+// reach beyond the left or top edge of the view, so that the whole drawing shows. Only a frame
+// inside the coordinate range moves, and never beyond it.
+void keepInView(Plot& plot) {
+    const PlotRect frame = plot.frame;
+    if (normalisedFrame(frame) != frame) return;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    RenderOptions options;
+    options.exposed = QRegion(); // the axes, labels and texts only: no curve reaches beyond the frame
+    Renderer probeRun(plot, painter, options, 1, frame);
+    probeRun.run();
+    const auto& reach = probeRun.layoutReach();
+    if (!reach) return;
+    const int dx = std::clamp(-reach->left, 0, CoordinateLimit - frame.right);
+    const int dy = std::clamp(-reach->top, 0, CoordinateLimit - frame.bottom);
+    if (dx == 0 && dy == 0) return;
+    plot.frame = {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
+    for (TextItem& t : plot.texts) moveTextBox(t, dx, dy);
+}
+
 double renderPlot(Plot& plot, QPainter& painter, const RenderOptions& options) {
+    if (options.output == PlotOutput::Screen) keepInView(plot);
     double scale = 1;
     PlotRect frame = limitCoordinates(plot.frame);
     if (options.output == PlotOutput::Paper) {

@@ -2,9 +2,13 @@
 // The drawing of a whole plot onto any QPainter: the frame is cleared, every curve draws its
 // axes (the first curve the X axis and the left Y axis, a second curve with its own scale the
 // right one), its line, its symbols and the frame again; then the text items follow (titles,
-// legends with a sample of their curve, free texts). On the screen the pass records the
-// bounding box of everything drawn (Plot::drawn.extent); on paper it scales the plot and
-// centres it on the page, leaving the screen layout as it was.
+// legends with a sample of their curve, free texts). Tick labels are drawn only where they keep
+// clear of the last label drawn on their axis, and an axis title beside the frame moves away
+// from the frame until it keeps clear of that side's labels. On the screen the pass first moves
+// the plot right and down as far as its labels and titles would reach past the left or top
+// edge, and records the bounding box of everything drawn (Plot::drawn.extent); on paper it
+// scales the plot and centres it on the page, leaving the screen layout as it was. Tick lengths
+// and font sizes are drawn bounded (plotstyle.h), whatever the plot holds.
 //
 // Use:
 // - a window paints with PlotOutput::Screen (the paint event's region as `exposed`) and takes
@@ -44,6 +48,7 @@ struct TickReport {
     // The label as drawn: the formatted value, or "1.5 x 10^3", "10^-5", "-10^12" for an
     // exponent label; empty when no label was drawn.
     std::string label;
+    PlotRect labelBox; // the box the drawn label fills, in the coordinates of the output
 };
 
 struct RenderOptions {

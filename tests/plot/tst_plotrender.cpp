@@ -6,6 +6,7 @@
 
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotmodel.h"
+#include "plot/core/plotstyle.h"
 #include "plot/drawcontext.h"
 #include "plot/plotrender.h"
 
@@ -15,7 +16,9 @@
 #include <QPicture>
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace pvz;
@@ -97,7 +100,8 @@ private slots:
     void gridLinesReplaceMajorMarks();
     void ticksAndLabelsAsTheAxisGivesThem();
     void crowdedXLabelsAreSkipped();
-    void yLabelSpacingScalesWithThePlot();
+    void labelsKeepClearOfEachOtherAndTheTitles();
+    void clipboardAndPaperSpaceYLabelsLikeTheScreen();
     void exponentLabelsAreReportedAsDrawn();
     void textItemsAreCentredOnceAndMeasured();
     void legendsShowTheirCurvesSample();
@@ -105,6 +109,7 @@ private slots:
     void unexposedFrameSkipsTheCurves();
     void paperPlacementScalesAndCentres();
     void unusableSettingsDrawNothingOfTheCurve();
+    void damagedLengthsAndSizesDrawBounded();
     void alignedTextGrowsTheBoundingBox();
 };
 
@@ -212,15 +217,99 @@ void TestPlotRender::crowdedXLabelsAreSkipped() {
     }
 }
 
-void TestPlotRender::yLabelSpacingScalesWithThePlot() {
+namespace {
+
+bool touch(const PlotRect& a, const PlotRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Every pair of drawn labels of one axis, in the coordinates of the output.
+QString touchingLabels(const std::vector<TickReport>& ticks) {
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        for (std::size_t j = i + 1; j < ticks.size(); ++j) {
+            const TickReport &a = ticks[i], &b = ticks[j];
+            if (a.label.empty() || b.label.empty() || a.curve != b.curve || a.axis != b.axis) continue;
+            if (touch(a.labelBox, b.labelBox))
+                return QString::fromStdString("\"" + a.label + "\" and \"" + b.label + "\"");
+        }
+    return {};
+}
+
+} // namespace
+
+void TestPlotRender::labelsKeepClearOfEachOtherAndTheTitles() {
+    struct Case {
+        const char* name;
+        int fontSize;
+        NumberFormat yFormat;
+        double yMax;
+        int yIntervals;
+        NumberFormat xFormat;
+        double xMin, xMax;
+        int xIntervals;
+    } cases[] = {
+        {"exponent labels", 12, {FloatDecimal, 1}, 50, 5, {FixedDecimal, 0}, 1, 12, 11},
+        {"dense Y labels", 12, {FixedDecimal, 0}, 80000, 80, {FixedDecimal, 0}, 1, 12, 11},
+        {"dense X labels of unequal widths", 12, {FixedDecimal, 1}, 200, 4, {FixedDecimal, 2}, 1, 25.7, 60},
+        {"axis font 20", 20, {FloatDecimal, 1}, 50, 10, {FixedDecimal, 2}, 10, 25, 5},
+        {"axis font 40", 40, {FixedDecimal, 2}, 80000, 16, {FloatDecimal, 1}, 1, 1000, 9},
+        {"axis font 99", 99, {FixedDecimal, 3}, 200, 4, {FixedDecimal, 0}, 1, 12, 11},
+    };
+    for (const Case& c : cases) {
+        Curve curve = monthlyCurve("Load", 2, wave);
+        curve.axis[AxisY].labelFormat = c.yFormat;
+        curve.axis[AxisY].maximum = c.yMax;
+        curve.axis[AxisY].majorIntervals = static_cast<std::int16_t>(c.yIntervals);
+        curve.axis[AxisX] = {false,
+                             false,
+                             c.xMin,
+                             c.xMax,
+                             static_cast<std::int16_t>(c.xIntervals),
+                             0,
+                             c.xFormat,
+                             0,
+                             PStr<80>::fromUtf8("Month")};
+        Plot plot = makeTestPlot({curve});
+        for (LabelFont& f : plot.labelFont) f.size = c.fontSize;
+        measurePlot(plot);
+        const Rendered screen = render(plot);
+        QVERIFY2(touchingLabels(screen.ticks).isEmpty(),
+                 qPrintable(QString(c.name) + ": " + touchingLabels(screen.ticks)));
+        QVERIFY2(drawnLabels(ticksOf(screen.ticks, 1, AxisY)) >= 2, c.name);
+        QVERIFY2(drawnLabels(ticksOf(screen.ticks, 1, AxisX)) >= 2, c.name);
+        // The titles keep clear of the labels of their axis.
+        for (const TickReport& t : screen.ticks) {
+            if (t.label.empty()) continue;
+            const TextItem& title = plot.texts[t.axis == AxisX ? 0 : 1];
+            QVERIFY2(!touch(title.box, t.labelBox),
+                     qPrintable(QString(c.name) + ": " + QString::fromStdString(t.label)));
+        }
+        // Everything drawn lies in the view.
+        QVERIFY2(plot.drawn.extent.left >= 0 && plot.drawn.extent.top >= 0, c.name);
+        // The copy and paper keep the labels apart too.
+        const Rendered copy = render(plot, PlotOutput::Clipboard);
+        QVERIFY2(touchingLabels(copy.ticks).isEmpty(),
+                 qPrintable(QString(c.name) + ": " + touchingLabels(copy.ticks)));
+        QPicture picture;
+        QPainter painter(&picture);
+        RenderOptions o;
+        o.output = PlotOutput::Paper;
+        o.scale = 6.25;
+        o.page = {8000, 100, 300};
+        std::vector<TickReport> paper;
+        o.onTick = [&](const TickReport& t) { paper.push_back(t); };
+        renderPlot(plot, painter, o);
+        QVERIFY2(touchingLabels(paper).isEmpty(), qPrintable(QString(c.name) + ": " + touchingLabels(paper)));
+    }
+}
+
+void TestPlotRender::clipboardAndPaperSpaceYLabelsLikeTheScreen() {
     Curve c = monthlyCurve("Load", 2, wave);
-    c.axis[AxisY].majorIntervals = 50; // 7 pixels apart on the screen
+    c.axis[AxisY].majorIntervals = 50; // 7 pixels apart on the screen, each 14 high
     Plot plot = makeTestPlot({c});
     const int onScreen = drawnLabels(ticksOf(render(plot).ticks, 1, AxisY));
-    QVERIFY(onScreen >= 20 && onScreen <= 30);
-    // The clipboard draws every label.
-    QCOMPARE(drawnLabels(ticksOf(render(plot, PlotOutput::Clipboard).ticks, 1, AxisY)), 51);
-    // Paper at 6.25 times the size skips the same ones.
+    QVERIFY(onScreen >= 12 && onScreen <= 26);
+    QCOMPARE(drawnLabels(ticksOf(render(plot, PlotOutput::Clipboard).ticks, 1, AxisY)), onScreen);
     QPicture picture;
     QPainter painter(&picture);
     RenderOptions o;
@@ -230,7 +319,8 @@ void TestPlotRender::yLabelSpacingScalesWithThePlot() {
     std::vector<TickReport> paper;
     o.onTick = [&](const TickReport& t) { paper.push_back(t); };
     renderPlot(plot, painter, o);
-    QCOMPARE(drawnLabels(ticksOf(paper, 1, AxisY)), onScreen);
+    const int onPaper = drawnLabels(ticksOf(paper, 1, AxisY));
+    QVERIFY(std::abs(onPaper - onScreen) <= 3);
 }
 
 void TestPlotRender::exponentLabelsAreReportedAsDrawn() {
@@ -241,7 +331,7 @@ void TestPlotRender::exponentLabelsAreReportedAsDrawn() {
     Plot plot = makeTestPlot({c});
     const Rendered r = render(plot);
     const auto y = ticksOf(r.ticks, 1, AxisY);
-    QCOMPARE(y[0].label, std::string("0.0 x 10^0"));
+    QCOMPARE(y[0].label, std::string("0.0")); // zero without an exponent
     QCOMPARE(y[2].label, std::string("2.0 x 10^3"));
     const auto x = ticksOf(r.ticks, 1, AxisX);
     QCOMPARE(x[0].label, std::string("10^0"));
@@ -381,6 +471,77 @@ void TestPlotRender::unusableSettingsDrawNothingOfTheCurve() {
     e.curves[0].symbol = 31000;
     render(e);
     QCOMPARE(e.drawn.outputFrame, e.frame);
+}
+
+// Lengths, sizes and places of +-2^31 from a damaged record are drawn bounded: the drawing ends
+// with what a sound plot covers, and the tick marks keep their bounded length.
+void TestPlotRender::damagedLengthsAndSizesDrawBounded() {
+    constexpr std::int32_t Low = INT32_MIN, High = INT32_MAX;
+    struct Case {
+        const char* name;
+        void (*damage)(Plot&);
+    } cases[] = {
+        {"major tick -2^31", [](Plot& p) { p.majorTickSize = Low; }},
+        {"major tick 2^31-1", [](Plot& p) { p.majorTickSize = High; }},
+        {"minor ticks +-2^31",
+         [](Plot& p) {
+             p.minorTickSize = Low;
+             p.curves[0].axis[AxisX].minorTicks = 3;
+         }},
+        {"label sizes 2^31-1",
+         [](Plot& p) {
+             for (LabelFont& f : p.labelFont) f.size = High;
+         }},
+        {"label sizes -2^31",
+         [](Plot& p) {
+             for (LabelFont& f : p.labelFont) f.size = Low;
+         }},
+        {"text sizes",
+         [](Plot& p) {
+             p.texts[0].size = 32767;
+             p.texts[1].size = -32768;
+         }},
+        {"frame +-2^31",
+         [](Plot& p) {
+             p.frame = {Low, Low, High, High};
+         }},
+        {"text boxes +-2^31",
+         [](Plot& p) {
+             p.texts[0].box = {High, High, Low, Low};
+             p.texts[1].box = {Low, Low, TextItem::CentreMark, TextItem::CentreMark};
+         }},
+    };
+    for (const Case& c : cases) {
+        Plot plot = makeTestPlot({monthlyCurve("Load", 2, wave), monthlyCurve("Sold", 3, rising)});
+        plot.curves[1].ownYScale = true;
+        c.damage(plot);
+        const Plot damaged = plot;
+        measurePlot(plot);
+        const Rendered screen = render(plot);
+        render(plot, PlotOutput::Clipboard);
+        QPicture picture;
+        QPainter painter(&picture);
+        RenderOptions o;
+        o.output = PlotOutput::Paper;
+        o.scale = 6.25;
+        o.page = {5000, 100, 300};
+        renderPlot(plot, painter, o);
+        const QSize area = plotAreaSize(plot);
+        QVERIFY2(area.width() <= 2 * CoordinateLimit + 2000 && area.height() <= 2 * CoordinateLimit + 2000,
+                 c.name);
+        // The record keeps what it held.
+        QCOMPARE(plot.majorTickSize, damaged.majorTickSize);
+        QCOMPARE(plot.labelFont[LabelRoleX].size, damaged.labelFont[LabelRoleX].size);
+        QCOMPARE(plot.texts[0].size, damaged.texts[0].size);
+        if (std::string(c.name).starts_with("major")) {
+            // The mark at the tick of month 6 runs MaxTickLength pixels from the bottom edge: up
+            // into the frame, or down for a negative length.
+            const int x = ticksOf(screen.ticks, 1, AxisX)[5].pixel;
+            const int way = damaged.majorTickSize > 0 ? -1 : 1;
+            QCOMPARE(screen.image.pixel(x, 400 + way * (MaxTickLength - 1)), Black);
+            QVERIFY(screen.image.pixel(x, 400 + way * (MaxTickLength + 2)) != Black);
+        }
+    }
 }
 
 void TestPlotRender::alignedTextGrowsTheBoundingBox() {

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 using namespace pvz;
@@ -72,6 +75,7 @@ class TestPlotTool : public QObject {
 private slots:
     void drawsEveryPlotAndListsItsTicks();
     void refusesWhatItCannotRead();
+    void refusesDamagedPlotsAndDrawsTheOthers();
 };
 
 void TestPlotTool::drawsEveryPlotAndListsItsTicks() {
@@ -92,7 +96,7 @@ void TestPlotTool::drawsEveryPlotAndListsItsTicks() {
     QCOMPARE(r.out.last(), QStringLiteral("plot\t2\tEmpty plot"));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\tx\t1\t100\t1")));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\tx\t12\t600\t12")));
-    QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\ty\t0\t400\t0.0 x 10^0")));
+    QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\ty\t0\t400\t0.0")));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t1\ty\t2000\t225\t2.0 x 10^3")));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t2\ty\t1\t400\t1.0 x 10^0")));
     QVERIFY(r.out.contains(QStringLiteral("tick\t1\t2\ty\t100000\t50\t1.0 x 10^5")));
@@ -126,6 +130,40 @@ void TestPlotTool::refusesWhatItCannotRead() {
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY2(r.err.contains(QFileInfo(file).fileName()), qPrintable(r.err));
     }
+    QVERIFY(!QFile::exists(dir.filePath("out/plot-1.png")));
+}
+
+// Lengths, sizes and places of +-2^31: each damaged plot is refused with its own line, the
+// sound ones between them are drawn as ever.
+void TestPlotTool::refusesDamagedPlotsAndDrawsTheOthers() {
+    constexpr std::int32_t Low = INT32_MIN, High = INT32_MAX;
+    auto sound = [] { return *makePlot({curve("Load", 0, 4000, false)}, MonthlyPlot, "Sound", {}); };
+    std::vector<Plot> plots;
+    for (int i = 0; i < 5; ++i) plots.push_back(sound());
+    plots[0].majorTickSize = Low;
+    plots[1].frame = {Low, Low, High, High};
+    plots[2].labelFont[LabelRoleLeftY].size = High;
+    plots[3].texts[0].size = 32767;
+    plots[4].texts[1].box.left = Low;
+    plots.insert(plots.begin() + 2, sound());
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("damaged.PVZ"), caseWith(plots)));
+    const Run r = runTool(dir.filePath("damaged.PVZ"), dir.filePath("out"));
+    QCOMPARE(r.status, 1);
+    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    const char* plotNumbers[] = {"Plot 1 ", "Plot 2 ", "Plot 4 ", "Plot 5 ", "Plot 6 "};
+    for (int i = 0; i < 5; ++i) QVERIFY2(lines[i].startsWith(plotNumbers[i]), qPrintable(lines[i]));
+    QVERIFY(lines[0].contains("tick length -2147483648"));
+    QVERIFY(lines[1].contains("frame"));
+    QVERIFY(lines[2].contains("font size 2147483647"));
+    QVERIFY(lines[3].contains("font size 32767"));
+    QVERIFY(lines[4].contains("text item 2"));
+    // Every plot is listed; only the sound one has ticks and a picture.
+    QCOMPARE(r.out.filter(QRegularExpression("^plot\t")).size(), 6);
+    QCOMPARE(r.out.filter(QRegularExpression("^tick\t3\t")).size(), 12 + 5);
+    QCOMPARE(r.out.filter(QRegularExpression("^tick\t[^3]")).size(), 0);
+    QVERIFY(QFile::exists(dir.filePath("out/plot-3.png")));
     QVERIFY(!QFile::exists(dir.filePath("out/plot-1.png")));
 }
 

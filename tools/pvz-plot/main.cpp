@@ -6,9 +6,12 @@
 // AXIS is x (the first curve's X axis) or y (each curve's Y axis); VALUE is printed with %.17g;
 // PIXEL is the tick's pixel on the frame; LABEL is the label as drawn ("1.5 x 10^3" or "10^-5"
 // for an exponent label) or "-" where none was drawn. A file or plot section that cannot be
-// read ends the tool with status 1 and one line on stderr.
+// read ends the tool with status 1 and one line on stderr. A plot whose frame, text positions,
+// tick lengths or font sizes lie beyond what the tool draws (a damaged record) gets no picture
+// and no ticks but one line on stderr; the other plots are drawn, and the status is 1.
 #include "model/terminaltext.h"
 #include "plot/core/plotfile.h"
+#include "plot/core/plotstyle.h"
 #include "plot/plotrender.h"
 
 #include <QDir>
@@ -56,10 +59,17 @@ int main(int argc, char** argv) {
     const QString outDir = QString::fromLocal8Bit(argv[2]);
     if (!QDir().mkpath(outDir)) return fail("Cannot create the folder \"" + std::string(argv[2]) + "\".");
 
+    int status = 0;
     for (std::size_t i = 0; i < plots.size(); ++i) {
         Plot& plot = plots[i];
         const int n = static_cast<int>(i + 1);
         std::printf("plot\t%d\t%s\n", n, oneLineText(plot.title.utf8()).c_str());
+        if (const auto fault = plotDrawingFault(plot, MaxImageSide)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "Plot %d cannot be drawn: %s.\n", n, oneLineText(*fault).c_str());
+            status = 1;
+            continue;
+        }
         // A first drawing finds the plot's extent (and centres texts not yet placed), as the
         // window's first paint does.
         measurePlot(plot);
@@ -81,5 +91,5 @@ int main(int argc, char** argv) {
                         static_cast<double>(t.value), t.pixel,
                         t.label.empty() ? "-" : oneLineText(t.label).c_str());
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return std::fflush(stdout) == 0 ? status : 1;
 }

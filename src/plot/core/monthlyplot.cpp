@@ -152,7 +152,7 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
     const bool intervalRead = parseReal(request.interval, interval);
     const Extended parts =
         intervalRead && interval > 0 ? std::nearbyint((Extended{maximum} - minimum) / interval) : 0;
-    if (parts >= 1 && parts <= MaxTicksPerAxis)
+    if (parts >= 1 && parts <= MaxMajorIntervals)
         majorIntervals = static_cast<std::int16_t>(parts);
     else if (!request.logAxis)
         return refuse(MonthlyField::Interval);

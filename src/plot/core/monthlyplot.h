@@ -69,7 +69,7 @@ struct MonthlyPlotOutcome {
 // Builds the curves, or refuses: no quantity chosen; a limit that is not a number; a maximum not
 // above the minimum; on a logarithmic axis a limit of 0 or less; an interval that is not a
 // number, or on a linear axis one of 0 or less or one that splits the range into more than
-// MaxTicksPerAxis parts; a weather month that the location lacks (-999), named with the
+// MaxMajorIntervals parts; a weather month that the location lacks (-999), named with the
 // quantity; on a logarithmic axis a value of 0 or less, named by its month number.
 MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotRequest& request);
 

@@ -53,6 +53,26 @@ int AxisScale::pixelOfTransformed(Extended t) const {
     return roundCoordinate(origin_ + span_ * (t - low_) / (high_ - low_));
 }
 
+namespace {
+
+// A linear tick closer to 0 than this part of the step is 0.
+constexpr Extended ZeroTolerance = 1e-6L;
+
+bool allZeroDigits(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c < '1' || c > '9'; });
+}
+
+} // namespace
+
+std::string tickLabelText(Extended value, NumberFormat format) {
+    std::string s = formatValue(value, format);
+    const auto e = s.find('E');
+    const std::string mantissa = s.substr(0, e);
+    if (!allZeroDigits(mantissa) || mantissa.find_first_of("0") == std::string::npos) return s;
+    // Zero, or a value the format rounds to zero: its digits without a sign or an exponent.
+    return mantissa.front() == '-' || mantissa.front() == '+' ? mantissa.substr(1) : mantissa;
+}
+
 TickGenerator::TickGenerator(const AxisScale& scale) : scale_(scale) {
     done_ = !scale_.usable();
     if (done_ || scale_.logarithmic()) return;
@@ -108,6 +128,8 @@ bool TickGenerator::next(Tick& tick) {
             labelled = show && powerOfTen;
         } else {
             v = previous_ + step_;
+            // Steps added up carry their rounding: a tick that should be 0 may miss it.
+            if (std::abs(v) < step_ * ZeroTolerance) v = 0;
         }
         // A step too small to move the value any further ends the axis at its maximum.
         if (!(v > previous_)) v = hi;
@@ -121,7 +143,7 @@ bool TickGenerator::next(Tick& tick) {
     tick.value = v;
     tick.pixel = scale_.pixel(v);
     tick.labelled = labelled;
-    tick.label = labelled ? formatValue(v, a.labelFormat) : std::string();
+    tick.label = labelled ? tickLabelText(v, a.labelFormat) : std::string();
     return true;
 }
 
@@ -160,17 +182,18 @@ int minorTickPixel(int from, int to, int i, int count) {
     return static_cast<int>(d + from);
 }
 
-bool xPlainLabelFits(int recordX, int centreX) {
-    return !(recordX > 0 && centreX < recordX);
+bool labelKeepsClear(const std::optional<PlotRect>& lastDrawn, const PlotRect& label, int gap) {
+    if (!lastDrawn) return true;
+    const PlotRect& p = *lastDrawn;
+    const std::int64_t g = gap;
+    return static_cast<std::int64_t>(label.left) >= p.right + g ||
+           static_cast<std::int64_t>(p.left) >= label.right + g ||
+           static_cast<std::int64_t>(label.top) >= p.bottom + g ||
+           static_cast<std::int64_t>(p.top) >= label.bottom + g;
 }
 
-bool xExponentLabelFits(int recordX, int leftX, int totalWidth) {
-    return !(recordX > 0 && leftX - recordX < totalWidth / 2);
-}
-
-bool yLabelFits(int penY, int recordY, bool rightAxis, double scale, bool toClipboard) {
-    const double distance = std::abs(static_cast<double>(penY) - recordY);
-    return toClipboard || distance > (rightAxis ? 20.0 : 10.0) * scale;
+int labelGap(double scale) {
+    return std::max(roundToInt(2 * scale), 1);
 }
 
 } // namespace pvz::plot

@@ -10,8 +10,12 @@
 
 namespace pvz::plot {
 
-// No axis gets more major ticks than this, whatever its settings.
-inline constexpr int MaxTicksPerAxis = 1000;
+// The most major intervals a linear axis is divided into by the plot dialogs.
+inline constexpr int MaxMajorIntervals = 1000;
+// No axis gets more major ticks than this, whatever its settings: a linear axis of
+// MaxMajorIntervals parts keeps its last tick, also when the accumulated steps stop just short
+// of the maximum and the maximum follows as one more tick.
+inline constexpr int MaxTicksPerAxis = MaxMajorIntervals + 2;
 
 // One axis of a curve laid over one edge of the frame.
 class AxisScale {
@@ -59,8 +63,9 @@ struct Tick {
 // The major ticks of an axis, from its minimum to its maximum. A linear axis gets its major
 // intervals + 1 ticks, all labelled; a logarithmic axis of up to 3 decades a tick at every
 // integer mantissa, wider ones at the powers of ten only, labelled at the minimum and the powers
-// of ten. The last tick is the maximum. An unusable axis, a linear axis without intervals or
-// whose step is no positive number gives no tick; no axis gives more than MaxTicksPerAxis.
+// of ten. The last tick is the maximum. On a linear axis a tick within rounding of zero is 0.
+// An unusable axis, a linear axis without intervals or whose step is no positive number gives
+// no tick; no axis gives more than MaxTicksPerAxis.
 class TickGenerator {
 public:
     explicit TickGenerator(const AxisScale& scale);
@@ -76,6 +81,11 @@ private:
     int count_ = 0;
     bool done_ = false;
 };
+
+// The label of a tick value in the axis's format. Zero never shows a sign ("0.0", not "-0.0",
+// also for a value that only rounds to zero in the format) and shows without an exponent ("0",
+// not "0E+00").
+std::string tickLabelText(Extended value, NumberFormat format);
 
 // A tick label in exponent form ("1.5E+03"): what is drawn of it. The mantissa is empty for
 // "1" and "-" for "-1"; otherwise it is followed by a multiplication sign.
@@ -95,13 +105,11 @@ int minorTickCount(int from, int to, int minorTicks);
 // Position of minor tick i (1..count) between the major pixels from and to.
 int minorTickPixel(int from, int to, int i, int count);
 
-// Label spacing. An X label is drawn when no label was drawn before (recordX <= 0) or when its
-// start lies far enough right of the point recorded after the last drawn one: a plain label's
-// centre at or right of it, an exponent label's left edge at least half its width beyond it.
-bool xPlainLabelFits(int recordX, int centreX);
-bool xExponentLabelFits(int recordX, int leftX, int totalWidth);
-// A Y label is drawn when its tick lies more than 10 (left) or 20 (right) pixels, times the
-// plot scale, from the recorded height of the last drawn label; on the clipboard always.
-bool yLabelFits(int penY, int recordY, bool rightAxis, double scale, bool toClipboard);
+// Label spacing, the same on every output: a tick label is drawn when its box keeps at least
+// gap pixels from the box of the last label drawn on the same axis (or when none was drawn).
+bool labelKeepsClear(const std::optional<PlotRect>& lastDrawn, const PlotRect& label, int gap);
+// The gap between two tick labels, and between labels and the axis titles: two screen pixels
+// at the output's scale.
+int labelGap(double scale);
 
 } // namespace pvz::plot

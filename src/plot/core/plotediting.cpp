@@ -63,11 +63,15 @@ PlotRect normalisedFrame(PlotRect f) {
 }
 
 void moveTextBox(TextItem& text, int dx, int dy) {
+    // Saturating: a box from a damaged file may lie at the ends of the int32 range.
+    auto move = [](std::int32_t& v, int d) {
+        v = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
+    };
     PlotRect& b = text.box;
-    b.left += dx;
-    if (b.right != TextItem::CentreMark) b.right += dx;
-    b.top += dy;
-    if (b.bottom != TextItem::CentreMark) b.bottom += dy;
+    move(b.left, dx);
+    if (b.right != TextItem::CentreMark) move(b.right, dx);
+    move(b.top, dy);
+    if (b.bottom != TextItem::CentreMark) move(b.bottom, dy);
 }
 
 PlotRect resizedFrame(const PlotRect& frame, PlotPoint corner) {

@@ -1,6 +1,7 @@
 #include "plot/core/plotmodel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace pvz::plot {
@@ -35,7 +36,11 @@ void Plot::renumberCurves() {
 }
 
 PlotRect resizeHandleOf(const PlotRect& frame) {
-    return {frame.right - 10, frame.bottom - 10, frame.right + 10, frame.bottom + 10};
+    // A frame from a damaged file may lie at the ends of the int32 range.
+    auto off = [](std::int32_t v, int d) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
+    };
+    return {off(frame.right, -10), off(frame.bottom, -10), off(frame.right, 10), off(frame.bottom, 10)};
 }
 
 namespace {

@@ -141,9 +141,9 @@ void setEntryLogarithmic(AxisEntry& e, bool logarithmic) {
 std::optional<int> majorIntervalsFor(double minimum, double maximum, double interval) {
     if (!std::isfinite(interval) || !(interval > 0)) return std::nullopt;
     const Extended ratio = (static_cast<Extended>(maximum) - minimum) / interval;
-    if (!std::isfinite(ratio) || ratio < 0.5L || ratio > MaxTicksPerAxis + 0.5L) return std::nullopt;
+    if (!std::isfinite(ratio) || ratio < 0.5L || ratio > MaxMajorIntervals + 0.5L) return std::nullopt;
     const int n = std::max(roundToInt(ratio), 1);
-    if (n > MaxTicksPerAxis) return std::nullopt;
+    if (n > MaxMajorIntervals) return std::nullopt;
     return n;
 }
 
@@ -194,7 +194,7 @@ std::optional<SettingsError> checkAxis(const Plot& plot, LabelRole role, const A
         if (!e.logarithmic)
             return refusal(role, SettingsField::Interval,
                            "the interval must be a positive number that divides the axis into 1 to " +
-                               std::to_string(MaxTicksPerAxis) + " parts.");
+                               std::to_string(MaxMajorIntervals) + " parts.");
         majors = labelledCurve(plot, role).axis[curveAxisOf(role)].majorIntervals;
     }
     const auto size = parseFontSize(e.fontSize);

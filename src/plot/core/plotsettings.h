@@ -89,7 +89,7 @@ void setEntryLogarithmic(AxisEntry& entry, bool logarithmic);
 
 // Major intervals for an interval over minimum..maximum: the range over the interval, rounded,
 // at least 1; nothing for an interval that is not a positive number, more than twice the range,
-// or that would give more than MaxTicksPerAxis intervals.
+// or that would give more than MaxMajorIntervals intervals.
 std::optional<int> majorIntervalsFor(double minimum, double maximum, double interval);
 
 // The entry of the dialog a refusal points at.

@@ -25,6 +25,46 @@ PlotRect limitCoordinates(const PlotRect& r) {
     return {limit(r.left), limit(r.top), limit(r.right), limit(r.bottom)};
 }
 
+int boundedTickLength(std::int32_t length) {
+    return std::clamp(length, -MaxTickLength, MaxTickLength);
+}
+
+int boundedFontSize(std::int32_t size) {
+    return std::clamp(size, 1, MaxDrawnFontSize);
+}
+
+std::optional<std::string> plotDrawingFault(const Plot& plot, int largest) {
+    auto within = [largest](std::int32_t v) { return v >= 0 && v <= largest; };
+    const PlotRect& f = plot.frame;
+    const std::string area = " inside 0.." + std::to_string(largest);
+    if (!(within(f.left) && within(f.top) && within(f.right) && within(f.bottom) && f.left < f.right &&
+          f.top < f.bottom))
+        return "its frame (" + std::to_string(f.left) + ", " + std::to_string(f.top) + ", " +
+               std::to_string(f.right) + ", " + std::to_string(f.bottom) + ") is no rectangle" + area;
+    for (std::int32_t length : {plot.majorTickSize, plot.minorTickSize})
+        if (length != boundedTickLength(length))
+            return "its tick length " + std::to_string(length) + " is not within -" +
+                   std::to_string(MaxTickLength) + ".." + std::to_string(MaxTickLength);
+    auto sizeFault = [](const std::string& whose, std::int32_t size) -> std::optional<std::string> {
+        if (size == boundedFontSize(size)) return std::nullopt;
+        return "the font size " + std::to_string(size) + " of " + whose + " is not within 1.." +
+               std::to_string(MaxDrawnFontSize);
+    };
+    for (int role : {LabelRoleX, LabelRoleLeftY, LabelRoleRightY})
+        if (auto fault = sizeFault("its axis labels", plot.labelFont[static_cast<std::size_t>(role)].size))
+            return fault;
+    for (std::size_t i = 0; i < plot.texts.size(); ++i) {
+        const TextItem& t = plot.texts[i];
+        const std::string which = "its text item " + std::to_string(i + 1);
+        if (auto fault = sizeFault(which, t.size)) return fault;
+        const bool placed = within(t.box.left) && within(t.box.top) &&
+                            (t.box.right == TextItem::CentreMark || within(t.box.right)) &&
+                            (t.box.bottom == TextItem::CentreMark || within(t.box.bottom));
+        if (!placed) return which + " lies outside 0.." + std::to_string(largest);
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 struct NamedColour {

@@ -5,6 +5,7 @@
 #include "plot/core/plotmodel.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,19 @@ std::int32_t roundCoordinate(Extended v);
 // The rectangle with each edge limited to -CoordinateLimit..CoordinateLimit (rectangles from a
 // damaged file stay where arithmetic on them cannot overflow).
 PlotRect limitCoordinates(const PlotRect& r);
+
+// ---- Sizes a drawing takes from a plot record ----------------------------------------------------
+// Tick lengths, label and text sizes are bounded before they are drawn, as coordinates are, so
+// that a damaged record costs no more to draw than a sound one and no arithmetic on it
+// overflows. The plot keeps the values it holds.
+inline constexpr int MaxTickLength = 100;    // screen pixels, either side of the frame edge
+inline constexpr int MaxDrawnFontSize = 400; // screen pixels (the dialogs give 6 to 99)
+int boundedTickLength(std::int32_t length);
+int boundedFontSize(std::int32_t size);
+// Why the plot cannot be drawn as it stands: a frame that is no rectangle inside 0..largest,
+// a text item placed outside it, or a tick length or font size beyond the bounds above.
+// Nothing when it can. For tools that refuse such plots instead of drawing them bounded.
+std::optional<std::string> plotDrawingFault(const Plot& plot, int largest);
 
 // ---- Colours -----------------------------------------------------------------------------------
 struct Rgb {

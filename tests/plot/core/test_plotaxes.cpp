@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace pvz;
@@ -162,11 +164,48 @@ TEST(Ticks, EveryAxisEndsAndIsCapped) {
     // Far more intervals than the drawing takes: capped.
     EXPECT_EQ(ticksOf(AxisScale::x(linearAxis(0, 1, 30000), Frame)).size(),
               static_cast<std::size_t>(MaxTicksPerAxis));
+    // The most parts the dialogs give keep their last tick, whatever the step's rounding.
+    for (const auto& [lo, hi] : {std::pair{0.0, 1.0}, {-1.1, 1.1}, {0.0, 1000.0}, {3.3, 7.7}, {1e-9, 3e-9}}) {
+        const auto all = ticksOf(AxisScale::y(linearAxis(lo, hi, MaxMajorIntervals), Frame));
+        ASSERT_GE(all.size(), static_cast<std::size_t>(MaxMajorIntervals + 1)) << lo << ".." << hi;
+        EXPECT_EQ(all.back().value, static_cast<Extended>(hi)) << lo << ".." << hi;
+        EXPECT_EQ(all.back().pixel, Frame.top) << lo << ".." << hi;
+    }
     // No intervals: no ticks.
     EXPECT_TRUE(ticksOf(AxisScale::x(linearAxis(0, 1, 0), Frame)).empty());
     // A logarithmic axis over the whole range of doubles.
     EXPECT_LE(ticksOf(AxisScale::x(logAxis(1e-300, 1e300), Frame)).size(),
               static_cast<std::size_t>(MaxTicksPerAxis));
+}
+
+TEST(TickLabels, ZeroShowsWithoutSignOrExponent) {
+    // -1.1..1.1 in 22 parts: the twelfth tick is 0, not the rounding left by the steps.
+    const auto ticks = ticksOf(AxisScale::x(linearAxis(-1.1, 1.1, 22, {FixedDecimal, 1}), Frame));
+    ASSERT_GE(ticks.size(), 23u); // the steps may stop just short of 1.1, which then follows
+    EXPECT_EQ(ticks[11].value, 0.0L);
+    EXPECT_EQ(ticks[11].label, "0.0");
+    EXPECT_EQ(ticks[10].label, "-0.1");
+    EXPECT_EQ(ticks[11].pixel, 350);
+    for (const Tick& t : ticks) EXPECT_NE(t.label, "-0.0");
+
+    struct Case {
+        double value;
+        NumberFormat format;
+        const char* label;
+    } cases[] = {
+        {0, {FloatDecimal, 0}, "0"},        // not "0E+00", drawn as 0 x 10^0
+        {0, {FloatDecimal, 2}, "0.00"},     //
+        {-0.0, {FloatDecimal, 1}, "0.0"},   //
+        {-0.04, {FixedDecimal, 1}, "0.0"},  // rounds to zero in the format
+        {-1e-20, {FixedDecimal, 0}, "0"},   //
+        {-0.06, {FixedDecimal, 1}, "-0.1"}, // a value that shows as one keeps its sign
+        {2e-7, {FloatDecimal, 1}, "2.0E-07"}, {-0.0, {FixedDecimal, 2}, "0.00"},
+        {10, {FixedDecimal, 0}, "10"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tickLabelText(c.value, c.format), c.label) << c.value;
+        EXPECT_FALSE(splitExponentLabel(tickLabelText(0, c.format)).has_value());
+    }
 }
 
 TEST(TickLabels, ExponentLabelsSplitIntoWhatIsDrawn) {
@@ -208,23 +247,29 @@ TEST(TickLabels, MinorTicksAndSpacingRules) {
     EXPECT_EQ(minorTickCount(400, 330, 32767), 70);
     EXPECT_EQ(minorTickCount(100, 100, 4), 0);
     EXPECT_EQ(minorTickCount(100, 142, -3), 0);
+}
 
-    // X: nothing drawn yet, or the centre at or right of the recorded point.
-    EXPECT_TRUE(xPlainLabelFits(-1000, 100));
-    EXPECT_TRUE(xPlainLabelFits(150, 150));
-    EXPECT_FALSE(xPlainLabelFits(150, 149));
-    EXPECT_TRUE(xExponentLabelFits(-1000, 5, 40));
-    EXPECT_TRUE(xExponentLabelFits(100, 120, 40));
-    EXPECT_FALSE(xExponentLabelFits(100, 119, 40));
-
-    // Y: more than 10 (left) or 20 (right) pixels times the scale; the clipboard always.
-    EXPECT_TRUE(yLabelFits(400, -100, false, 1, false));
-    EXPECT_TRUE(yLabelFits(389, 400, false, 1, false));
-    EXPECT_FALSE(yLabelFits(390, 400, false, 1, false));
-    EXPECT_FALSE(yLabelFits(380, 400, true, 1, false));
-    EXPECT_TRUE(yLabelFits(379, 400, true, 1, false));
-    EXPECT_TRUE(yLabelFits(399, 400, false, 1, true));
-    // On paper at scale 6.25 the same labels are skipped as on the screen.
-    EXPECT_FALSE(yLabelFits(400 * 6 + 60, 400 * 6 + 100, false, 6.25, false)); // 6.4 screen pixels
-    EXPECT_TRUE(yLabelFits(0, 63, false, 6.25, false));                        // 10.08 screen pixels
+TEST(TickLabels, LabelsKeepAGapFromTheLastDrawnOne) {
+    const PlotRect last{100, 400, 130, 414};
+    struct Case {
+        PlotRect label;
+        bool drawn;
+    } cases[] = {
+        {{132, 400, 160, 414}, true},  // right of it with the gap
+        {{131, 400, 160, 414}, false}, // one pixel short of the gap
+        {{120, 400, 150, 414}, false}, // overlapping ("10.0012.95")
+        {{100, 384, 130, 398}, true},  // above it with the gap
+        {{100, 390, 130, 404}, false}, // Y labels 10 pixels apart, 14 high ("80000/77000")
+        {{60, 400, 98, 414}, true},    // left of it: the order along the axis does not matter
+        {{100, 416, 130, 430}, true},  // below it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(labelKeepsClear(last, c.label, 2), c.drawn) << c.label.left << "," << c.label.top;
+    EXPECT_TRUE(labelKeepsClear(std::nullopt, {0, 0, 10, 10}, 2)); // the first label of an axis
+    // Boxes at the ends of the coordinate range do not overflow the test.
+    EXPECT_TRUE(labelKeepsClear(PlotRect{INT32_MIN, INT32_MIN, INT32_MIN + 5, INT32_MIN + 5},
+                                {INT32_MAX - 5, INT32_MAX - 5, INT32_MAX, INT32_MAX}, 2));
+    EXPECT_EQ(labelGap(1), 2);
+    EXPECT_EQ(labelGap(6.25), 12);
+    EXPECT_EQ(labelGap(0.1), 1);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 
 using namespace pvz;
@@ -218,4 +220,17 @@ TEST(PlotEditing, PointerShapesOfTheDrags) {
     EXPECT_FALSE(PlotDrag::begin(p, {5, 5}).has_value());
     EXPECT_EQ(p.editing.lastPress, (PlotPoint{5, 5}));
     EXPECT_EQ(p.editing.selectedText, -1);
+}
+
+TEST(PlotEditing, DamagedPlacesAtTheEndsOfTheRangeDoNotOverflow) {
+    Plot p;
+    p.frame = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    EXPECT_EQ(resizeHandleOf(p.frame), (PlotRect{INT32_MAX - 10, INT32_MAX - 10, INT32_MAX, INT32_MAX}));
+    p.frame = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    EXPECT_EQ(resizeHandleOf(p.frame), (PlotRect{INT32_MIN, INT32_MIN, INT32_MIN + 10, INT32_MIN + 10}));
+    EXPECT_EQ(pressTargetAt(p, {0, 0}).kind, DragKind::None);
+    TextItem t;
+    t.box = {INT32_MAX - 1, INT32_MIN + 1, INT32_MAX, TextItem::CentreMark};
+    moveTextBox(t, 5, -5);
+    EXPECT_EQ(t.box, (PlotRect{INT32_MAX, INT32_MIN, INT32_MAX, TextItem::CentreMark}));
 }

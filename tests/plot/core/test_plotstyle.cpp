@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 using namespace pvz;
 using namespace pvz::plot;
@@ -108,4 +110,74 @@ TEST(PlotStyle, RoundingToWholePixels) {
     EXPECT_EQ(roundCoordinate(1e12), 32600);
     EXPECT_EQ(roundCoordinate(-std::numeric_limits<double>::infinity()), -32600);
     EXPECT_EQ(roundCoordinate(123.5), 124);
+}
+
+TEST(PlotStyle, DrawnLengthsAndSizesAreBounded) {
+    EXPECT_EQ(boundedTickLength(4), 4);
+    EXPECT_EQ(boundedTickLength(-3), -3);
+    EXPECT_EQ(boundedTickLength(INT32_MAX), MaxTickLength);
+    EXPECT_EQ(boundedTickLength(INT32_MIN), -MaxTickLength);
+    EXPECT_EQ(boundedFontSize(12), 12);
+    EXPECT_EQ(boundedFontSize(0), 1);
+    EXPECT_EQ(boundedFontSize(INT32_MIN), 1);
+    EXPECT_EQ(boundedFontSize(INT32_MAX), MaxDrawnFontSize);
+}
+
+TEST(PlotStyle, PlotsThatCannotBeDrawnAsTheyStand) {
+    constexpr std::int32_t Low = INT32_MIN, High = INT32_MAX;
+    struct Case {
+        const char* name;
+        void (*damage)(Plot&);
+        const char* fault; // part of the message; nullptr: drawable
+    } cases[] = {
+        {"sound", [](Plot&) {}, nullptr},
+        {"frame at the edge of the area",
+         [](Plot& p) {
+             p.frame = {0, 0, 8000, 8000};
+         },
+         nullptr},
+        {"centred text",
+         [](Plot& p) {
+             p.texts[0].box = {200, 150, TextItem::CentreMark, TextItem::CentreMark};
+         },
+         nullptr},
+        {"frame +-2^31",
+         [](Plot& p) {
+             p.frame = {Low, Low, High, High};
+         },
+         "its frame"},
+        {"frame past the area", [](Plot& p) { p.frame.right = 8001; }, "its frame"},
+        {"inverted frame",
+         [](Plot& p) {
+             p.frame = {600, 400, 100, 50};
+         },
+         "is no rectangle"},
+        {"major tick -2^31", [](Plot& p) { p.majorTickSize = Low; }, "tick length -2147483648"},
+        {"minor tick 2^31-1", [](Plot& p) { p.minorTickSize = High; }, "tick length 2147483647"},
+        {"label size 2^31-1", [](Plot& p) { p.labelFont[LabelRoleRightY].size = High; },
+         "font size 2147483647 of its axis labels"},
+        {"label size 0", [](Plot& p) { p.labelFont[LabelRoleX].size = 0; }, "font size 0 of its axis labels"},
+        {"text size -32768", [](Plot& p) { p.texts[1].size = -32768; },
+         "font size -32768 of its text item 2"},
+        {"text at -2^31", [](Plot& p) { p.texts[0].box.left = Low; }, "text item 1 lies outside"},
+        {"text ending past the area",
+         [](Plot& p) {
+             p.texts[0].box = {10, 10, 9000, 30};
+         },
+         "text item 1 lies outside"},
+    };
+    for (const Case& c : cases) {
+        Plot p;
+        p.texts.resize(2);
+        p.texts[0].box = {300, 420, 340, 440};
+        p.texts[1].box = {40, 200, 60, 260};
+        c.damage(p);
+        const auto fault = plotDrawingFault(p, 8000);
+        if (!c.fault) {
+            EXPECT_FALSE(fault.has_value()) << c.name << ": " << fault.value_or("");
+            continue;
+        }
+        ASSERT_TRUE(fault.has_value()) << c.name;
+        EXPECT_NE(fault->find(c.fault), std::string::npos) << c.name << ": " << *fault;
+    }
 }
