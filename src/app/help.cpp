@@ -1,6 +1,7 @@
 #include "app/help.h"
 
 #include "app/mainwindow.h"
+#include "gui/dialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -236,9 +237,15 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 void HelpViewer::open(const QUrl& url) {
     browser_->setSource(url);
     if (!url.fragment().isEmpty()) browser_->scrollToAnchor(url.fragment());
+    if (!isVisible()) placeOnScreen(*this);
     show();
     raise();
     activateWindow();
+}
+
+void HelpViewer::hideEvent(QHideEvent* e) {
+    rememberPlace(*this);
+    QWidget::hideEvent(e);
 }
 
 } // namespace pvz

@@ -62,7 +62,7 @@ void TestRecentFiles::keepsNineNewestFirst() {
     QCOMPARE(f.recentFiles().first(), caseFile(s, 2)); // oldest kept
     const QStringList captions = recentCaptions(f);
     QCOMPARE(captions.size(), 9);
-    for (int k = 1; k <= 9; ++k) QCOMPARE(captions[k - 1], QString("%1. ").arg(k) + caseFile(s, 11 - k));
+    for (int k = 1; k <= 9; ++k) QCOMPARE(captions[k - 1], QString("&%1. ").arg(k) + caseFile(s, 11 - k));
     // 8 fixed items, one separator, nine entries
     const QList<QAction*> items = f.menu("menuFile")->actions();
     QCOMPARE(items.size(), 18);
@@ -76,7 +76,7 @@ void TestRecentFiles::reopeningMovesToTop() {
     for (int i = 1; i <= 4; ++i) open(f, caseFile(s, i));
     open(f, caseFile(s, 2));
     QCOMPARE(f.recentFiles(), QStringList({caseFile(s, 1), caseFile(s, 3), caseFile(s, 4), caseFile(s, 2)}));
-    QCOMPARE(recentCaptions(f).first(), "1. " + caseFile(s, 2));
+    QCOMPARE(recentCaptions(f).first(), "&1. " + caseFile(s, 2));
     QCOMPARE(recentCaptions(f).size(), 4);
 }
 
@@ -147,7 +147,7 @@ void TestRecentFiles::listFileRoundTrip() {
     MainWindow& f = s.start();
     QDir::setCurrent(cwd);
     QCOMPARE(recentCaptions(f),
-             QStringList({"1. " + caseFile(s, 3), "2. " + caseFile(s, 2), "3. " + caseFile(s, 1)}));
+             QStringList({"&1. " + caseFile(s, 3), "&2. " + caseFile(s, 2), "&3. " + caseFile(s, 1)}));
 }
 
 void TestRecentFiles::handEditedListFile() {
@@ -158,7 +158,7 @@ void TestRecentFiles::handEditedListFile() {
     writeBytes(s.path("PVZORVEN.FNL"), lines);
     MainWindow& f = s.start();
     QCOMPARE(recentCaptions(f).size(), 12); // all lines are shown
-    QCOMPARE(recentCaptions(f).first(), QString("1. "));
+    QCOMPARE(recentCaptions(f).first(), QString("&1. "));
     f.action("RecentFile1")->trigger();
     QCOMPARE(AppSession::messages().at(0).text, QString(" no longer exists."));
     QCOMPARE(recentCaptions(f).size(), 11);
@@ -182,7 +182,7 @@ void TestRecentFiles::unwritableProgramFolder() {
     }
     QCOMPARE(fileBytes(config), (caseFile(s, 1) + "\r\n").toUtf8());
     MainWindow& f = s.start();
-    QCOMPARE(recentCaptions(f), QStringList({"1. " + caseFile(s, 1)}));
+    QCOMPARE(recentCaptions(f), QStringList({"&1. " + caseFile(s, 1)}));
     QFile::remove(config);
 }
 
