@@ -232,20 +232,15 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     back->setEnabled(false);
     forward->setEnabled(false);
     resize(640, 560);
+    keepOnScreen(*this);
 }
 
 void HelpViewer::open(const QUrl& url) {
     browser_->setSource(url);
     if (!url.fragment().isEmpty()) browser_->scrollToAnchor(url.fragment());
-    if (!isVisible()) placeOnScreen(*this);
     show();
     raise();
     activateWindow();
-}
-
-void HelpViewer::hideEvent(QHideEvent* e) {
-    rememberPlace(*this);
-    QWidget::hideEvent(e);
 }
 
 } // namespace pvz

@@ -48,9 +48,6 @@ public:
     void open(const QUrl& url);
     QTextBrowser* browser() const { return browser_; }
 
-protected:
-    void hideEvent(QHideEvent* e) override;
-
 private:
     QTextBrowser* browser_;
 };

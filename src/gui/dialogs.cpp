@@ -128,8 +128,9 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QStri
 
 int Dialogs::exec(QDialog& dialog) {
     useDialogFrame(dialog);
-    placeOnScreen(dialog);
+    keepOnScreen(dialog);
     if (ts().on) {
+        placeOnScreen(dialog); // as showing it would
         Request r;
         r.kind = RequestKind::Modal;
         r.title = dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName();
@@ -144,12 +145,10 @@ int Dialogs::exec(QDialog& dialog) {
         }
         r.answer = res;
         ts().requests.push_back(r);
-        rememberPlace(dialog);
+        rememberPlace(dialog); // as hiding it would
         return res;
     }
-    const int res = dialog.exec();
-    rememberPlace(dialog);
-    return res;
+    return dialog.exec();
 }
 
 bool Dialogs::openUrl(const QUrl& url) {
@@ -188,6 +187,7 @@ void useDialogFrame(QWidget& dialog) {
 namespace {
 
 constexpr const char* LastPlaceProperty = "pvzLastPlace";
+constexpr const char* KeptOnScreenProperty = "pvzKeptOnScreen";
 
 // What the window manager adds around a shown window's client area; none for a window never shown.
 QMargins windowFrameMargins(const QWidget* w) {
@@ -205,7 +205,6 @@ void placeOnScreen(QWidget& window) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect room = screen->availableGeometry();
-    if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
     // A window not shown yet has no frame of its own: it gets one like its owner's.
     QMargins frame = windowFrameMargins(&window);
     if (frame.isNull()) frame = windowFrameMargins(owner);
@@ -226,6 +225,35 @@ void placeOnScreen(QWidget& window) {
 
 void rememberPlace(QWidget& window) {
     window.setProperty(LastPlaceProperty, window.pos());
+}
+
+namespace {
+
+// Places its window as it is shown (its size is final then, and nothing is on screen yet) and
+// remembers the place as it is hidden.
+class PlaceKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && !event->spontaneous()) {
+            if (event->type() == QEvent::Show)
+                placeOnScreen(*w);
+            else if (event->type() == QEvent::Hide)
+                rememberPlace(*w);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void keepOnScreen(QWidget& window) {
+    if (window.property(KeptOnScreenProperty).toBool()) return;
+    window.setProperty(KeptOnScreenProperty, true);
+    window.installEventFilter(new PlaceKeeper(&window));
 }
 
 void Dialogs::beep() {

@@ -47,7 +47,7 @@ public:
                                 const QString& defaultSuffix = QString(),
                                 const QString& initialName = QString(), const QString& folder = QString());
     // Runs a dialog modally and returns its result code. The dialog gets a dialog's frame
-    // (useDialogFrame) and its place (placeOnScreen) first.
+    // (useDialogFrame) and is kept on screen (keepOnScreen).
     static int exec(QDialog& dialog);
     // Hands a URL (web address or local file) to the desktop; true when it was accepted.
     static bool openUrl(const QUrl& url);
@@ -80,11 +80,14 @@ Qt::WindowFlags dialogWindowFlags();
 // Gives a top-level window that is not shown the flags of dialogWindowFlags.
 void useDialogFrame(QWidget& dialog);
 
-// Places a top-level window that is about to be shown: where it was when it was last hidden,
-// else centred on its owner's window (the active window when it has no owner), and always
-// wholly inside the available area of that screen, shrunk to it when larger.
+// Places a top-level window: where it was when it was last hidden, else centred on its owner's
+// window (the active window when it has no owner), and always wholly inside the available area
+// of that screen, shrunk to it when larger.
 void placeOnScreen(QWidget& window);
-// Remembers where a shown window is, for its next placeOnScreen.
+// Remembers where a window is, for its next placeOnScreen.
 void rememberPlace(QWidget& window);
+// From now on the window is placed by placeOnScreen each time it is shown (once its size is
+// known), and remembers its place each time it is hidden.
+void keepOnScreen(QWidget& window);
 
 } // namespace pvz
