@@ -127,10 +127,12 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QStri
 }
 
 int Dialogs::exec(QDialog& dialog) {
+    // A window without a frame (the About box) places itself.
+    const bool framed = !dialog.windowFlags().testFlag(Qt::FramelessWindowHint);
     useDialogFrame(dialog);
-    keepOnScreen(dialog);
+    if (framed) keepOnScreen(dialog);
     if (ts().on) {
-        placeOnScreen(dialog); // as showing it would
+        if (framed) placeOnScreen(dialog); // as showing it would
         Request r;
         r.kind = RequestKind::Modal;
         r.title = dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName();
@@ -145,7 +147,7 @@ int Dialogs::exec(QDialog& dialog) {
         }
         r.answer = res;
         ts().requests.push_back(r);
-        rememberPlace(dialog); // as hiding it would
+        if (framed) rememberPlace(dialog); // as hiding it would
         return res;
     }
     return dialog.exec();

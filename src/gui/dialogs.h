@@ -47,7 +47,7 @@ public:
                                 const QString& defaultSuffix = QString(),
                                 const QString& initialName = QString(), const QString& folder = QString());
     // Runs a dialog modally and returns its result code. The dialog gets a dialog's frame
-    // (useDialogFrame) and is kept on screen (keepOnScreen).
+    // (useDialogFrame) and is kept on screen (keepOnScreen); one without a frame places itself.
     static int exec(QDialog& dialog);
     // Hands a URL (web address or local file) to the desktop; true when it was accepted.
     static bool openUrl(const QUrl& url);
