@@ -247,14 +247,14 @@ void build(const std::string& descPath, const std::string& weaPath, const std::s
 
     const std::vector<ArrayValue> arrayPlaces = readArrayRows(sections);
     for (int kind = 1; kind <= 3; ++kind) {
-        fillMainRows(st.cs, section("system " + std::to_string(kind)), "[system " + std::to_string(kind) + "]",
-                     1, kind);
+        const std::string name = "system " + std::to_string(kind);
+        fillMainRows(st.cs, section(name), "[" + name + "]", 1, kind);
         fillArrayRows(st.cs, arrayPlaces, kind);
     }
     fillMainRows(st.cs, section("economics"), "[economics]", 2, 1);
     fillLoad(st.cs, section("load"));
-    const std::set<std::string> known = {"",        "system 1", "system 2", "system 3", "array 1",
-                                         "array 2", "array 3",  "array 4",  "economics", "load"};
+    const std::set<std::string> known = {"",        "system 1", "system 2", "system 3", "economics",
+                                         "array 1", "array 2",  "array 3",  "array 4",  "load"};
     for (const auto& [name, sec] : sections)
         if (!known.count(name)) fail("unknown section [" + name + "]");
 

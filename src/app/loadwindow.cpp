@@ -234,8 +234,10 @@ void openLoadFileCommand(QWidget* parent, CaseDocument& doc, const QString& fold
     doc.setLoad(load);
 }
 
-void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc, const QString& folder, const QString& name) {
-    const QString path = Dialogs::saveFileName(parent, "Save Load Information", LoadFileFilter, "ELD", name, folder);
+void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc, const QString& folder,
+                         const QString& name) {
+    const QString path =
+        Dialogs::saveFileName(parent, "Save Load Information", LoadFileFilter, "ELD", name, folder);
     if (path.isEmpty()) return;
     std::string error;
     if (!saveLoadFile(doc.state().cs.load, QFile::encodeName(path).toStdString(), error))

@@ -80,7 +80,8 @@ void showLoadWindowCommand(LoadWindow& form);
 void openLoadFileCommand(QWidget* parent, CaseDocument& doc, const QString& folder);
 // "Save Load File": asks for a file name (the dialog starts in folder, offering name) and writes
 // the load; failures are reported.
-void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc, const QString& folder, const QString& name);
+void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc, const QString& folder,
+                         const QString& name);
 
 // The load window of the running program, made on first use; null without a frame.
 LoadWindow* theLoadWindow();

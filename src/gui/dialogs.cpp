@@ -10,7 +10,6 @@
 #include <QVariant>
 
 #include <algorithm>
-
 #include <deque>
 
 namespace pvz {
@@ -122,7 +121,8 @@ QString Dialogs::openFileName(QWidget* parent, const QString& title, const QStri
 }
 
 QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter,
-                              const QString& defaultSuffix, const QString& initialName, const QString& folder) {
+                              const QString& defaultSuffix, const QString& initialName,
+                              const QString& folder) {
     return fileDialog(parent, title, filter, defaultSuffix, initialName, folder, true);
 }
 
@@ -181,9 +181,7 @@ void useDialogFrame(QWidget& dialog) {
     // A window without a frame (the About box) keeps it that way.
     if (dialog.windowFlags().testFlag(Qt::FramelessWindowHint) || dialog.windowFlags() == dialogWindowFlags())
         return;
-    const bool shown = dialog.isVisible();
     dialog.setWindowFlags(dialogWindowFlags());
-    if (shown) dialog.show();
 }
 
 namespace {
@@ -197,6 +195,25 @@ QMargins windowFrameMargins(const QWidget* w) {
     const QRect f = w->frameGeometry(), g = w->geometry();
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
+
+// Places its window as it is shown (its size is final then, and nothing is on screen yet) and
+// remembers the place as it is hidden.
+class PlaceKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && !event->spontaneous()) {
+            if (event->type() == QEvent::Show)
+                placeOnScreen(*w);
+            else if (event->type() == QEvent::Hide)
+                rememberPlace(*w);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -220,37 +237,16 @@ void placeOnScreen(QWidget& window) {
         outer.moveTopLeft(last.toPoint());
     else
         outer.moveCenter(owner ? owner->frameGeometry().center() : room.center());
-    const int x = std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width()));
-    const int y = std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
+    const int x =
+        std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width()));
+    const int y =
+        std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
     window.move(x, y);
 }
 
 void rememberPlace(QWidget& window) {
     window.setProperty(LastPlaceProperty, window.pos());
 }
-
-namespace {
-
-// Places its window as it is shown (its size is final then, and nothing is on screen yet) and
-// remembers the place as it is hidden.
-class PlaceKeeper : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && !event->spontaneous()) {
-            if (event->type() == QEvent::Show)
-                placeOnScreen(*w);
-            else if (event->type() == QEvent::Hide)
-                rememberPlace(*w);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 void keepOnScreen(QWidget& window) {
     if (window.property(KeptOnScreenProperty).toBool()) return;

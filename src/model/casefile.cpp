@@ -62,7 +62,8 @@ bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& lo
         for (std::size_t i = 0; i < 16 && i < data.size() && data[i] != 0; ++i)
             text += static_cast<char>(data[i]);
         if (!versionIsNumber(text)) {
-            f = {FileErrBadNumber, "the version text \"" + shownText(text) + "\" is not a version number", true};
+            f = {FileErrBadNumber, "the version text \"" + shownText(text) + "\" is not a version number",
+                 true};
             return false;
         }
     }
@@ -280,7 +281,8 @@ bool readCaseFile(const std::string& path, AppState& st, std::string& error, Win
     WindowLayout lay;
     std::size_t plotSectionStart = 0;
     if (!parse(bytes, st.cs, st.loc, lay, plotSectionStart, f)) {
-        error = f.notACase ? notACaseFileMessage(path, bytes) : fileIoError(f.number, "reading", path, f.detail);
+        error =
+            f.notACase ? notACaseFileMessage(path, bytes) : fileIoError(f.number, "reading", path, f.detail);
         return false;
     }
     if (layout) *layout = lay;

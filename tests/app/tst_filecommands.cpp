@@ -434,8 +434,14 @@ void TestFileCommands::fileDialogsStartAtTheCase_data() {
     QTest::addColumn<QString>("folder");   // where the dialogs start, relative to the program folder
     QTest::addColumn<QString>("caseName"); // what Save as offers
     QTest::addColumn<QString>("loadName"); // what Save Load File offers
-    QTest::newRow("default case") << "" << "" << "" << "";
-    QTest::newRow("case elsewhere") << "cases/house.PVZ" << "cases/" << "house.PVZ" << "house.ELD";
+    QTest::newRow("default case") << ""
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("case elsewhere") << "cases/house.PVZ"
+                                    << "cases/"
+                                    << "house.PVZ"
+                                    << "house.ELD";
 }
 
 // Open, Save as (also on Exit) and the load file dialogs start in the case's folder, the program
@@ -465,8 +471,8 @@ void TestFileCommands::fileDialogsStartAtTheCase() {
     QStringList titles, folders, names;
     for (const auto& r : reqs)
         if (r.kind != Dialogs::RequestKind::Message) titles << r.title, folders << r.folder, names << r.text;
-    QCOMPARE(titles, QStringList({"Open Zorven File", "Save Zorven File", "Save Zorven File", "Open Load File",
-                                  "Save Load Information"}));
+    QCOMPARE(titles, QStringList({"Open Zorven File", "Save Zorven File", "Save Zorven File",
+                                  "Open Load File", "Save Load Information"}));
     for (const QString& d : folders) QCOMPARE(d, s.path(folder));
     QCOMPARE(names, QStringList({"", caseName, caseName, "", loadName}));
 }
@@ -474,7 +480,8 @@ void TestFileCommands::fileDialogsStartAtTheCase() {
 void TestFileCommands::openOfAFileOfAnotherKind_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("loadFile");
-    QTest::newRow("load file") << QByteArray::fromStdString(loadFileText(testfix::frameCase(1, false).load)) << true;
+    QTest::newRow("load file") << QByteArray::fromStdString(loadFileText(testfix::frameCase(1, false).load))
+                               << true;
     QTest::newRow("text") << QByteArray("All? 4.000000000 and more text\r\n") << false;
     QTest::newRow("empty") << QByteArray() << false;
 }
