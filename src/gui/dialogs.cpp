@@ -178,9 +178,9 @@ Qt::WindowFlags dialogWindowFlags() {
 }
 
 void useDialogFrame(QWidget& dialog) {
-    // A window without a frame (the About box) keeps it that way.
-    if (dialog.windowFlags().testFlag(Qt::FramelessWindowHint) || dialog.windowFlags() == dialogWindowFlags())
-        return;
+    // A window without a frame (the About box) or with a frame of its own choosing keeps it.
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    if (flags.testFlag(Qt::FramelessWindowHint) || flags.testFlag(Qt::CustomizeWindowHint)) return;
     dialog.setWindowFlags(dialogWindowFlags());
 }
 

@@ -45,6 +45,7 @@ private slots:
     void dialogOpensCentredThenWhereItWasLast_data();
     void dialogOpensCentredThenWhereItWasLast();
     void helpWindowOpensWhollyOnScreen();
+    void dialogHasNoMinimiseOrMaximiseButton();
 };
 
 void TestDialogPlacement::dialogOpensCentredThenWhereItWasLast_data() {
@@ -71,7 +72,6 @@ void TestDialogPlacement::dialogOpensCentredThenWhereItWasLast() {
         QVERIFY2(std::abs(r.center().y() - frameCentre.y()) <= FrameSlack, qPrintable(action));
         QVERIFY(screenRoom(d).contains(r));
         const Qt::WindowFlags flags = d.windowFlags();
-        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -110,6 +110,33 @@ void TestDialogPlacement::helpWindowOpensWhollyOnScreen() {
     QVERIFY(room.contains(help->frameGeometry()));
     QCOMPARE(help->frameGeometry().left(), 30);
     QCOMPARE(help->frameGeometry().bottom(), room.bottom());
+}
+
+// A dialog run through the dialog layer asks the window manager for a title and a close button
+// only; one that chose its frame (none, for the About box) keeps it.
+void TestDialogPlacement::dialogHasNoMinimiseOrMaximiseButton() {
+    AppSession s;
+    MainWindow& f = s.start();
+    struct Case {
+        Qt::WindowFlags given, shown;
+    } cases[] = {
+        {Qt::Dialog, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint},
+        {Qt::Window | Qt::WindowMinMaxButtonsHint, Qt::Dialog | Qt::CustomizeWindowHint |
+                                                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                       Qt::WindowCloseButtonHint},
+        {Qt::Dialog | Qt::FramelessWindowHint, Qt::Dialog | Qt::FramelessWindowHint},
+    };
+    for (const Case& c : cases) {
+        QDialog d(&f, c.given);
+        Qt::WindowFlags seen;
+        Dialogs::setNextDialogHandler([&](QDialog& shown) {
+            seen = shown.windowFlags();
+            return int(QDialog::Accepted);
+        });
+        Dialogs::exec(d);
+        QCOMPARE(seen, c.shown);
+    }
 }
 
 QTEST_MAIN(TestDialogPlacement)
