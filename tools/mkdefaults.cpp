@@ -1,8 +1,9 @@
 // Builds the default case file from its readable description:
 //   mkdefaults <defaults.txt> <path of USA.WEA> <output .PVZ>
 // The location is read from the weather file (beside which the program folder lies), every
-// parameter row is filled from the description and range-checked as the input windows would,
-// and the case is written with the program's own case-file writer.
+// parameter row is filled from the description and range-checked as the input windows would
+// (the array rows of all four array kinds, so that any kind chosen later starts from sound
+// values), and the case is written with the program's own case-file writer.
 #include "model/casefile.h"
 #include "model/rows.h"
 #include "weather/core/weatherfile.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,34 +101,73 @@ void checkAllUsed(const Section& s, const std::string& name) {
         if (!e.used) fail("line " + std::to_string(e.line) + ": \"" + key + "\" is not a row of " + name);
 }
 
-// Fills slice (window, kind) from a section: item 0 the unit system, every row from its label.
-void fillSlice(CaseData& cs, Section& sec, const std::string& name, int window, int kind) {
+// The value of one row from its section entry: a choice row takes the text of a choice, a number
+// row a number that passes the row's range check.
+double rowValue(Section& sec, const std::string& name, const RowDef& row) {
+    const std::string label = trim(row.label);
+    const std::string text = take(sec, label);
+    if (isChoiceCode(row.code)) {
+        const auto& items = choiceList(row.code);
+        std::size_t i = 0;
+        while (i < items.size() && items[i] != text) ++i;
+        if (i == items.size()) fail(name + ": \"" + label + "\" must be one of its choices");
+        return static_cast<double>(i + 1);
+    }
+    double v = 0;
+    if (!number(text, v)) fail(name + ": \"" + label + "\" is not a number");
+    if (isSeriesMarker(v) || !rangeAccepts(rangeCheck(testTypeOf(row.code)), v))
+        fail(name + ": \"" + label + "\" = " + text + " fails the row's range check");
+    return v;
+}
+
+// Fills the main rows of slice (window, kind) from a section, item 0 with the unit system.
+void fillMainRows(CaseData& cs, Section& sec, const std::string& name, int window, int kind) {
     cs.params.set(window, kind, 0, static_cast<double>(cs.unitSystem));
-    const int rows = windowRowCount(window, kind, cs.arrayKind);
+    const int rows = mainRowCount(window, kind);
     for (int item = 1; item <= rows; ++item) {
         RowDef row;
-        if (!windowRow(window, kind, cs.arrayKind, item, row)) fail(name + ": no row " + std::to_string(item));
-        if (window == 1 && item == 1) { // the location row holds no value of its own
-            cs.params.set(window, kind, item, 0);
-            continue;
-        }
-        const std::string label = trim(row.label);
-        const std::string text = take(sec, label);
-        double v = 0;
-        if (isChoiceCode(row.code)) {
-            const auto& items = choiceList(row.code);
-            std::size_t i = 0;
-            while (i < items.size() && items[i] != text) ++i;
-            if (i == items.size()) fail(name + ": \"" + label + "\" must be one of its choices");
-            v = static_cast<double>(i + 1);
-        } else {
-            if (!number(text, v)) fail(name + ": \"" + label + "\" is not a number");
-            if (isSeriesMarker(v) || !rangeAccepts(rangeCheck(testTypeOf(row.code)), v))
-                fail(name + ": \"" + label + "\" = " + text + " fails the row's range check");
-        }
-        cs.params.set(window, kind, item, v);
+        if (!tableRow(window, kind, item, row)) fail(name + ": no row " + std::to_string(item));
+        // the location row holds no value of its own
+        const bool location = window == 1 && item == 1;
+        cs.params.set(window, kind, item, location ? 0 : rowValue(sec, name, row));
     }
     checkAllUsed(sec, name);
+}
+
+// The array rows of every array kind follow the system rows in the same places of the system
+// slice, so one place serves a row of each kind (the flat-plate slope is also the two-axis
+// concentration ratio). Reads the rows of each kind and checks that kinds sharing a place agree.
+struct ArrayValue {
+    double value = 0;
+    std::string row; // "[array k] label", for the message when two kinds disagree
+};
+std::vector<ArrayValue> readArrayRows(std::map<std::string, Section>& sections) {
+    std::vector<ArrayValue> places;
+    for (int arrayKind = 1; arrayKind <= 4; ++arrayKind) {
+        const std::string name = "[array " + std::to_string(arrayKind) + "]";
+        auto it = sections.find(name.substr(1, name.size() - 2));
+        if (it == sections.end()) fail("missing section " + name);
+        const int rows = arrayRowCount(arrayKind);
+        for (int r = 1; r <= rows; ++r) {
+            RowDef row;
+            if (!tableRow(0, arrayKind, r, row)) fail(name + ": no row " + std::to_string(r));
+            const ArrayValue v{rowValue(it->second, name, row), name + " \"" + trim(row.label) + "\""};
+            if (places.size() < static_cast<std::size_t>(r)) {
+                places.push_back(v);
+            } else if (places[static_cast<std::size_t>(r - 1)].value != v.value) {
+                fail(v.row + " and " + places[static_cast<std::size_t>(r - 1)].row +
+                     " share one place of the case and must be equal");
+            }
+        }
+        checkAllUsed(it->second, name);
+    }
+    return places;
+}
+
+void fillArrayRows(CaseData& cs, const std::vector<ArrayValue>& places, int kind) {
+    const int first = mainRowCount(1, kind) + 1;
+    for (std::size_t r = 0; r < places.size(); ++r)
+        cs.params.set(1, kind, first + static_cast<int>(r), places[r].value);
 }
 
 void readRect(Section& s, const std::string& key, WindowRect& r) {
@@ -204,15 +245,18 @@ void build(const std::string& descPath, const std::string& weaPath, const std::s
     st.loc.weatherFileName.assignUtf8(weaName);
     st.loc.cityName = st.loc.weather.cityName;
 
-    for (int kind = 1; kind <= 3; ++kind)
-        fillSlice(st.cs, section("system " + std::to_string(kind)), "[system " + std::to_string(kind) + "]",
-                  1, kind);
-    fillSlice(st.cs, section("economics"), "[economics]", 2, 1);
+    const std::vector<ArrayValue> arrayPlaces = readArrayRows(sections);
+    for (int kind = 1; kind <= 3; ++kind) {
+        const std::string name = "system " + std::to_string(kind);
+        fillMainRows(st.cs, section(name), "[" + name + "]", 1, kind);
+        fillArrayRows(st.cs, arrayPlaces, kind);
+    }
+    fillMainRows(st.cs, section("economics"), "[economics]", 2, 1);
     fillLoad(st.cs, section("load"));
+    const std::set<std::string> known = {"",        "system 1", "system 2", "system 3", "economics",
+                                         "array 1", "array 2",  "array 3",  "array 4",  "load"};
     for (const auto& [name, sec] : sections)
-        if (name != "" && name != "system 1" && name != "system 2" && name != "system 3" &&
-            name != "economics" && name != "load")
-            fail("unknown section [" + name + "]");
+        if (!known.count(name)) fail("unknown section [" + name + "]");
 
     if (!saveCaseFile(outPath, st, layout, error)) fail(error);
 

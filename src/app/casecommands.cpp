@@ -31,6 +31,17 @@ void setChecked(MainWindow& app, const char* name, bool on) {
     if (QAction* a = app.action(name)) a->setChecked(on);
 }
 
+// A refused calculation names the row it refused first: the focus goes there, as after a
+// refused entry.
+void focusRowNamedIn(const QString& message) {
+    for (int n : {1, 2})
+        if (auto* w = qobject_cast<InputWindow*>(window(n)))
+            if (const int row = w->rowNamedIn(message)) {
+                w->focusRow(row);
+                return;
+            }
+}
+
 } // namespace
 
 // ---- Preferences --------------------------------------------------------------------------
@@ -79,6 +90,7 @@ bool calculateCommand(MainWindow& app) {
     std::string error;
     if (app.document().calculate(error)) return true;
     showMessage(error.empty() ? std::string("The calculation failed.") : error, MsgError, true);
+    focusRowNamedIn(QString::fromStdString(error));
     return false;
 }
 

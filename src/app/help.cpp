@@ -1,6 +1,7 @@
 #include "app/help.h"
 
 #include "app/mainwindow.h"
+#include "gui/dialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -231,6 +232,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     back->setEnabled(false);
     forward->setEnabled(false);
     resize(640, 560);
+    keepOnScreen(*this);
 }
 
 void HelpViewer::open(const QUrl& url) {

@@ -43,6 +43,8 @@ class HelpViewer : public QWidget {
     Q_OBJECT
 public:
     explicit HelpViewer(QWidget* parent = nullptr);
+    // Shows the page; a viewer that was hidden opens where it was last, else centred on its
+    // owner, wholly on screen.
     void open(const QUrl& url);
     QTextBrowser* browser() const { return browser_; }
 

@@ -219,7 +219,15 @@ bool NumberField::commit() {
     if (appWindows().SettingUp) return true;
     owner_->document().setParameter(windowIndex, ItemNo, v);
     clearMissingSeries();
-    ShownText = text();
+    // The stored value in the row's format, as the window shows it when it is built again.
+    const double stored = owner_->document().state().cs.params.get(windowIndex, owner_->sliceKind(), ItemNo);
+    const QString shown = q(formatReal(stored, form));
+    if (shown != text()) {
+        const bool selected = hasSelectedText();
+        setText(shown);
+        if (selected) selectAll();
+    }
+    ShownText = shown;
     return true;
 }
 
@@ -728,6 +736,30 @@ NumberField* InputWindow::focusedField() const {
     QWidget* f = focusWidget();
     auto* e = qobject_cast<NumberField*>(f);
     return (e && e->inputWindow() == this) ? e : nullptr;
+}
+
+int InputWindow::rowNamedIn(const QString& message) const {
+    int row = 0;
+    qsizetype longest = 0;
+    for (int i = 1; i <= rowCount(); ++i) {
+        const RowLabel* l = Rows[static_cast<std::size_t>(i)].Label;
+        const QString label = l ? l->text().trimmed() : QString();
+        if (label.size() <= longest || !message.startsWith(label)) continue;
+        const QChar next = message.size() > label.size() ? message[label.size()] : QChar();
+        if (next == QLatin1Char(':') || next == QLatin1Char(' ')) row = i, longest = label.size();
+    }
+    return row;
+}
+
+bool InputWindow::focusRow(int item) {
+    if (item < 1 || item > rowCount()) return false;
+    const InputRow& it = Rows[static_cast<std::size_t>(item)];
+    QWidget* w = it.Kind == ChoiceRow ? static_cast<QWidget*>(it.Choice) : it.Field;
+    if (!w || w->isHidden()) return false;
+    bringToFront();
+    w->setFocus(Qt::OtherFocusReason);
+    if (it.Kind != ChoiceRow) it.Field->selectAll();
+    return true;
 }
 
 InputTable InputWindow::renderTable() const {

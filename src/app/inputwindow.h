@@ -207,6 +207,12 @@ public:
 
     // The window's field that has the focus, if it is a number field.
     NumberField* focusedField() const;
+    // The row a message is about: the row whose label (without trailing blanks) starts the
+    // message, followed by ':' or a blank; the longest such label wins. 0 when none does.
+    int rowNamedIn(const QString& message) const;
+    // Brings the window to the front and puts the focus into the field or list of row `item`,
+    // a field's text selected. False when the row is hidden or has neither.
+    bool focusRow(int item);
     // Set before the window is hidden and destroyed by a rebuild: focus changes then commit
     // nothing.
     bool BeingDestroyed = false;

@@ -222,8 +222,8 @@ void showLoadWindowCommand(LoadWindow& form) {
     form.execModal();
 }
 
-void openLoadFileCommand(QWidget* parent, CaseDocument& doc) {
-    const QString path = Dialogs::openFileName(parent, "Open Load File", LoadFileFilter, "ELD");
+void openLoadFileCommand(QWidget* parent, CaseDocument& doc, const QString& folder) {
+    const QString path = Dialogs::openFileName(parent, "Open Load File", LoadFileFilter, "ELD", folder);
     if (path.isEmpty()) return;
     std::string error;
     LoadTable load = doc.state().cs.load;
@@ -234,8 +234,10 @@ void openLoadFileCommand(QWidget* parent, CaseDocument& doc) {
     doc.setLoad(load);
 }
 
-void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc) {
-    const QString path = Dialogs::saveFileName(parent, "Save Load Information", LoadFileFilter, "ELD");
+void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc, const QString& folder,
+                         const QString& name) {
+    const QString path =
+        Dialogs::saveFileName(parent, "Save Load Information", LoadFileFilter, "ELD", name, folder);
     if (path.isEmpty()) return;
     std::string error;
     if (!saveLoadFile(doc.state().cs.load, QFile::encodeName(path).toStdString(), error))
@@ -251,8 +253,11 @@ void installLoadCommands(MainWindow& app) {
     app.setCommand("actionChangeViewLoad", [] {
         if (LoadWindow* form = theLoadWindow()) showLoadWindowCommand(*form);
     });
-    app.setCommand("actionOpenLoadFile", [&app] { openLoadFileCommand(&app, app.document()); });
-    app.setCommand("actionSaveLoadFile", [&app] { saveLoadFileCommand(&app, app.document()); });
+    app.setCommand("actionOpenLoadFile",
+                   [&app] { openLoadFileCommand(&app, app.document(), app.caseFolder()); });
+    app.setCommand("actionSaveLoadFile", [&app] {
+        saveLoadFileCommand(&app, app.document(), app.caseFolder(), app.caseSaveName(".ELD"));
+    });
 }
 
 } // namespace pvz

@@ -75,11 +75,13 @@ inline constexpr const char* LoadFileFilter =
 
 // "Change/View Load": the load window, modally.
 void showLoadWindowCommand(LoadWindow& form);
-// "Open Load File": asks for a file and reads it into the load; a faulty file is reported and
-// changes nothing.
-void openLoadFileCommand(QWidget* parent, CaseDocument& doc);
-// "Save Load File": asks for a file name and writes the load; failures are reported.
-void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc);
+// "Open Load File": asks for a file (the dialog starts in folder) and reads it into the load; a
+// faulty file is reported and changes nothing.
+void openLoadFileCommand(QWidget* parent, CaseDocument& doc, const QString& folder);
+// "Save Load File": asks for a file name (the dialog starts in folder, offering name) and writes
+// the load; failures are reported.
+void saveLoadFileCommand(QWidget* parent, const CaseDocument& doc, const QString& folder,
+                         const QString& name);
 
 // The load window of the running program, made on first use; null without a frame.
 LoadWindow* theLoadWindow();

@@ -76,6 +76,9 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     setUiHooks(&qtHooks);
     setWindowTitle("PV Zorven");
     setCentralWidget(mdi_);
+    // A window that reaches past a shrunk frame stays reachable: the frame scrolls to it.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     resize(1000, 700);
 
     QString dir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
@@ -198,7 +201,8 @@ void MainWindow::buildMenus() {
     item("actionParametricPlot", "&Parametric Plot", {}, 702);
     item("actionMonthlyPlot", "&Monthly Plot", {}, 703);
 
-    addMenu("menuWindows", "Windows");
+    // W is the Weather menu's key.
+    addMenu("menuWindows", "Wi&ndows");
     item("actionShowSystemParameters", "System Parameters");
     item("actionShowEconomicsParameters", "Economics Parameters");
     item("actionShowPerformanceResults", "System Performance");
@@ -302,9 +306,11 @@ bool MainWindow::runCommand(const std::function<void()>& command) {
     return false;
 }
 
-// The Windows menu offers the results while they are valid, the economics while they belong to
-// them, and the plots while there are any.
+// The Windows menu offers the economics parameters while economics are on, the results while
+// they are valid, the economics results while they belong to them, and the plots while there
+// are any.
 void MainWindow::windowsMenuOpened() {
+    action("actionShowEconomicsParameters")->setEnabled(document_->economicsOn());
     action("actionShowPerformanceResults")->setEnabled(document_->resultsValid());
     action("actionShowEconomicsResults")->setEnabled(economicsResultsValid(document_->state()));
     action("actionShowPlots")->setEnabled(plotCount && plotCount() > 0);
@@ -428,6 +434,17 @@ void MainWindow::offerInterruptedSaveBackup(const QString& path) {
     if (!restoreInterruptedSave(toStd(path), error)) throw CaseReadError(error);
 }
 
+QString MainWindow::caseFolder() const {
+    if (FileName == DefaultFileName) return programDir_;
+    const QFileInfo fi(FileName);
+    return fi.dir().exists() ? fi.absolutePath() + '/' : programDir_;
+}
+
+QString MainWindow::caseSaveName(const QString& suffix) const {
+    if (FileName == DefaultFileName) return QString();
+    return QFileInfo(FileName).completeBaseName() + suffix;
+}
+
 void MainWindow::updateCaseCaption() {
     if (ChildWindow* w = windowTable()[1])
         w->setCaptionFile(FileName == DefaultFileName ? QString() : FileName);
@@ -522,8 +539,8 @@ bool MainWindow::askSaveChanged() {
 
 void MainWindow::openCommand() {
     if (!askSaveChanged()) return;
-    const QString chosen = Dialogs::openFileName(this, "Open Zorven File",
-                                                 "PV Zorven Files (*.PVZ *.pvz);;All Files (*)", "PVZ");
+    const QString chosen = Dialogs::openFileName(
+        this, "Open Zorven File", "PV Zorven Files (*.PVZ *.pvz);;All Files (*)", "PVZ", caseFolder());
     if (!chosen.isEmpty()) {
         openCase(chosen); // a case that cannot be read ends the command here, nothing changed
         setSaveCaption("Save " + FileName);
@@ -559,7 +576,8 @@ void MainWindow::saveCommand() {
 
 bool MainWindow::saveAsCommand() {
     if (!commitEntry()) return false;
-    const QString chosen = Dialogs::saveFileName(this, "Save Zorven File", "PV Zorven Files (*.PVZ)", "PVZ");
+    const QString chosen = Dialogs::saveFileName(this, "Save Zorven File", "PV Zorven Files (*.PVZ)", "PVZ",
+                                                 caseSaveName(".PVZ"), caseFolder());
     if (chosen.isEmpty()) return false;
     if (chosen == DefaultFileName && showMessage(SaveDefaultQuestion, MsgSaveOkCancel, true) != BtnOK)
         return false;
@@ -725,7 +743,9 @@ void MainWindow::rebuildRecentFilesMenu() {
     const int n = static_cast<int>(RecentFiles.size());
     for (int k = 0; k < n; ++k) {
         const int index = n - 1 - k;
-        QAction* a = file->addAction(QString::number(k + 1) + ". " + menuText(RecentFiles[index]));
+        // Entries 1 .. 9 take their number as their access key.
+        const QString number = (k < 9 ? "&" : "") + QString::number(k + 1);
+        QAction* a = file->addAction(number + ". " + menuText(RecentFiles[index]));
         a->setObjectName("RecentFile" + QString::number(k + 1));
         a->setData(index);
         connect(a, &QAction::triggered, this,

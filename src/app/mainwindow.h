@@ -111,6 +111,12 @@ public:
     const QString& defaultFileName() const { return DefaultFileName; }
     const QStringList& recentFiles() const { return RecentFiles; }
     QString programDir() const { return programDir_; }
+    // Where file dialogs start: the current case's folder, the program folder for the default
+    // case (with a trailing '/').
+    QString caseFolder() const;
+    // The name a Save dialog offers: the case file's name with the given suffix (".PVZ",
+    // ".ELD"); none for the default case, which is saved under a name of the user's.
+    QString caseSaveName(const QString& suffix) const;
 
     // The system window's caption names the case file ("<file> - <title>") while the case has
     // a file of its own, the default case shows the title alone. Open, a recent entry, Save as

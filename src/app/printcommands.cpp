@@ -12,6 +12,8 @@
 #include "output/printweather.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPrintDialog>
@@ -54,6 +56,24 @@ PrintDialog::Sources printSources() {
     return s;
 }
 
+// The platform's print dialog shows its group of page ranges ("Pages from") whatever its options
+// say, each time it is shown; a range chosen there would not be printed, so the group goes.
+class HidePrintRange : public QObject {
+public:
+    explicit HidePrintRange(QPrintDialog& dialog) : dialog_(dialog) { dialog_.installEventFilter(this); }
+    ~HidePrintRange() override { dialog_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::Show)
+            if (auto* range = dialog_.findChild<QGroupBox*>("gbPrintRange")) range->hide();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPrintDialog& dialog_;
+};
+
 } // namespace
 
 PrintDialog& printDialog(MainWindow& app) {
@@ -80,6 +100,8 @@ void printerSetupCommand(MainWindow& app) {
     setHelpContext(&dlg, 105); // F1 in the dialog
     // It sets the printer up and prints nothing: no page range, and its button says so.
     dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    HidePrintRange hideRange(dlg);
+    printDialog(app).printer().setPrintRange(QPrinter::AllPages);
     for (auto* box : dlg.findChildren<QDialogButtonBox*>())
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("OK");
     Dialogs::exec(dlg);

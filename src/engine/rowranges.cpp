@@ -4,11 +4,32 @@
 #include "model/rangemessage.h"
 #include "model/rows.h"
 
+#include <cmath>
+
 namespace pvz {
+
+namespace {
+
+// A choice row holds the number of its chosen item, 1 for the first; 0 means nothing is chosen.
+bool checkChoice(int window, int kind, int arrayKind, int item, int code, double value, std::string& error) {
+    const int count = choiceCount(code);
+    const double chosen = std::nearbyint(value);
+    if (count == 0 || (chosen >= 1 && chosen <= count)) return true;
+    const auto& items = choiceList(code);
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == items.size() ? " or " : ", ") + items[i];
+    error = calcmsg::rowLabel(window, kind, arrayKind, item) + ": choose " + list +
+            (value == 0 ? " (nothing is chosen)." : " (it is " + calcmsg::num(value) + ").");
+    return false;
+}
+
+} // namespace
 
 bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month, std::string& error) {
     int code = 0, digits = 0;
-    if (!windowRowCode(window, kind, arrayKind, item, code, digits) || isChoiceCode(code)) return true;
+    if (!windowRowCode(window, kind, arrayKind, item, code, digits)) return true;
+    if (isChoiceCode(code)) return checkChoice(window, kind, arrayKind, item, code, value, error);
     if (rangeAccepts(rangeCheck(testTypeOf(code)), value)) return true; // no text is made for a pass
     std::string refused =
         rangeRefusal(testTypeOf(code), value, NumberFormat{FixedDecimal, static_cast<std::int16_t>(digits)});

@@ -8,8 +8,10 @@ namespace pvz {
 
 // Checks a value of row `item` of input window `window` (built with kind `kind`; arrayKind names the
 // array rows of window 1) exactly as the row's field checks an entry. month 1..12 names the month
-// of a value given per month, 0 a single value. Choice rows and rows without a range pass. On
-// refusal error reads "<row label>: <the field's message> (it is <value>[ in <month>])."
+// of a value given per month, 0 a single value. Rows without a range pass; a choice row passes
+// when one of its items is chosen. On refusal error reads "<row label>: <the field's message>
+// (it is <value>[ in <month>])." or, for a choice row, "<row label>: choose EW or NS (nothing is
+// chosen)."
 bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month, std::string& error);
 
 } // namespace pvz

@@ -6,7 +6,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QScreen>
+#include <QVariant>
 
+#include <algorithm>
 #include <deque>
 
 namespace pvz {
@@ -52,13 +55,14 @@ QWidget* ownerOr(QWidget* parent) {
 }
 
 QString fileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
-                   const QString& initialName, bool save) {
+                   const QString& initialName, const QString& folder, bool save) {
     if (ts().on) {
         Dialogs::Request r;
         r.kind = save ? Dialogs::RequestKind::SaveFile : Dialogs::RequestKind::OpenFile;
         r.title = title;
         r.filter = filter;
         r.text = initialName;
+        r.folder = folder;
         if (!ts().fileNames.empty()) {
             r.fileName = withSuffix(ts().fileNames.front(), suffix);
             ts().fileNames.pop_front();
@@ -69,7 +73,8 @@ QString fileDialog(QWidget* parent, const QString& title, const QString& filter,
         ts().requests.push_back(r);
         return r.fileName;
     }
-    QFileDialog dlg(ownerOr(parent), title, lastFolders().value(title), filter);
+    QFileDialog dlg(ownerOr(parent), title, folder.isEmpty() ? lastFolders().value(title) : folder, filter);
+    useDialogFrame(dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!suffix.isEmpty()) dlg.setDefaultSuffix(suffix);
@@ -104,23 +109,30 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tit
         return a;
     }
     QMessageBox box(icon, title, text, buttons, ownerOr(parent));
+    useDialogFrame(box);
     box.setDefaultButton(firstButton(buttons));
     const int res = box.exec();
     return static_cast<QMessageBox::StandardButton>(res);
 }
 
 QString Dialogs::openFileName(QWidget* parent, const QString& title, const QString& filter,
-                              const QString& defaultSuffix) {
-    return fileDialog(parent, title, filter, defaultSuffix, QString(), false);
+                              const QString& defaultSuffix, const QString& folder) {
+    return fileDialog(parent, title, filter, defaultSuffix, QString(), folder, false);
 }
 
 QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter,
-                              const QString& defaultSuffix, const QString& initialName) {
-    return fileDialog(parent, title, filter, defaultSuffix, initialName, true);
+                              const QString& defaultSuffix, const QString& initialName,
+                              const QString& folder) {
+    return fileDialog(parent, title, filter, defaultSuffix, initialName, folder, true);
 }
 
 int Dialogs::exec(QDialog& dialog) {
+    // A window without a frame (the About box) places itself.
+    const bool framed = !dialog.windowFlags().testFlag(Qt::FramelessWindowHint);
+    useDialogFrame(dialog);
+    if (framed) keepOnScreen(dialog);
     if (ts().on) {
+        if (framed) placeOnScreen(dialog); // as showing it would
         Request r;
         r.kind = RequestKind::Modal;
         r.title = dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName();
@@ -135,6 +147,7 @@ int Dialogs::exec(QDialog& dialog) {
         }
         r.answer = res;
         ts().requests.push_back(r);
+        if (framed) rememberPlace(dialog); // as hiding it would
         return res;
     }
     return dialog.exec();
@@ -157,6 +170,88 @@ bool Dialogs::openUrl(const QUrl& url) {
         return ok;
     }
     return QDesktopServices::openUrl(url);
+}
+
+Qt::WindowFlags dialogWindowFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
+
+void useDialogFrame(QWidget& dialog) {
+    // A window without a frame (the About box) or with a frame of its own choosing keeps it.
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    if (flags.testFlag(Qt::FramelessWindowHint) || flags.testFlag(Qt::CustomizeWindowHint)) return;
+    dialog.setWindowFlags(dialogWindowFlags());
+}
+
+namespace {
+
+constexpr const char* LastPlaceProperty = "pvzLastPlace";
+constexpr const char* KeptOnScreenProperty = "pvzKeptOnScreen";
+
+// What the window manager adds around a shown window's client area; none for a window never shown.
+QMargins windowFrameMargins(const QWidget* w) {
+    if (!w || !w->isVisible()) return {};
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// Places its window as it is shown (its size is final then, and nothing is on screen yet) and
+// remembers the place as it is hidden.
+class PlaceKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && !event->spontaneous()) {
+            if (event->type() == QEvent::Show)
+                placeOnScreen(*w);
+            else if (event->type() == QEvent::Hide)
+                rememberPlace(*w);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void placeOnScreen(QWidget& window) {
+    QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : QApplication::activeWindow();
+    if (owner == &window) owner = nullptr;
+    QScreen* screen = owner ? owner->screen() : window.screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // A window not shown yet has no frame of its own: it gets one like its owner's.
+    QMargins frame = windowFrameMargins(&window);
+    if (frame.isNull()) frame = windowFrameMargins(owner);
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize client = window.size().boundedTo(room.size() - frameSize);
+    if (client != window.size()) window.resize(client);
+
+    QRect outer(QPoint(0, 0), client + frameSize);
+    const QVariant last = window.property(LastPlaceProperty);
+    if (last.isValid())
+        outer.moveTopLeft(last.toPoint());
+    else
+        outer.moveCenter(owner ? owner->frameGeometry().center() : room.center());
+    const int x =
+        std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width()));
+    const int y =
+        std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
+    window.move(x, y);
+}
+
+void rememberPlace(QWidget& window) {
+    window.setProperty(LastPlaceProperty, window.pos());
+}
+
+void keepOnScreen(QWidget& window) {
+    if (window.property(KeptOnScreenProperty).toBool()) return;
+    window.setProperty(KeptOnScreenProperty, true);
+    window.installEventFilter(new PlaceKeeper(&window));
 }
 
 void Dialogs::beep() {

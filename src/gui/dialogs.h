@@ -25,6 +25,7 @@ public:
         QString title;  // box caption, dialog title, or the dialog's object name for Modal
         QString text;   // box text; the URL for OpenUrl
         QString filter; // file dialogs
+        QString folder; // file dialogs: the folder it starts in (empty: where it was left last)
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
         QMessageBox::Icon icon = QMessageBox::NoIcon; // boxes
         int answer = 0;                               // button pressed, dialog result, or 1/0 for OpenUrl
@@ -38,13 +39,15 @@ public:
                                                QMessageBox::StandardButtons buttons,
                                                QMessageBox::Icon icon = QMessageBox::NoIcon);
     // Returns the chosen path or an empty text when cancelled. A name without extension gets
-    // defaultSuffix. Each title keeps its own last folder.
+    // defaultSuffix. The dialog starts in folder; without one, where the dialog of this title was
+    // left last. A Save dialog offers initialName.
     static QString openFileName(QWidget* parent, const QString& title, const QString& filter,
-                                const QString& defaultSuffix = QString());
+                                const QString& defaultSuffix = QString(), const QString& folder = QString());
     static QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                                 const QString& defaultSuffix = QString(),
-                                const QString& initialName = QString());
-    // Runs a dialog modally and returns its result code.
+                                const QString& initialName = QString(), const QString& folder = QString());
+    // Runs a dialog modally and returns its result code. The dialog gets a dialog's frame
+    // (useDialogFrame) and is kept on screen (keepOnScreen); one without a frame places itself.
     static int exec(QDialog& dialog);
     // Hands a URL (web address or local file) to the desktop; true when it was accepted.
     static bool openUrl(const QUrl& url);
@@ -70,5 +73,22 @@ public:
     // Forgets the record and every queued answer.
     static void reset();
 };
+
+// The window flags of a dialog: a title bar and a close button, no minimise or maximise button
+// (window managers otherwise add them to some dialogs and message boxes).
+Qt::WindowFlags dialogWindowFlags();
+// Gives a top-level window that is not shown the flags of dialogWindowFlags, unless it chose its
+// frame itself (a custom frame, or none).
+void useDialogFrame(QWidget& dialog);
+
+// Places a top-level window: where it was when it was last hidden, else centred on its owner's
+// window (the active window when it has no owner), and always wholly inside the available area
+// of that screen, shrunk to it when larger.
+void placeOnScreen(QWidget& window);
+// Remembers where a window is, for its next placeOnScreen.
+void rememberPlace(QWidget& window);
+// From now on the window is placed by placeOnScreen each time it is shown (once its size is
+// known), and remembers its place each time it is hidden.
+void keepOnScreen(QWidget& window);
 
 } // namespace pvz

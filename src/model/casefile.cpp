@@ -1,6 +1,7 @@
 #include "model/casefile.h"
 
 #include "model/fileerror.h"
+#include "model/loadfile.h"
 #include "model/weatherrecord.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@ namespace {
 struct Fault {
     int number = 0;
     std::string detail;
+    bool notACase = false; // the file does not start as a case file does
 };
 
 // The version field up to its first NUL, with the first '.' removed, must read as an integer
@@ -60,7 +62,8 @@ bool parse(std::span<const std::uint8_t> data, CaseData& csOut, LocationData& lo
         for (std::size_t i = 0; i < 16 && i < data.size() && data[i] != 0; ++i)
             text += static_cast<char>(data[i]);
         if (!versionIsNumber(text)) {
-            f = {FileErrBadNumber, "the version text \"" + shownText(text) + "\" is not a version number"};
+            f = {FileErrBadNumber, "the version text \"" + shownText(text) + "\" is not a version number",
+                 true};
             return false;
         }
     }
@@ -247,6 +250,21 @@ std::vector<std::uint8_t> buildCaseFile(const CaseData& cs, const LocationData& 
     return std::move(w.buffer());
 }
 
+namespace {
+
+// A file of another kind given as a case: says so, and where a load file is read instead.
+std::string notACaseFileMessage(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::string message = "\"" + path + "\" is not a PV Zorven case file.";
+    LoadTable load{};
+    LoadFileError loadError;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (parseLoadFileText(text, load, loadError))
+        message += " It is a load file: Load \u203a Open Load File reads it.";
+    return message;
+}
+
+} // namespace
+
 bool readCaseFile(const std::string& path, AppState& st, std::string& error, WindowLayout* layout,
                   std::vector<std::uint8_t>* plotSection) {
     // Only an ordinary file of a size a case can have: a device or a pipe could deliver bytes
@@ -263,7 +281,8 @@ bool readCaseFile(const std::string& path, AppState& st, std::string& error, Win
     WindowLayout lay;
     std::size_t plotSectionStart = 0;
     if (!parse(bytes, st.cs, st.loc, lay, plotSectionStart, f)) {
-        error = fileIoError(f.number, "reading", path, f.detail);
+        error =
+            f.notACase ? notACaseFileMessage(path, bytes) : fileIoError(f.number, "reading", path, f.detail);
         return false;
     }
     if (layout) *layout = lay;

@@ -253,6 +253,32 @@ const std::vector<std::string>& choiceList(int code) {
     }
 }
 
+int choiceCount(int code) {
+    switch (code < 0 ? -code : code) {
+    case 101:
+    case 102:
+    case 106:
+    case 107:
+    case 110:
+    case 111:
+    case 114:
+    case 115:
+        return 2;
+    case 103:
+    case 105:
+    case 108:
+    case 113:
+        return 3;
+    case 104:
+    case 116:
+        return 4;
+    case 112:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
 RangeCheck rangeCheck(int testType) {
     switch (testType < 0 ? -testType : testType) {
     case 1:

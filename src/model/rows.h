@@ -65,6 +65,9 @@ inline constexpr int LocationRowCode = -10;
 // Items of the choice list selected by a choice code (by magnitude); empty for codes that select
 // no items and for codes outside 101..199.
 const std::vector<std::string>& choiceList(int code);
+// The number of those items, found without building the lists (the calculation checks choices
+// and allocates nothing).
+int choiceCount(int code);
 
 // ---- Range checks of number rows, by test type ----------------------------------------------
 enum class RangeKind {

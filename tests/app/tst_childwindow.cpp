@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QTest>
 
 using namespace pvz;
@@ -32,6 +34,7 @@ private slots:
     void showRestoresMinimised();
     void windowsMenuShowsHiddenChildren();
     void windowsMenuEnablesResultsByValidity();
+    void menuAccessKeys();
     void closingActiveChildActivatesAnother();
 };
 
@@ -113,10 +116,17 @@ void TestGForms::windowsMenuEnablesResultsByValidity() {
             QCOMPARE(f.action("actionShowEconomicsResults")->isEnabled(), valid && withEconomics);
             QVERIFY(!f.action("actionShowPlots")->isEnabled()); // no plot window
             QVERIFY(f.action("actionTile")->isEnabled());
+            QVERIFY(f.action("actionShowEconomicsParameters")->isEnabled());
         }
     f.action("actionEconomicsOff")->trigger();
     emit f.menu("menuWindows")->aboutToShow();
     QVERIFY(!f.action("actionShowEconomicsResults")->isEnabled());
+    QVERIFY(!f.action("actionShowEconomicsParameters")->isEnabled()); // there is no such window
+    QVERIFY(f.action("actionShowSystemParameters")->isEnabled());
+    f.action("actionEconomicsOn")->trigger();
+    emit f.menu("menuWindows")->aboutToShow();
+    QVERIFY(f.action("actionShowEconomicsParameters")->isEnabled());
+    f.action("actionEconomicsOff")->trigger();
     // The shortcut path: the command checks validity again by itself.
     state().run.resultsValid = false;
     f.action("actionShowPerformanceResults")->setEnabled(true);
@@ -125,6 +135,23 @@ void TestGForms::windowsMenuEnablesResultsByValidity() {
     state().run.resultsValid = true;
     f.action("actionShowPerformanceResults")->trigger();
     QVERIFY(results->isVisible());
+}
+
+// Every menu of the bar has an access key of its own, so Alt and the letter opens exactly it.
+void TestGForms::menuAccessKeys() {
+    AppSession s;
+    MainWindow& f = s.start();
+    QCOMPARE(f.menu("menuWindows")->title(), QString("Wi&ndows"));
+    QSet<QChar> keys;
+    for (QAction* a : f.menuBar()->actions()) {
+        const QString t = a->text();
+        const qsizetype amp = t.indexOf('&');
+        QVERIFY2(amp >= 0 && amp + 1 < t.size(), qPrintable(t));
+        const QChar key = t[amp + 1].toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(t));
+        keys.insert(key);
+    }
+    QCOMPARE(keys.size(), 9);
 }
 
 void TestGForms::closingActiveChildActivatesAnother() {

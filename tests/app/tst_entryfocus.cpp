@@ -62,6 +62,10 @@ private slots:
     void seriesFieldTakesNoTyping();
     void locationFieldShowsItsStart();
     void fractionsShowTheirDecimals();
+    void committedEntryShowsTheRowsFormat_data();
+    void committedEntryShowsTheRowsFormat();
+    void refusedCalculationFocusesTheNamedRow_data();
+    void refusedCalculationFocusesTheNamedRow();
 };
 
 void TestEntryFocus::monthlyDialogStartsFromTypedValue() {
@@ -244,6 +248,75 @@ void TestEntryFocus::fractionsShowTheirDecimals() {
     s.startOnCase(cs);
     QCOMPARE(inputWindow(1)->Rows[10].Label->text(), QString("Battery efficiency"));
     QCOMPARE(inputField(1, 10)->text(), QString("0.85"));
+}
+
+void TestEntryFocus::committedEntryShowsTheRowsFormat_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("area, two decimals, Tab") << 9 << "35" << int(Qt::Key_Tab) << "35.00";
+    QTest::newRow("area, two decimals, Enter") << 9 << "35" << int(Qt::Key_Return) << "35.00";
+    QTest::newRow("efficiency, three decimals") << Efficiency << ".2" << int(Qt::Key_Tab) << "0.200";
+    QTest::newRow("more decimals than shown") << Efficiency << "0.1234" << int(Qt::Key_Tab) << "0.123";
+    QTest::newRow("slope, no decimals") << ArraySlope << "35.4" << int(Qt::Key_Tab) << "35";
+    QTest::newRow("exponent") << ArraySlope << "1e2" << int(Qt::Key_Tab) << "100";
+}
+
+// What a committed field shows is what the window shows when it is built again.
+void TestEntryFocus::committedEntryShowsTheRowsFormat() {
+    QFETCH(int, item);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    AppSession s;
+    MainWindow& f = s.startOnCase(pvz::testfix::frameCase(1, false));
+    NumberField* e = typeIntoField(f, 1, item, typed);
+    QTest::keyClick(e, Qt::Key(key));
+    QVERIFY(AppSession::messages().empty());
+    QCOMPARE(e->text(), shown);
+    QCOMPARE(state().cs.params.get(1, 1, item), roundToReal48(typed.toDouble()));
+    f.action("actionFlatPlateArray")->trigger(); // nothing changes: the same window
+    f.action("actionCPCArray")->trigger();
+    f.action("actionFlatPlateArray")->trigger(); // built again
+    QCOMPARE(inputField(1, item)->text(), shown);
+}
+
+void TestEntryFocus::refusedCalculationFocusesTheNamedRow_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("selected"); // the field's selected text; empty: a choice list
+    QTest::newRow("CPC concentration ratio") << 1 << 13 << 0.0 << "0";
+    QTest::newRow("CPC orientation not chosen") << 1 << 12 << 0.0 << "";
+    QTest::newRow("analysis period") << 2 << 3 << 0.0 << "0.0";
+}
+
+// As after a refused entry: the focus in the row the message names, its text selected.
+void TestEntryFocus::refusedCalculationFocusesTheNamedRow() {
+    QFETCH(int, window);
+    QFETCH(int, item);
+    QFETCH(double, value);
+    QFETCH(QString, selected);
+    CaseData cs = pvz::testfix::frameCase(1, true);
+    cs.arrayKind = 2;
+    cs.params.set(window, 1, item, value);
+    AppSession s;
+    MainWindow& f = s.startOnCase(cs);
+    focusInputField(f, window == 1 ? 2 : 1, 3); // the focus starts in the other window
+    f.action("actionCalculate")->trigger();
+    QVERIFY(!state().run.resultsValid);
+    QCOMPARE(AppSession::messages().size(), std::size_t(1));
+    const QString label = inputWindow(window)->Rows[static_cast<std::size_t>(item)].Label->text().trimmed();
+    QVERIFY2(AppSession::messages()[0].text.startsWith(label), qPrintable(AppSession::messages()[0].text));
+    const InputRow& row = inputWindow(window)->Rows[static_cast<std::size_t>(item)];
+    QCOMPARE(f.mdiArea()->activeSubWindow(), inputWindow(window));
+    if (selected.isEmpty()) {
+        QTRY_VERIFY(row.Choice->hasFocus());
+    } else {
+        QTRY_VERIFY(row.Field->hasFocus());
+        QCOMPARE(row.Field->selectedText(), selected);
+    }
 }
 
 QTEST_MAIN(TestEntryFocus)

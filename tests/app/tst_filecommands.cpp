@@ -5,6 +5,7 @@
 #include "app/appwindows.h"
 #include "gui/childwindow.h"
 #include "model/casefile.h"
+#include "model/loadfile.h"
 #include "model/savebackup.h"
 
 #include <QAction>
@@ -74,6 +75,10 @@ private slots:
     void exit_data();
     void exit();
     void closeBoxRunsExit();
+    void fileDialogsStartAtTheCase_data();
+    void fileDialogsStartAtTheCase();
+    void openOfAFileOfAnotherKind_data();
+    void openOfAFileOfAnotherKind();
 };
 
 void TestFileCommands::openReadsCase() {
@@ -97,7 +102,7 @@ void TestFileCommands::openReadsCase() {
     QVERIFY(windowTable()[2]);
     QCOMPARE(windowTable()[2]->tag(), 2);
     QCOMPARE(f.recentFiles().last(), a);
-    QCOMPARE(f.action("RecentFile1")->text(), "1. " + a);
+    QCOMPARE(f.action("RecentFile1")->text(), "&1. " + a);
     QVERIFY(f.menu("menuLoad")->menuAction()->isEnabled()); // economics on
     QVERIFY(!state().run.resultsValid);
     QVERIFY(!appWindows().SettingUp);
@@ -112,7 +117,7 @@ void TestFileCommands::openReadsCase() {
     f.action("actionChangeViewLoad")->trigger();
     QCOMPARE(AppSession::requests().back().title, QString("LoadForm"));
     QCOMPARE(f.recentFiles().mid(f.recentFiles().size() - 2), QStringList({a, b}));
-    QCOMPARE(f.action("RecentFile2")->text(), "2. " + a);
+    QCOMPARE(f.action("RecentFile2")->text(), "&2. " + a);
 }
 
 void TestFileCommands::openCancelledMovesCurrentFileToTop() {
@@ -122,10 +127,10 @@ void TestFileCommands::openCancelledMovesCurrentFileToTop() {
     list.write((s.path("Defaults.PVZ") + "\r\n" + s.path("x.PVZ") + "\r\n").toUtf8());
     list.close();
     MainWindow& f = s.start();
-    QCOMPARE(f.action("RecentFile1")->text(), "1. " + s.path("x.PVZ"));
+    QCOMPARE(f.action("RecentFile1")->text(), "&1. " + s.path("x.PVZ"));
     f.action("actionOpen")->trigger(); // no file given: the dialog is cancelled
     QCOMPARE(f.recentFiles(), QStringList({s.path("x.PVZ"), s.path("Defaults.PVZ")}));
-    QCOMPARE(f.action("RecentFile1")->text(), "1. " + s.path("Defaults.PVZ"));
+    QCOMPARE(f.action("RecentFile1")->text(), "&1. " + s.path("Defaults.PVZ"));
     QCOMPARE(f.fileName(), s.path("Defaults.PVZ"));
 }
 
@@ -478,6 +483,83 @@ void TestFileCommands::closeBoxRunsExit() {
     QVERIFY(f.close());
     QVERIFY(!f.isVisible());
     QVERIFY(QFile::exists(s.path("PVZORVEN.FNL")));
+}
+
+void TestFileCommands::fileDialogsStartAtTheCase_data() {
+    QTest::addColumn<QString>("caseFile"); // relative to the program folder; empty: the default case
+    QTest::addColumn<QString>("folder");   // where the dialogs start, relative to the program folder
+    QTest::addColumn<QString>("caseName"); // what Save as offers
+    QTest::addColumn<QString>("loadName"); // what Save Load File offers
+    QTest::newRow("default case") << ""
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("case elsewhere") << "cases/house.PVZ"
+                                    << "cases/"
+                                    << "house.PVZ"
+                                    << "house.ELD";
+}
+
+// Open, Save as (also on Exit) and the load file dialogs start in the case's folder, the program
+// folder for the default case; the Save dialogs offer the case's name.
+void TestFileCommands::fileDialogsStartAtTheCase() {
+    QFETCH(QString, caseFile);
+    QFETCH(QString, folder);
+    QFETCH(QString, caseName);
+    QFETCH(QString, loadName);
+    AppSession s;
+    QVERIFY(QDir().mkpath(s.path("cases")));
+    QStringList args;
+    if (!caseFile.isEmpty()) {
+        QVERIFY(test::writeCaseFile(s.path(caseFile), testfix::frameCase(1, false)));
+        args << s.path(caseFile);
+    }
+    MainWindow& f = s.start(args);
+    AppSession::clearRequests();
+    f.action("actionOpen")->trigger();
+    f.action("actionSaveAs")->trigger();
+    state().run.fileChanged = true;
+    Dialogs::setNextAnswer(QMessageBox::Yes); // save the changed case: Save as
+    f.action("actionExit")->trigger();
+    f.action("actionOpenLoadFile")->trigger();
+    f.action("actionSaveLoadFile")->trigger();
+    const auto reqs = AppSession::requests();
+    QStringList titles, folders, names;
+    for (const auto& r : reqs)
+        if (r.kind != Dialogs::RequestKind::Message) titles << r.title, folders << r.folder, names << r.text;
+    QCOMPARE(titles, QStringList({"Open Zorven File", "Save Zorven File", "Save Zorven File",
+                                  "Open Load File", "Save Load Information"}));
+    for (const QString& d : folders) QCOMPARE(d, s.path(folder));
+    QCOMPARE(names, QStringList({"", caseName, caseName, "", loadName}));
+}
+
+void TestFileCommands::openOfAFileOfAnotherKind_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("loadFile");
+    QTest::newRow("load file") << QByteArray::fromStdString(loadFileText(testfix::frameCase(1, false).load))
+                               << true;
+    QTest::newRow("text") << QByteArray("All? 4.000000000 and more text\r\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+// Says what the file is not (and where a load file is read) instead of an I/O error number.
+void TestFileCommands::openOfAFileOfAnotherKind() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loadFile);
+    AppSession s;
+    const QString other = s.path("other.ELD");
+    writeBytes(other, bytes);
+    MainWindow& f = s.start();
+    const Snapshot before = Snapshot::of(f);
+    AppSession::clearRequests();
+    Dialogs::setNextFileName(other);
+    f.action("actionOpen")->trigger();
+    const auto msgs = AppSession::messages();
+    QCOMPARE(msgs.size(), std::size_t{1});
+    QString expected = "\"" + other + "\" is not a PV Zorven case file.";
+    if (loadFile) expected += QString::fromUtf8(" It is a load file: Load \u203a Open Load File reads it.");
+    QCOMPARE(msgs[0].text, expected);
+    before.verifySame(f);
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -62,7 +62,7 @@ void TestRecentFiles::keepsNineNewestFirst() {
     QCOMPARE(f.recentFiles().first(), caseFile(s, 2)); // oldest kept
     const QStringList captions = recentCaptions(f);
     QCOMPARE(captions.size(), 9);
-    for (int k = 1; k <= 9; ++k) QCOMPARE(captions[k - 1], QString("%1. ").arg(k) + caseFile(s, 11 - k));
+    for (int k = 1; k <= 9; ++k) QCOMPARE(captions[k - 1], QString("&%1. ").arg(k) + caseFile(s, 11 - k));
     // 8 fixed items, one separator, nine entries
     const QList<QAction*> items = f.menu("menuFile")->actions();
     QCOMPARE(items.size(), 18);
@@ -76,7 +76,7 @@ void TestRecentFiles::reopeningMovesToTop() {
     for (int i = 1; i <= 4; ++i) open(f, caseFile(s, i));
     open(f, caseFile(s, 2));
     QCOMPARE(f.recentFiles(), QStringList({caseFile(s, 1), caseFile(s, 3), caseFile(s, 4), caseFile(s, 2)}));
-    QCOMPARE(recentCaptions(f).first(), "1. " + caseFile(s, 2));
+    QCOMPARE(recentCaptions(f).first(), "&1. " + caseFile(s, 2));
     QCOMPARE(recentCaptions(f).size(), 4);
 }
 
@@ -154,8 +154,8 @@ void TestRecentFiles::listFileRoundTrip() {
     MainWindow& f = s.start();
     QDir::setCurrent(cwd);
     QCOMPARE(f.recentFiles(), names);
-    QCOMPARE(recentCaptions(f).last(), "3. " + caseFile(s, 1));
-    QCOMPARE(recentCaptions(f)[1], "2. " + s.path("two lines.PVZ")); // the caption keeps to one line
+    QCOMPARE(recentCaptions(f).last(), "&3. " + caseFile(s, 1));
+    QCOMPARE(recentCaptions(f)[1], "&2. " + s.path("two lines.PVZ")); // the caption keeps to one line
     f.action("RecentFile2")->trigger();
     QCOMPARE(f.fileName(), names[1]);
 }
@@ -170,7 +170,7 @@ void TestRecentFiles::handEditedListFile() {
     writeBytes(s.path("PVZORVEN.FNL"), lines);
     MainWindow& f = s.start();
     QCOMPARE(recentCaptions(f).size(), 11); // all other lines are shown
-    QCOMPARE(recentCaptions(f).first(), "1. " + caseFile(s, 11));
+    QCOMPARE(recentCaptions(f).first(), "&1. " + caseFile(s, 11));
     QCOMPARE(f.recentFiles().first(), caseFile(s, 1));
     open(f, caseFile(s, 5)); // the next Open trims the list to the nine newest
     QCOMPARE(f.recentFiles().size(), 9);
@@ -192,7 +192,7 @@ void TestRecentFiles::unwritableProgramFolder() {
     }
     QVERIFY(fileBytes(config).endsWith(("\n" + caseFile(s, 1) + "\r\n").toUtf8()));
     MainWindow& f = s.start();
-    QCOMPARE(recentCaptions(f), QStringList({"1. " + caseFile(s, 1)}));
+    QCOMPARE(recentCaptions(f), QStringList({"&1. " + caseFile(s, 1)}));
     QFile::remove(config);
 }
 

@@ -67,6 +67,7 @@ private slots:
     void inputWindowsFitTheFrame();
     void inputWindowsAtTheirStoredPlace();
     void shortFrameScrollsWholeRows();
+    void shrunkFrameScrollsToItsWindows();
     void maximiseAndRestore();
     void resultsWindowsBothReadable_data();
     void resultsWindowsBothReadable();
@@ -131,6 +132,30 @@ void TestWindowLayout::shortFrameScrollsWholeRows() {
     econ->move(0, 400);
     econ->fitToFrame();
     checkInputWindow(f, 2);
+}
+
+// A window that reaches past a frame made smaller stays reachable: the frame scrolls to its far
+// corner.
+void TestWindowLayout::shrunkFrameScrollsToItsWindows() {
+    AppSession s;
+    s.setFrameSize(QSize(1280, 900));
+    MainWindow& f = s.startOnCase(pvz::testfix::frameCase(1, true));
+    QMdiArea* area = f.mdiArea();
+    settle();
+    QCOMPARE(area->verticalScrollBar()->maximum(), 0); // everything in view
+    InputWindow* econ = inputWindow(2);
+    econ->move(560, 0);
+    const QSize before = econ->size();
+    f.resize(700, 450);
+    settle();
+    QCOMPARE(econ->size(), before); // the window keeps its size
+    QVERIFY(area->verticalScrollBar()->maximum() > 0);
+    QVERIFY(area->horizontalScrollBar()->maximum() > 0);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    settle();
+    const QRect view(QPoint(0, 0), area->viewport()->size());
+    QVERIFY(view.contains(econ->geometry().bottomRight()));
 }
 
 void TestWindowLayout::maximiseAndRestore() {

@@ -251,11 +251,13 @@ TEST(ImpossibleResults, StorageGivesNoMoreThanItTookNorMoreThanTheShortfall) {
 }
 
 TEST(ImpossibleResults, AChoiceHoldingAHugeNumberIsNoChoice) {
-    // "Peak Rate Schedule" read from a file as 1.5e23: too large to be rounded, so not "Yes"
+    // "Peak Rate Schedule" read from a file as 1.5e23: too large to be rounded, so neither "Yes"
+    // nor "No", and the run asks for a choice
     auto st = testfix::makeCase(1, 1, true);
     st->cs.params.set(2, 1, 23, 1.5e23);
     st->cs.params.set(2, 1, 25, 99); // an on-peak hour that only peak rates would read
     std::string error;
     ASSERT_TRUE(runPerformanceCalculation(*st, error)) << error;
-    EXPECT_TRUE(runEconomicsCalculation(*st, error)) << error;
+    EXPECT_FALSE(runEconomicsCalculation(*st, error));
+    EXPECT_EQ(error, "Peak Rate Schedule (Yes, No): choose Yes or No (it is 1.5e+23).");
 }

@@ -394,6 +394,15 @@ TEST(EconomicsRefusals, InputsTheTableCannotHold) {
          [](AppState& s) { setEcon(s, 7, -995); },
          {"Annual market discount rate", "cannot be given per month"}},
         {"slice in other units", [](AppState& s) { setEcon(s, 0, 1); }, {"economics parameters", "English"}},
+        {"no rebate choice",
+         [](AppState& s) { setEcon(s, 14, 0); },
+         {"Consider rebates: choose Yes or No (nothing is chosen)."}},
+        {"on-peak month past the list",
+         [](AppState& s) {
+             setEcon(s, 23, 1);
+             setEcon(s, 27, 13);
+         },
+         {"Month start on-peak rates: choose Jan, Feb,", "Nov or Dec (it is 13)."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -165,6 +165,7 @@ TEST(RowDefs, ChoiceLists) {
     EXPECT_TRUE(isChoiceCode(-150));
     EXPECT_FALSE(isChoiceCode(100));
     EXPECT_FALSE(isChoiceCode(200));
+    for (int c = -210; c <= 210; ++c) EXPECT_EQ(choiceCount(c), static_cast<int>(choiceList(c).size())) << c;
 }
 
 TEST(RowDefs, RangeChecks) {

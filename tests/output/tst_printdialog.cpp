@@ -22,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace pvz;
@@ -438,12 +439,17 @@ private slots:
         QVERIFY(app.action("actionPrinterSetup")->isEnabled());
         QVERIFY(app.action("actionPrint")->isEnabled());
         QPrinter* seen = nullptr;
-        QStringList buttons;
+        QStringList buttons, ranges;
         Dialogs::setNextDialogHandler([&](QDialog& d) {
             if (auto* p = qobject_cast<QPrintDialog*>(&d)) seen = p->printer();
             d.show();
             for (auto* b : d.findChildren<QPushButton*>())
                 if (b->isVisible()) buttons << b->text().remove('&');
+            // All its options shown: none chooses pages, which every run would print regardless.
+            for (auto* b : d.findChildren<QPushButton*>())
+                if (b->text().remove('&').startsWith("Options")) b->click();
+            for (auto* r : d.findChildren<QRadioButton*>())
+                if (r->isVisible() && r->text().contains("Pages")) ranges << r->text();
             d.hide();
             return int(QDialog::Rejected);
         });
@@ -451,6 +457,8 @@ private slots:
         QCOMPARE(seen, &printDialog(app).printer());
         QVERIFY2(buttons.contains("OK"), qPrintable(buttons.join(',')));
         QVERIFY2(!buttons.contains("Print"), qPrintable(buttons.join(',')));
+        QVERIFY2(ranges.isEmpty(), qPrintable(ranges.join(',')));
+        QCOMPARE(printDialog(app).printer().printRange(), QPrinter::AllPages);
         QCOMPARE(session->requests().back().title, QString("PrinterSetupDialog1"));
     }
 };

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <vector>
 
 using namespace pvz;
 
@@ -126,7 +128,8 @@ TEST(ShippedDefaults, DefaultCase) {
     EXPECT_EQ(std::memcmp(a, b, WeatherRecordSize), 0);
     EXPECT_EQ(st->loc.annualMeanTemperature, fresh->loc.annualMeanTemperature);
 
-    // Some of the chosen values, then every row of every slice against its range check.
+    // Some of the chosen values, then every row of every slice (with the array rows of every
+    // array kind) against its range check.
     const struct {
         int window, kind, item;
         double v;
@@ -135,11 +138,14 @@ TEST(ShippedDefaults, DefaultCase) {
                   {2, 1, 21, 0.15}, {2, 1, 23, 2},   {2, 1, 29, 1.0}};
     for (const auto& v : values)
         EXPECT_NEAR(cs.params.get(v.window, v.kind, v.item), v.v, 1e-9) << v.window << v.kind << " " << v.item;
-    for (const auto& [window, kind] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 1}}) {
+    std::vector<std::tuple<int, int, int>> slices{{2, 1, 0}}; // window, kind, array kind
+    for (int kind = 1; kind <= 3; ++kind)
+        for (int arrayKind = 1; arrayKind <= 4; ++arrayKind) slices.emplace_back(1, kind, arrayKind);
+    for (const auto& [window, kind, arrayKind] : slices) {
         EXPECT_EQ(cs.params.get(window, kind, 0), 0.0); // the slice is in SI
-        for (int item = 2; item <= windowRowCount(window, kind, cs.arrayKind); ++item) {
+        for (int item = 2; item <= windowRowCount(window, kind, arrayKind); ++item) {
             RowDef row;
-            ASSERT_TRUE(windowRow(window, kind, cs.arrayKind, item, row));
+            ASSERT_TRUE(windowRow(window, kind, arrayKind, item, row));
             const double v = cs.params.get(window, kind, item);
             SCOPED_TRACE(row.label);
             if (isChoiceCode(row.code)) {
