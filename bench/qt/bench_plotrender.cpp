@@ -7,11 +7,13 @@
 #include "plot/plotwindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +83,11 @@ struct ShownWindow {
     ShownWindow() {
         window.addPlot(sixCurvePlot());
         window.show();
-        QCoreApplication::processEvents();
+        // On a real display the window is mapped a little later: paints wait for it.
+        QElapsedTimer t;
+        t.start();
+        do QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!(window.windowHandle() && window.windowHandle()->isExposed()) && t.elapsed() < 5000);
         window.view()->installEventFilter(&counter);
     }
 };

@@ -110,9 +110,8 @@ void systemMenuOpened(MainWindow& app) {
     for (int k = 1; k <= 4; ++k) setChecked(app, ArrayItems[k - 1], cs.arrayKind == k);
 }
 
-void runMenuOpened(MainWindow& app) {
-    if (!commitFocusedField()) return;
-    if (QAction* a = app.action("actionMonthlyPlot")) a->setEnabled(app.document().resultsValid());
+void runMenuOpened(MainWindow&) {
+    commitFocusedField();
 }
 
 void installCaseCommands(MainWindow& app) {

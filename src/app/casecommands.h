@@ -32,7 +32,7 @@ bool calculateCommand(MainWindow& app);
 
 // ---- The menus ----------------------------------------------------------------------------
 // Check marks of the Preferences and System drop-downs; the Run/Plot drop-down commits the
-// focused field and enables Monthly Plot when the results are valid.
+// focused field.
 void preferencesMenuOpened(MainWindow& app);
 void systemMenuOpened(MainWindow& app);
 void runMenuOpened(MainWindow& app);

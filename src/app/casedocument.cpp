@@ -39,11 +39,13 @@ template <class Change> void CaseDocument::allOrNothing(Change change) {
 
 // ---- The whole case ---------------------------------------------------------------------------
 
-bool CaseDocument::open(const std::string& path, WindowLayout& layout, std::string& error) {
+bool CaseDocument::open(const std::string& path, WindowLayout& layout, std::string& error,
+                        std::vector<std::uint8_t>* plotSection) {
     // Read and set up on a copy: a file that cannot be read, or whose slices cannot be converted
     // into its unit system, leaves the case as it was.
     auto next = std::make_unique<AppState>(st_);
-    if (!readCaseFile(path, *next, error, &layout)) return false;
+    std::vector<std::uint8_t> section;
+    if (!readCaseFile(path, *next, error, &layout, &section)) return false;
     try {
         prepareSlicesInUse(*next);
     } catch (const std::range_error& e) {
@@ -53,6 +55,7 @@ bool CaseDocument::open(const std::string& path, WindowLayout& layout, std::stri
     st_.cs = next->cs;
     st_.loc = next->loc;
     st_.calc = next->calc;
+    if (plotSection) *plotSection = std::move(section);
     changed(false, true);
     emit caseReplaced();
     return true;
@@ -73,6 +76,12 @@ bool CaseDocument::save(const std::string& path, const WindowLayout& layout, std
     if (!saveCaseFile(path, st_, layout, error, plotSection)) return false;
     st_.run.fileChanged = false;
     return true;
+}
+
+// ---- Plots -----------------------------------------------------------------------------------
+
+void CaseDocument::plotsChanged() {
+    changed(true, false);
 }
 
 // ---- Parameters -------------------------------------------------------------------------------

@@ -14,8 +14,10 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pvz {
 
@@ -33,13 +35,20 @@ public:
     // ---- The whole case ---------------------------------------------------------------------
     // Reads a case file and makes it the case, its slices prepared for the input windows; the
     // results become invalid and caseReplaced follows. Whether the case counts as changed stays
-    // as it was. On failure nothing changes and error names the file and the fault.
-    bool open(const std::string& path, WindowLayout& layout, std::string& error);
+    // as it was. On failure nothing changes and error names the file and the fault. plotSection,
+    // when given, receives the bytes of the file's plot section as they are (unchecked).
+    bool open(const std::string& path, WindowLayout& layout, std::string& error,
+              std::vector<std::uint8_t>* plotSection = nullptr);
     // Makes cs and loc the case, as open does.
     void replace(const CaseData& cs, const LocationData& loc);
     // Writes the case; once written it no longer counts as changed. On failure nothing changes.
     bool save(const std::string& path, const WindowLayout& layout, std::string& error,
               std::span<const std::uint8_t> plotSection = NoPlotsSection);
+
+    // ---- Plots ------------------------------------------------------------------------------
+    // A plot saved with the case was made, changed, renamed or removed: the case needs saving;
+    // the results stay valid.
+    void plotsChanged();
 
     // ---- Parameters -------------------------------------------------------------------------
     // Stores value as number row `item` of input window `window`'s slice. When the stored value

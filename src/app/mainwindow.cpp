@@ -246,8 +246,8 @@ void MainWindow::buildMenus() {
     setCommand("actionShowPlots", [this] {
         if (plotCount && plotCount() > 0 && showPlotWindow) showPlotWindow();
     });
-    setCommand("actionTile", [this] { mdi_->tileSubWindows(); });
-    setCommand("actionCascade", [this] { mdi_->cascadeSubWindows(); });
+    setCommand("actionTile", [this] { arrangeChildren(&QMdiArea::tileSubWindows); });
+    setCommand("actionCascade", [this] { arrangeChildren(&QMdiArea::cascadeSubWindows); });
     setMenuOpenHandler("menuWindows", [this] { windowsMenuOpened(); });
 
     // F1: the help of the focused field (its "helpContext" property), else the contents.
@@ -314,6 +314,15 @@ void MainWindow::windowsMenuOpened() {
     action("actionShowPerformanceResults")->setEnabled(document_->resultsValid());
     action("actionShowEconomicsResults")->setEnabled(economicsResultsValid(document_->state()));
     action("actionShowPlots")->setEnabled(plotCount && plotCount() > 0);
+}
+
+// Tile and Cascade, then every child is kept inside the area (a child can ask for more room than
+// the arrangement leaves it).
+void MainWindow::arrangeChildren(void (QMdiArea::*arrange)()) {
+    (mdi_->*arrange)();
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (auto* child = qobject_cast<ChildWindow*>(w); child && child->isVisible())
+            child->ChildWindow::fitToFrame(); // inside the area, no larger than the arrangement
 }
 
 void MainWindow::showChild(int windowNo) {
@@ -415,9 +424,15 @@ void MainWindow::openCase(const QString& name) {
     offerInterruptedSaveBackup(path);
     WindowLayout layout;
     std::string error;
-    if (!document_->open(toStd(path), layout, error)) throw CaseReadError(error);
+    std::vector<std::uint8_t> plotSection;
+    if (!document_->open(toStd(path), layout, error, &plotSection)) throw CaseReadError(error);
     FileName = path;
     updateCaseCaption();
+    // Plots that cannot be read do not keep the case from opening: it opens without them.
+    if (restorePlots && !restorePlots(plotSection, error))
+        showMessage("The plots saved with \"" + toStd(path) +
+                        "\" cannot be read; the case is opened without them. " + error,
+                    MsgError, true);
 }
 
 // A backup left by an interrupted save holds the file's whole content from before that save,

@@ -21,7 +21,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 class QMdiArea;
@@ -92,8 +94,11 @@ public:
     // once at start-up; may be called again when one is missing.
     std::function<void()> createResultsWindows;
     // Plot window: removes every plot (before a case is opened); number of plots shown; shows
-    // and brings the plot window to front; the plot section of a saved case (unset: no plots).
+    // and brings the plot window to front; the plot section of a saved case (unset: no plots);
+    // the plots of an opened case from its plot section (false with the fault when the section
+    // cannot be read, the plot window then empty).
     std::function<void()> disposeAllPlots;
+    std::function<bool(std::span<const std::uint8_t> section, std::string& error)> restorePlots;
     std::function<int()> plotCount;
     std::function<void()> showPlotWindow;
     std::function<std::vector<std::uint8_t>()> plotSection;
@@ -178,6 +183,7 @@ private:
     void destroyInputWindow(int window);
     void windowsMenuOpened();
     void showChild(int windowNo);
+    void arrangeChildren(void (QMdiArea::*arrange)());
     static void destroyChild(QWidget* w);
 
     QMdiArea* mdi_;

@@ -8,6 +8,7 @@
 #include "gui/dialogs.h"
 #include "model/casefile.h"
 #include "output/printdialog.h"
+#include "plot/core/plotfile.h"
 #include "plot/monthlyplotdialog.h"
 #include "plot/parametricstudydialog.h"
 #include "plot/plotwindow.h"
@@ -40,6 +41,8 @@ void createPlotWindow(MainWindow& app) {
     windowSlot() = window;
     app.addChildWindow(window);
     window->hideWindow();
+    // Every plot the user makes or edits is part of the case, to be saved with it.
+    QObject::connect(window, &plot::PlotWindow::plotsEdited, &app.document(), &CaseDocument::plotsChanged);
     // The Edit menu, the Print dialog and the case writer follow the child activated last.
     QObject::connect(window, &QMdiSubWindow::windowStateChanged, window,
                      [window](Qt::WindowStates before, Qt::WindowStates now) {
@@ -50,7 +53,7 @@ void createPlotWindow(MainWindow& app) {
 
 void showNewPlot(std::vector<plot::Curve> curves, plot::PlotOrigin origin) {
     plot::PlotWindow* w = thePlotWindow();
-    if (w && w->makeNewPlot(std::move(curves), origin)) w->bringToFront();
+    if (w && w->makeNewPlot(std::move(curves), origin)) w->raiseAboveAll();
 }
 
 } // namespace
@@ -63,7 +66,7 @@ plot::PlotWindow* thePlotWindow() {
 
 void monthlyPlotCommand(MainWindow& app) {
     if (!commitFocusedField()) return;
-    if (!app.document().resultsValid() || !thePlotWindow()) return;
+    if (!thePlotWindow()) return;
     auto& dialog = keptDialog<MonthlyPlotDialog>(app, state());
     dialog.activate();
     if (Dialogs::exec(dialog) == QDialog::Accepted) showNewPlot(dialog.takeCurves(), plot::MonthlyPlot);
@@ -102,6 +105,14 @@ void installPlotWindow(MainWindow& app) {
 
     app.disposeAllPlots = [] {
         if (plot::PlotWindow* w = existingPlotWindow()) w->disposeAllPlots();
+    };
+    app.restorePlots = [](std::span<const std::uint8_t> section, std::string& error) {
+        // A file that ends with its special series holds no plots.
+        std::vector<plot::Plot> plots;
+        const bool read = section.empty() || plot::readPlotSection(section, plots, error);
+        if (plot::PlotWindow* w = plots.empty() ? existingPlotWindow() : thePlotWindow())
+            w->restorePlots(std::move(plots));
+        return read;
     };
     app.plotCount = [] {
         const plot::PlotWindow* w = existingPlotWindow();

@@ -14,8 +14,8 @@ class MainWindow;
 // The program's plot window; null while no frame has made one.
 plot::PlotWindow* thePlotWindow();
 
-// Run/Plot > Monthly Plot (with valid results only): the monthly plot set-up, then its curves as
-// a new plot in the plot window, brought to the front.
+// Run/Plot > Monthly Plot: the monthly plot set-up (the weather data only until the results are
+// valid), then its curves as a new plot in the plot window, brought to the front.
 void monthlyPlotCommand(MainWindow& app);
 // Run/Plot > Parametric Plot: commits the focused field (a refused value stops here), hides the
 // results windows (made first where missing), runs the parametric study dialog with the bounds

@@ -17,7 +17,7 @@
 //   6634      2   n: number of series records
 //   6636   80 n   series records: int16 slot 1..18, 13 six-byte reals
 //   6636+80n 234  the three special series
-//   6870+80n ...  plot section (written, never read); without plots the int32 count 0
+//   6870+80n ...  plot section (plot/core/plotfile.h); without plots the int32 count 0
 //
 // The array kind sits in the int16 after window 1's rectangle: 1..4, or 0 in files of older
 // versions, which leaves the current array kind as it is.
@@ -46,7 +46,8 @@ struct WindowLayout {
 };
 
 // The plot section of a case without plots: the int32 count 0. The section's bytes come from the
-// caller; the case file holds them as they are and its reader skips them.
+// caller; the case file holds them as they are, and its reader hands them over unread (the plot
+// code reads them, plot/core/plotfile.h).
 inline constexpr std::array<std::uint8_t, 4> NoPlotsSection{};
 
 // Parses a whole case file. On success cs and loc hold the case (fields a case file does not

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,10 +126,19 @@ MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(pa
             if (suggestion_.any) showSuggestedLimits(chosenFormat());
         });
     connect(OkButton, &QPushButton::clicked, this, [this] { okClicked(); });
+    QuantityList->installEventFilter(this);
+    installEventFilter(this);
+}
+
+bool MonthlyPlotDialog::resultsValid() const {
+    return st_.run.resultsValid;
 }
 
 void MonthlyPlotDialog::activate() {
     curves_.clear();
+    ResultsSource->setEnabled(resultsValid());
+    // The chosen source stays remembered; without results the weather is shown meanwhile.
+    source_ = resultsValid() ? chosenSource_ : plot::MonthlySource::Weather;
     setupList();
     (source_ == plot::MonthlySource::Results ? ResultsSource : WeatherSource)->setChecked(true);
     heldStyle_ = heldDigits_ = -1;
@@ -136,7 +146,7 @@ void MonthlyPlotDialog::activate() {
 }
 
 void MonthlyPlotDialog::chooseSource(plot::MonthlySource source) {
-    source_ = source;
+    source_ = chosenSource_ = source;
     setupList();
 }
 
@@ -159,12 +169,15 @@ std::vector<int> MonthlyPlotDialog::pickedQuantities() const {
 }
 
 void MonthlyPlotDialog::fillFields() {
-    const std::vector<int> picked = pickedQuantities();
     // OK follows every change of the selection, so no plot is ever asked of an empty one.
-    OkButton->setEnabled(!picked.empty());
+    OkButton->setEnabled(!pickedQuantities().empty());
     // While Ctrl is held the suggestions wait for the selection to be complete.
-    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) return;
+    suggestionPending_ = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+    if (!suggestionPending_) suggest();
+}
 
+void MonthlyPlotDialog::suggest() {
+    const std::vector<int> picked = pickedQuantities();
     const std::vector<plot::MonthlyQuantity> all = plot::monthlyQuantities(st_, source_);
     std::vector<plot::MonthlyQuantity> selected;
     for (int q : picked) selected.push_back(all[static_cast<std::size_t>(q - 1)]);
@@ -212,10 +225,19 @@ void MonthlyPlotDialog::linearAxisChosen() {
     DigitsList->setCurrentIndex(heldDigits_);
 }
 
+bool MonthlyPlotDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control &&
+        suggestionPending_) {
+        // The release itself may still carry the Ctrl modifier: no second look at it.
+        suggestionPending_ = false;
+        suggest();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void MonthlyPlotDialog::refuseField(QLineEdit* field) {
     field->setFocus();
     field->selectAll();
-    soundBeep();
 }
 
 bool MonthlyPlotDialog::okClicked() {
@@ -243,10 +265,12 @@ bool MonthlyPlotDialog::okClicked() {
             refuseField(IntervalField);
             break;
         case plot::MonthlyField::None:
-            if (outcome.message.empty()) soundBeep();
             break;
         }
-        if (!outcome.message.empty()) showMessage(outcome.message, MsgError, true);
+        if (outcome.message.empty())
+            soundBeep();
+        else
+            showMessage(outcome.message, MsgError, true);
         return false;
     }
     curves_ = std::move(outcome.curves);

@@ -48,14 +48,19 @@ public:
     QPushButton* CancelButton = nullptr;
 
     // Prepares a showing: the quantities of the remembered source, none picked, empty limits,
-    // OK disabled.
+    // OK disabled. Without valid results only the weather data is offered (the calculated
+    // performance is disabled until a calculation).
     void activate();
     // Builds the curves from the picked quantities; on success the dialog closes with Accepted.
-    // A refused entry keeps it open with that field focused and selected (and a message where
-    // one says more than the field). Returns whether the curves were built.
+    // A refused entry keeps it open with that field focused and selected and a one-line message
+    // saying why. Returns whether the curves were built.
     bool okClicked();
     // The curves the last accepted OK built, handed over (the dialog keeps none).
     std::vector<plot::Curve> takeCurves();
+
+protected:
+    // A selection made with Ctrl held is suggested for once Ctrl is released.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chooseSource(plot::MonthlySource source);
@@ -63,16 +68,21 @@ private:
     void setupList();
     // The Y-axis suggestions for the picked quantities, and the state of OK.
     void fillFields();
+    // The suggestions alone, for the picked quantities.
+    void suggest();
     void showSuggestedLimits(NumberFormat form);
     void logAxisChosen();
     void linearAxisChosen();
     NumberFormat chosenFormat() const;
     std::vector<int> pickedQuantities() const;
     void refuseField(QLineEdit* field);
+    bool resultsValid() const;
 
     AppState& st_;
-    plot::MonthlySource source_ = plot::MonthlySource::Results;
+    plot::MonthlySource source_ = plot::MonthlySource::Results;       // the source shown
+    plot::MonthlySource chosenSource_ = plot::MonthlySource::Results; // the user's last choice
     plot::MonthlySuggestion suggestion_;
+    bool suggestionPending_ = false;       // the selection changed while Ctrl was held
     int heldStyle_ = -1, heldDigits_ = -1; // the format lists' indices before Log was chosen
     std::vector<plot::Curve> curves_;
 };

@@ -1,6 +1,7 @@
 #include "plot/parametricstudydialog.h"
 
 #include "model/messages.h"
+#include "plot/core/plotsettings.h"
 #include "plot/plotdialogparts.h"
 
 #include <QButtonGroup>
@@ -15,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <cctype>
+#include <string>
 #include <utility>
 
 namespace pvz {
@@ -109,7 +112,9 @@ void ParametricStudyDialog::activate(std::vector<plot::StudyRow> rows) {
 void ParametricStudyDialog::showBounds() {
     const int i = ParameterList->currentRow();
     if (i < 0 || i >= static_cast<int>(rows_.size())) return;
-    const plot::StudyRow& r = rows_[static_cast<std::size_t>(i)];
+    plot::StudyRow& r = rows_[static_cast<std::size_t>(i)];
+    // Remembered bounds that do not fit the row give way to bounds around its present value.
+    if (!r.boundsChosen) plot::chooseStudyBounds(st_, r, calculate_);
     LowField->setText(QString::fromStdString(formatValue(r.low, r.format)));
     HighField->setText(QString::fromStdString(formatValue(r.high, r.format)));
 }
@@ -126,12 +131,18 @@ void ParametricStudyDialog::refuseField(QLineEdit* field, bool beep) {
     if (beep) soundBeep();
 }
 
+void ParametricStudyDialog::refuseWithMessage(QLineEdit* field, std::string message) {
+    message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+    refuseField(field, false);
+    showMessage(message, MsgParamError, true);
+}
+
 bool ParametricStudyDialog::readBound(QLineEdit* field, const plot::StudyRow& row, double& value) {
     std::string text = field->text().toStdString();
     trimBlanks(text);
     Extended x = 0;
     if (!parseReal(text, x)) {
-        refuseField(field, true);
+        refuseWithMessage(field, plot::numberRefusal(field == LowField ? "low value" : "high value", text));
         return false;
     }
     value = static_cast<double>(x);
@@ -153,7 +164,7 @@ bool ParametricStudyDialog::okClicked() {
     double low = 0, high = 0;
     if (!readBound(LowField, row, low) || !readBound(HighField, row, high)) return false;
     if (!(low < high)) {
-        refuseField(HighField, true);
+        refuseWithMessage(HighField, "the high value must be greater than the low value.");
         return false;
     }
     row.low = low;

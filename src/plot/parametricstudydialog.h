@@ -15,6 +15,7 @@
 #include <QDialog>
 
 #include <array>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -41,8 +42,9 @@ public:
     QPushButton* CancelButton = nullptr;
 
     // Prepares a showing: lists the rows (see plot::studyRows) with the bounds the system window
-    // remembers for them, selects the first and shows its bounds. The life-cycle savings can be
-    // chosen only with economics on.
+    // remembers for them, selects the first and shows its bounds (a row's remembered bounds that
+    // do not fit it give way to bounds around its present value, plot::chooseStudyBounds). The life-cycle
+    // savings can be chosen only with economics on.
     void activate(std::vector<plot::StudyRow> rows);
     // The rows as listed, with the bounds of the last OK that got past the bound checks stored
     // into its row: the system window keeps them for the next study.
@@ -68,6 +70,8 @@ private:
     // Reads a bound of the row; false (the field refused) when it is unreadable or out of range.
     bool readBound(QLineEdit* field, const plot::StudyRow& row, double& value);
     void refuseField(QLineEdit* field, bool beep);
+    // Refuses the field with a one-line reason in a "Parameter Input Error" box.
+    void refuseWithMessage(QLineEdit* field, std::string message);
 
     AppState& st_;
     std::vector<plot::StudyRow> rows_;

@@ -363,6 +363,10 @@ void Renderer::drawTextItem(TextItem& item) {
     box.bottom = box.top + h + 2;
     box.right = box.left + w + 2;
     keepTitleClearOfLabels(item, box);
+    // A measured edge on the centring mark would have the next drawing centre the text again: the
+    // box is kept one pixel larger instead.
+    if (box.right == TextItem::CentreMark) ++box.right;
+    if (box.bottom == TextItem::CentreMark) ++box.bottom;
     if (vertical) {
         dc_.textOut(box.left, box.bottom, text);
     } else {

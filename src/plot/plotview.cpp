@@ -8,6 +8,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pvz::plot {
 
 bool PlotMouseController::mousePressed(PlotView&, const QMouseEvent&, PlotPoint) {
@@ -24,6 +26,12 @@ bool PlotMouseController::mouseDoubleClicked(PlotView&, const QMouseEvent&, Plot
 }
 void PlotMouseController::paintOverlay(PlotView&, QPainter&) {}
 void PlotMouseController::plotReplaced(PlotView&) {}
+
+QSize PlotView::drawnSize(const Plot& plot) {
+    const PlotRect& e = plot.drawn.extent;
+    return QSize(std::max(e.right + 1, 0), std::max(e.bottom + 1, 0))
+        .boundedTo({MaxPictureSide, MaxPictureSide});
+}
 
 PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     setObjectName("PlotView");
@@ -73,11 +81,11 @@ void PlotView::drawPicture() {
             renderPlot(*plot_, painter);
         }
         picture_ = std::move(image);
-        const QSize needed = plotAreaSize(*plot_).boundedTo(largest);
+        const QSize needed = drawnSize(*plot_);
         if (needed.width() <= size.width() && needed.height() <= size.height()) break;
         size = size.expandedTo(needed);
     }
-    resize(plotAreaSize(*plot_).boundedTo(size));
+    resize(drawnSize(*plot_).boundedTo(size));
     update();
 }
 

@@ -5,9 +5,10 @@
 // the text boxes as they stand.
 //
 // The view draws its plot into a picture in a layout pass, whenever a plot is shown or changed
-// (setPlot, plotChanged), and takes the size the plot needs: everything drawn and a margin of 50
-// pixels right and below. Paint events only copy that picture to the screen and add the mouse
-// controller's overlay, so they never change the plot, its bounding box or the scroll range.
+// (setPlot, plotChanged), and takes the size of everything drawn, from the origin: no more, so
+// that a window large enough for the drawing shows no scroll bars. Paint events only copy that picture to the
+// screen and add the mouse controller's overlay, so they never change the plot, its bounding box or the
+// scroll range.
 //
 // Hosting a mouse-editing controller
 // ----------------------------------
@@ -66,6 +67,9 @@ public:
 
     // The widest and highest picture the view keeps; a plot reaching farther is cut there.
     static constexpr int MaxPictureSide = 4000;
+    // The view's size for a plot as last drawn on the screen: from the origin to the last pixel
+    // drawn, at most MaxPictureSide each way.
+    static QSize drawnSize(const Plot& plot);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

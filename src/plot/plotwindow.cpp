@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -27,9 +28,8 @@ namespace pvz::plot {
 
 namespace {
 
-// A title as a tab caption: '&' would otherwise mark an access key.
-QString tabCaption(const Plot& p) {
-    return QString::fromStdString(p.title.utf8()).replace('&', "&&");
+QString titleOf(const Plot& p) {
+    return QString::fromStdString(p.title.utf8());
 }
 
 // The width of a legend text in the 12-point face the legend is laid out with.
@@ -103,16 +103,52 @@ bool PlotWindow::addPlot(Plot plot) {
     if (plot.curves.empty()) return false;
     plot.title.assignUtf8("Plot " + std::to_string(plotCount() + 1));
     plots_.push_back(std::make_unique<Plot>(std::move(plot)));
-    const int index = plotCount() - 1;
+    appendTab();
+    tabsChanged();
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) resize(DefaultSize);
+    view_->setPlot(plots_.back().get());
+    growToShowPlot();
+    emit plotsEdited();
+    return true;
+}
+
+void PlotWindow::growToShowPlot() {
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+    widget()->layout()->activate();
+    resize(size().expandedTo(sizeHint()));
+    fitToFrame();
+}
+
+void PlotWindow::restorePlots(std::vector<Plot> plots) {
+    disposeAllPlots();
+    for (Plot& p : plots)
+        if (!p.curves.empty()) {
+            plots_.push_back(std::make_unique<Plot>(std::move(p)));
+            appendTab();
+        }
+    if (plots_.empty()) return;
     {
         const QSignalBlocker block(tabs_);
-        tabs_->addTab(tabCaption(*plots_.back()));
-        tabs_->setCurrentIndex(index);
+        tabs_->setCurrentIndex(0);
     }
     tabsChanged();
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) resize(700, 500);
-    view_->setPlot(plots_.back().get());
-    return true;
+    view_->setPlot(plots_.front().get());
+}
+
+void PlotWindow::appendTab() {
+    const QSignalBlocker block(tabs_);
+    const int index = tabs_->addTab(QString());
+    setTabCaption(index);
+    tabs_->setCurrentIndex(index);
+}
+
+// The title on its tab: shortened to MaxTabCaptionWidth with the whole title as the tool tip,
+// and '&' doubled (it would mark an access key).
+void PlotWindow::setTabCaption(int index) {
+    const QString title = titleOf(plot(index));
+    const QString shown = QFontMetrics(tabs_->font()).elidedText(title, Qt::ElideRight, MaxTabCaptionWidth);
+    tabs_->setTabText(index, QString(shown).replace('&', "&&"));
+    tabs_->setTabToolTip(index, shown == title ? QString() : title);
 }
 
 void PlotWindow::disposePlot(int index) {
@@ -128,6 +164,7 @@ void PlotWindow::disposePlot(int index) {
     tabsChanged();
     view_->setPlot(plots_.empty() ? nullptr : plots_.front().get());
     if (plots_.empty()) hideWindow();
+    emit plotsEdited();
 }
 
 void PlotWindow::disposeAllPlots() {
@@ -153,7 +190,7 @@ Plot* PlotWindow::currentPlot() {
 
 QStringList PlotWindow::plotTitles() const {
     QStringList titles;
-    for (const auto& p : plots_) titles << QString::fromStdString(p->title.utf8());
+    for (const auto& p : plots_) titles << titleOf(*p);
     return titles;
 }
 
@@ -172,13 +209,16 @@ void PlotWindow::tabChanged(int index) {
 void PlotWindow::setPlotTitle(int index, const QString& title) {
     if (index < 0 || index >= plotCount()) return;
     Plot& p = plot(index);
+    const auto before = p.title;
     renamePlot(p, title.toStdString());
-    tabs_->setTabText(index, tabCaption(p));
+    setTabCaption(index);
     tabsChanged();
+    if (p.title != before) emit plotsEdited();
 }
 
 void PlotWindow::plotChanged() {
     view_->plotChanged();
+    emit plotsEdited();
 }
 
 // ---- Editing --------------------------------------------------------------------------------
@@ -186,17 +226,42 @@ void PlotWindow::plotChanged() {
 void PlotWindow::editTextItem(int textIndex) {
     Plot* p = currentPlot();
     if (!p) return;
-    runTextItemDialog(this, *p, textIndex);
+    const bool edited = runTextItemDialog(this, *p, textIndex) != TextItemDialog::Outcome::Cancelled;
     view_->plotChanged();
+    if (edited) emit plotsEdited();
 }
 
 void PlotWindow::modifyPlot() {
     Plot* p = currentPlot();
     if (!p) return;
-    if (runModifyPlotDialog(this, *p) == ModifyPlotDialog::Outcome::RemovePlot)
+    switch (runModifyPlotDialog(this, *p)) {
+    case ModifyPlotDialog::Outcome::RemovePlot:
         disposePlot(currentIndex());
-    else
+        break;
+    case ModifyPlotDialog::Outcome::Changed:
+        plotChanged();
+        break;
+    case ModifyPlotDialog::Outcome::Cancelled:
         view_->plotChanged();
+        break;
+    }
+}
+
+void PlotWindow::raiseAboveAll() {
+    bringToFront();
+    raise();
+    growToShowPlot();
+    scroll_->setFocus(Qt::OtherFocusReason);
+}
+
+QSize PlotWindow::sizeHint() const {
+    QSize wanted = DefaultSize;
+    // The window around the scroll area's viewport as it would be without scroll bars, and the
+    // shown plot in it.
+    if (view_->plot() && isVisible())
+        wanted = wanted.expandedTo(size() - scroll_->maximumViewportSize() + view_->size());
+    if (const QMdiArea* area = mdiArea()) wanted = wanted.boundedTo(area->viewport()->size());
+    return wanted;
 }
 
 // ---- The tab strip --------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "plot/core/plotmodel.h"
 
 #include <QImage>
+#include <QSize>
 #include <QStringList>
 
 #include <cstdint>
@@ -45,8 +46,9 @@ public:
     // ---- Making and removing plots ------------------------------------------------------------
     // A new plot of the curves a plot set-up built: captioned "Plot " and the number of plots + 1,
     // with the default frame, axis titles and (for more than one curve) a legend; it becomes the
-    // shown plot and the window takes its outer size of 700 x 500 pixels (unless it is maximized
-    // or minimized). The caller shows the window and brings it to the front. An empty list is
+    // shown plot and the window takes its outer size of 700 x 500 pixels, or what it needs to
+    // show the plot without scroll bars where the frame has room (unless it is maximized or
+    // minimized). The caller shows the window and brings it to the front. An empty list is
     // refused: false, and nothing changes.
     bool makeNewPlot(std::vector<Curve> curves, PlotOrigin origin);
     // A finished plot (curves, frame and texts as given), captioned and shown as above. A plot
@@ -57,6 +59,10 @@ public:
     void disposePlot(int index);
     // Removes every plot and hides the window (when it had plots).
     void disposeAllPlots();
+    // The plots of an opened case replace every plot, titles and layout as they were saved; the
+    // first is shown and the window stays hidden until it is asked for. Plots without curves
+    // are left out. Not an edit: plotsEdited does not follow.
+    void restorePlots(std::vector<Plot> plots);
 
     int plotCount() const { return static_cast<int>(plots_.size()); }
     // The shown plot's tab position; -1 when there is no plot.
@@ -71,7 +77,7 @@ public:
     // A new title for a plot, also its tab caption (at most MaxPlotTitleLength characters,
     // Windows-1252).
     void setPlotTitle(int index, const QString& title);
-    // Draws the shown plot again after its records were changed.
+    // Draws the shown plot again after its records were changed by an edit (plotsEdited follows).
     void plotChanged();
     // The text dialog for a text item of the shown plot; the Modify Plot dialog for the shown
     // plot (which removes the plot when its only curve was deleted).
@@ -96,6 +102,25 @@ public:
     QTabBar* tabBar() const { return tabs_; }
     QScrollArea* scrollArea() const { return scroll_; }
 
+    // Shows the window above every other child and gives it the keyboard focus, so that the
+    // frame's return from a modal dialog does not bring the child that had the focus back on top.
+    // A window too small for the shown plot grows to show it whole, as far as the frame allows.
+    void raiseAboveAll();
+
+    // The outer size of a window showing a new plot, and the size Cascade gives the window:
+    // DefaultSize, or what the shown plot needs to show without scroll bars when that is more;
+    // no larger than the frame's area.
+    static constexpr QSize DefaultSize{700, 500};
+    QSize sizeHint() const override;
+
+    // The widest tab caption in pixels; a longer title is shortened on its tab, which then shows
+    // the whole title as its tool tip.
+    static constexpr int MaxTabCaptionWidth = 200;
+
+signals:
+    // The user made, changed, renamed or removed a plot: the case holding the plots changed.
+    void plotsEdited();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,6 +128,10 @@ private:
     void tabRightClicked(QPoint at);
     void tabChanged(int index);
     void tabsChanged();
+    void appendTab(); // for the last plot, selected
+    // A shown, normal window grows to show the plot without scroll bars, inside the frame.
+    void growToShowPlot();
+    void setTabCaption(int index);
     QSize clientSize() const;
 
     std::vector<std::unique_ptr<Plot>> plots_;

@@ -1,6 +1,8 @@
 #include "plot/tabinfodialog.h"
 
+#include "gui/dialogs.h"
 #include "plot/core/plotmodel.h"
+#include "plot/core/textsettings.h"
 #include "plot/plotdialogparts.h"
 
 #include <QHBoxLayout>
@@ -22,6 +24,9 @@ TabInfoDialog::TabInfoDialog(int plotNumber, const QString& title, QWidget* pare
     OkButton = dialogButton(this, "OK", "OkButton", true);
     DeleteButton = dialogButton(this, "Delete", "DeleteButton");
     CancelButton = dialogButton(this, "Cancel", "CancelButton");
+    Message = named(new QLabel(this), "Message");
+    Message->setWordWrap(true);
+    Message->hide();
 
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(label);
@@ -32,6 +37,7 @@ TabInfoDialog::TabInfoDialog(int plotNumber, const QString& title, QWidget* pare
     buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(titleRow);
+    layout->addWidget(Message);
     layout->addLayout(buttons);
     setMinimumWidth(305);
 
@@ -44,6 +50,18 @@ TabInfoDialog::TabInfoDialog(int plotNumber, const QString& title, QWidget* pare
 
 QString TabInfoDialog::title() const {
     return TitleEdit->text().left(MaxPlotTitleLength);
+}
+
+void TabInfoDialog::accept() {
+    if (const auto fault = plotTitleFault(title().toStdString())) {
+        Message->setText(QString::fromStdString(*fault));
+        Message->show();
+        adjustSize(); // room for the message
+        Dialogs::beep();
+        TitleEdit->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 } // namespace pvz::plot

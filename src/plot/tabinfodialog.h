@@ -1,9 +1,11 @@
 #pragma once
 // "Information for Plot n": the title of one plot, which is also its tab caption, with OK (keep
 // the edited title), "Delete" (remove the plot) and Cancel. The plot window makes one for each
-// right click on a tab and acts on its result.
+// right click on a tab and acts on its result. OK refuses an empty title and characters a case
+// file cannot hold, saying why below the title.
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -20,7 +22,10 @@ public:
 
     QString title() const;
 
+    void accept() override;
+
     QLineEdit* TitleEdit;
+    QLabel* Message;
     QPushButton* OkButton;
     QPushButton* DeleteButton;
     QPushButton* CancelButton;

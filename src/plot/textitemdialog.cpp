@@ -102,6 +102,11 @@ TextItemDialog::TextItemDialog(Plot& plot, int textIndex, QWidget* parent)
 }
 
 void TextItemDialog::okClicked() {
+    // A text with nothing to show could never be pointed at again: it goes.
+    if (text->text().trimmed().isEmpty()) {
+        deleteClicked();
+        return;
+    }
     TextEntry e;
     e.text = text->text().toStdString();
     e.fontChoice = face->currentIndex();

@@ -1,8 +1,8 @@
 #pragma once
 // "Specify Text Characteristics": one text item of a plot (a title, an axis title, a legend
 // entry or a free text): its text, face, size, colour, orientation, background and style; it also
-// deletes the item. OK stores everything only when the size is a whole number from 6 to 99;
-// Cancel leaves the plot as it was.
+// deletes the item. OK stores everything only when the size is a whole number from 6 to 99, and
+// deletes the item when its text was emptied; Cancel leaves the plot as it was.
 #include "plot/core/textsettings.h"
 
 #include <QDialog>

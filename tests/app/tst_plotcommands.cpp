@@ -77,12 +77,27 @@ private slots:
         app = nullptr;
     }
 
-    // Monthly Plot is offered only with valid results; its curves become a plot tab and the
-    // plot window comes to the front.
+    // Monthly Plot is offered before a calculation too, with the weather data alone; its curves
+    // become a plot tab, the plot window comes to the front and the case counts as changed.
     void monthlyPlotMakesAPlotTab() {
         openRunMenu();
-        QVERIFY(!app->action("actionMonthlyPlot")->isEnabled());
+        QVERIFY(app->action("actionMonthlyPlot")->isEnabled());
         QVERIFY(app->action("actionParametricPlot")->isEnabled());
+        bool resultsOffered = true;
+        QStringList offered;
+        Dialogs::setNextDialogHandler([&](QDialog& d) {
+            auto& dialog = static_cast<MonthlyPlotDialog&>(d);
+            resultsOffered = dialog.ResultsSource->isEnabled();
+            for (int i = 0; i < dialog.QuantityList->count(); ++i)
+                offered << dialog.QuantityList->item(i)->text();
+            dialog.CancelButton->click();
+            return dialog.result();
+        });
+        app->action("actionMonthlyPlot")->trigger();
+        QVERIFY(!resultsOffered);
+        QCOMPARE(offered, QStringList({"Hor. Solar", "Amb. Temp.", "Ground Reflec."}));
+        QCOMPARE(plots().plotCount(), 0);
+        QVERIFY(!app->document().changed());
 
         app->action("actionCalculate")->trigger();
         QVERIFY(app->document().resultsValid());
@@ -90,6 +105,7 @@ private slots:
         QVERIFY(app->action("actionMonthlyPlot")->isEnabled());
 
         makeMonthlyPlot({0, 2}); // solar energy and load
+        QVERIFY(app->document().changed());
         QCOMPARE(plots().plotCount(), 1);
         QCOMPARE(plots().plot(0).origin, int(plot::MonthlyPlot));
         QCOMPARE(plots().plot(0).curves.size(), std::size_t(2));
@@ -108,13 +124,17 @@ private slots:
         app->action("actionMonthlyPlot")->trigger();
         QCOMPARE(plots().plotCount(), 1);
 
-        // Results no longer valid: the command does nothing even when reached.
+        // Results no longer valid: the weather data alone again.
         app->document().invalidateResults();
-        openRunMenu();
-        QVERIFY(!app->action("actionMonthlyPlot")->isEnabled());
-        AppSession::clearRequests();
+        resultsOffered = true;
+        Dialogs::setNextDialogHandler([&](QDialog& d) {
+            auto& dialog = static_cast<MonthlyPlotDialog&>(d);
+            resultsOffered = dialog.ResultsSource->isEnabled() || dialog.ResultsSource->isChecked();
+            dialog.CancelButton->click();
+            return dialog.result();
+        });
         monthlyPlotCommand(*app);
-        QVERIFY(Dialogs::requests().empty());
+        QVERIFY(!resultsOffered);
     }
 
     // Parametric Plot: the dialog starts from the bounds the system window remembers for its
@@ -124,7 +144,7 @@ private slots:
         app->action("actionCalculate")->trigger();
         QVERIFY(app->document().resultsValid());
         const auto paramsBefore = state().cs.params;
-        const bool changedBefore = app->document().changed();
+        QVERIFY(!app->document().changed());
 
         // The dialog lists the rows in the order studyRows gives them.
         const std::vector<plot::StudyRow> rows = plot::studyRows(state());
@@ -134,6 +154,7 @@ private slots:
         QVERIFY(listRow < int(rows.size()));
         const int areaItem = rows[std::size_t(listRow)].item;
         systemWindow()->Rows[static_cast<std::size_t>(areaItem)].Lo = 7;
+        systemWindow()->Rows[static_cast<std::size_t>(areaItem)].Hi = 70;
 
         QString shownLow;
         Dialogs::setNextDialogHandler([&shownLow, listRow](QDialog& d) {
@@ -145,8 +166,15 @@ private slots:
             dialog.OkButton->click();
             return dialog.result();
         });
+        // The user was last in another window: the new plot comes above it all the same, and
+        // keeps the focus, which the frame's return from the dialog would give back.
+        ChildWindow* other = windowTable()[2] ? windowTable()[2].data() : systemWindow();
+        other->bringToFront();
+        other->widget()->setFocus();
         app->action("actionParametricPlot")->trigger();
         QCOMPARE(shownLow.toDouble(), 7.0);
+        QCOMPARE(app->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), &plots());
+        QVERIFY(plots().isAncestorOf(app->focusWidget()));
 
         QCOMPARE(plots().plotCount(), 1);
         const plot::Plot& made = plots().plot(0);
@@ -159,7 +187,7 @@ private slots:
         QCOMPARE(area.Lo, 10.0);
         QCOMPARE(area.Hi, 20.0);
         QVERIFY(state().cs.params == paramsBefore);
-        QCOMPARE(app->document().changed(), changedBefore);
+        QVERIFY(app->document().changed()); // by the new plot, not by the study's runs
         QVERIFY(app->document().resultsValid());
         for (int n : {3, 4})
             if (ChildWindow* results = windowTable()[static_cast<std::size_t>(n)])

@@ -34,6 +34,7 @@ struct Fixture {
     Fixture() {
         setUiHooks(&hooks);
         st.calc.systemType = 1;
+        st.run.resultsValid = true;
         for (std::size_t m = 1; m <= 12; ++m) {
             for (int c = 1; c <= 6; ++c) st.perf.hourly[m][0][c] = 100.0 * c + static_cast<double>(m);
             st.perf.hourly[m][0][1] = 212 + (687 - 212) * static_cast<double>(m - 1) / 11;
@@ -115,6 +116,49 @@ private slots:
         QVERIFY(d.MinimumField->text().isEmpty());
     }
 
+    // A quantity added with Ctrl: once Ctrl is released the suggested range covers it too.
+    void aCtrlSelectionIsSuggestedForOnceCtrlIsReleased() {
+        Fixture fx;
+        MonthlyPlotDialog d(fx.st);
+        d.activate();
+        d.show();
+        pick(d, 1); // efficiency, 201 .. 212
+        QCOMPARE(d.MinimumField->text(), QString("200"));
+        pick(d, 5, Qt::ControlModifier);                  // buy, 601 .. 612
+        QCOMPARE(d.MinimumField->text(), QString("200")); // waiting while Ctrl is held
+        // As X11 reports it, the release still carries the Ctrl modifier.
+        QTest::keyRelease(d.QuantityList, Qt::Key_Control, Qt::ControlModifier);
+        QCOMPARE(d.MinimumField->text(), QString("200"));
+        QVERIFY(d.MaximumField->text().toDouble() >= 612);
+        QVERIFY(d.okClicked());
+        const std::vector<plot::Curve> curves = d.takeCurves();
+        QCOMPARE(curves.size(), std::size_t(2));
+        for (const plot::Curve& c : curves)
+            for (double y : c.y)
+                QVERIFY(y >= curves[0].axis[plot::AxisY].minimum && y <= curves[0].axis[plot::AxisY].maximum);
+    }
+
+    // Before a calculation the weather data is offered, the calculated performance disabled; the
+    // source the user chose comes back with valid results.
+    void withoutResultsOnlyTheWeatherIsOffered() {
+        Fixture fx;
+        fx.st.run.resultsValid = false;
+        MonthlyPlotDialog d(fx.st);
+        d.activate();
+        QVERIFY(!d.ResultsSource->isEnabled());
+        QVERIFY(d.WeatherSource->isChecked());
+        QCOMPARE(texts(d.QuantityList), QStringList({"Hor. Solar", "Amb. Temp.", "Ground Reflec."}));
+        d.show();
+        pick(d, 1);
+        QVERIFY(d.okClicked());
+        QCOMPARE(d.takeCurves().at(0).y.at(4), 5.0); // May's mean temperature
+
+        fx.st.run.resultsValid = true;
+        d.activate();
+        QVERIFY(d.ResultsSource->isEnabled() && d.ResultsSource->isChecked());
+        QCOMPARE(d.QuantityList->count(), 6);
+    }
+
     // OK follows every change of the selection, also one made with Ctrl held, while the
     // suggestions wait for the selection to be complete.
     void okFollowsASelectionMadeWithCtrl() {
@@ -149,8 +193,9 @@ private slots:
         QVERIFY(!d.okClicked());
         QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.MaximumField));
         QCOMPARE(d.MaximumField->selectedText(), QString("12.50"));
-        QVERIFY(fx.hooks.boxes.empty());
-        QCOMPARE(fx.hooks.beeps, 1);
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(fx.hooks.boxes[0].text,
+                 std::string("Y axis: the maximum must be greater than the minimum."));
         QVERIFY(d.result() != QDialog::Accepted);
     }
 

@@ -61,8 +61,10 @@ private slots:
         QCOMPARE(d.ParameterList->count(), 10);
         QCOMPARE(d.ParameterList->item(0)->text(), QString("Cell temperature at NOCT conditions"));
         QCOMPARE(d.ParameterList->currentRow(), 0);
-        QCOMPARE(d.LowField->text(), QString("0.1")); // the row's display format: one decimal
-        QCOMPARE(d.HighField->text(), QString("0.9"));
+        // 0.1 .. 0.9 are no cell temperatures the case calculates with: bounds around the
+        // present 45 °C are offered instead, in the row's display format (one decimal).
+        QCOMPARE(d.LowField->text(), QString("22.5"));
+        QCOMPARE(d.HighField->text(), QString("67.5"));
         d.ParameterList->setCurrentRow(1);
         QCOMPARE(d.LowField->text(), QString("0.080"));
         QCOMPARE(d.HighField->text(), QString("0.160"));
@@ -81,13 +83,16 @@ private slots:
         d.setCalculation([&](AppState& s, std::string& e) { return ++runs > 0 && calculateCase(s, e); });
         d.activate(fx.rows);
         d.ParameterList->setCurrentRow(rowOf(d.ParameterList, "Array reference efficiency"));
+        runs = 0; // the bounds offered were tried
 
-        // Unreadable: refused without a message.
+        // Unreadable: refused with the reason Modify Plot gives.
         d.LowField->setText("0,1");
         QVERIFY(!d.okClicked());
         QCOMPARE(focused(d), static_cast<QWidget*>(d.LowField));
-        QVERIFY(fx.hooks.boxes.empty());
-        QCOMPARE(fx.hooks.beeps, 1);
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(fx.hooks.boxes[0].text, std::string("The low value must be a number."));
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgParamError));
+        fx.hooks.boxes.clear();
 
         // Outside the row's range: the range message in a "Parameter Input Error" box.
         d.LowField->setText(" 0.1 ");
@@ -102,7 +107,8 @@ private slots:
         d.HighField->setText("0.1");
         QVERIFY(!d.okClicked());
         QCOMPARE(focused(d), static_cast<QWidget*>(d.HighField));
-        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(2));
+        QCOMPARE(fx.hooks.boxes[1].text, std::string("The high value must be greater than the low value."));
         QCOMPARE(runs, 0);
         QVERIFY(d.result() != QDialog::Accepted);
     }
@@ -160,6 +166,7 @@ private slots:
         });
         d.activate(fx.rows);
         d.ParameterList->setCurrentRow(rowOf(d.ParameterList, "Array reference efficiency"));
+        runs = 0; // the bounds offered were tried
         d.LowField->setText("0.10");
         d.HighField->setText("0.19");
         QVERIFY(!d.okClicked());

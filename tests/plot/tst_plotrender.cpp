@@ -104,6 +104,7 @@ private slots:
     void clipboardAndPaperSpaceYLabelsLikeTheScreen();
     void exponentLabelsAreReportedAsDrawn();
     void textItemsAreCentredOnceAndMeasured();
+    void aTextMeasuredOntoTheCentringMarkStaysPut();
     void legendsShowTheirCurvesSample();
     void clipboardIsClippedToTheFrame();
     void unexposedFrameSkipsTheCurves();
@@ -357,6 +358,22 @@ void TestPlotRender::textItemsAreCentredOnceAndMeasured() {
     render(plot);
     QCOMPARE(plot.texts[0].box, xBox);
     QCOMPARE(plot.texts[1].box, yBox);
+}
+
+// 999 in a box's right or bottom edge asks the drawing to centre the text; a measured edge that
+// lands there must not be taken for that request by the next drawing.
+void TestPlotRender::aTextMeasuredOntoTheCentringMarkStaysPut() {
+    Plot plot = makeTestPlot({monthlyCurve("Solar energy", 2, wave)});
+    render(plot);
+    TextItem& x = plot.texts[0];
+    const int w = x.box.right - x.box.left, h = x.box.bottom - x.box.top;
+    x.box = {TextItem::CentreMark - w, TextItem::CentreMark - h, 0, 0}; // measured onto 999 and 999
+    render(plot);
+    const PlotRect measured = plot.texts[0].box;
+    QCOMPARE(measured.left, TextItem::CentreMark - w);
+    QCOMPARE(measured.top, TextItem::CentreMark - h);
+    render(plot);
+    QCOMPARE(plot.texts[0].box, measured);
 }
 
 void TestPlotRender::legendsShowTheirCurvesSample() {

@@ -2,6 +2,7 @@
 // n": loading, the size rule, the style boxes, the face list, Cancel, Delete and renaming.
 #include "gui/dialogs.h"
 #include "plot/plotsamples.h"
+#include "plot/tabinfodialog.h"
 #include "plot/textitemdialog.h"
 #include "plotdialogtest.h"
 
@@ -165,6 +166,57 @@ private slots:
         QCOMPARE(plot.texts[0].text.utf8(), std::string("Solar"));
         QCOMPARE(plot.texts[1].text.utf8(), std::string("Sold"));
         QCOMPARE(plot.curves.size(), std::size_t(1)); // a legend's curve stays
+    }
+
+    // A text emptied in the dialog could never be pointed at again: OK deletes it. Blanks alone
+    // show nothing either.
+    void anEmptiedTextIsDeleted_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QString("   ");
+    }
+    void anEmptiedTextIsDeleted() {
+        QFETCH(QString, typed);
+        Plot plot = fixturePlot();
+        Dialogs::setNextDialogHandler([typed](QDialog& d) {
+            auto& dlg = static_cast<TextItemDialog&>(d);
+            dlg.text->setText(typed);
+            dlg.okButton->click();
+            return d.result();
+        });
+        QCOMPARE(runTextItemDialog(nullptr, plot, 1), TextItemDialog::Outcome::Deleted);
+        QCOMPARE(plot.texts.size(), std::size_t(2));
+        QCOMPARE(plot.texts[0].text.utf8(), std::string("Month"));
+        QCOMPARE(plot.texts[1].text.utf8(), std::string("Sold"));
+    }
+
+    // The tab dialog takes a title a tab can show and a case file can hold, and says why it
+    // refuses one.
+    void theTabDialogRefusesTitlesItCannotKeep_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        QTest::newRow("empty") << QString() << QString("The title must not be empty.");
+        QTest::newRow("blanks") << QString("  ") << QString("The title must not be empty.");
+        QTest::newRow("snowman and arrow")
+            << QString::fromUtf8("Roof \u2603 \u2192 \u2603")
+            << QString::fromUtf8(
+                   "The title cannot hold \u2603\u2192: a case file holds only Windows-1252 characters.");
+        QTest::newRow("Windows-1252 letters") << QString::fromUtf8("W\u00e4rme \u20ac") << QString();
+    }
+    void theTabDialogRefusesTitlesItCannotKeep() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TabInfoDialog dlg(1, "Plot 1");
+        dlg.TitleEdit->setText(typed);
+        dlg.OkButton->click();
+        if (refusal.isEmpty()) {
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            QCOMPARE(dlg.title(), typed);
+            return;
+        }
+        QVERIFY(dlg.result() != QDialog::Accepted);
+        QCOMPARE(dlg.Message->text(), refusal);
+        QVERIFY(!dlg.Message->isHidden());
     }
 };
 

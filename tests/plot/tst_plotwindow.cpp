@@ -15,6 +15,7 @@
 #include "output/printdialog.h"
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotfile.h"
+#include "plot/plotmouseeditor.h"
 #include "plot/plotrender.h"
 #include "plot/plotview.h"
 #include "plot/plotwindow.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -177,8 +179,8 @@ private slots:
         const auto fixture = static_cast<Fixture>(fixtureNo);
         QVERIFY(window->makeNewPlot(fixtureCurves(fixture), MonthlyPlot));
         const Plot& plot = window->plot(0);
-        // The view is as large as everything drawn and 50 pixels more, whatever the window's size.
-        QCOMPARE(window->view()->size(), plotAreaSize(plot));
+        // The view is exactly as large as everything drawn, whatever the window's size.
+        QCOMPARE(window->view()->size(), QSize(plot.drawn.extent.right + 1, plot.drawn.extent.bottom + 1));
         window->scrollArea()->horizontalScrollBar()->setValue(60);
         const QImage img = shown(*window);
 
@@ -216,12 +218,71 @@ private slots:
     }
 
     // Captions count the tabs; the tab dialog renames or removes a plot; the shown plot follows.
+    // A new plot takes the window's 700 x 500 pixels, or a little more where the drawing needs
+    // it: it shows whole, without scroll bars. In a frame too small the window stays inside it and
+    // the scroll bars reach exactly the drawing's edges.
+    void aNewPlotShowsWithoutScrollBars_data() {
+        QTest::addColumn<QSize>("areaSize");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("room enough") << QSize(1100, 800) << true;
+        QTest::newRow("small frame") << QSize(500, 350) << false;
+    }
+    void aNewPlotShowsWithoutScrollBars() {
+        QFETCH(QSize, areaSize);
+        QFETCH(bool, fits);
+        area->resize(areaSize);
+        QVERIFY(window->makeNewPlot(fixtureCurves(Fixture::ThreeCurvesWithLegend), MonthlyPlot));
+        window->raiseAboveAll();
+        QApplication::processEvents();
+        const QScrollBar* across = window->scrollArea()->horizontalScrollBar();
+        const QScrollBar* down = window->scrollArea()->verticalScrollBar();
+        const QSize view = window->view()->size();
+        const QSize shownArea = window->scrollArea()->viewport()->size();
+        QVERIFY(QRect(QPoint(0, 0), area->viewport()->size()).contains(window->geometry()));
+        if (fits) {
+            QVERIFY(window->width() >= 700 && window->height() >= 500);
+            QVERIFY(window->height() <= 520);
+            QCOMPARE(across->maximum(), 0);
+            QCOMPARE(down->maximum(), 0);
+        } else {
+            QCOMPARE(across->maximum(), view.width() - shownArea.width());
+            QCOMPARE(down->maximum(), view.height() - shownArea.height());
+        }
+    }
+
+    // A long title is shortened on its tab, which shows the whole title as its tool tip.
+    void longTitlesAreShortenedOnTheirTabs_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("short") << QString("South roof") << false;
+        QTest::newRow("255 characters") << QString(255, 'W') << true;
+        QTest::newRow("long with an ampersand") << QString("Roof & ") + QString(80, 'x') << true;
+    }
+    void longTitlesAreShortenedOnTheirTabs() {
+        QFETCH(QString, title);
+        QFETCH(bool, shortened);
+        QVERIFY(window->makeNewPlot({monthlyCurve("Load", 2, wave)}, MonthlyPlot));
+        QVERIFY(window->makeNewPlot({monthlyCurve("Load", 2, wave)}, MonthlyPlot));
+        window->setPlotTitle(0, title);
+        QCOMPARE(window->plotTitles().at(0), title);
+        const QString tab = window->tabBar()->tabText(0);
+        if (!shortened) {
+            QCOMPARE(tab, title);
+            QVERIFY(window->tabBar()->tabToolTip(0).isEmpty());
+            return;
+        }
+        QVERIFY(tab.endsWith(QChar(0x2026)));
+        QVERIFY(tab.size() < title.size());
+        QCOMPARE(window->tabBar()->tabToolTip(0), title);
+        // Both tabs stay on the strip, the second one reachable without scrolling.
+        QVERIFY(window->tabBar()->tabRect(1).right() < 2 * PlotWindow::MaxTabCaptionWidth + 100);
+    }
+
     void tabCaptionsAndTheTabDialog() {
         for (int i = 0; i < 3; ++i)
             QVERIFY(window->makeNewPlot({monthlyCurve("Load", 2, wave)}, MonthlyPlot));
         QCOMPARE(window->plotTitles(), (QStringList{"Plot 1", "Plot 2", "Plot 3"}));
         QCOMPARE(window->currentIndex(), 2);
-        QCOMPARE(window->size(), QSize(700, 500));
         checkShownPlotAgrees();
 
         // A right click beside the tabs asks about no plot.
@@ -437,6 +498,42 @@ class TestPlotWindowInProgram : public QObject {
             QVERIFY(thePlotWindow()->makeNewPlot({monthlyCurve("Load", 2, wave)}, MonthlyPlot));
     }
 
+    // Plots of both kinds: a monthly plot of three curves with its legend, moved and renamed; a
+    // parametric plot whose curve has its own Y scale, with a text restyled; a single curve.
+    static void makeVariedPlots() {
+        PlotWindow* w = thePlotWindow();
+        QVERIFY(w->makeNewPlot({monthlyCurve("Load", 2, low), monthlyCurve("Sold", 1, middle),
+                                monthlyCurve("Bought", 3, high)},
+                               MonthlyPlot));
+        w->plot(0).frame = {120, 70, 640, 420};
+        w->plot(0).texts.back().box = {300, 20, 360, 36};
+        w->setPlotTitle(0, QString::fromUtf8("South roof \u00e9t\u00e9"));
+        Curve study = monthlyCurve("Savings", 4, wave);
+        study.ownYScale = true;
+        study.axis[AxisY].gridLines = true;
+        QVERIFY(w->makeNewPlot({study}, ParametricStudy));
+        w->plot(1).texts[0].size = 20;
+        w->plot(1).texts[0].style = 3;
+        makePlots(1);
+        // Every plot drawn after its edits, as the user saw them.
+        for (int i = 0; i < w->plotCount(); ++i) w->showPlot(i);
+    }
+
+    // The plot section of a case file on disk.
+    static QByteArray plotSectionOf(const QString& path) {
+        const QByteArray bytes = test::fileBytes(path);
+        std::size_t offset = 0;
+        std::string error;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+        if (!findPlotSection({data, static_cast<std::size_t>(bytes.size())}, offset, error)) return {};
+        return bytes.mid(static_cast<qsizetype>(offset));
+    }
+
+    static void openCase(MainWindow& f, const QString& path) {
+        Dialogs::setNextFileName(path);
+        f.action("actionOpen")->trigger();
+    }
+
 private slots:
 
     void windowsMenuShowsItWhileItHasPlots() {
@@ -508,15 +605,176 @@ private slots:
         MainWindow& f = s.start();
         makePlots(2);
         thePlotWindow()->showWindow();
+        // The new plots changed the case: Open asks first, and "No" lets them go.
+        QVERIFY(f.document().changed());
+        test::AppSession::clearRequests();
+        Dialogs::setNextAnswer(QMessageBox::No);
         Dialogs::setNextFileName(s.path("Defaults.PVZ"));
         f.action("actionOpen")->trigger();
+        QCOMPARE(test::AppSession::messages().size(), std::size_t(1));
         QCOMPARE(thePlotWindow()->plotCount(), 0);
         QVERIFY(!thePlotWindow()->isVisible());
 
         // A recent file too.
         makePlots(1);
+        Dialogs::setNextAnswer(QMessageBox::No);
         f.openRecentFile(static_cast<int>(f.recentFiles().size()) - 1);
         QCOMPARE(thePlotWindow()->plotCount(), 0);
+    }
+
+    // Save, Open and Save again: the same plot section, byte for byte, and the plots are back
+    // in the plot window (hidden until asked for) without the case counting as changed.
+    void plotsComeBackWithTheirCase() {
+        test::AppSession s;
+        MainWindow& f = s.start();
+        makeVariedPlots();
+        const QStringList titles = thePlotWindow()->plotTitles();
+        const QString first = s.path("first.PVZ"), second = s.path("second.PVZ");
+        Dialogs::setNextFileName(first);
+        QVERIFY(f.saveAsCommand());
+        QVERIFY(!f.document().changed());
+        thePlotWindow()->disposeAllPlots();
+
+        test::AppSession::clearRequests();
+        openCase(f, first);
+        QVERIFY(test::AppSession::messages().empty());
+        QCOMPARE(f.fileName(), first);
+        QCOMPARE(thePlotWindow()->plotCount(), 3);
+        QCOMPARE(thePlotWindow()->plotTitles(), titles);
+        QCOMPARE(thePlotWindow()->tabBar()->count(), 3);
+        QCOMPARE(thePlotWindow()->currentIndex(), 0);
+        QCOMPARE(thePlotWindow()->plot(0).curves.size(), std::size_t(3));
+        QCOMPARE(thePlotWindow()->plot(1).origin, int(ParametricStudy));
+        QVERIFY(!thePlotWindow()->isVisible());
+        QVERIFY(!f.document().changed());
+        emit f.menu("menuWindows")->aboutToShow();
+        QVERIFY(f.action("actionShowPlots")->isEnabled());
+
+        Dialogs::setNextFileName(second);
+        QVERIFY(f.saveAsCommand());
+        const QByteArray section = plotSectionOf(first);
+        QVERIFY(section.size() > 3 * int(PlotRecordSize));
+        QCOMPARE(plotSectionOf(second), section);
+    }
+
+    // A plot section that cannot be read: the case opens without plots and one message names the
+    // file and the fault. A file that ends after its series holds no plots and opens silently.
+    void aDamagedPlotSectionOpensTheCaseWithoutPlots_data() {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("fault"); // empty: no message
+        QTest::newRow("cut short") << 1 << QString("plot 2 names 2 text items, but only 196 bytes follow");
+        QTest::newRow("impossible plot count") << 2 << QString("the plot section names 1000 plots");
+        QTest::newRow("bytes after the last plot") << 3 << QString("bytes after its last plot");
+        QTest::newRow("no plot section at all") << 4 << QString();
+    }
+    void aDamagedPlotSectionOpensTheCaseWithoutPlots() {
+        QFETCH(int, damage);
+        QFETCH(QString, fault);
+        test::AppSession s;
+        MainWindow& f = s.start();
+        makePlots(2);
+        const QString path = s.path("damaged.PVZ");
+        Dialogs::setNextFileName(path);
+        QVERIFY(f.saveAsCommand());
+        QByteArray bytes = test::fileBytes(path);
+        const qsizetype section = bytes.size() - plotSectionOf(path).size();
+        switch (damage) {
+        case 1:
+            bytes.chop(100);
+            break;
+        case 2:
+            bytes[section] = char(0xE8), bytes[section + 1] = char(0x03);
+            break;
+        case 3:
+            bytes.append("xyz");
+            break;
+        default:
+            bytes.truncate(section);
+        }
+        test::writeBytes(path, bytes);
+        QVERIFY(!f.document().changed());
+
+        test::AppSession::clearRequests();
+        openCase(f, path);
+        QCOMPARE(f.fileName(), path);
+        QCOMPARE(thePlotWindow()->plotCount(), 0);
+        QVERIFY(!f.document().changed());
+        const std::vector<Dialogs::Request> boxes = test::AppSession::messages();
+        if (fault.isEmpty()) {
+            QVERIFY(boxes.empty());
+            return;
+        }
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QVERIFY2(boxes[0].text.contains(path) && boxes[0].text.contains("opened without them") &&
+                     boxes[0].text.contains(fault),
+                 qPrintable(boxes[0].text));
+    }
+
+    // What the user does to a plot is a change of the case, which the save question protects.
+    void plotEditsMarkTheCaseChanged_data() {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("make a plot") << 0 << true;
+        QTest::newRow("rename") << 1 << true;
+        QTest::newRow("rename to the same title") << 2 << false;
+        QTest::newRow("edit with the mouse") << 3 << true;
+        QTest::newRow("remove") << 4 << true;
+        QTest::newRow("show another tab") << 5 << false;
+    }
+    void plotEditsMarkTheCaseChanged() {
+        QFETCH(int, edit);
+        QFETCH(bool, changes);
+        test::AppSession s;
+        MainWindow& f = s.start();
+        makePlots(2);
+        Dialogs::setNextFileName(s.path("saved.PVZ"));
+        QVERIFY(f.saveAsCommand());
+        QVERIFY(!f.document().changed());
+        PlotWindow* w = thePlotWindow();
+        switch (edit) {
+        case 0:
+            makePlots(1);
+            break;
+        case 1:
+            w->setPlotTitle(0, "Roof");
+            break;
+        case 2:
+            w->setPlotTitle(0, "Plot 1");
+            break;
+        case 3:
+            emit w->mouseEditor()->plotChanged();
+            break;
+        case 4:
+            w->disposePlot(1);
+            break;
+        default:
+            w->showPlot(0);
+        }
+        QCOMPARE(f.document().changed(), changes);
+    }
+
+    // Cascade and Tile leave the plot window a usable size inside the frame, however wide its
+    // tab strip would like to be.
+    void cascadeAndTileKeepThePlotWindowUsable() {
+        test::AppSession s;
+        MainWindow& f = s.start();
+        f.resize(1200, 850);
+        makePlots(41);
+        thePlotWindow()->setPlotTitle(0, QString(255, 'W'));
+        thePlotWindow()->showWindow();
+        const QRect room(QPoint(0, 0), f.mdiArea()->viewport()->size());
+        for (const char* arrange : {"actionCascade", "actionTile"}) {
+            f.action(arrange)->trigger();
+            const QRect g = thePlotWindow()->geometry();
+            QVERIFY2(room.contains(g), arrange);
+            QVERIFY2(g.width() >= 300 && g.height() >= 200, arrange);
+        }
+        // Cascade gives it room for its plot: no scroll bars.
+        f.action("actionCascade")->trigger();
+        QCOMPARE(thePlotWindow()->size(), thePlotWindow()->sizeHint());
+        QVERIFY(thePlotWindow()->width() >= PlotWindow::DefaultSize.width());
+        QCOMPARE(thePlotWindow()->scrollArea()->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(thePlotWindow()->scrollArea()->horizontalScrollBar()->maximum(), 0);
     }
 
     void savedCaseHoldsThePlots() {

@@ -4,6 +4,7 @@
 #include "engine/resultcolumns.h"
 #include "model/calcmath.h"
 #include "plot/core/plotaxes.h"
+#include "plot/core/plotsettings.h"
 #include "plot/core/rangerounding.h"
 
 #include <algorithm>
@@ -80,6 +81,16 @@ CurveAxis monthAxis(bool gridLines) {
     return a;
 }
 
+// A refusal of a Y-axis field, worded as the Modify Plot dialog words it.
+std::string yAxisRefusal(const std::string& reason) {
+    return "Y axis: " + reason;
+}
+
+// A limit that was read (ok) but lies beyond a double is refused for its size.
+std::string limitRefusal(const std::string& name, const std::string& text, bool read) {
+    return read ? "the " + name + " is too large." : numberRefusal(name, text);
+}
+
 MonthlyPlotOutcome refuse(MonthlyField field, std::string message = {}) {
     MonthlyPlotOutcome o;
     o.refused = field;
@@ -138,12 +149,20 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
     bool ok = false;
     // Limits are held as doubles: a number beyond their range is as unreadable as a word.
     const double minimum = static_cast<double>(parseRealOrInfinity(request.minimum, ok));
-    if (!ok || !std::isfinite(minimum)) return refuse(MonthlyField::Minimum);
+    if (!ok || !std::isfinite(minimum))
+        return refuse(MonthlyField::Minimum, yAxisRefusal(limitRefusal("minimum", request.minimum, ok)));
     const double maximum = static_cast<double>(parseRealOrInfinity(request.maximum, ok));
-    if (!ok || !std::isfinite(maximum) || !(maximum > minimum)) return refuse(MonthlyField::Maximum);
+    if (!ok || !std::isfinite(maximum))
+        return refuse(MonthlyField::Maximum, yAxisRefusal(limitRefusal("maximum", request.maximum, ok)));
+    if (!(maximum > minimum))
+        return refuse(MonthlyField::Maximum, yAxisRefusal("the maximum must be greater than the minimum."));
     if (request.logAxis) {
-        if (minimum <= 0) return refuse(MonthlyField::Minimum);
-        if (maximum <= 0) return refuse(MonthlyField::Maximum);
+        if (minimum <= 0)
+            return refuse(MonthlyField::Minimum,
+                          yAxisRefusal("a logarithmic axis needs a minimum greater than 0."));
+        if (maximum <= 0)
+            return refuse(MonthlyField::Maximum,
+                          yAxisRefusal("a logarithmic axis needs a maximum greater than 0."));
     }
     // The interval matters on a linear axis only; a logarithmic axis keeps it for a later
     // switch to linear when it is usable there.
@@ -155,7 +174,9 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
     if (parts >= 1 && parts <= MaxMajorIntervals)
         majorIntervals = static_cast<std::int16_t>(parts);
     else if (!request.logAxis)
-        return refuse(MonthlyField::Interval);
+        return refuse(MonthlyField::Interval,
+                      yAxisRefusal("the interval must be a positive number that divides the axis into 1 to " +
+                                   std::to_string(MaxTicksPerAxis) + " parts."));
 
     const std::vector<MonthlyQuantity> all = monthlyQuantities(st, request.source);
     MonthlyPlotOutcome outcome;

@@ -62,7 +62,8 @@ enum class MonthlyField { None, Minimum, Maximum, Interval };
 struct MonthlyPlotOutcome {
     std::vector<Curve> curves;                 // empty when refused
     MonthlyField refused = MonthlyField::None; // the field to correct, if any
-    std::string message;                       // for the user; empty for a plain refusal
+    std::string message; // for the user, one line (a field's refusal as Modify Plot words it); empty
+                         // only when no quantity was chosen
     bool ok() const { return !curves.empty(); }
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 namespace pvz::plot {
 
@@ -95,6 +96,7 @@ std::vector<StudyRow> studyRows(const AppState& st) {
         }
         r.format = NumberFormat{FixedDecimal, static_cast<std::int16_t>(def.digits)};
         r.testType = testTypeOf(def.code);
+        r.present = st.cs.params.get(1, kind, i);
         rows.push_back(std::move(r));
     }
     return rows;
@@ -109,6 +111,72 @@ std::string studyBoundProblem(const StudyRow& row, double value) {
     std::string problem = rangeRefusal(row.testType, value, messageForm);
     if (problem.empty()) problem = storageMessage(value, messageForm);
     return problem;
+}
+
+bool studyValueAccepted(const AppState& st, const StudyRow& row, double value,
+                        const CaseCalculation& calculate) {
+    if (!std::isfinite(value) || !studyBoundProblem(row, value).empty()) return false;
+    if (!calculate) return true;
+    auto trial = std::make_unique<AppState>(st);
+    const int kind = trial->cs.windowType[1];
+    trial->calc.systemType = static_cast<std::int16_t>(kind);
+    trial->cs.params.set(1, kind, row.item, value);
+    std::string error;
+    try {
+        return calculate(*trial, error);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
+
+double roundedTo(double v, int decimals) {
+    const double scale = std::pow(10.0, std::clamp(decimals, 0, 9));
+    return std::round(v * scale) / scale;
+}
+
+// A bound from `start` toward `present`: the first accepted of start and the points halfway
+// closer, at the row's decimals; present itself when none is.
+double acceptedToward(const AppState& st, const StudyRow& row, double start, double present,
+                      const CaseCalculation& calculate) {
+    double distance = start - present;
+    for (int step = 0; step < 12; ++step, distance /= 2) {
+        double v = roundedTo(present + distance, row.format.Digits);
+        if (v == present) v = present + distance; // finer than the row shows
+        if (v != present && studyValueAccepted(st, row, v, calculate)) return v;
+    }
+    return present;
+}
+
+} // namespace
+
+void chooseStudyBounds(const AppState& st, StudyRow& row, const CaseCalculation& calculate) {
+    row.boundsChosen = true;
+    const double v = row.present;
+    // A series marker or a value the row refuses gives nothing to centre on.
+    if (!std::isfinite(v) || !studyBoundProblem(row, v).empty()) return;
+    // The calculation judges the bounds only where it accepts the case as it stands.
+    const CaseCalculation check = studyValueAccepted(st, row, v, calculate) ? calculate : CaseCalculation{};
+    if (row.low < row.high && row.low <= v && v <= row.high && studyValueAccepted(st, row, row.low, check) &&
+        studyValueAccepted(st, row, row.high, check))
+        return;
+    const double half = v == 0 ? 1 : std::fabs(v) / 2;
+    row.low = acceptedToward(st, row, v - half, v, check);
+    row.high = acceptedToward(st, row, v + half, v, check);
+}
+
+int studyLabelDecimals(double low, double high, int rowDecimals) {
+    const std::array<double, StudyRuns> x = studyValues(low, high);
+    int decimals = std::clamp(rowDecimals, 0, 9);
+    for (; decimals < 9; ++decimals) {
+        std::vector<std::string> labels;
+        for (double v : x)
+            labels.push_back(formatReal(v, NumberFormat{FixedDecimal, static_cast<std::int16_t>(decimals)}));
+        std::sort(labels.begin(), labels.end());
+        if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) break;
+    }
+    return decimals;
 }
 
 const StudyOutputInfo& studyOutputInfo(StudyOutput output) {
@@ -171,7 +239,8 @@ Curve studyCurve(const StudyRequest& request, const std::array<double, StudyRuns
     c.smooth = request.smooth;
     c.ownYScale = true;
 
-    CurveAxis& xAxis = c.axis[AxisX] = studyAxis(request.gridLines, request.row.format.Digits);
+    CurveAxis& xAxis = c.axis[AxisX] = studyAxis(
+        request.gridLines, studyLabelDecimals(request.low, request.high, request.row.format.Digits));
     xAxis.minimum = request.low;
     xAxis.maximum = request.high;
     xAxis.majorIntervals = StudyRuns - 1;

@@ -19,13 +19,19 @@ namespace pvz::plot {
 // A row of the system window that the study can vary: every number row after the location
 // (the array rows of the current array kind included); rows chosen from a list are left out.
 struct StudyRow {
-    int item = 0;             // the row's number, which is the parameter's item in the system slice
-    std::string caption;      // the row's label
-    std::string unit;         // the unit in the current unit system; empty for none
-    NumberFormat format;      // the row's display format
-    int testType = 0;         // the row's range check
-    double low = 0, high = 0; // the study bounds the row remembers
+    int item = 0;              // the row's number, which is the parameter's item in the system slice
+    std::string caption;       // the row's label
+    std::string unit;          // the unit in the current unit system; empty for none
+    NumberFormat format;       // the row's display format
+    int testType = 0;          // the row's range check
+    double low = 0, high = 0;  // the study bounds the row remembers
+    double present = 0;        // the row's value in the case
+    bool boundsChosen = false; // chooseStudyBounds has looked at low and high
 };
+
+// One calculation of the case at a parameter value: false with a message when it fails. The
+// study makes it as the Calculate command does (calculateCase) unless a caller gives another.
+using CaseCalculation = std::function<bool(AppState&, std::string&)>;
 
 // The rows offered for the case's system kind and array kind, in window order, with bounds 0.
 // The system window keeps each row's remembered bounds; its caller fills them in.
@@ -38,6 +44,22 @@ std::string studyAxisTitle(const StudyRow& row);
 // formatReal writes style Auto with 4 digits), a number a parameter cannot hold, or one that
 // would read as a series marker. Empty when the bound may be used.
 std::string studyBoundProblem(const StudyRow& row, double value);
+
+// Whether the study can use value for the row: it passes the row's range check and storage, and
+// the case calculates with it (calculate is tried on a copy of st).
+bool studyValueAccepted(const AppState& st, const StudyRow& row, double value,
+                        const CaseCalculation& calculate);
+
+// The bounds the dialog offers for a row. The remembered ones stay when both are accepted values
+// with the row's present value between them. Otherwise the offer is around the present value:
+// half of it below and above (1 either way for 0), rounded to the row's decimals, each bound
+// moved halfway toward the present value until it is accepted. Where the case does not
+// calculate at its present value the calculation is left out of the test. Marks the row chosen.
+void chooseStudyBounds(const AppState& st, StudyRow& row, const CaseCalculation& calculate);
+
+// The decimals of the X tick labels of a study from low to high: the row's own, or more, until
+// the ten values read apart (at most 9).
+int studyLabelDecimals(double low, double high, int rowDecimals);
 
 // The annual results the study can plot.
 enum class StudyOutput : int { SolarFraction, Efficiency, EnergySold, EnergyBought, LifeCycleSavings };
@@ -65,10 +87,6 @@ struct StudyRange {
     Extended minimum = 0, maximum = 0;
 };
 StudyRange studyOutputRange(const std::array<double, StudyRuns>& values);
-
-// One calculation of the case at a parameter value: false with a message when it fails. The
-// study makes it as the Calculate command does (calculateCase) unless a caller gives another.
-using CaseCalculation = std::function<bool(AppState&, std::string&)>;
 
 struct StudyRequest {
     StudyRow row; // the parameter and its caption, unit and format

@@ -68,10 +68,16 @@ void moveTextBox(TextItem& text, int dx, int dy) {
         v = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
     };
     PlotRect& b = text.box;
+    const bool centredAcross = b.right == TextItem::CentreMark,
+               centredDown = b.bottom == TextItem::CentreMark;
+    // A measured edge that came to lie on the centring mark would have the next drawing centre the
+    // text: the box goes one pixel further left or up instead, where the next drawing keeps it.
+    if (!centredAcross && std::int64_t{b.right} + dx == TextItem::CentreMark) --dx;
+    if (!centredDown && std::int64_t{b.bottom} + dy == TextItem::CentreMark) --dy;
     move(b.left, dx);
-    if (b.right != TextItem::CentreMark) move(b.right, dx);
+    if (!centredAcross) move(b.right, dx);
     move(b.top, dy);
-    if (b.bottom != TextItem::CentreMark) move(b.bottom, dy);
+    if (!centredDown) move(b.bottom, dy);
 }
 
 PlotRect resizedFrame(const PlotRect& frame, PlotPoint corner) {

@@ -42,7 +42,8 @@ PointerShape hoverShape(const Plot& plot, PlotPoint p);
 PlotRect normalisedFrame(PlotRect frame);
 
 // Moves a text box by (dx, dy). A centring mark (an edge that the next drawing measures) stays a
-// mark: only the anchor moves.
+// mark: only the anchor moves. A measured right or bottom edge never lands on the mark: the box
+// then moves one pixel less far right (down) or one pixel farther left (up).
 void moveTextBox(TextItem& text, int dx, int dy);
 
 // The frame resized by dragging its bottom-right corner to corner: left and top stay, the

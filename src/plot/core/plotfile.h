@@ -1,6 +1,7 @@
 #pragma once
 // The plots in a case file: the section after the special series, written by the case writer
-// from the bytes serializePlotSection gives and skipped by the case reader.
+// from the bytes serializePlotSection gives; the case reader hands its bytes over unread and
+// Open reads them with readPlotSection into the plot window.
 //
 //   int32 number of plots, then for each plot in tab order:
 //     the plot record (941 bytes)

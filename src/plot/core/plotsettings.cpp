@@ -53,6 +53,16 @@ std::optional<double> finiteNumber(const std::string& text) {
     return d;
 }
 
+} // namespace
+
+std::string numberRefusal(const std::string& name, const std::string& text) {
+    Extended v = 0;
+    if (parseReal(text, v) && !std::isnan(v)) return "the " + name + " must lie between -1e99 and 1e99.";
+    return "the " + name + " must be a number.";
+}
+
+namespace {
+
 NumberFormat intervalForm(NumberFormat f) {
     if (f.Digits >= 0 && f.Digits < 30) ++f.Digits;
     return f;
@@ -165,9 +175,9 @@ SettingsError refusal(LabelRole role, SettingsField field, const std::string& te
 std::optional<SettingsError> checkAxis(const Plot& plot, LabelRole role, const AxisEntry& e,
                                        AxisSettings& out) {
     const auto minimum = e.minimum.value();
-    if (!minimum) return refusal(role, SettingsField::Minimum, "the minimum must be a number.");
+    if (!minimum) return refusal(role, SettingsField::Minimum, numberRefusal("minimum", e.minimum.text));
     const auto maximum = e.maximum.value();
-    if (!maximum) return refusal(role, SettingsField::Maximum, "the maximum must be a number.");
+    if (!maximum) return refusal(role, SettingsField::Maximum, numberRefusal("maximum", e.maximum.text));
     if (!(*maximum > *minimum) || !std::isfinite(*maximum - *minimum))
         return refusal(role, SettingsField::Maximum, "the maximum must be greater than the minimum.");
     if (e.logarithmic) {

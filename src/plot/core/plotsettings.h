@@ -20,6 +20,11 @@
 
 namespace pvz::plot {
 
+// Why a number field's text (name: "minimum", "maximum", "low value", ...) is refused, as the
+// plot dialogs say it: "the <name> must be a number." for a text that reads as none, "the <name>
+// must lie between -1e99 and 1e99." for a number beyond what a plot holds.
+std::string numberRefusal(const std::string& name, const std::string& text);
+
 // Axes of the dialog, named by their label roles: LabelRoleX, LabelRoleLeftY, LabelRoleRightY.
 // Whether the plot has a right-hand Y axis (its second curve has its own Y scale).
 bool hasRightAxis(const Plot& plot);

@@ -95,4 +95,23 @@ void renamePlot(Plot& plot, std::string_view utf8Title) {
     plot.title.assignUtf8(utf8Title);
 }
 
+std::string charactersOutsideCp1252(std::string_view utf8) {
+    std::string outside;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::string_view ch = utf8.substr(i, n);
+        i += ch.size();
+        if (cp1252ToUtf8(utf8ToCp1252(ch)) != ch && outside.find(ch) == std::string::npos) outside += ch;
+    }
+    return outside;
+}
+
+std::optional<std::string> plotTitleFault(std::string_view utf8Title) {
+    if (utf8Title.find_first_not_of(" \t") == std::string_view::npos) return "The title must not be empty.";
+    if (const std::string outside = charactersOutsideCp1252(utf8Title); !outside.empty())
+        return "The title cannot hold " + outside + ": a case file holds only Windows-1252 characters.";
+    return std::nullopt;
+}
+
 } // namespace pvz::plot

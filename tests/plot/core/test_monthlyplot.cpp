@@ -3,6 +3,7 @@
 #include "engine/performance.h"
 #include "model/casefile.h"
 #include "model/casesetup.h"
+#include "plot/core/plotaxes.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST(MonthlyPlotSetup, ConstantQuantityIsNotRoundedAndOkRejectsItsMaximum) {
     const MonthlyPlotOutcome o = buildMonthlyCurves(*resultsCase(), request({1}, shown, shown, "5"));
     EXPECT_FALSE(o.ok());
     EXPECT_EQ(o.refused, MonthlyField::Maximum);
-    EXPECT_TRUE(o.message.empty());
+    EXPECT_EQ(o.message, "Y axis: the maximum must be greater than the minimum.");
 }
 
 TEST(MonthlyPlotSetup, NothingSelectedSuggestsNothingAndBuildsNothing) {
@@ -211,19 +212,31 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
         const char* interval;
         bool log;
         MonthlyField refused;
+        const char* message; // one line, worded as Modify Plot words it
     };
+    const std::string parts =
+        "Y axis: the interval must be a positive number that divides the axis into 1 to " +
+        std::to_string(MaxTicksPerAxis) + " parts.";
     const Case cases[] = {
-        {"unreadable minimum", "abc", "700", "100", false, MonthlyField::Minimum},
-        {"minimum beyond a double", "1e400", "700", "100", false, MonthlyField::Minimum},
-        {"unreadable maximum", "200", "7OO", "100", false, MonthlyField::Maximum},
-        {"maximum equal to the minimum", "200", "200.0", "100", false, MonthlyField::Maximum},
-        {"maximum below the minimum", "700", "200", "100", false, MonthlyField::Maximum},
-        {"log axis from 0", "0", "700", "100", true, MonthlyField::Minimum},
-        {"unreadable interval", "200", "700", "1OO", false, MonthlyField::Interval},
-        {"interval of 0", "200", "700", "0", false, MonthlyField::Interval},
-        {"negative interval", "200", "700", "-100", false, MonthlyField::Interval},
-        {"interval far too small for the range", "200", "700", "0.0001", false, MonthlyField::Interval},
-        {"interval larger than twice the range", "200", "700", "1001", false, MonthlyField::Interval},
+        {"unreadable minimum", "abc", "700", "100", false, MonthlyField::Minimum,
+         "Y axis: the minimum must be a number."},
+        {"minimum beyond a double", "1e400", "700", "100", false, MonthlyField::Minimum,
+         "Y axis: the minimum is too large."},
+        {"unreadable maximum", "200", "7OO", "100", false, MonthlyField::Maximum,
+         "Y axis: the maximum must be a number."},
+        {"maximum equal to the minimum", "200", "200.0", "100", false, MonthlyField::Maximum,
+         "Y axis: the maximum must be greater than the minimum."},
+        {"maximum below the minimum", "700", "200", "100", false, MonthlyField::Maximum,
+         "Y axis: the maximum must be greater than the minimum."},
+        {"log axis from 0", "0", "700", "100", true, MonthlyField::Minimum,
+         "Y axis: a logarithmic axis needs a minimum greater than 0."},
+        {"unreadable interval", "200", "700", "1OO", false, MonthlyField::Interval, parts.c_str()},
+        {"interval of 0", "200", "700", "0", false, MonthlyField::Interval, parts.c_str()},
+        {"negative interval", "200", "700", "-100", false, MonthlyField::Interval, parts.c_str()},
+        {"interval far too small for the range", "200", "700", "0.0001", false, MonthlyField::Interval,
+         parts.c_str()},
+        {"interval larger than twice the range", "200", "700", "1001", false, MonthlyField::Interval,
+         parts.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +245,7 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
         const MonthlyPlotOutcome o = buildMonthlyCurves(*st, rq);
         EXPECT_FALSE(o.ok());
         EXPECT_EQ(o.refused, c.refused);
-        EXPECT_TRUE(o.message.empty());
+        EXPECT_EQ(o.message, c.message);
     }
 
     // "INF" is a limit; a logarithmic axis does without a usable interval.

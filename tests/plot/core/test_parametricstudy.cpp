@@ -188,6 +188,70 @@ TEST(ParametricStudy, BoundsAreCheckedLikeTheField) {
     EXPECT_EQ(studyBoundProblem(noct, -40), "");
 }
 
+// Remembered bounds that are no values of the row, or that leave out its present value, give
+// way to bounds around the present value that the row and the calculation accept.
+TEST(ParametricStudy, BoundsOfferedForARow) {
+    auto st = testfix::makeCase(1, 1, false);
+    const int kind = st->cs.windowType[1];
+    struct Case {
+        const char* row;
+        double present, low, high;      // the case's value and the remembered bounds
+        double offeredLow, offeredHigh; // what the dialog offers
+    };
+    const Case cases[] = {
+        {"Cell temperature", 45, 0.1, 0.5, 22.5, 67.5},
+        // Half of 25 °C would be below the 20 °C ambient at NOCT conditions: the low bound is
+        // moved halfway up until the calculation takes it.
+        {"Cell temperature", 25, 0.1, 0.5, 21.9, 37.5},
+        {"Array area", 20, 0.1, 0.9, 10, 30},
+        {"Array area", 20, 12, 28, 12, 28}, // the user's bounds, kept
+        {"Array area", 20, 30, 40, 10, 30}, // the present value left out
+        {"Array reference efficiency", 0.12, 0.08, 0.16, 0.08, 0.16},
+        {"Array reference efficiency", 0.12, 0.5, 0.1, 0.06, 0.18}, // low above high
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " at " + std::to_string(c.present));
+        std::vector<StudyRow> rows = studyRows(*st);
+        StudyRow row = *rowNamed(rows, c.row);
+        st->cs.params.set(1, kind, row.item, c.present);
+        row = *rowNamed(studyRows(*st), c.row);
+        EXPECT_NEAR(row.present, c.present, 1e-6);
+        row.low = c.low;
+        row.high = c.high;
+        chooseStudyBounds(*st, row, calculateCase);
+        EXPECT_TRUE(row.boundsChosen);
+        EXPECT_NEAR(row.low, c.offeredLow, 1e-6);
+        EXPECT_NEAR(row.high, c.offeredHigh, 1e-6);
+    }
+}
+
+// The ten X labels of a study read apart: as many decimals as that takes, never fewer than the
+// row shows.
+TEST(ParametricStudy, XLabelsGetTheDecimalsToTellTheValuesApart) {
+    struct Case {
+        double low, high;
+        int rowDecimals, decimals;
+    };
+    const Case cases[] = {
+        {10, 100, 0, 0},      // 10, 20, .. 100
+        {10, 28, 0, 0},       // 10, 12, .. 28
+        {16.6, 16.9, 1, 2},   // 16.60, 16.63, ..
+        {0.1, 0.19, 2, 2},    // 0.10, 0.11, .. 0.19
+        {0.1, 0.11, 2, 3},    // 0.100, 0.101, .. 0.110
+        {1, 1 + 1e-12, 0, 9}, // no decimals tell these apart: the most there are
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + " .. " + std::to_string(c.high));
+        EXPECT_EQ(studyLabelDecimals(c.low, c.high, c.rowDecimals), c.decimals);
+    }
+    StudyRequest rq;
+    rq.row.format = NumberFormat{FixedDecimal, 1};
+    rq.low = 16.6;
+    rq.high = 16.9;
+    const Curve c = studyCurve(rq, studyValues(rq.low, rq.high), {});
+    EXPECT_EQ(c.axis[AxisX].labelFormat, (NumberFormat{FixedDecimal, 2}));
+}
+
 TEST(ParametricStudy, OutputsAndTheirAxes) {
     AppState st;
     st.perf.hourly[13][0][2] = 12.5;

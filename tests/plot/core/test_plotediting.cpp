@@ -206,6 +206,40 @@ TEST(PlotEditing, DraggingATextMovesOnlyThatText) {
     EXPECT_EQ(p.texts[1].box, (PlotRect{0, 0, 60, 16}));
 }
 
+// 999 as a right or bottom edge asks the next drawing to centre the text: a text dropped with a
+// measured edge exactly there must not be taken for one to centre.
+TEST(PlotEditing, ADroppedTextNeverEndsOnTheCentringMark) {
+    struct Case {
+        const char* what;
+        PlotPoint to;
+        PlotRect box;
+    };
+    // The legend (200, 100, 260, 116) grabbed at (210, 105).
+    const Case cases[] = {
+        {"right edge dropped on 999", {949, 105}, {938, 100, 998, 116}},
+        {"bottom edge dropped on 999", {210, 988}, {200, 982, 260, 998}},
+        {"both edges", {949, 988}, {938, 982, 998, 998}},
+        {"a pixel short of it", {948, 987}, {938, 982, 998, 998}},
+        {"a pixel past it", {950, 989}, {940, 984, 1000, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plot p = fixturePlot();
+        ASSERT_TRUE(drag(p, {210, 105}, c.to));
+        EXPECT_EQ(p.texts[1].box, c.box);
+    }
+    // Moving the frame carries the texts by the same rule.
+    Plot p = fixturePlot();
+    p.texts[1].box = {200, 100, 260, 116};
+    ASSERT_TRUE(drag(p, {150, 200}, {150 + 739, 200}));
+    EXPECT_NE(p.texts[1].box.right, TextItem::CentreMark);
+    EXPECT_EQ(p.texts[1].box.right, 998);
+    // A text waiting to be centred keeps its mark and moves its anchor.
+    TextItem centred = textAt({200, 150, TextItem::CentreMark, TextItem::CentreMark});
+    moveTextBox(centred, 10, 20);
+    EXPECT_EQ(centred.box, (PlotRect{210, 170, TextItem::CentreMark, TextItem::CentreMark}));
+}
+
 TEST(PlotEditing, PointerShapesOfTheDrags) {
     Plot p = fixturePlot();
     auto resize = PlotDrag::begin(p, {600, 400});

@@ -102,6 +102,32 @@ TEST(PlotSettings, RefusedEntriesChangeNothing) {
     }
 }
 
+// A bound refusal says what is wrong with the text: no number at all, or a number beyond the
+// limit a plot holds.
+TEST(PlotSettings, ABoundRefusalNamesItsReason) {
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"abc", "Y axis: the maximum must be a number."},
+        {"", "Y axis: the maximum must be a number."},
+        {"1e300", "Y axis: the maximum must lie between -1e99 and 1e99."},
+        {"1e99", "Y axis: the maximum must lie between -1e99 and 1e99."},
+        {"INF", "Y axis: the maximum must be a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Plot p = threeCurvePlot();
+        PlotSettings s = plotSettingsOf(p);
+        s.leftY.maximum = NumberEntry::typed(c.typed);
+        const auto error = applyPlotSettings(p, s);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->message, c.message);
+    }
+    EXPECT_EQ(numberRefusal("low value", "-1e500"), "the low value must lie between -1e99 and 1e99.");
+}
+
 TEST(PlotSettings, ALogarithmicAxisNeedsPositiveValuesOnEveryCurveDrawnAgainstIt) {
     Plot p = threeCurvePlot();
     p.curves[2].y[5] = 0;  // a zero month on the left axis
