@@ -1,5 +1,6 @@
 #include "model/binio.h"
 
+#include "model/fileerror.h"
 #include "model/savebackup.h"
 
 #include <algorithm>
@@ -413,6 +414,14 @@ bool isReadableFile(const std::string& name) {
     const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
     ::close(fd);
     return isFile;
+}
+
+bool saveFileOrSayWhy(const std::string& path, std::span<const std::uint8_t> data, std::string& error) {
+    std::string detail;
+    errno = 0;
+    if (writeFileAtomically(path, data, detail)) return true;
+    error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
+    return false;
 }
 
 } // namespace pvz

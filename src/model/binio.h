@@ -130,6 +130,9 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std:
 // completes.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string& error);
 
+// writeFileAtomically with a failure worded as the program's file error message for writing path.
+bool saveFileOrSayWhy(const std::string& path, std::span<const std::uint8_t> data, std::string& error);
+
 // For tests of interrupted saves: after the given number of steps the next step of a save throws
 // SaveInterrupted, which leaves the files as a kill at that moment would. Each byte written is a
 // step, and so is each truncation, naming, renaming and removal of a file. nullopt: no stop.

@@ -300,13 +300,7 @@ bool saveCaseFile(const std::string& path, const AppState& st, const WindowLayou
         error = fileIoError(FileErrOutOfRange, "writing", path, "a value is too large to be stored");
         return false;
     }
-    std::string detail;
-    errno = 0;
-    if (!writeFileAtomically(path, bytes, detail)) {
-        error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
-        return false;
-    }
-    return true;
+    return saveFileOrSayWhy(path, bytes, error);
 }
 
 } // namespace pvz

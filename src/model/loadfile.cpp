@@ -159,16 +159,9 @@ bool saveLoadFile(const LoadTable& load, const std::string& fileName, std::strin
                 return false;
             }
     const std::string text = loadFileText(load);
-    std::string why;
-    errno = 0;
-    if (!writeFileAtomically(
-            fileName,
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-            why)) {
-        error = fileIoError(errno ? errno : FileErrWrite, "writing", fileName, why);
-        return false;
-    }
-    return true;
+    return saveFileOrSayWhy(
+        fileName, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        error);
 }
 
 bool readLoadFile(LoadTable& load, const std::string& fileName, std::string& error, bool* changed) {

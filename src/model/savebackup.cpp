@@ -90,13 +90,8 @@ bool restoreInterruptedSave(const std::string& path, std::string& error) {
                             backup.empty() ? "no copy of it is kept" : detail);
         return false;
     }
-    errno = 0;
     // a save keeps the backup that is already there and removes it once the file holds this
-    if (!writeFileAtomically(path, bytes, detail)) {
-        error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
-        return false;
-    }
-    return true;
+    return saveFileOrSayWhy(path, bytes, error);
 }
 
 } // namespace pvz

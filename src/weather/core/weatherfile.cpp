@@ -279,11 +279,7 @@ bool writeWeatherFile(const std::string& path, const std::vector<WeatherRecord>&
 
 bool writeWeatherFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                            std::string& error) {
-    errno = 0;
-    std::string detail;
-    if (writeFileAtomically(path, bytes, detail)) return true;
-    error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
-    return false;
+    return saveFileOrSayWhy(path, bytes, error);
 }
 
 } // namespace pvz
