@@ -6,9 +6,13 @@
 
 namespace pvz {
 
-bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month, std::string& error) {
+bool checkRowRange(int window, int kind, int arrayKind, int item, double siValue, int month, UnitSystemType shown,
+                   std::string& error) {
     int code = 0, digits = 0;
     if (!windowRowCode(window, kind, arrayKind, item, code, digits) || isChoiceCode(code)) return true;
+    RowDef row;
+    const double value =
+        shown == SI || !windowRow(window, kind, arrayKind, item, row) ? siValue : calcmsg::shownValue(row.unit, siValue, shown);
     if (rangeAccepts(rangeCheck(testTypeOf(code)), value)) return true; // no text is made for a pass
     std::string refused =
         rangeRefusal(testTypeOf(code), value, NumberFormat{FixedDecimal, static_cast<std::int16_t>(digits)});

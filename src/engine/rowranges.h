@@ -2,14 +2,18 @@
 // The range checks of the input rows, applied by the calculation to the values it is about to
 // use. A case file can hold values that the input windows refuse; the calculation refuses them
 // too, with the row's own message, so the user can mend the case.
+#include "model/casedata.h"
+
 #include <string>
 
 namespace pvz {
 
 // Checks a value of row `item` of input window `window` (built with kind `kind`; arrayKind names the
-// array rows of window 1) exactly as the row's field checks an entry. month 1..12 names the month
-// of a value given per month, 0 a single value. Choice rows and rows without a range pass. On
-// refusal error reads "<row label>: <the field's message> (it is <value>[ in <month>])."
-bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month, std::string& error);
+// array rows of window 1) exactly as the row's field checks an entry in the units `shown` the user
+// sees: the value, held in SI, is converted to them first. month 1..12 names the month of a value
+// given per month, 0 a single value. Choice rows and rows without a range pass. On refusal error
+// reads "<row label>: <the field's message> (it is <value as shown>[ in <month>])."
+bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month, UnitSystemType shown,
+                   std::string& error);
 
 } // namespace pvz

@@ -149,6 +149,7 @@ void prepareSlicesInUse(AppState& st) {
 void prepareCaseForCalculation(AppState& st) {
     prepareSlicesInUse(st);
     st.calc.systemType = st.cs.windowType[1];
+    st.calc.shownUnits = st.cs.unitSystem;
 }
 
 } // namespace pvz

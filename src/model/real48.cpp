@@ -58,4 +58,15 @@ bool fitsReal48(double v) {
     return encodeReal48(v).has_value();
 }
 
+double toReal48(long double x) {
+    if (std::isnan(x) || x == 0) return 0.0;
+    int e = 0;
+    const long double m = std::frexp(std::fabs(x), &e);
+    const long double r = std::ldexp(std::nearbyint(std::ldexp(m, 40)), e - 40);
+    double d = static_cast<double>(r);
+    if (!(d <= Real48Max)) d = Real48Max;
+    if (x < 0) d = -d;
+    return roundToReal48(d);
+}
+
 } // namespace pvz
