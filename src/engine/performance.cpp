@@ -503,13 +503,11 @@ struct PerformanceInputCheck {
         return items.slot[static_cast<std::size_t>(item)] ? " in " + calcmsg::monthName(m) : std::string();
     }
     UnitSystemType shownUnits() const { return st.calc.shownUnits; }
-    int rowUnit(int item) const {
-        RowDef r;
-        return windowRow(1, sys, st.cs.arrayKind, item, r) ? r.unit : 1;
-    }
+    int rowUnit(int item) const { return windowRowUnit(1, sys, st.cs.arrayKind, item); }
     // A value of item, held in SI, written as the user sees it.
     std::string shownValue(int item, double v) const {
-        return calcmsg::num(calcmsg::shownValue(rowUnit(item), v, shownUnits()));
+        const int unit = rowUnit(item);
+        return calcmsg::num(unit > 0 ? calcmsg::shownValue(unit, v, shownUnits()) : v);
     }
     // The value of item in month m during a run (the slots' values are decoded by series()).
     double value(int item, int m) const { return items.value(item, m); }
@@ -548,6 +546,7 @@ struct PerformanceInputCheck {
     bool location() {
         const WeatherRecord& c = st.loc.weather;
         const UnitSystemType shown = shownUnits();
+        constexpr double AbsoluteZero = -273.15; // °C
         if (!(std::fabs(c.latitude) < 90))
             return fail("The latitude of the location must lie between -90° and 90° (it is " +
                         calcmsg::num(c.latitude) + "°).");
@@ -564,7 +563,7 @@ struct PerformanceInputCheck {
             if (T == -999)
                 return fail("The temperature of the location in " + calcmsg::monthName(m) +
                             " is missing (-999).");
-            if (!(T >= -273.15))
+            if (!(T >= AbsoluteZero))
                 return fail("The temperature of the location in " + calcmsg::monthName(m) +
                             " lies below absolute zero (it is " +
                             calcmsg::num(static_cast<double>(weatherTemperatureFromSI(T, shown))) +

@@ -10,9 +10,8 @@ bool checkRowRange(int window, int kind, int arrayKind, int item, double siValue
                    std::string& error) {
     int code = 0, digits = 0;
     if (!windowRowCode(window, kind, arrayKind, item, code, digits) || isChoiceCode(code)) return true;
-    RowDef row;
-    const double value =
-        shown == SI || !windowRow(window, kind, arrayKind, item, row) ? siValue : calcmsg::shownValue(row.unit, siValue, shown);
+    const int unit = windowRowUnit(window, kind, arrayKind, item);
+    const double value = unit > 0 ? calcmsg::shownValue(unit, siValue, shown) : siValue;
     if (rangeAccepts(rangeCheck(testTypeOf(code)), value)) return true; // no text is made for a pass
     std::string refused =
         rangeRefusal(testTypeOf(code), value, NumberFormat{FixedDecimal, static_cast<std::int16_t>(digits)});

@@ -209,6 +209,11 @@ bool windowRowCode(int window, int kind, int arrayKind, int item, int& code, int
     return true;
 }
 
+int windowRowUnit(int window, int kind, int arrayKind, int item) {
+    const RowRec* r = findWindowRow(window, kind, arrayKind, item);
+    return r ? r->unit : 0;
+}
+
 const std::vector<std::string>& choiceList(int code) {
     static const std::vector<std::string> none;
     static const std::vector<std::string> yesNo = {"Yes", "No"};
