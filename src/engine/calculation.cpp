@@ -6,7 +6,6 @@
 #include "model/unitswitch.h"
 
 #include <exception>
-#include <memory>
 
 namespace pvz {
 
@@ -17,13 +16,32 @@ bool performanceAndEconomics(AppState& st, std::string& error) {
     return !economicsOn(st.cs) || runEconomicsCalculation(st, error);
 }
 
-// The results of a calculation of the SI copy si, taken over by the case st: the performance
-// and economics results and the month totals the performance writes into the load table.
-void takeResults(AppState& st, const AppState& si) {
-    st.perf = si.perf;
-    st.econ = si.econ;
-    for (std::size_t m = 0; m <= 12; ++m) st.cs.load[m][0] = si.cs.load[m][0];
-}
+// What the unit switch changes, as the user has it: kept while the calculation works on the case
+// switched to SI, and given back when it ends however it ends, so that the switch's rounding
+// never reaches the user's values. The results, and the month totals the calculation writes
+// into the load table, stay. Kept for speed: the results are written once, in place, and only
+// what the switch converts is copied (not the whole state, into a copy and back).
+class UserUnitsKept {
+public:
+    explicit UserUnitsKept(AppState& st)
+        : st_(st), unitSystem_(st.cs.unitSystem), params_(st.cs.params), series_(st.cs.monthlySeries),
+          loc_(st.loc) {}
+    ~UserUnitsKept() {
+        st_.cs.unitSystem = unitSystem_;
+        st_.cs.params = params_;
+        st_.cs.monthlySeries = series_;
+        st_.loc = loc_;
+    }
+    UserUnitsKept(const UserUnitsKept&) = delete;
+    UserUnitsKept& operator=(const UserUnitsKept&) = delete;
+
+private:
+    AppState& st_;
+    UnitSystemType unitSystem_;
+    ParamBlock params_;
+    decltype(CaseData::monthlySeries) series_;
+    LocationData loc_;
+};
 
 } // namespace
 
@@ -34,28 +52,14 @@ bool calculateCase(AppState& st, std::string& error) {
 bool calculateCaseWith(AppState& st, std::string& error, const CalculationSteps& steps) {
     try {
         prepareCaseForCalculation(st);
+        if (st.cs.unitSystem == SI) return steps(st, error);
+        const UserUnitsKept kept(st);
+        switchUnitSystem(st, SI);
+        return steps(st, error);
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
-    if (st.cs.unitSystem == SI) return steps(st, error);
-
-    // The copy starts from the case's results too, as a calculation in place would.
-    const auto si = std::make_unique<AppState>();
-    si->cs = st.cs;
-    si->loc = st.loc;
-    si->calc = st.calc;
-    si->perf = st.perf;
-    si->econ = st.econ;
-    try {
-        switchUnitSystem(*si, SI);
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-    const bool ok = steps(*si, error);
-    takeResults(st, *si);
-    return ok;
 }
 
 } // namespace pvz

@@ -3,9 +3,10 @@
 // parametric study and the monthly plots run it:
 //   1. prepare the case as building its input windows does (model/casesetup.h), and take the
 //      system kind of the system window as the calculation's;
-//   2. the calculation works in SI units: a case in English units is calculated as a copy
-//      switched to SI by the Preferences unit switch (model/unitswitch.h), so that a case gives
-//      the same results in either unit system; its results (kWh, %, W, $) need no conversion;
+//   2. the calculation works in SI units: a case in English units is calculated switched to SI
+//      by the Preferences unit switch (model/unitswitch.h) and then given back as it was, so
+//      that a case gives the same results in either unit system; its results (kWh, %, W, $)
+//      need no conversion;
 //   3. the performance calculation (engine/performance.h);
 //   4. when economics are on (economicsOn), the economics (engine/economics.h).
 #include "model/appstate.h"

@@ -503,7 +503,10 @@ struct PerformanceInputCheck {
         return items.slot[static_cast<std::size_t>(item)] ? " in " + calcmsg::monthName(m) : std::string();
     }
     UnitSystemType shownUnits() const { return st.calc.shownUnits; }
-    int rowUnit(int item) const { return windowRowUnit(1, sys, st.cs.arrayKind, item); }
+    int rowUnit(int item) const {
+        RowNumbers r;
+        return windowRowNumbers(1, sys, st.cs.arrayKind, item, r) ? r.unit : 0;
+    }
     // A value of item, held in SI, written as the user sees it.
     std::string shownValue(int item, double v) const {
         const int unit = rowUnit(item);

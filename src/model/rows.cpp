@@ -209,9 +209,11 @@ bool windowRowCode(int window, int kind, int arrayKind, int item, int& code, int
     return true;
 }
 
-int windowRowUnit(int window, int kind, int arrayKind, int item) {
+bool windowRowNumbers(int window, int kind, int arrayKind, int item, RowNumbers& out) {
     const RowRec* r = findWindowRow(window, kind, arrayKind, item);
-    return r ? r->unit : 0;
+    if (!r) return false;
+    out = {r->unit, r->code, r->digits};
+    return true;
 }
 
 const std::vector<std::string>& choiceList(int code) {
