@@ -1,12 +1,12 @@
 // The calculation's speed: one full calculation (calculateCase: set-up, performance and
 // economics) of the shipped default case, of the same case in English units, of a battery-storage
-// case and of a two-axis tracking case, and ten runs in a row over one parameter as the parametric study makes them. Target:
-// 20 us a calculation.
+// case and of a two-axis tracking case, and ten runs in a row over one parameter as the parametric study
+// makes them. Target: 20 us a calculation.
 #include "../tests/support/casefixture.h"
 #include "engine/calculation.h"
 #include "model/casefile.h"
 #include "model/casesetup.h"
-#include "weather/core/weatherfile.h"
+#include "model/unitswitch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,10 +57,7 @@ void BM_FullCalc_DefaultsEnglish(benchmark::State& state) {
         return;
     }
     prepareSlicesInUse(*st);
-    convertWeatherUnits(*st, SI, Eng);
-    convertSliceUnits(st->cs, 1, Eng);
-    if (economicsOn(st->cs)) convertSliceUnits(st->cs, 2, Eng);
-    st->cs.unitSystem = Eng;
+    switchUnitSystem(*st, Eng);
     fullCalculation(state, *st);
 }
 BENCHMARK(BM_FullCalc_DefaultsEnglish);

@@ -529,7 +529,8 @@ struct PerformanceInputCheck {
             return fail("The rows of the system window are not set up for this system kind.");
         if (st.cs.unitSystem != SI) return fail(calcmsg::notInSI());
         if (st.cs.params.get(1, sys, 0) != 0)
-            return fail("The system parameters are stored in English units, but the calculation works in SI units.");
+            return fail(
+                "The system parameters are stored in English units, but the calculation works in SI units.");
         for (int i = 2; i <= n; ++i) items.base[static_cast<std::size_t>(i)] = st.cs.params.get(1, sys, i);
         for (int j = 0; j < applied.count; ++j) {
             const auto& e = applied.entries[static_cast<std::size_t>(j)];
@@ -669,8 +670,8 @@ struct PerformanceInputCheck {
             if (!(tNoct > NOCTAmbientTemperature))
                 return fail(label(ItemTNoct) + " must be above the ambient temperature at NOCT conditions, " +
                             shownValue(ItemTNoct, NOCTAmbientTemperature) + " " +
-                            calcmsg::unitName(rowUnit(ItemTNoct), shownUnits()) + " (it is " + shownValue(ItemTNoct, tNoct) +
-                            inMonth(ItemTNoct, m) + ").");
+                            calcmsg::unitName(rowUnit(ItemTNoct), shownUnits()) + " (it is " +
+                            shownValue(ItemTNoct, tNoct) + inMonth(ItemTNoct, m) + ").");
             const double etaPc = value(ItemEtaPc, m);
             if (!(etaPc > 0))
                 return fail(label(ItemEtaPc) + " must be above 0 (it is " + calcmsg::num(etaPc) +

@@ -36,8 +36,9 @@ struct AmbientEfficiency {
         const auto mi = static_cast<std::size_t>(m);
         const double cosLat = std::cos(c.latitude * solar::DegToRad),
                      sinLat = std::sin(c.latitude * solar::DegToRad);
-        const solar::MonthSun sun = solar::monthlySolarGeometry(
-            MonthDeclination[mi], sinDeclination()[mi], cosDeclination()[mi], sinLat, cosLat, c.horizontalRadiation[mi]);
+        const solar::MonthSun sun =
+            solar::monthlySolarGeometry(MonthDeclination[mi], sinDeclination()[mi], cosDeclination()[mi],
+                                        sinLat, cosLat, c.horizontalRadiation[mi]);
         const double Tm = c.meanTemperature[mi];
         const double swing = arrayperf::erbsAmbientSwing(sun.KT);
         const double etaCell = value(3, m) * value(6, m);

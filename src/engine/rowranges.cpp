@@ -6,8 +6,8 @@
 
 namespace pvz {
 
-bool checkRowRange(int window, int kind, int arrayKind, int item, double siValue, int month, UnitSystemType shown,
-                   std::string& error) {
+bool checkRowRange(int window, int kind, int arrayKind, int item, double siValue, int month,
+                   UnitSystemType shown, std::string& error) {
     RowNumbers row;
     if (!windowRowNumbers(window, kind, arrayKind, item, row) || isChoiceCode(row.code)) return true;
     const double value = row.unit > 0 ? calcmsg::shownValue(row.unit, siValue, shown) : siValue;

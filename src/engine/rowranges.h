@@ -13,7 +13,7 @@ namespace pvz {
 // sees: the value, held in SI, is converted to them first. month 1..12 names the month of a value
 // given per month, 0 a single value. Choice rows and rows without a range pass. On refusal error
 // reads "<row label>: <the field's message> (it is <value as shown>[ in <month>])."
-bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month, UnitSystemType shown,
-                   std::string& error);
+bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month,
+                   UnitSystemType shown, std::string& error);
 
 } // namespace pvz

@@ -49,7 +49,8 @@ inline double eccentricityFactor(double declDeg) {
 // Extraterrestrial daily radiation on a horizontal surface [kJ/m^2]. 7.6394371556 = 24 / 3.1415927.
 inline double extraterrestrialDaily(double cosDecl, double sinDecl, double cosLat, double sinLat,
                                     double omegaS, double E) {
-    return (cosDecl * cosLat * std::sin(omegaS) + omegaS * sinLat * sinDecl) * 7.6394371556 * E * SolarConstant;
+    return (cosDecl * cosLat * std::sin(omegaS) + omegaS * sinLat * sinDecl) * 7.6394371556 * E *
+           SolarConstant;
 }
 
 // Coefficients a and b of the hourly split of the clearness index [-] (Collares-Pereira and Rabl,

@@ -51,7 +51,8 @@ const SliceUnits& sliceUnits(int window, int kind, int arrayKind) {
         for (int w = 1; w <= 2; ++w)
             for (int k = 1; k <= 9; ++k)
                 for (int a = 0; a <= 4; ++a) {
-                    SliceUnits& s = (*t)[static_cast<std::size_t>(w)][static_cast<std::size_t>(k)][static_cast<std::size_t>(a)];
+                    SliceUnits& s = (*t)[static_cast<std::size_t>(w)][static_cast<std::size_t>(k)]
+                                        [static_cast<std::size_t>(a)];
                     const int n = std::min(windowRowCount(w, k, a), 30);
                     for (int i = 1; i <= n; ++i) {
                         const auto ii = static_cast<std::size_t>(i);
@@ -62,7 +63,8 @@ const SliceUnits& sliceUnits(int window, int kind, int arrayKind) {
         return t;
     }();
     const int a = arrayKind >= 1 && arrayKind <= 4 ? arrayKind : 0;
-    return (*table)[static_cast<std::size_t>(window)][static_cast<std::size_t>(kind)][static_cast<std::size_t>(a)];
+    return (*table)[static_cast<std::size_t>(window)][static_cast<std::size_t>(kind)]
+                   [static_cast<std::size_t>(a)];
 }
 
 bool namesSpecialSeries(int testType) {
@@ -149,7 +151,8 @@ void convertSliceUnits(CaseData& cs, int window, UnitSystemType to) {
         const double v = cs.params.get(window, kind, i);
         if (isSeriesMarker(v)) continue;
         const double c = convertValue(unit, v, to);
-        if (!fitsReal48(c) || isSeriesMarker(roundToReal48(c))) conversionFailed(window, kind, cs.arrayKind, i);
+        if (!fitsReal48(c) || isSeriesMarker(roundToReal48(c)))
+            conversionFailed(window, kind, cs.arrayKind, i);
         items[static_cast<std::size_t>(itemCount++)] = {i, c};
     }
 

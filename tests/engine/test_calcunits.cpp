@@ -207,7 +207,8 @@ TEST(CalcUnits, RefusalsQuoteTheValuesAsTheUserSeesThem) {
         {"a negative area in ft^2", Eng, [](AppState& s) { s.cs.params.set(1, 1, 9, -100); },
          "Array area (no. of panels X panel area): This parameter value must be >= 0 (it is -100)."},
         // the range of the coefficient holds in the units it is entered in: 150 per F is 270 per C
-        {"a temperature coefficient out of range in F", Eng, [](AppState& s) { s.cs.params.set(1, 1, 5, 150); },
+        {"a temperature coefficient out of range in F", Eng,
+         [](AppState& s) { s.cs.params.set(1, 1, 5, 150); },
          "Array temperature coefficient * 1000: This parameter must be >= 0.000 and <= 100.000 (it is 150)."},
         {"a temperature below absolute zero in F", Eng,
          [](AppState& s) { s.loc.weather.meanTemperature[3] = -500; },

@@ -14,8 +14,9 @@ namespace {
 
 MonthSun sunAt(double latDeg, int m, double horizontalRadiation) {
     const auto i = static_cast<std::size_t>(m);
-    return monthlySolarGeometry(MonthDeclination[i], sinDeclination()[i], cosDeclination()[i], std::sin(latDeg * DegToRad),
-                                std::cos(latDeg * DegToRad), horizontalRadiation);
+    return monthlySolarGeometry(MonthDeclination[i], sinDeclination()[i], cosDeclination()[i],
+                                std::sin(latDeg * DegToRad), std::cos(latDeg * DegToRad),
+                                horizontalRadiation);
 }
 
 } // namespace

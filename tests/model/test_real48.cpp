@@ -119,10 +119,26 @@ double toReal48Reference(long double x) {
 } // namespace
 
 TEST(Real48, ExtendedResultsRoundAsTheArithmeticDoes) {
-    std::vector<long double> values = {1.0L, -1.0L, 0.1L, 1.0L / 3, -2.0L / 3, 0.088L, 1.8L, 459.67L,
-                                       1e38L, 1.7e38L, 1.8e38L, -1e39L, 1e-38L, 3e-39L, 2e-39L, 1e-40L,
-                                       -1e-45L, std::numeric_limits<long double>::denorm_min(),
-                                       std::numeric_limits<long double>::infinity(), -NAN};
+    std::vector<long double> values = {1.0L,
+                                       -1.0L,
+                                       0.1L,
+                                       1.0L / 3,
+                                       -2.0L / 3,
+                                       0.088L,
+                                       1.8L,
+                                       459.67L,
+                                       1e38L,
+                                       1.7e38L,
+                                       1.8e38L,
+                                       -1e39L,
+                                       1e-38L,
+                                       3e-39L,
+                                       2e-39L,
+                                       1e-40L,
+                                       -1e-45L,
+                                       std::numeric_limits<long double>::denorm_min(),
+                                       std::numeric_limits<long double>::infinity(),
+                                       -NAN};
     // the ties and the carries of the 40-bit rounding, at every exponent of the range and beyond
     for (int e = -135; e <= 130; e += 1)
         for (long double frac : {0x1.00000000008p0L, 0x1.00000000018p0L, 0x1.fffffffff8p0L,
@@ -136,6 +152,7 @@ TEST(Real48, ExtendedResultsRoundAsTheArithmeticDoes) {
     }
     for (long double x : values) {
         const double want = toReal48Reference(x), got = toReal48(x);
-        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << static_cast<double>(x) << ": " << want << " " << got;
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0)
+            << static_cast<double>(x) << ": " << want << " " << got;
     }
 }

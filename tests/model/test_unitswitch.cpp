@@ -20,10 +20,10 @@ TEST(UnitSwitch, ConvertsTheLocationAndTheSlicesInUse) {
     EXPECT_EQ(st->cs.unitSystem, Eng);
     EXPECT_EQ(st->cs.params.get(1, 2, 0), 1);
     EXPECT_EQ(st->cs.params.get(2, 1, 0), 1);
-    EXPECT_NEAR(st->cs.params.get(1, 2, 2), toEng(6, 45), 1e-9);     // NOCT, °F
-    EXPECT_NEAR(st->cs.params.get(1, 2, 11), toEng(4, 30), 1e-9);    // array area, ft^2
-    EXPECT_NEAR(st->cs.params.get(2, 1, 1), toEng(25, 300), 1e-9);   // cost per area, $/ft^2
-    EXPECT_EQ(st->cs.params.get(1, 3, 2), 50);                       // converted when its window is built
+    EXPECT_NEAR(st->cs.params.get(1, 2, 2), toEng(6, 45), 1e-9);   // NOCT, °F
+    EXPECT_NEAR(st->cs.params.get(1, 2, 11), toEng(4, 30), 1e-9);  // array area, ft^2
+    EXPECT_NEAR(st->cs.params.get(2, 1, 1), toEng(25, 300), 1e-9); // cost per area, $/ft^2
+    EXPECT_EQ(st->cs.params.get(1, 3, 2), 50);                     // converted when its window is built
     EXPECT_NEAR(st->loc.weather.horizontalRadiation[6], kH9[6] * 0.088, 1e-6);
     EXPECT_NEAR(st->loc.weather.meanTemperature[1], kT9[1] * 1.8 + 32, 1e-9);
     EXPECT_EQ(st->loc.weather.groundReflectance, si.loc.weather.groundReflectance);
