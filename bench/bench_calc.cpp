@@ -1,10 +1,12 @@
 // The calculation's speed: one full calculation (calculateCase: set-up, performance and
-// economics) of the shipped default case, of a battery-storage case and of a two-axis tracking
-// case, and ten runs in a row over one parameter as the parametric study makes them. Target:
-// 20 us a calculation.
+// economics) of the shipped default case, of the same case in English units, of a battery-storage
+// case and of a two-axis tracking case, and ten runs in a row over one parameter as the parametric study
+// makes them. Target: 20 us a calculation.
 #include "../tests/support/casefixture.h"
 #include "engine/calculation.h"
 #include "model/casefile.h"
+#include "model/casesetup.h"
+#include "model/unitswitch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +48,19 @@ void BM_FullCalc_Defaults(benchmark::State& state) {
     fullCalculation(state, *st);
 }
 BENCHMARK(BM_FullCalc_Defaults);
+
+// The default case switched to English units as the Preferences switch does it.
+void BM_FullCalc_DefaultsEnglish(benchmark::State& state) {
+    auto st = defaultCase();
+    if (!st) {
+        state.SkipWithError("Defaults.PVZ cannot be read");
+        return;
+    }
+    prepareSlicesInUse(*st);
+    switchUnitSystem(*st, Eng);
+    fullCalculation(state, *st);
+}
+BENCHMARK(BM_FullCalc_DefaultsEnglish);
 
 void BM_FullCalc_Battery(benchmark::State& state) {
     auto st = defaultCase(2); // the default case's battery-storage system

@@ -3,16 +3,15 @@
 // fractions of the load met within 0..100 %, no negative energy, no efficiency above the cell's
 // at the ambient temperature (engine/resultbounds.h); the economics either refuse or finish.
 // Seeds: fuzz/seeds/fuzz_casefile/ (the default case, cases with 3 and with all 18 series).
+#include "engine/calculation.h"
 #include "engine/economics.h"
 #include "engine/performance.h"
 #include "engine/resultbounds.h"
 #include "model/casefile.h"
-#include "model/casesetup.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 using namespace pvz;
@@ -23,19 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WindowLayout layout;
     std::string error;
     if (!parseCaseFile(std::span(data, size), st->cs, st->loc, layout, error)) return 0;
-    try {
-        prepareCaseForCalculation(*st);
-    } catch (const std::range_error&) {
-        return 0; // a value that cannot be converted to the case's units: the windows refuse it too
-    }
-    if (!runPerformanceCalculation(*st, error)) {
-        if (error.empty()) std::abort(); // a refusal always says why
-        return 0;
-    }
-    if (!performanceResultsWithinBounds(*st, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::abort();
-    }
-    if (economicsOn(st->cs) && !runEconomicsCalculation(*st, error) && error.empty()) std::abort();
+    // The calculation's own steps, with the bounds checked between them on the case in SI.
+    const auto checkedSteps = [](AppState& si, std::string& e) {
+        if (!runPerformanceCalculation(si, e)) return false;
+        if (!performanceResultsWithinBounds(si, e)) {
+            std::fprintf(stderr, "%s\n", e.c_str());
+            std::abort();
+        }
+        return !economicsOn(si.cs) || runEconomicsCalculation(si, e);
+    };
+    // A refusal (a value that cannot be converted to SI included) always says why.
+    if (!calculateCaseWith(*st, error, checkedSteps) && error.empty()) std::abort();
     return 0;
 }

@@ -8,10 +8,10 @@
 // Two runs of different builds compare line by line, so a change of the engine shows which
 // location-months it moves.
 #include "engine/calcreport.h"
+#include "engine/calculation.h"
 #include "engine/performance.h"
 #include "engine/resultbounds.h"
 #include "model/casefile.h"
-#include "model/casesetup.h"
 #include "model/terminaltext.h"
 #include "weather/core/weatherfile.h"
 
@@ -55,13 +55,19 @@ int main(int argc, char** argv) {
                 if (!pvz::readWeatherRecord(*st, file, k, error)) return failWith(error);
                 const std::string head = pvz::oneLineText(file) + '\t' + std::to_string(k) + '\t' +
                                          pvz::oneLineText(st->loc.weather.cityName.utf8());
-                pvz::prepareCaseForCalculation(*st);
-                if (!pvz::runPerformanceCalculation(*st, error)) {
+                // the performance alone, with the bounds checked on the results in SI
+                std::string bounds;
+                bool inBounds = true;
+                const auto performanceInBounds = [&](pvz::AppState& si, std::string& e) {
+                    if (!pvz::runPerformanceCalculation(si, e)) return false;
+                    inBounds = pvz::performanceResultsWithinBounds(si, bounds);
+                    return true;
+                };
+                if (!pvz::calculateCaseWith(*st, error, performanceInBounds)) {
                     std::printf("%s\terror\t%s\n", head.c_str(), pvz::oneLineText(error).c_str());
                     continue;
                 }
-                if (!pvz::performanceResultsWithinBounds(*st, error))
-                    std::printf("%s\tbounds\t%s\n", head.c_str(), pvz::oneLineText(error).c_str());
+                if (!inBounds) std::printf("%s\tbounds\t%s\n", head.c_str(), pvz::oneLineText(bounds).c_str());
                 for (int m = 1; m <= 13; ++m)
                     for (int h = 0; h <= (hours && m <= 12 ? 24 : 0); ++h)
                         printRow(

@@ -5,8 +5,8 @@
 #include "model/fileerror.h"
 #include "model/loadfile.h"
 #include "model/real48.h"
+#include "model/unitswitch.h"
 #include "weather/core/locationlist.h"
-#include "weather/core/weatherfile.h"
 
 #include <cmath>
 #include <memory>
@@ -178,12 +178,7 @@ void CaseDocument::setWeatherFileName(const String15& name) {
 bool CaseDocument::setUnitSystem(UnitSystemType to) {
     const UnitSystemType from = st_.cs.unitSystem;
     if (from == to) return false;
-    allOrNothing([&] {
-        convertWeatherUnits(st_, from, to);
-        convertSliceUnits(st_.cs, 1, to);
-        if (economicsOn()) convertSliceUnits(st_.cs, 2, to);
-    });
-    st_.cs.unitSystem = to;
+    allOrNothing([&] { switchUnitSystem(st_, to); });
     changed(true, true);
     emit unitsChanged(from, to);
     return true;

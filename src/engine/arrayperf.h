@@ -3,6 +3,8 @@
 // array efficiency with its cell temperature rise, the utilizability of the array output above
 // the load (averaged over the load's day-to-day spread), and the monthly storage correction of
 // battery systems. Temperatures in deg C, irradiances in W/m^2, energies in kW-hrs.
+#include "model/casedata.h"
+
 #include <cmath>
 
 namespace pvz::arrayperf {
@@ -32,10 +34,9 @@ inline double ambientTemperature(double Tm, double profile, double swing) {
 // ---- Efficiency ------------------------------------------------------------------------------
 
 // NOCT factor U [W/m^2 per deg C]: irradiance at nominal operating conditions (600 C + 200) per
-// cell temperature rise there. factor and tAmbNoct are 1.0 and 20 with tNoct in C, 1.8 and 68
-// with tNoct in F.
-inline double noctFactor(double C, double tNoct, double factor, double tAmbNoct) {
-    return (600 * C + 200) * factor / (tNoct - tAmbNoct);
+// cell temperature rise there, from the cell temperature tNoct [deg C] at those conditions.
+inline double noctFactor(double C, double tNoct) {
+    return (600 * C + 200) / (tNoct - NOCTAmbientTemperature);
 }
 
 // Array efficiency [-] including the radiation-weighted cell temperature rise (S / U) x

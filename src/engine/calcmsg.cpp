@@ -2,6 +2,7 @@
 
 #include "model/appstate.h"
 #include "model/rows.h"
+#include "model/units.h"
 
 #include <charconv>
 
@@ -13,12 +14,25 @@ std::string num(double v) {
     return std::string(buf, r.ptr);
 }
 
+double shownValue(int unit, double si, UnitSystemType shown) {
+    return shown == Eng ? toEng(unit, si) : si;
+}
+
+std::string unitName(int unit, UnitSystemType shown) {
+    const UnitInfo& u = unitInfo(unit);
+    return shown == Eng ? u.eng : u.si;
+}
+
 std::string rowLabel(int window, int kind, int arrayKind, int item) {
     RowDef r;
     if (!windowRow(window, kind, arrayKind, item, r)) return "item " + std::to_string(item);
     std::string s = r.label;
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+std::string notInSI() {
+    return "The calculation works in SI units: a case in English units is calculated through calculateCase.";
 }
 
 std::string monthName(int m) {

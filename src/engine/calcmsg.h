@@ -1,6 +1,8 @@
 #pragma once
 // Texts of the calculation's messages: numbers written the same way in every locale, and the
 // labels of the input rows the messages name.
+#include "model/casedata.h"
+
 #include <string>
 
 namespace pvz::calcmsg {
@@ -8,9 +10,17 @@ namespace pvz::calcmsg {
 // Up to six significant digits, like "%g" in the C locale.
 std::string num(double v);
 
+// A value of unit `unit` (model/units.h) held in SI, as the user sees it in units `shown`.
+double shownValue(int unit, double si, UnitSystemType shown);
+// The name of unit `unit` in units `shown` ("°C", "ft^2"); empty for a dimensionless one.
+std::string unitName(int unit, UnitSystemType shown);
+
 // The label of item `item` of input window `window` built with kind `kind` (and the array kind for window 1),
 // without trailing blanks; "item N" when the window has no such row.
 std::string rowLabel(int window, int kind, int arrayKind, int item);
+
+// The refusal of a case in English units by the steps that calculate in SI.
+std::string notInSI();
 
 // "Jan" .. "Dec".
 std::string monthName(int m);

@@ -544,17 +544,17 @@ bool econItemUsed(const EconItems& v, int sys, int i) {
 
 // Every value the run reads lies in its row's range, as the input window's entry check demands.
 bool econRanges(const CaseData& cs, const EconItems& v, const AppliedSeries& applied, int sys,
-                std::string& error) {
+                UnitSystemType shown, std::string& error) {
     for (int i = 1; i <= NumEconItems; ++i) {
         if (!econItemUsed(v, sys, i)) continue;
         const int k = isMonthlyEconItem(i) ? applied.slotFor(2, 1, i) : 0;
         if (k == 0) {
-            if (!checkRowRange(2, 1, 0, i, v[static_cast<std::size_t>(i)], 0, error)) return false;
+            if (!checkRowRange(2, 1, 0, i, v[static_cast<std::size_t>(i)], 0, shown, error)) return false;
             continue;
         }
         const MonthArray& a = *cs.monthlySeries[static_cast<std::size_t>(k)];
         for (int m = 1; m <= 12; ++m)
-            if (!checkRowRange(2, 1, 0, i, roundToReal48(a[static_cast<std::size_t>(m)]), m, error))
+            if (!checkRowRange(2, 1, 0, i, roundToReal48(a[static_cast<std::size_t>(m)]), m, shown, error))
                 return false;
     }
     return true;
@@ -611,7 +611,7 @@ bool checkEconomicsInputs(const AppState& st, const EconItems& v, const AppliedS
                             calcmsg::monthName(m) + ".");
         }
     }
-    return econRanges(cs, v, applied, sys, error);
+    return econRanges(cs, v, applied, sys, st.calc.shownUnits, error);
 }
 
 } // namespace

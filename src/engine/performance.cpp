@@ -8,6 +8,7 @@
 #include "engine/solar.h"
 #include "model/real48.h"
 #include "model/rows.h"
+#include "model/unitswitch.h"
 
 #include <array>
 #include <cmath>
@@ -48,15 +49,6 @@ enum SystemItem : int {
     ItemCapacity = 9, // "Effective battery capacity", kW-hr (battery storage)
     ItemEtaB = 10,    // "Battery efficiency", fraction (battery storage)
 };
-
-// NOCT constants of a unit system: the temperature-difference factor and the ambient
-// temperature at nominal operating conditions.
-double noctFactorConst(UnitSystemType u) {
-    return NOCTConst[u == Eng ? 1 : 2];
-}
-double noctAmbient(UnitSystemType u) {
-    return NOCTConst[u == Eng ? 3 : 4];
-}
 
 // Kept for speed: the values that depend on the hour alone, worked out once for the program.
 // Hour 25 - h has the hour angle of hour h with the sign changed, so the morning takes the
@@ -329,8 +321,6 @@ double calculatePerformance(AppState& st, const SystemItems& items,
     const WeatherRecord& city = st.loc.weather;
     const int sys = st.calc.systemType;
     const int NI = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)];
-    const UnitSystemType units = cs.unitSystem;
-    const bool eng = units == Eng;
 
     pr.cosLatitude = std::cos(city.latitude * DegToRad);
     pr.sinLatitude = std::sin(city.latitude * DegToRad);
@@ -356,15 +346,10 @@ double calculatePerformance(AppState& st, const SystemItems& items,
 
         const double d = DaysInMonth[mi] / 1000.0;
 
-        const double U = noctFactor(C, P[ItemTNoct], noctFactorConst(units), noctAmbient(units));
+        const double U = noctFactor(C, P[ItemTNoct]);
         const double etaRef = P[ItemEtaRef];
-        double Tref = P[ItemTRef];
-        double beta = 0.001 * P[ItemBeta];
-        if (eng) {
-            beta = beta * 1.8;
-            Tref = (Tref - 32) / 1.8;
-            area = 0.0929 * area;
-        }
+        const double Tref = P[ItemTRef];
+        const double beta = 0.001 * P[ItemBeta];
         const double etaMp = P[ItemEtaMp];
         const double etaPc = P[ItemEtaPc];
         const double sigma = P[ItemSigma];
@@ -385,7 +370,7 @@ double calculatePerformance(AppState& st, const SystemItems& items,
         mc.omegaEW = eastWestHourAngle(mc.cosDecl, mc.sinDecl, mc.cosLat, mc.sinLat);
         mc.sun = monthSun[mi];
 
-        const double Tm = eng ? (city.meanTemperature[mi] - 32) / 1.8 : city.meanTemperature[mi];
+        const double Tm = city.meanTemperature[mi];
         const double swing = erbsAmbientSwing(mc.sun.KT);
 
         // a two-axis tracker faces the sun whatever its azimuth
@@ -517,6 +502,16 @@ struct PerformanceInputCheck {
     std::string inMonth(int item, int m) const {
         return items.slot[static_cast<std::size_t>(item)] ? " in " + calcmsg::monthName(m) : std::string();
     }
+    UnitSystemType shownUnits() const { return st.calc.shownUnits; }
+    int rowUnit(int item) const {
+        RowNumbers r;
+        return windowRowNumbers(1, sys, st.cs.arrayKind, item, r) ? r.unit : 0;
+    }
+    // A value of item, held in SI, written as the user sees it.
+    std::string shownValue(int item, double v) const {
+        const int unit = rowUnit(item);
+        return calcmsg::num(unit > 0 ? calcmsg::shownValue(unit, v, shownUnits()) : v);
+    }
     // The value of item in month m during a run (the slots' values are decoded by series()).
     double value(int item, int m) const { return items.value(item, m); }
 
@@ -532,11 +527,10 @@ struct PerformanceInputCheck {
         n = NI + arrayRowCount(st.cs.arrayKind);
         if (NI < (sys == 2 ? ItemEtaB : ItemSigma) || n > 30)
             return fail("The rows of the system window are not set up for this system kind.");
-        const double u = st.cs.params.get(1, sys, 0);
-        if (u != static_cast<double>(st.cs.unitSystem))
-            return fail(std::string("The system parameters are stored in ") + (u != 0 ? "English" : "SI") +
-                        " units, but the case works in " + (st.cs.unitSystem == Eng ? "English" : "SI") +
-                        " units.");
+        if (st.cs.unitSystem != SI) return fail(calcmsg::notInSI());
+        if (st.cs.params.get(1, sys, 0) != 0)
+            return fail(
+                "The system parameters are stored in English units, but the calculation works in SI units.");
         for (int i = 2; i <= n; ++i) items.base[static_cast<std::size_t>(i)] = st.cs.params.get(1, sys, i);
         for (int j = 0; j < applied.count; ++j) {
             const auto& e = applied.entries[static_cast<std::size_t>(j)];
@@ -555,11 +549,11 @@ struct PerformanceInputCheck {
 
     bool location() {
         const WeatherRecord& c = st.loc.weather;
-        const bool eng = st.cs.unitSystem == Eng;
+        const UnitSystemType shown = shownUnits();
+        constexpr double AbsoluteZero = -273.15; // °C
         if (!(std::fabs(c.latitude) < 90))
             return fail("The latitude of the location must lie between -90° and 90° (it is " +
                         calcmsg::num(c.latitude) + "°).");
-        const double absZero = eng ? -459.67 : -273.15;
         for (int m = 1; m <= 12; ++m) {
             const auto mi = static_cast<std::size_t>(m);
             const double H = c.horizontalRadiation[mi], T = c.meanTemperature[mi], r = c.groundReflectance[mi];
@@ -568,14 +562,16 @@ struct PerformanceInputCheck {
                             " is missing (-999).");
             if (!(H >= 0))
                 return fail("The solar radiation of the location in " + calcmsg::monthName(m) +
-                            " must not be negative (it is " + calcmsg::num(H) + ").");
+                            " must not be negative (it is " +
+                            calcmsg::num(static_cast<double>(weatherRadiationFromSI(H, shown))) + ").");
             if (T == -999)
                 return fail("The temperature of the location in " + calcmsg::monthName(m) +
                             " is missing (-999).");
-            if (!(T >= absZero))
+            if (!(T >= AbsoluteZero))
                 return fail("The temperature of the location in " + calcmsg::monthName(m) +
-                            " lies below absolute zero (it is " + calcmsg::num(T) +
-                            (eng ? " °F)." : " °C)."));
+                            " lies below absolute zero (it is " +
+                            calcmsg::num(static_cast<double>(weatherTemperatureFromSI(T, shown))) +
+                            (shown == Eng ? " °F)." : " °C)."));
             if (r == -999)
                 return fail("The ground reflectance of the location in " + calcmsg::monthName(m) +
                             " is missing (-999).");
@@ -593,7 +589,7 @@ struct PerformanceInputCheck {
         const std::array<double, 13>&cosDecl = cosDeclination(), &sinDecl = sinDeclination();
         for (std::size_t m = 1; m <= 12; ++m)
             sun[m] = monthlySolarGeometry(MonthDeclination[m], sinDecl[m], cosDecl[m], sinLat, cosLat,
-                                          c.horizontalRadiation[m], st.cs.unitSystem);
+                                          c.horizontalRadiation[m]);
         return true;
     }
 
@@ -646,7 +642,7 @@ struct PerformanceInputCheck {
             for (int m = 1; m <= 12; ++m) {
                 const double v = value(i, m);
                 if (isSeriesMarker(v))
-                    return fail(label(i) + " must be above -990 (it is " + calcmsg::num(v) + " in " +
+                    return fail(label(i) + " must be above -990 (it is " + shownValue(i, v) + " in " +
                                 calcmsg::monthName(m) + ").");
             }
         }
@@ -658,23 +654,24 @@ struct PerformanceInputCheck {
         for (int i = 2; i <= n; ++i) {
             const bool monthly = items.slot[static_cast<std::size_t>(i)] != 0;
             for (int m = monthly ? 1 : 0; m <= (monthly ? 12 : 0); ++m)
-                if (!checkRowRange(1, sys, st.cs.arrayKind, i, value(i, m), m, error)) return false;
+                if (!checkRowRange(1, sys, st.cs.arrayKind, i, value(i, m), m, st.calc.shownUnits, error))
+                    return false;
         }
         return true;
     }
 
     // Parameters that would make a formula divide by zero.
     bool divisors() {
-        const UnitSystemType u = st.cs.unitSystem;
         const int cOff = concentrationOffset(st.cs.arrayKind);
         for (int m = 1; m <= 12; ++m) {
             const auto mi = static_cast<std::size_t>(m);
             const double tNoct = value(ItemTNoct, m);
             // at or below the ambient temperature the sunlight would cool the cell
-            if (!(tNoct > noctAmbient(u)))
+            if (!(tNoct > NOCTAmbientTemperature))
                 return fail(label(ItemTNoct) + " must be above the ambient temperature at NOCT conditions, " +
-                            (u == Eng ? "68 °F" : "20 °C") + " (it is " + calcmsg::num(tNoct) +
-                            inMonth(ItemTNoct, m) + ").");
+                            shownValue(ItemTNoct, NOCTAmbientTemperature) + " " +
+                            calcmsg::unitName(rowUnit(ItemTNoct), shownUnits()) + " (it is " +
+                            shownValue(ItemTNoct, tNoct) + inMonth(ItemTNoct, m) + ").");
             const double etaPc = value(ItemEtaPc, m);
             if (!(etaPc > 0))
                 return fail(label(ItemEtaPc) + " must be above 0 (it is " + calcmsg::num(etaPc) +

@@ -7,7 +7,8 @@
 // Reads: st.calc.systemType (1 utility interface, 2 battery storage, 3 stand-alone),
 // st.calc.mainRowCounts[1][systemType], st.cs.arrayKind (1 flat-plate, 2 CPC, 3 one-axis,
 // 4 two-axis), the parameter slice (1, systemType), the monthly series, st.cs.load,
-// st.cs.unitSystem and the location st.loc.weather. prepareCaseForCalculation sets the first two up.
+// and the location st.loc.weather, all in SI units (calculateCase converts a case in English
+// units). prepareCaseForCalculation sets the first two up.
 #include "model/appstate.h"
 
 #include <string>

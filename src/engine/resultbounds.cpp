@@ -30,20 +30,16 @@ struct AmbientEfficiency {
         const CaseData& cs = st.cs;
         const int cOff = concentrationOffset(cs.arrayKind);
         if (cOff > 0 && value(NI + cOff, m) != 1) return out;
-        const bool eng = cs.unitSystem == Eng;
-        double beta = 0.001 * value(5, m), Tref = value(4, m);
-        if (eng) {
-            beta = beta * 1.8;
-            Tref = (Tref - 32) / 1.8;
-        }
+        const double beta = 0.001 * value(5, m), Tref = value(4, m);
         if (!(beta >= 0)) return out;
         const WeatherRecord& c = st.loc.weather;
         const auto mi = static_cast<std::size_t>(m);
         const double cosLat = std::cos(c.latitude * solar::DegToRad),
                      sinLat = std::sin(c.latitude * solar::DegToRad);
-        const solar::MonthSun sun = solar::monthlySolarGeometry(
-            MonthDeclination[mi], sinDeclination()[mi], cosDeclination()[mi], sinLat, cosLat, c.horizontalRadiation[mi], cs.unitSystem);
-        const double Tm = eng ? (c.meanTemperature[mi] - 32) / 1.8 : c.meanTemperature[mi];
+        const solar::MonthSun sun =
+            solar::monthlySolarGeometry(MonthDeclination[mi], sinDeclination()[mi], cosDeclination()[mi],
+                                        sinLat, cosLat, c.horizontalRadiation[mi]);
+        const double Tm = c.meanTemperature[mi];
         const double swing = arrayperf::erbsAmbientSwing(sun.KT);
         const double etaCell = value(3, m) * value(6, m);
         out[0] = 0;

@@ -26,13 +26,15 @@ bool checkChoice(int window, int kind, int arrayKind, int item, int code, double
 
 } // namespace
 
-bool checkRowRange(int window, int kind, int arrayKind, int item, double value, int month, std::string& error) {
-    int code = 0, digits = 0;
-    if (!windowRowCode(window, kind, arrayKind, item, code, digits)) return true;
-    if (isChoiceCode(code)) return checkChoice(window, kind, arrayKind, item, code, value, error);
-    if (rangeAccepts(rangeCheck(testTypeOf(code)), value)) return true; // no text is made for a pass
-    std::string refused =
-        rangeRefusal(testTypeOf(code), value, NumberFormat{FixedDecimal, static_cast<std::int16_t>(digits)});
+bool checkRowRange(int window, int kind, int arrayKind, int item, double siValue, int month,
+                   UnitSystemType shown, std::string& error) {
+    RowNumbers row;
+    if (!windowRowNumbers(window, kind, arrayKind, item, row)) return true;
+    if (isChoiceCode(row.code)) return checkChoice(window, kind, arrayKind, item, row.code, siValue, error);
+    const double value = row.unit > 0 ? calcmsg::shownValue(row.unit, siValue, shown) : siValue;
+    if (rangeAccepts(rangeCheck(testTypeOf(row.code)), value)) return true; // no text is made for a pass
+    std::string refused = rangeRefusal(testTypeOf(row.code), value,
+                                       NumberFormat{FixedDecimal, static_cast<std::int16_t>(row.digits)});
     if (!refused.empty() && refused.back() == '.') refused.pop_back();
     error = calcmsg::rowLabel(window, kind, arrayKind, item) + ": " + refused + " (it is " + calcmsg::num(value) +
             (month > 0 ? " in " + calcmsg::monthName(month) : std::string()) + ").";

@@ -46,11 +46,11 @@ inline double eccentricityFactor(double declDeg) {
     return 1 - 0.033 * declDeg / 23.45;
 }
 
-// Extraterrestrial daily radiation on a horizontal surface [unit of solarConst x day]: kJ/m^2
-// with 4871 kJ/m^2-hr, Btu/ft^2 with 428 Btu/hr-ft^2. 7.6394371556 = 24 / 3.1415927.
+// Extraterrestrial daily radiation on a horizontal surface [kJ/m^2]. 7.6394371556 = 24 / 3.1415927.
 inline double extraterrestrialDaily(double cosDecl, double sinDecl, double cosLat, double sinLat,
-                                    double omegaS, double E, double solarConst) {
-    return (cosDecl * cosLat * std::sin(omegaS) + omegaS * sinLat * sinDecl) * 7.6394371556 * E * solarConst;
+                                    double omegaS, double E) {
+    return (cosDecl * cosLat * std::sin(omegaS) + omegaS * sinLat * sinDecl) * 7.6394371556 * E *
+           SolarConstant;
 }
 
 // Coefficients a and b of the hourly split of the clearness index [-] (Collares-Pereira and Rabl,
@@ -68,22 +68,22 @@ struct MonthSun {
     bool sunRises = false; // false in polar night: no hour of the month has radiation
     double omegaS = 0;     // sunset hour angle [rad]
     double E = 0;          // eccentricity factor [-]
-    double H0 = 0.00001;   // extraterrestrial daily radiation [kJ/m^2 or Btu/ft^2]
+    double H0 = 0.00001;   // extraterrestrial daily radiation [kJ/m^2]
     double KT = 0;         // monthly clearness index [-]
     double a = 0, b = 0;   // hourly split coefficients [-]
 };
 
 // Month geometry from the declination (deg, with its sine and cosine), the latitude's sine and
-// cosine, the month's radiation horizontalRadiation (kJ/m^2 or Btu/ft^2 per day) and the unit system of horizontalRadiation.
+// cosine, and the month's daily radiation horizontalRadiation [kJ/m^2].
 inline MonthSun monthlySolarGeometry(double declDeg, double sinDecl, double cosDecl, double sinLat,
-                                     double cosLat, double horizontalRadiation, UnitSystemType units) {
+                                     double cosLat, double horizontalRadiation) {
     MonthSun s;
     const double X = tanDeclTanLat(sinDecl, cosDecl, sinLat, cosLat);
     if (X < -1) return s;
     s.sunRises = true;
     s.omegaS = sunsetHourAngle(X);
     s.E = eccentricityFactor(declDeg);
-    s.H0 = extraterrestrialDaily(cosDecl, sinDecl, cosLat, sinLat, s.omegaS, s.E, SolarConstant[units]);
+    s.H0 = extraterrestrialDaily(cosDecl, sinDecl, cosLat, sinLat, s.omegaS, s.E);
     s.KT = horizontalRadiation / s.H0;
     s.a = collaresPereiraRablA(s.omegaS);
     s.b = collaresPereiraRablB(s.a);
@@ -123,10 +123,9 @@ inline double solarAzimuth(double omega, double sinOmega, double cosDecl, double
     return C1 * C2 * gammaS1 + ((1 - C1 * C2) / 2) * C3 * Pi;
 }
 
-// Extraterrestrial irradiance on a horizontal plane [W/m^2]: always from the SI solar constant
-// (4871 / 3.6 = 1353.06 W/m^2), whatever the unit system.
+// Extraterrestrial irradiance on a horizontal plane [W/m^2] (4871 / 3.6 = 1353.06 W/m^2).
 inline double extraterrestrialIrradiance(double E, double cosZen) {
-    return (SolarConstant[SI] / 3.6) * E * cosZen;
+    return (SolarConstant / 3.6) * E * cosZen;
 }
 
 // Hourly clearness index [-]: the month's, times the Collares-Pereira and Rabl ratio a + b cos

@@ -110,8 +110,9 @@ inline constexpr std::array<std::int16_t, 13> DaysInMonth = {0,  31, 28, 31, 30,
                                                              31, 31, 30, 31, 30, 31};
 inline constexpr std::array<double, 11> IAMTable = {0,     1.0,  0.999, 0.998, 0.995, 0.986,
                                                     0.964, 0.91, 0.781, 0.49,  0.0};
-inline constexpr std::array<double, 2> SolarConstant = {4871, 428}; // [SI] kJ/m^2-hr, [Eng] Btu/hr-ft^2
-inline constexpr std::array<double, 5> NOCTConst = {0, 1.8, 1.0, 68, 20};
+inline constexpr double SolarConstant = 4871; // kJ/m^2-hr
+// °C, the ambient temperature at nominal operating conditions (NOCT)
+inline constexpr double NOCTAmbientTemperature = 20;
 inline constexpr std::array<const char*, 14> MonthNames = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", " Yr"};
 inline constexpr const char* FileVersionText = "5.80";

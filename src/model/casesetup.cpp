@@ -5,7 +5,9 @@
 #include "model/units.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -24,9 +26,45 @@ bool sliceAddressable(const CaseData& cs, int window) {
     return kind >= 1 && kind <= 9;
 }
 
-// A row whose value the unit conversion touches: a number row with a unit, not the location.
-bool isConvertedRow(const RowDef& r) {
-    return r.unit > 0 && r.code != LocationRowCode && !isChoiceCode(r.code);
+// The unit of item `item` of the window when the unit conversion touches its value (a number row
+// with a unit, not the location); 0 otherwise.
+int convertedRowUnit(int window, int kind, int arrayKind, int item) {
+    RowNumbers r;
+    if (!windowRowNumbers(window, kind, arrayKind, item, r)) return 0;
+    return r.code == LocationRowCode || isChoiceCode(r.code) ? 0 : r.unit;
+}
+
+// The units the conversion of a slice works with, by item: convertedRowUnit, and whether that
+// unit is the same in both systems.
+struct SliceUnits {
+    std::array<int, 31> unit{};
+    std::array<bool, 31> same{};
+};
+
+// Kept for speed (every calculation of an English case converts its slices): the slices' units
+// worked out once for every window, kind and array kind (any array kind outside 1..4 has no
+// array rows, like 0).
+const SliceUnits& sliceUnits(int window, int kind, int arrayKind) {
+    using Table = std::array<std::array<std::array<SliceUnits, 5>, 10>, 3>;
+    static const auto table = [] {
+        auto t = std::make_unique<Table>();
+        for (int w = 1; w <= 2; ++w)
+            for (int k = 1; k <= 9; ++k)
+                for (int a = 0; a <= 4; ++a) {
+                    SliceUnits& s = (*t)[static_cast<std::size_t>(w)][static_cast<std::size_t>(k)]
+                                        [static_cast<std::size_t>(a)];
+                    const int n = std::min(windowRowCount(w, k, a), 30);
+                    for (int i = 1; i <= n; ++i) {
+                        const auto ii = static_cast<std::size_t>(i);
+                        s.unit[ii] = convertedRowUnit(w, k, a, i);
+                        s.same[ii] = s.unit[ii] > 0 && isSameInBothSystems(s.unit[ii]);
+                    }
+                }
+        return t;
+    }();
+    const int a = arrayKind >= 1 && arrayKind <= 4 ? arrayKind : 0;
+    return (*table)[static_cast<std::size_t>(window)][static_cast<std::size_t>(kind)]
+                   [static_cast<std::size_t>(a)];
 }
 
 bool namesSpecialSeries(int testType) {
@@ -37,7 +75,9 @@ double convertValue(int unit, double v, UnitSystemType to) {
     return to == Eng ? toEng(unit, v) : toSI(unit, v);
 }
 
-[[noreturn]] void conversionFailed(const RowDef& r) {
+[[noreturn]] void conversionFailed(int window, int kind, int arrayKind, int item) {
+    RowDef r;
+    windowRow(window, kind, arrayKind, item, r);
     throw std::range_error("The unit conversion of \"" + r.label + "\" gives a value out of range.");
 }
 
@@ -94,43 +134,64 @@ void convertSliceUnits(CaseData& cs, int window, UnitSystemType to) {
     const UnitSystemType from = cs.params.get(window, kind, 0) != 0 ? Eng : SI;
     if (from == to) return;
 
-    // Work on copies so that a refused conversion leaves the case as it was.
-    ParamBlock params = cs.params;
-    auto series = cs.monthlySeries;
-    params.set(window, kind, 0, to == Eng ? 1.0 : 0.0);
-
+    // Every converted value is worked out before any is stored, so that a refused conversion
+    // leaves the case as it was.
+    struct ConvertedItem {
+        int item;
+        double value;
+    };
+    std::array<ConvertedItem, 31> items;
+    int itemCount = 0;
+    const SliceUnits& units = sliceUnits(window, kind, cs.arrayKind);
     const int n = windowRowCount(window, kind, cs.arrayKind);
     for (int i = 1; i <= n; ++i) {
-        RowDef r;
-        if (!windowRow(window, kind, cs.arrayKind, i, r) || !isConvertedRow(r)) continue;
-        const double v = params.get(window, kind, i);
+        const int unit = units.unit[static_cast<std::size_t>(i)];
+        // Kept for speed: a stored value of a unit that is the same in both systems stays as it is.
+        if (unit == 0 || units.same[static_cast<std::size_t>(i)]) continue;
+        const double v = cs.params.get(window, kind, i);
         if (isSeriesMarker(v)) continue;
-        const double c = convertValue(r.unit, v, to);
-        if (!fitsReal48(c) || isSeriesMarker(roundToReal48(c))) conversionFailed(r);
-        params.set(window, kind, i, c);
+        const double c = convertValue(unit, v, to);
+        if (!fitsReal48(c) || isSeriesMarker(roundToReal48(c)))
+            conversionFailed(window, kind, cs.arrayKind, i);
+        items[static_cast<std::size_t>(itemCount++)] = {i, c};
     }
 
     // The monthly series owned by a converted row hold values of that row's unit.
+    struct ConvertedSeries {
+        int slot;
+        MonthArray values;
+    };
+    std::array<ConvertedSeries, NumMonthlySlots> series;
+    int seriesCount = 0;
     for (int k = 1; k <= NumMonthlySlots; ++k) {
-        auto& slot = series[static_cast<std::size_t>(k)];
+        const auto& slot = cs.monthlySeries[static_cast<std::size_t>(k)];
         if (!slot || !((*slot)[0] > 0)) continue;
         const double key = (*slot)[0];
         const double kw = std::trunc(key / 1000);
         const double kt = std::trunc((key - 1000 * kw) / 100);
         const double ki = std::trunc(key - 1000 * kw - 100 * kt);
         if (kw != window || kt != kind || !(ki >= 1 && ki <= n)) continue;
-        RowDef r;
-        if (!windowRow(window, kind, cs.arrayKind, static_cast<int>(ki), r) || !isConvertedRow(r)) continue;
-        for (int m = 1; m <= 12; ++m) {
-            double& x = (*slot)[static_cast<std::size_t>(m)];
-            const double c = convertValue(r.unit, x, to);
-            if (!fitsReal48(c)) conversionFailed(r);
-            x = roundToReal48(c);
+        const int unit = units.unit[static_cast<std::size_t>(ki)];
+        if (unit == 0) continue;
+        ConvertedSeries& converted = series[static_cast<std::size_t>(seriesCount++)];
+        converted.slot = k;
+        converted.values = *slot;
+        for (std::size_t m = 1; m <= 12; ++m) {
+            const double c = convertValue(unit, converted.values[m], to);
+            if (!fitsReal48(c)) conversionFailed(window, kind, cs.arrayKind, static_cast<int>(ki));
+            converted.values[m] = roundToReal48(c);
         }
     }
 
-    cs.params = params;
-    cs.monthlySeries = series;
+    cs.params.set(window, kind, 0, to == Eng ? 1.0 : 0.0);
+    for (int j = 0; j < itemCount; ++j) {
+        const ConvertedItem& c = items[static_cast<std::size_t>(j)];
+        cs.params.set(window, kind, c.item, c.value);
+    }
+    for (int j = 0; j < seriesCount; ++j) {
+        const ConvertedSeries& c = series[static_cast<std::size_t>(j)];
+        cs.monthlySeries[static_cast<std::size_t>(c.slot)] = c.values;
+    }
 }
 
 void prepareSlice(AppState& st, int window) {
@@ -149,6 +210,7 @@ void prepareSlicesInUse(AppState& st) {
 void prepareCaseForCalculation(AppState& st) {
     prepareSlicesInUse(st);
     st.calc.systemType = st.cs.windowType[1];
+    st.calc.shownUnits = st.cs.unitSystem;
 }
 
 } // namespace pvz

@@ -39,7 +39,8 @@ void prepareSlice(AppState& st, int window);
 // with economics on, slice 2. May throw std::range_error from convertSliceUnits.
 void prepareSlicesInUse(AppState& st);
 
-// What a calculation needs set up: the slices in use prepared, then systemType := windowType[1].
+// What a calculation needs set up: the slices in use prepared, then systemType := windowType[1]
+// and shownUnits := unitSystem.
 // May throw std::range_error from convertSliceUnits.
 void prepareCaseForCalculation(AppState& st);
 

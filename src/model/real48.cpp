@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace pvz {
@@ -56,6 +57,51 @@ double roundToReal48(double v) {
 
 bool fitsReal48(double v) {
     return encodeReal48(v).has_value();
+}
+
+namespace {
+
+// The largest magnitude for a result beyond the range, and the sign of x put back.
+double storedWithSign(double magnitude, long double x) {
+    if (!(magnitude <= Real48Max)) magnitude = Real48Max;
+    return roundToReal48(x < 0 ? -magnitude : magnitude);
+}
+
+} // namespace
+
+double toReal48(long double x) {
+    if (std::isnan(x) || x == 0) return 0.0;
+    // Kept for speed (every calculation of an English case converts its location): with the
+    // 80-bit format, the 64-bit significand is rounded to 40 bits (ties to even) as integers.
+    if constexpr (std::numeric_limits<long double>::digits == 64) {
+        std::uint64_t significand = 0;
+        std::uint16_t signAndExponent = 0;
+        std::memcpy(&significand, &x, sizeof significand);
+        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
+        const int exponent = signAndExponent & 0x7FFF;
+        if (exponent != 0 && exponent != 0x7FFF && (significand >> 63) != 0) {
+            std::uint64_t q = significand >> 24;
+            const std::uint64_t rest = significand & 0xFFFFFF;
+            if (rest > 0x800000 || (rest == 0x800000 && (q & 1) != 0)) ++q;
+            int e = exponent - 16383; // |x| in [2^e, 2^(e+1))
+            if (q == std::uint64_t{1} << 40) {
+                q >>= 1;
+                ++e;
+            }
+            if (e < -128 || e > 126) return storedWithSign(std::ldexp(static_cast<double>(q), e - 39), x);
+            // In the six-byte range the 40 significant bits are the six-byte value itself.
+            const std::uint64_t bits = (static_cast<std::uint64_t>(signAndExponent >> 15) << 63) |
+                                       (static_cast<std::uint64_t>(e + 1023) << 52) |
+                                       ((q & ((std::uint64_t{1} << 39) - 1)) << 13);
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            return d;
+        }
+    }
+    int e = 0;
+    const long double m = std::frexp(std::fabs(x), &e);
+    const long double r = std::ldexp(std::nearbyint(std::ldexp(m, 40)), e - 40);
+    return storedWithSign(static_cast<double>(r), x);
 }
 
 } // namespace pvz

@@ -31,4 +31,9 @@ double roundToReal48(double v);
 // True when the value fits the six-byte format.
 bool fitsReal48(double v);
 
+// An extended-precision result stored as a six-byte real: rounded to nearest at 40 significant
+// bits, tiny values flushed to zero, NaN taken as 0, values beyond the range held at the largest
+// magnitude.
+double toReal48(long double x);
+
 } // namespace pvz

@@ -12,6 +12,9 @@ namespace pvz {
 struct CalcSetup {
     std::int16_t systemType = 0;                                // copied from windowType[1] before a run
     std::array<std::array<std::int16_t, 5>, 6> mainRowCounts{}; // [1..5 window][1..4 kind]
+    // The units the user sees the case in, copied from unitSystem before a run: the calculation
+    // works in SI and quotes the values its messages name in these units.
+    UnitSystemType shownUnits = SI;
 };
 
 // ---- Performance results ------------------------------------------------------------------

@@ -209,6 +209,13 @@ bool windowRowCode(int window, int kind, int arrayKind, int item, int& code, int
     return true;
 }
 
+bool windowRowNumbers(int window, int kind, int arrayKind, int item, RowNumbers& out) {
+    const RowRec* r = findWindowRow(window, kind, arrayKind, item);
+    if (!r) return false;
+    out = {r->unit, r->code, r->digits};
+    return true;
+}
+
 const std::vector<std::string>& choiceList(int code) {
     static const std::vector<std::string> none;
     static const std::vector<std::string> yesNo = {"Yes", "No"};

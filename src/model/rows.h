@@ -44,6 +44,13 @@ int windowRowCount(int window, int kind, int arrayKind);
 bool windowRow(int window, int kind, int arrayKind, int item, RowDef& out);
 // The code and digits of that row alone (no text is copied); false for any other item.
 bool windowRowCode(int window, int kind, int arrayKind, int item, int& code, int& digits);
+// The numbers of that row alone (no text is copied); false for any other item.
+struct RowNumbers {
+    int unit = 0; // the unit number (model/units.h)
+    int code = 0;
+    int digits = 0;
+};
+bool windowRowNumbers(int window, int kind, int arrayKind, int item, RowNumbers& out);
 
 // ---- Row codes ----------------------------------------------------------------------------
 // A code of 101..199 (by magnitude) makes the row a choice list; the code selects the items.

@@ -56,6 +56,11 @@ const UnitInfo& unitInfo(int unitNo) {
     return kUnits[static_cast<std::size_t>(unitNo)];
 }
 
+bool isSameInBothSystems(int unitNo) {
+    const UnitInfo& u = unitInfo(unitNo);
+    return u.factor == 1 && u.offset == 0;
+}
+
 double toSI(int unitNo, double eng) {
     const UnitInfo& u = unitInfo(unitNo);
     return u.factor * (eng - u.offset);

@@ -15,6 +15,9 @@ struct UnitInfo {
 // Entry unitNo (1..38). Any other number throws std::out_of_range.
 const UnitInfo& unitInfo(int unitNo);
 
+// True when the unit's SI and English values are the same numbers (factor 1, no offset).
+bool isSameInBothSystems(int unitNo);
+
 // English value -> SI value: factor x (eng - offset).
 double toSI(int unitNo, double eng);
 // SI value -> English value: si / factor + offset.

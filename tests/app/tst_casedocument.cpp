@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -211,6 +212,28 @@ private slots:
         QVERIFY(QString::fromStdString(error).contains("Power conditioning efficiency"));
         QVERIFY(!d.st->run.resultsValid);
         QCOMPARE(int(d.invalidated.size()), 1);
+    }
+
+    // The units the case is shown in change no result: calculated in SI, switched to English and
+    // back, the year and the life-cycle savings stay, and calculating leaves the case as it is.
+    void unitsChangeNoResult() {
+        Doc d;
+        std::string error;
+        QVERIFY2(d.doc.calculate(error), error.c_str());
+        const HourResult year = d.st->perf.hourly[13][0];
+        const double savings = d.st->econ.lifeCycleSavings;
+        const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(a); };
+        for (UnitSystemType units : {Eng, SI, Eng}) {
+            QVERIFY(d.doc.setUnitSystem(units));
+            const ParamBlock shown = d.st->cs.params;
+            const MonthArray radiation = d.st->loc.weather.horizontalRadiation;
+            QVERIFY2(d.doc.calculate(error), error.c_str());
+            QCOMPARE(d.st->cs.unitSystem, units);
+            QVERIFY(d.st->cs.params == shown);
+            QVERIFY(d.st->loc.weather.horizontalRadiation == radiation);
+            for (int c = 1; c <= 6; ++c) QVERIFY(same(year[c], d.st->perf.hourly[13][0][c]));
+            QVERIFY(same(savings, d.st->econ.lifeCycleSavings));
+        }
     }
 
 private:

@@ -55,8 +55,8 @@ double radiationFor(const Bytes& b, int m, double KT) {
     const double lat = decodeReal48(b.data() + kRecordAt + 35);
     const auto mi = static_cast<std::size_t>(m);
     const double sinLat = std::sin(lat * solar::DegToRad), cosLat = std::cos(lat * solar::DegToRad);
-    return KT * solar::monthlySolarGeometry(MonthDeclination[mi], sinDeclination()[mi], cosDeclination()[mi], sinLat,
-                                            cosLat, 1, SI)
+    return KT * solar::monthlySolarGeometry(MonthDeclination[mi], sinDeclination()[mi], cosDeclination()[mi],
+                                            sinLat, cosLat, 1)
                     .H0;
 }
 

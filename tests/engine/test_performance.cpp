@@ -1,5 +1,6 @@
 // The performance run: invariants over every system and array kind, the locations at the edges
-// of the solar geometry, monthly series, the two unit systems, and the inputs a run refuses.
+// of the solar geometry, monthly series, and the inputs a run refuses (the unit systems are in
+// test_calcunits.cpp).
 #include "casefixture.h"
 #include "engine/economics.h"
 #include "engine/performance.h"
@@ -244,72 +245,6 @@ TEST(PVCalcSeries, EconomicsSeriesIsBackInPlaceAfterTheRun) {
     EXPECT_EQ(st->cs.params.get(2, 1, 21), -992);
 }
 
-// ---- Units -------------------------------------------------------------------------------
-
-namespace {
-
-// The same case in English units: the location as a weather file would hold it, the slices
-// converted the way the input windows convert them.
-void toEnglish(AppState& st) {
-    st.cs.unitSystem = Eng;
-    WeatherRecord& c = st.loc.weather;
-    for (std::size_t m = 1; m <= 12; ++m) {
-        c.horizontalRadiation[m] = c.horizontalRadiation[m] * 0.088;
-        c.meanTemperature[m] = c.meanTemperature[m] * 1.8 + 32;
-    }
-    convertSliceUnits(st.cs, 1, Eng);
-    if (st.cs.windowType[2] == 1) convertSliceUnits(st.cs, 2, Eng);
-}
-
-} // namespace
-
-TEST(PVCalcUnits, SIAndEnglishAgree) {
-    for (int sys = 1; sys <= 3; ++sys)
-        for (int kind = 1; kind <= 4; ++kind) {
-            SCOPED_TRACE(::testing::Message() << kSystemNames[sys] << " / " << kArrayNames[kind]);
-            auto si = makeCase(sys, kind, true);
-            auto eng = makeCase(sys, kind, true);
-            toEnglish(*eng);
-            ASSERT_EQ(eng->cs.params.get(1, sys, 0), 1);
-            std::string error;
-            ASSERT_TRUE(runPerformanceCalculation(*si, error) && runEconomicsCalculation(*si, error))
-                << error;
-            ASSERT_TRUE(runPerformanceCalculation(*eng, error) && runEconomicsCalculation(*eng, error))
-                << error;
-            // within 0.5 %: of each solar energy, efficiency and load; of the month's load (or of the
-            // value, when larger) for the energy sold and bought (the storage correction works on their small
-            // differences); half a point for the fraction met
-            for (int m = 1; m <= 13; ++m) {
-                const HourResult &a = row(*si, m, 0), &b = row(*eng, m, 0);
-                for (int c : {1, 2, 3})
-                    EXPECT_NEAR(b[c], a[c], 0.005 * a[c]) << "month " << m << " column " << c;
-                EXPECT_NEAR(b[4], a[4], 0.5) << "month " << m;
-                for (int c : {5, 6})
-                    EXPECT_NEAR(b[c], a[c], 0.005 * std::max(a[3], a[c])) << "month " << m << " column " << c;
-            }
-            const EconomicsResults &a = si->econ, &b = eng->econ;
-            EXPECT_NEAR(b.initialInvestment, a.initialInvestment, 0.005 * a.initialInvestment);
-            EXPECT_NEAR(b.firstYearCostPV, a.firstYearCostPV, 0.005 * a.firstYearCostNoPV);
-            EXPECT_NEAR(b.lccTotal, a.lccTotal, 0.005 * a.lccTotal);
-            EXPECT_NEAR(b.lifeCycleSavings, a.lifeCycleSavings, 0.005 * a.lccTotal);
-            // the economics read the area as stored: ft^2, with a cost per ft^2
-            EXPECT_NEAR(eng->perf.arrayArea, 30 / 0.0929, 1e-3);
-        }
-}
-
-TEST(PVCalcUnits, EnglishAreaEntersInSquareMetres) {
-    // 100 ft^2 enter the calculation as 9.29 m^2 in every month
-    auto st = makeCase(1, 1, false);
-    toEnglish(*st);
-    st->cs.params.set(1, 1, 9, 100);
-    runOk(*st);
-    EXPECT_DOUBLE_EQ(st->perf.arrayArea, 9.29);
-    auto si = makeCase(1, 1, false);
-    si->cs.params.set(1, 1, 9, 9.29);
-    runOk(*si);
-    EXPECT_NEAR(row(*st, 6, 0)[1], row(*si, 6, 0)[1], 0.005 * row(*si, 6, 0)[1]);
-}
-
 // ---- Refused inputs ---------------------------------------------------------------------------
 
 TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
@@ -352,14 +287,6 @@ TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
          1,
          [](AppState& s) { s.cs.params.set(1, 1, 2, 20); },
          {"Cell temperature at NOCT conditions", "20 °C"}},
-        {"NOCT at 68 F",
-         1,
-         1,
-         [](AppState& s) {
-             toEnglish(s);
-             s.cs.params.set(1, 1, 2, 68);
-         },
-         {"Cell temperature at NOCT conditions", "68 °F"}},
         {"NOCT below the ambient",
          1,
          1,

@@ -12,10 +12,11 @@ using namespace pvz::arrayperf;
 
 namespace {
 
-MonthSun sunAt(double latDeg, int m, double horizontalRadiation, UnitSystemType u = SI) {
+MonthSun sunAt(double latDeg, int m, double horizontalRadiation) {
     const auto i = static_cast<std::size_t>(m);
-    return monthlySolarGeometry(MonthDeclination[i], sinDeclination()[i], cosDeclination()[i], std::sin(latDeg * DegToRad),
-                                std::cos(latDeg * DegToRad), horizontalRadiation, u);
+    return monthlySolarGeometry(MonthDeclination[i], sinDeclination()[i], cosDeclination()[i],
+                                std::sin(latDeg * DegToRad), std::cos(latDeg * DegToRad),
+                                horizontalRadiation);
 }
 
 } // namespace
@@ -61,14 +62,6 @@ TEST(SolarMonth, PolarNightHasNoRadiation) {
     EXPECT_FALSE(s.sunRises);
     EXPECT_EQ(s.KT, 0);
     EXPECT_EQ(s.H0, 0.00001);
-}
-
-TEST(SolarMonth, EnglishUsesItsOwnSolarConstant) {
-    const MonthSun si = sunAt(40, 6, 25000, SI);
-    const MonthSun eng = sunAt(40, 6, 25000 * 0.088, Eng);
-    EXPECT_NEAR(eng.H0 / si.H0, 428.0 / 4871.0, 1e-12);
-    // the two constants differ by 0.15 %, and so do the clearness indexes
-    EXPECT_NEAR(eng.KT / si.KT, 4871.0 * 0.088 / 428.0, 1e-12);
 }
 
 TEST(SolarHour, HorizontalArrayHasBeamRatioOneAndNoGround) {
@@ -157,9 +150,9 @@ TEST(AmbientTemperature, DailyProfile) {
 }
 
 TEST(Efficiency, NoctFactorAndTemperatureRise) {
-    // 800 W/m^2 raise the cells 25 C above 20 C ambient: 32 W/m^2 per C, the same in F units.
-    EXPECT_DOUBLE_EQ(noctFactor(1, 45, 1.0, 20), 32.0);
-    EXPECT_DOUBLE_EQ(noctFactor(1, 113, 1.8, 68), 32.0);
+    // 800 W/m^2 raise the cells 25 C above 20 C ambient: 32 W/m^2 per C
+    EXPECT_DOUBLE_EQ(noctFactor(1, 45), 32.0);
+    EXPECT_DOUBLE_EQ(noctFactor(2, 45), 56.0);
     // at the reference temperature without irradiance the efficiency is the reference product
     EXPECT_DOUBLE_EQ(arrayEfficiency(0.12, 0.9, 1, 0.004, 25, 25, 32, 0), 0.12 * 0.9);
     EXPECT_LT(arrayEfficiency(0.12, 0.9, 1, 0.004, 25, 25, 32, 800), 0.12 * 0.9);

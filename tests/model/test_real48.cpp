@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace pvz;
 
@@ -98,5 +100,59 @@ TEST(Real48, EveryStoredPatternDecodesAndReencodesToItself) {
         const auto again = encodeReal48(decodeReal48(b));
         ASSERT_TRUE(again) << hex(b);
         ASSERT_EQ(hex(*again), hex(b));
+    }
+}
+
+namespace {
+
+// toReal48 as the plain arithmetic of libm writes it: the reference for its integer rounding.
+double toReal48Reference(long double x) {
+    if (std::isnan(x) || x == 0) return 0.0;
+    int e = 0;
+    const long double m = std::frexp(std::fabs(x), &e);
+    const long double r = std::ldexp(std::nearbyint(std::ldexp(m, 40)), e - 40);
+    double d = static_cast<double>(r);
+    if (!(d <= Real48Max)) d = Real48Max;
+    return roundToReal48(x < 0 ? -d : d);
+}
+
+} // namespace
+
+TEST(Real48, ExtendedResultsRoundAsTheArithmeticDoes) {
+    std::vector<long double> values = {1.0L,
+                                       -1.0L,
+                                       0.1L,
+                                       1.0L / 3,
+                                       -2.0L / 3,
+                                       0.088L,
+                                       1.8L,
+                                       459.67L,
+                                       1e38L,
+                                       1.7e38L,
+                                       1.8e38L,
+                                       -1e39L,
+                                       1e-38L,
+                                       3e-39L,
+                                       2e-39L,
+                                       1e-40L,
+                                       -1e-45L,
+                                       std::numeric_limits<long double>::denorm_min(),
+                                       std::numeric_limits<long double>::infinity(),
+                                       -NAN};
+    // the ties and the carries of the 40-bit rounding, at every exponent of the range and beyond
+    for (int e = -135; e <= 130; e += 1)
+        for (long double frac : {0x1.00000000008p0L, 0x1.00000000018p0L, 0x1.fffffffff8p0L,
+                                 0x1.ffffffffff8p0L, 0x1.00000000007fffffep0L, 0x1.000000000080001p0L})
+            for (long double sign : {1.0L, -1.0L}) values.push_back(sign * std::ldexp(frac, e));
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const long double m = 1 + static_cast<long double>(seed >> 1) / 0x1p63L;
+        values.push_back((seed & 1 ? -1 : 1) * std::ldexp(m, static_cast<int>(seed % 280) - 140));
+    }
+    for (long double x : values) {
+        const double want = toReal48Reference(x), got = toReal48(x);
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0)
+            << static_cast<double>(x) << ": " << want << " " << got;
     }
 }

@@ -16,20 +16,6 @@
 namespace pvz {
 namespace {
 
-// An extended-precision result stored as a six-byte real: rounded to nearest at 40 significant
-// bits, tiny values flushed to zero, values beyond the range held at the largest magnitude.
-double toReal48(Extended x) {
-    if (std::isnan(x) || x == 0) return 0.0;
-    int e = 0;
-    const Extended m = std::frexp(std::fabs(x), &e);
-    Extended r = std::ldexp(std::nearbyint(std::ldexp(m, 40)), e - 40);
-    const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
-    double d = static_cast<double>(r);
-    if (!(d <= largest)) d = largest;
-    if (x < 0) d = -d;
-    return roundToReal48(d);
-}
-
 std::string sysDetail(int err) {
     return std::strerror(err);
 }
@@ -93,39 +79,6 @@ void computeTempStatistics(const WeatherRecord& rec, double& annualMeanTemp, dou
     }
     annualMeanTemp = mean;
     monthlyTempSigma = toReal48(std::sqrt(static_cast<Extended>(sum) / 11));
-}
-
-void convertLocationUnits(LocationData& loc, UnitSystemType from, UnitSystemType to) {
-    if (from == to) return;
-    WeatherRecord& r = loc.weather;
-    const Extended radiation = 0.088L, degree = 1.8L;
-    // A month without a value keeps its mark in every unit system.
-    auto convertMonths = [](MonthArray& series, auto convert) {
-        for (int m = 1; m <= 12; ++m)
-            if (series[m] != NoWeatherValue) series[m] = toReal48(convert(static_cast<Extended>(series[m])));
-    };
-    if (from == Eng && to == SI) {
-        const auto toCelsius = [&](Extended f) { return (f - 32) / degree; };
-        convertMonths(r.horizontalRadiation, [&](Extended h) { return h / radiation; });
-        convertMonths(r.meanTemperature, toCelsius);
-        convertMonths(r.secondTemperature, toCelsius);
-        loc.monthlyTemperatureSigma = toReal48(loc.monthlyTemperatureSigma / degree);
-        loc.annualMeanTemperature = toReal48(toCelsius(loc.annualMeanTemperature));
-        r.baseTemperature = toReal48(toCelsius(r.baseTemperature));
-    } else {
-        const auto toFahrenheit = [&](Extended c) { return c * degree + 32; };
-        convertMonths(r.horizontalRadiation, [&](Extended h) { return h * radiation; });
-        convertMonths(r.meanTemperature, toFahrenheit);
-        convertMonths(r.secondTemperature, toFahrenheit);
-        loc.monthlyTemperatureSigma = toReal48(loc.monthlyTemperatureSigma * degree);
-        loc.annualMeanTemperature = toReal48(toFahrenheit(loc.annualMeanTemperature));
-        r.baseTemperature = toReal48(toFahrenheit(r.baseTemperature));
-    }
-}
-
-void convertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to) {
-    if (st.cs.windowType[1] < 1) return;
-    convertLocationUnits(st.loc, from, to);
 }
 
 bool readWeatherRecord(AppState& st, const std::string& fileName, int k, std::string& error) {

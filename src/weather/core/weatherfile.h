@@ -3,6 +3,7 @@
 // (Btu/ft^2, degrees F, lb/lb), one file per ".WEA" name in the program folder. The location
 // with number k (1-based) starts at byte (k - 1) x 455.
 #include "model/appstate.h"
+#include "model/unitswitch.h"
 #include "model/weatherrecord.h"
 
 #include <cstdint>
@@ -21,14 +22,6 @@ bool readWeatherRecord(AppState& st, const std::string& fileName, int k, std::st
 // the units of st; loc is unchanged on failure.
 bool readWeatherRecordInto(const AppState& st, const std::string& fileName, int k, LocationData& loc,
                            std::string& error);
-
-// Converts st.loc.weather, annualMeanTemperature and monthlyTemperatureSigma in place. Does nothing when
-// from equals to or while the system window's kind (windowType[1]) is below 1. Results are
-// rounded to six-byte precision; a result beyond the six-byte range is held at the largest
-// storable magnitude. A month marked as having no value (NoWeatherValue) keeps its mark.
-void convertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to);
-// The same conversion on a location record alone, without the window-kind condition.
-void convertLocationUnits(LocationData& loc, UnitSystemType from, UnitSystemType to);
 
 // Mean of the twelve monthly temperatures and their sample deviation (divisor 11), each partial
 // sum held at six-byte precision, in the units of rec.
