@@ -98,7 +98,7 @@ private slots:
         QVERIFY(d.OkButton->isEnabled());
         QCOMPARE(d.MinimumField->text(), QString("200"));
         QCOMPARE(d.MaximumField->text(), QString("700"));
-        QCOMPARE(d.IntervalField->text(), QString("100.000"));
+        QCOMPARE(d.IntervalField->text(), QString("100")); // in the format the labels take
         QCOMPARE(d.StyleList->currentText(), QString("F"));
         QCOMPARE(d.DigitsList->currentText(), QString("0"));
 

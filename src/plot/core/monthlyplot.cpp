@@ -98,6 +98,15 @@ MonthlyPlotOutcome refuse(MonthlyField field, std::string message = {}) {
     return o;
 }
 
+// A suggested interval as the labels show numbers, with the decimals it needs beyond them so
+// that the field still holds the interval the range was split by.
+std::string shownInterval(Extended interval, NumberFormat format) {
+    std::string text = formatReal(interval, format);
+    for (Extended shown = 0; parseReal(text, shown) && shown != interval && format.Digits < 9;)
+        text = formatReal(interval, NumberFormat{format.Style, static_cast<std::int16_t>(++format.Digits)});
+    return text;
+}
+
 } // namespace
 
 std::vector<MonthlyQuantity> monthlyQuantities(const AppState& st, MonthlySource source) {
@@ -137,6 +146,7 @@ MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selecte
         if (!parseReal(s.interval, interval)) continue;
         if (interval <= 0) interval = integerPower(-(std::max(digitsIndex, -1) + 1), 10);
         if (std::abs(r.exponent) < 5) s.format.Digits = static_cast<std::int16_t>(decimalsFor(interval));
+        if (!logAxis) s.interval = shownInterval(interval, s.format);
     }
     s.minimum = minimum;
     s.maximum = maximum;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,9 +66,9 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
         int digits;
     };
     const Case cases[] = {
-        {"solar 212..687", {ramp(212, 687)}, false, "5", 2, 200, 700, "100.000", 0},
-        {"fractions 21.3..47.8", {ramp(21.3, 47.8)}, false, "5", 2, 20, 50, "5.000", 0},
-        {"reflectance 0.2..0.3: a fifth of the step", {ramp(0.2, 0.3)}, false, "5", 2, 0.2, 0.4, "0.040", 2},
+        {"solar 212..687", {ramp(212, 687)}, false, "5", 2, 200, 700, "100", 0},
+        {"fractions 21.3..47.8", {ramp(21.3, 47.8)}, false, "5", 2, 20, 50, "5", 0},
+        {"reflectance 0.2..0.3: a fifth of the step", {ramp(0.2, 0.3)}, false, "5", 2, 0.2, 0.4, "0.04", 2},
         {"second quantity widens the rounded range",
          {ramp(212, 687), ramp(800, 1234, 3)},
          false,
@@ -75,7 +76,7 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
          2,
          0,
          2000,
-         "400.000",
+         "400",
          0},
         {"log axis: no finer step, no interval", {ramp(212, 687)}, true, "5", 2, 200, 700, "5", 0},
         {"log axis, interval 0: decimals from the digits shown",
@@ -88,7 +89,7 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
          "0",
          4},
         {"log axis, unreadable interval keeps 2 decimals", {ramp(212, 687)}, true, "x", 2, 200, 700, "x", 2},
-        {"negative temperatures", {ramp(-12.5, 27)}, false, "5", 2, -20, 30, "10.000", 0},
+        {"negative temperatures", {ramp(-12.5, 27)}, false, "5", 2, -20, 30, "10", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +100,28 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
         EXPECT_EQ(s.interval, c.interval);
         EXPECT_EQ(s.format.Style, FixedDecimal);
         EXPECT_EQ(s.format.Digits, c.digits);
+    }
+}
+
+// The interval field shows the suggestion in the labels' format, with more decimals only where
+// the labels' would change the interval the range is split by.
+TEST(MonthlyPlotSetup, SuggestedIntervalIsShownAsTheLabelsShowNumbersAndStaysExact) {
+    const std::pair<double, double> ranges[] = {{212, 687},  {21.3, 47.8}, {0.2, 0.3},   {0.013, 0.061},
+                                                {-12.5, 27}, {1.1, 5.7},   {3, 3.9},     {650, 6930},
+                                                {0.5, 9.9},  {120, 130},   {0.0012, 0.0098}};
+    for (const auto& [first, last] : ranges) {
+        SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last));
+        const MonthlySuggestion s = suggestMonthlyAxis({ramp(first, last)}, false, "5", 2);
+        Extended interval = 0;
+        ASSERT_TRUE(parseReal(s.interval, interval));
+        const Extended parts = (s.maximum - s.minimum) / interval;
+        EXPECT_NEAR(static_cast<double>(parts), std::nearbyint(static_cast<double>(parts)), 1e-9);
+        const std::size_t point = s.interval.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(s.interval.size() - point - 1);
+        EXPECT_GE(decimals, s.format.Digits);
+        if (decimals > s.format.Digits) {
+            EXPECT_NE(s.interval.back(), '0') << s.interval;
+        }
     }
 }
 
