@@ -67,6 +67,21 @@ Rendered render(Plot& plot, PlotOutput output = PlotOutput::Screen, std::optiona
     return r;
 }
 
+// The ticks of a drawing on paper at 6.25 printer pixels per screen pixel, on a page whose
+// printable width is pageWidth printer pixels.
+std::vector<TickReport> paperTicks(Plot& plot, int pageWidth) {
+    QPicture picture;
+    QPainter painter(&picture);
+    RenderOptions o;
+    o.output = PlotOutput::Paper;
+    o.scale = 6.25;
+    o.page = {pageWidth, 100, 300};
+    std::vector<TickReport> ticks;
+    o.onTick = [&](const TickReport& t) { ticks.push_back(t); };
+    renderPlot(plot, painter, o);
+    return ticks;
+}
+
 std::vector<TickReport> ticksOf(const std::vector<TickReport>& all, int curve, Axis axis) {
     std::vector<TickReport> out;
     for (const TickReport& t : all)
@@ -291,15 +306,7 @@ void TestPlotRender::labelsKeepClearOfEachOtherAndTheTitles() {
         const Rendered copy = render(plot, PlotOutput::Clipboard);
         QVERIFY2(touchingLabels(copy.ticks).isEmpty(),
                  qPrintable(QString(c.name) + ": " + touchingLabels(copy.ticks)));
-        QPicture picture;
-        QPainter painter(&picture);
-        RenderOptions o;
-        o.output = PlotOutput::Paper;
-        o.scale = 6.25;
-        o.page = {8000, 100, 300};
-        std::vector<TickReport> paper;
-        o.onTick = [&](const TickReport& t) { paper.push_back(t); };
-        renderPlot(plot, painter, o);
+        const std::vector<TickReport> paper = paperTicks(plot, 8000);
         QVERIFY2(touchingLabels(paper).isEmpty(), qPrintable(QString(c.name) + ": " + touchingLabels(paper)));
     }
 }
@@ -311,16 +318,7 @@ void TestPlotRender::clipboardAndPaperSpaceYLabelsLikeTheScreen() {
     const int onScreen = drawnLabels(ticksOf(render(plot).ticks, 1, AxisY));
     QVERIFY(onScreen >= 12 && onScreen <= 26);
     QCOMPARE(drawnLabels(ticksOf(render(plot, PlotOutput::Clipboard).ticks, 1, AxisY)), onScreen);
-    QPicture picture;
-    QPainter painter(&picture);
-    RenderOptions o;
-    o.output = PlotOutput::Paper;
-    o.scale = 6.25;
-    o.page = {5000, 100, 300};
-    std::vector<TickReport> paper;
-    o.onTick = [&](const TickReport& t) { paper.push_back(t); };
-    renderPlot(plot, painter, o);
-    const int onPaper = drawnLabels(ticksOf(paper, 1, AxisY));
+    const int onPaper = drawnLabels(ticksOf(paperTicks(plot, 5000), 1, AxisY));
     QVERIFY(std::abs(onPaper - onScreen) <= 3);
 }
 
@@ -536,13 +534,7 @@ void TestPlotRender::damagedLengthsAndSizesDrawBounded() {
         measurePlot(plot);
         const Rendered screen = render(plot);
         render(plot, PlotOutput::Clipboard);
-        QPicture picture;
-        QPainter painter(&picture);
-        RenderOptions o;
-        o.output = PlotOutput::Paper;
-        o.scale = 6.25;
-        o.page = {5000, 100, 300};
-        renderPlot(plot, painter, o);
+        paperTicks(plot, 5000);
         const QSize area = plotAreaSize(plot);
         QVERIFY2(area.width() <= 2 * CoordinateLimit + 2000 && area.height() <= 2 * CoordinateLimit + 2000,
                  c.name);
