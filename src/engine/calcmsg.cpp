@@ -31,10 +31,6 @@ std::string rowLabel(int window, int kind, int arrayKind, int item) {
     return s;
 }
 
-std::string notInSI() {
-    return "The calculation works in SI units: a case in English units is calculated through calculateCase.";
-}
-
 std::string monthName(int m) {
     if (m < 1 || m > 12) return "month " + std::to_string(m);
     return MonthNames[static_cast<std::size_t>(m)];

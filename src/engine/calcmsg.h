@@ -19,9 +19,6 @@ std::string unitName(int unit, UnitSystemType shown);
 // without trailing blanks; "item N" when the window has no such row.
 std::string rowLabel(int window, int kind, int arrayKind, int item);
 
-// The refusal of a case in English units by the steps that calculate in SI.
-std::string notInSI();
-
 // "Jan" .. "Dec".
 std::string monthName(int m);
 

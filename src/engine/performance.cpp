@@ -527,7 +527,9 @@ struct PerformanceInputCheck {
         n = NI + arrayRowCount(st.cs.arrayKind);
         if (NI < (sys == 2 ? ItemEtaB : ItemSigma) || n > 30)
             return fail("The rows of the system window are not set up for this system kind.");
-        if (st.cs.unitSystem != SI) return fail(calcmsg::notInSI());
+        if (st.cs.unitSystem != SI)
+            return fail("The calculation works in SI units: a case in English units is calculated through "
+                        "calculateCase.");
         if (st.cs.params.get(1, sys, 0) != 0)
             return fail(
                 "The system parameters are stored in English units, but the calculation works in SI units.");
