@@ -22,11 +22,20 @@ void ByteWriter::real48(double v) {
     bytes(b->data(), 6);
 }
 
+namespace {
+
+// Says why a path that is no ordinary file is refused: in detail, and as errno EISDIR or EINVAL.
+void refuseNonFile(const struct stat& st, std::string& detail) {
+    const bool folder = S_ISDIR(st.st_mode);
+    detail = folder ? "it is a folder, not a file" : "it is not an ordinary file";
+    errno = folder ? EISDIR : EINVAL;
+}
+
+} // namespace
+
 int openOrdinaryFile(const std::string& path, std::string& detail) {
     const auto refuse = [&](const struct stat& sb) {
-        const bool folder = S_ISDIR(sb.st_mode);
-        detail = folder ? "it is a folder, not a file" : "it is not an ordinary file";
-        errno = folder ? EISDIR : EINVAL;
+        refuseNonFile(sb, detail);
         return -1;
     };
     struct stat sb {};
@@ -366,9 +375,7 @@ bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data,
 // stays protected, also for a privileged user, and the system must allow it.
 bool mayWrite(const std::string& target, const struct stat& st, std::string& error) {
     if (!S_ISREG(st.st_mode)) {
-        const bool folder = S_ISDIR(st.st_mode);
-        error = folder ? "it is a folder, not a file" : "it is not an ordinary file";
-        errno = folder ? EISDIR : EINVAL;
+        refuseNonFile(st, error);
         return false;
     }
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
