@@ -22,9 +22,9 @@ void convertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to);
 
 // Switches the case to `to`: the location (convertWeatherUnits), slice 1 and, with economics
 // on, slice 2 (convertSliceUnits), then the case's unit system. It changes st.loc, and of the
-// case the unit system, the parameter block and the monthly series alone. Nothing happens when the case is
-// already in `to`. When a slice cannot be converted, std::range_error names the row and the
-// state may be partly converted: callers switch a copy, or restore the state they kept.
+// case the unit system, the parameter block and the monthly series alone. Nothing happens when
+// the case is already in `to`. When a slice cannot be converted, std::range_error names the row
+// and the state may be partly converted: callers switch a copy, or restore the state they kept.
 void switchUnitSystem(AppState& st, UnitSystemType to);
 
 } // namespace pvz
