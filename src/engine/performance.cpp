@@ -558,7 +558,8 @@ struct PerformanceInputCheck {
                         calcmsg::num(c.latitude) + "°).");
         for (int m = 1; m <= 12; ++m) {
             const auto mi = static_cast<std::size_t>(m);
-            const double H = c.horizontalRadiation[mi], T = c.meanTemperature[mi], r = c.groundReflectance[mi];
+            const double H = c.horizontalRadiation[mi], T = c.meanTemperature[mi],
+                         r = c.groundReflectance[mi];
             if (H == -999)
                 return fail("The solar radiation of the location in " + calcmsg::monthName(m) +
                             " is missing (-999).");
@@ -617,8 +618,8 @@ struct PerformanceInputCheck {
             const auto& e = applied.entries[static_cast<std::size_t>(j)];
             const SeriesOwner& o = e.owner;
             const MonthArray& a = *st.cs.monthlySeries[static_cast<std::size_t>(e.k)];
-            const bool kept =
-                o.window == 1 && o.item >= 2 && o.item <= n && items.slot[static_cast<std::size_t>(o.item)] == e.k;
+            const bool kept = o.window == 1 && o.item >= 2 && o.item <= n &&
+                              items.slot[static_cast<std::size_t>(o.item)] == e.k;
             for (int m = 1; m <= 12; ++m) {
                 const auto mi = static_cast<std::size_t>(m);
                 const std::optional<Real48Bytes> stored = encodeReal48(a[mi]);

@@ -36,8 +36,8 @@ bool checkRowRange(int window, int kind, int arrayKind, int item, double siValue
     std::string refused = rangeRefusal(testTypeOf(row.code), value,
                                        NumberFormat{FixedDecimal, static_cast<std::int16_t>(row.digits)});
     if (!refused.empty() && refused.back() == '.') refused.pop_back();
-    error = calcmsg::rowLabel(window, kind, arrayKind, item) + ": " + refused + " (it is " + calcmsg::num(value) +
-            (month > 0 ? " in " + calcmsg::monthName(month) : std::string()) + ").";
+    error = calcmsg::rowLabel(window, kind, arrayKind, item) + ": " + refused + " (it is " +
+            calcmsg::num(value) + (month > 0 ? " in " + calcmsg::monthName(month) : std::string()) + ").";
     return false;
 }
 
