@@ -15,7 +15,7 @@ std::string num(double v) {
 }
 
 double shownValue(int unit, double si, UnitSystemType shown) {
-    return shown == Eng ? toEng(unit, si) : si;
+    return shown == Eng && unit > 0 ? toEng(unit, si) : si;
 }
 
 std::string unitName(int unit, UnitSystemType shown) {

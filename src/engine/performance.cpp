@@ -509,8 +509,7 @@ struct PerformanceInputCheck {
     }
     // A value of item, held in SI, written as the user sees it.
     std::string shownValue(int item, double v) const {
-        const int unit = rowUnit(item);
-        return calcmsg::num(unit > 0 ? calcmsg::shownValue(unit, v, shownUnits()) : v);
+        return calcmsg::num(calcmsg::shownValue(rowUnit(item), v, shownUnits()));
     }
     // The value of item in month m during a run (the slots' values are decoded by series()).
     double value(int item, int m) const { return items.value(item, m); }
