@@ -1,7 +1,8 @@
 #pragma once
 // The switch of the case between SI and English units (Preferences), and the conversions it
 // is made of: the location's record and the parameter slices in use. The calculation uses the
-// same switch on a copy of an English case, so both work with the very same numbers.
+// same switch on an English case (and gives back what it converted), so both work with the very
+// same numbers.
 #include "model/appstate.h"
 
 namespace pvz {
