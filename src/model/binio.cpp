@@ -266,6 +266,15 @@ int publish(TempFile& tmp, const std::string& dir, const std::string& target) {
     return 0;
 }
 
+// The permissions of a saved file: those the existing file had; for a new file the usual
+// 0666 & ~umask.
+mode_t savedFileMode(const struct stat* old) {
+    if (old) return old->st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 enum class Replaced { Done, Failed, NotThisWay };
 
 // Writes the content to a temporary file in the target's folder and renames it over the target.
@@ -284,17 +293,8 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
             tmp.discard();
             return Replaced::NotThisWay;
         }
-        // Keep the permissions an existing file had; a new file gets the usual 0666 & ~umask.
-        mode_t mode = 0;
-        if (old) {
-            mode = old->st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
         if (!writeAll(tmp.fd.get(), data) || ::fsync(tmp.fd.get()) != 0 ||
-            ::fchmod(tmp.fd.get(), mode) != 0) {
+            ::fchmod(tmp.fd.get(), savedFileMode(old)) != 0) {
             failWith(errno, error);
             tmp.discard();
             return Replaced::Failed;
