@@ -1,6 +1,5 @@
 #include "engine/calcmsg.h"
 
-#include "model/appstate.h"
 #include "model/rows.h"
 #include "model/units.h"
 
