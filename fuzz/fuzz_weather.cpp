@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st.cs.windowType[1] = 1;
     decodeWeatherRecord(data, st.loc.weather);
     computeTempStatistics(st.loc.weather, st.loc.annualMeanTemperature, st.loc.monthlyTemperatureSigma);
-    if (!fitsReal48(st.loc.annualMeanTemperature) || !fitsReal48(st.loc.monthlyTemperatureSigma)) std::abort();
+    if (!fitsReal48(st.loc.annualMeanTemperature) || !fitsReal48(st.loc.monthlyTemperatureSigma))
+        std::abort();
     if (std::isnan(st.loc.monthlyTemperatureSigma) || st.loc.monthlyTemperatureSigma < 0) std::abort();
 
     // The byte after the record picks the direction of the first conversion.
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     storeOrDie(st.loc.weather);
     convertWeatherUnits(st, b, a);
     storeOrDie(st.loc.weather);
-    if (!fitsReal48(st.loc.annualMeanTemperature) || !fitsReal48(st.loc.monthlyTemperatureSigma)) std::abort();
+    if (!fitsReal48(st.loc.annualMeanTemperature) || !fitsReal48(st.loc.monthlyTemperatureSigma))
+        std::abort();
     return 0;
 }

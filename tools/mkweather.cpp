@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
         std::sort(recs->begin(), recs->end(), [](const WeatherRecord& a, const WeatherRecord& b) {
             return a.cityName.bytes() < b.cityName.bytes();
         });
-        for (std::size_t i = 0; i < recs->size(); ++i) (*recs)[i].cityNumber = static_cast<std::int16_t>(i + 1);
+        for (std::size_t i = 0; i < recs->size(); ++i)
+            (*recs)[i].cityNumber = static_cast<std::int16_t>(i + 1);
     }
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);

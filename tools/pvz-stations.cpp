@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
                     std::printf("%s\terror\t%s\n", head.c_str(), pvz::oneLineText(error).c_str());
                     continue;
                 }
-                if (!inBounds) std::printf("%s\tbounds\t%s\n", head.c_str(), pvz::oneLineText(bounds).c_str());
+                if (!inBounds)
+                    std::printf("%s\tbounds\t%s\n", head.c_str(), pvz::oneLineText(bounds).c_str());
                 for (int m = 1; m <= 13; ++m)
                     for (int h = 0; h <= (hours && m <= 12 ? 24 : 0); ++h)
-                        printRow(
-                            head, m, h,
-                            st->perf.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
+                        printRow(head, m, h,
+                                 st->perf.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
             }
         }
     } catch (const std::exception& e) {

@@ -110,7 +110,7 @@ inline double averageUtilizability(const UtilizabilityShape& s, double Ic, doubl
 
 struct StorageResult {
     double monthFraction = 1; // fraction of the month's load met [-]
-    double Excess = 0; // energy left over [kW-hrs]
+    double Excess = 0;        // energy left over [kW-hrs]
 };
 
 // Storage correction of a battery month. fm: fraction of the load met directly [-]; loadM:

@@ -1,6 +1,5 @@
 #include "engine/calcmsg.h"
 
-#include "model/appstate.h"
 #include "model/rows.h"
 #include "model/units.h"
 
@@ -15,7 +14,7 @@ std::string num(double v) {
 }
 
 double shownValue(int unit, double si, UnitSystemType shown) {
-    return shown == Eng ? toEng(unit, si) : si;
+    return shown == Eng && unit > 0 ? toEng(unit, si) : si;
 }
 
 std::string unitName(int unit, UnitSystemType shown) {
@@ -29,10 +28,6 @@ std::string rowLabel(int window, int kind, int arrayKind, int item) {
     std::string s = r.label;
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
-}
-
-std::string notInSI() {
-    return "The calculation works in SI units: a case in English units is calculated through calculateCase.";
 }
 
 std::string monthName(int m) {

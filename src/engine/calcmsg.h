@@ -10,7 +10,8 @@ namespace pvz::calcmsg {
 // Up to six significant digits, like "%g" in the C locale.
 std::string num(double v);
 
-// A value of unit `unit` (model/units.h) held in SI, as the user sees it in units `shown`.
+// A value of unit `unit` (model/units.h) held in SI, as the user sees it in units `shown`; a
+// value without a unit (0) as it is.
 double shownValue(int unit, double si, UnitSystemType shown);
 // The name of unit `unit` in units `shown` ("°C", "ft^2"); empty for a dimensionless one.
 std::string unitName(int unit, UnitSystemType shown);
@@ -18,9 +19,6 @@ std::string unitName(int unit, UnitSystemType shown);
 // The label of item `item` of input window `window` built with kind `kind` (and the array kind for window 1),
 // without trailing blanks; "item N" when the window has no such row.
 std::string rowLabel(int window, int kind, int arrayKind, int item);
-
-// The refusal of a case in English units by the steps that calculate in SI.
-std::string notInSI();
 
 // "Jan" .. "Dec".
 std::string monthName(int m);

@@ -324,8 +324,8 @@ void lifeCycleCosts(const CaseData& cs, const EconomicsTerms& t, const FirstYear
     e.lccMaintenanceInsurance = e.lccMaintenanceInsurance * Inv;
     e.lccDepreciation = e.lccDepreciation * Inv * t.taxRate / 100;
 
-    e.lccEquipment = e.lccDownPayment + e.lccMortgage - e.lccInterest + e.lccMaintenanceInsurance + e.lccPropertyTax -
-                     e.lccDepreciation - e.resaleValue - e.taxCredit;
+    e.lccEquipment = e.lccDownPayment + e.lccMortgage - e.lccInterest + e.lccMaintenanceInsurance +
+                     e.lccPropertyTax - e.lccDepreciation - e.resaleValue - e.taxCredit;
     e.firstYearCostNoPV = first.withoutArray;
     e.firstYearCostPV = first.bought - first.sold;
     e.firstYearSoldValue = first.sold;

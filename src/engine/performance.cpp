@@ -509,8 +509,7 @@ struct PerformanceInputCheck {
     }
     // A value of item, held in SI, written as the user sees it.
     std::string shownValue(int item, double v) const {
-        const int unit = rowUnit(item);
-        return calcmsg::num(unit > 0 ? calcmsg::shownValue(unit, v, shownUnits()) : v);
+        return calcmsg::num(calcmsg::shownValue(rowUnit(item), v, shownUnits()));
     }
     // The value of item in month m during a run (the slots' values are decoded by series()).
     double value(int item, int m) const { return items.value(item, m); }
@@ -527,7 +526,9 @@ struct PerformanceInputCheck {
         n = NI + arrayRowCount(st.cs.arrayKind);
         if (NI < (sys == 2 ? ItemEtaB : ItemSigma) || n > 30)
             return fail("The rows of the system window are not set up for this system kind.");
-        if (st.cs.unitSystem != SI) return fail(calcmsg::notInSI());
+        if (st.cs.unitSystem != SI)
+            return fail("The calculation works in SI units: a case in English units is calculated through "
+                        "calculateCase.");
         if (st.cs.params.get(1, sys, 0) != 0)
             return fail(
                 "The system parameters are stored in English units, but the calculation works in SI units.");
@@ -556,7 +557,8 @@ struct PerformanceInputCheck {
                         calcmsg::num(c.latitude) + "°).");
         for (int m = 1; m <= 12; ++m) {
             const auto mi = static_cast<std::size_t>(m);
-            const double H = c.horizontalRadiation[mi], T = c.meanTemperature[mi], r = c.groundReflectance[mi];
+            const double H = c.horizontalRadiation[mi], T = c.meanTemperature[mi],
+                         r = c.groundReflectance[mi];
             if (H == -999)
                 return fail("The solar radiation of the location in " + calcmsg::monthName(m) +
                             " is missing (-999).");
@@ -615,8 +617,8 @@ struct PerformanceInputCheck {
             const auto& e = applied.entries[static_cast<std::size_t>(j)];
             const SeriesOwner& o = e.owner;
             const MonthArray& a = *st.cs.monthlySeries[static_cast<std::size_t>(e.k)];
-            const bool kept =
-                o.window == 1 && o.item >= 2 && o.item <= n && items.slot[static_cast<std::size_t>(o.item)] == e.k;
+            const bool kept = o.window == 1 && o.item >= 2 && o.item <= n &&
+                              items.slot[static_cast<std::size_t>(o.item)] == e.k;
             for (int m = 1; m <= 12; ++m) {
                 const auto mi = static_cast<std::size_t>(m);
                 const std::optional<Real48Bytes> stored = encodeReal48(a[mi]);

@@ -22,9 +22,10 @@ bool performanceResultsFinite(const AppState& st, std::string& error);
 // Checks the inputs of a run (the set-up of the system window, the location's latitude and
 // monthly weather, the hourly load (none negative), the monthly series the run uses, every value
 // within its row's range, and the parameters that would make a formula divide by zero; a refusal
-// names the parameter, and the month, and what is wrong), runs, and checks that every result is a finite number. On failure returns false
-// with the message: the results must then not be shown. The parameter
-// block leaves every call byte for byte as it entered. Allocates nothing when it succeeds.
+// names the parameter, and the month, and what is wrong), runs, and checks that every result is
+// a finite number. On failure returns false with the message: the results must then not be
+// shown. The parameter block leaves every call byte for byte as it entered. Allocates nothing
+// when it succeeds.
 bool runPerformanceCalculation(AppState& st, std::string& error);
 
 // Item of the concentration ratio after the system rows, by array kind: 5 (CPC), 4 (one-axis),

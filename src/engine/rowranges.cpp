@@ -31,13 +31,13 @@ bool checkRowRange(int window, int kind, int arrayKind, int item, double siValue
     RowNumbers row;
     if (!windowRowNumbers(window, kind, arrayKind, item, row)) return true;
     if (isChoiceCode(row.code)) return checkChoice(window, kind, arrayKind, item, row.code, siValue, error);
-    const double value = row.unit > 0 ? calcmsg::shownValue(row.unit, siValue, shown) : siValue;
+    const double value = calcmsg::shownValue(row.unit, siValue, shown);
     if (rangeAccepts(rangeCheck(testTypeOf(row.code)), value)) return true; // no text is made for a pass
     std::string refused = rangeRefusal(testTypeOf(row.code), value,
                                        NumberFormat{FixedDecimal, static_cast<std::int16_t>(row.digits)});
     if (!refused.empty() && refused.back() == '.') refused.pop_back();
-    error = calcmsg::rowLabel(window, kind, arrayKind, item) + ": " + refused + " (it is " + calcmsg::num(value) +
-            (month > 0 ? " in " + calcmsg::monthName(month) : std::string()) + ").";
+    error = calcmsg::rowLabel(window, kind, arrayKind, item) + ": " + refused + " (it is " +
+            calcmsg::num(value) + (month > 0 ? " in " + calcmsg::monthName(month) : std::string()) + ").";
     return false;
 }
 

@@ -12,8 +12,8 @@
 //
 // Every function keeps the constants and the order of operations of the method exactly, so
 // that the results do not move in the last digits from one build to the next.
-#include "model/calcmath.h"
 #include "model/appstate.h"
+#include "model/calcmath.h"
 
 #include <cmath>
 

@@ -22,11 +22,20 @@ void ByteWriter::real48(double v) {
     bytes(b->data(), 6);
 }
 
+namespace {
+
+// Says why a path that is no ordinary file is refused: in detail, and as errno EISDIR or EINVAL.
+void refuseNonFile(const struct stat& st, std::string& detail) {
+    const bool folder = S_ISDIR(st.st_mode);
+    detail = folder ? "it is a folder, not a file" : "it is not an ordinary file";
+    errno = folder ? EISDIR : EINVAL;
+}
+
+} // namespace
+
 int openOrdinaryFile(const std::string& path, std::string& detail) {
     const auto refuse = [&](const struct stat& sb) {
-        const bool folder = S_ISDIR(sb.st_mode);
-        detail = folder ? "it is a folder, not a file" : "it is not an ordinary file";
-        errno = folder ? EISDIR : EINVAL;
+        refuseNonFile(sb, detail);
         return -1;
     };
     struct stat sb {};
@@ -257,6 +266,15 @@ int publish(TempFile& tmp, const std::string& dir, const std::string& target) {
     return 0;
 }
 
+// The permissions of a saved file: those the existing file had; for a new file the usual
+// 0666 & ~umask.
+mode_t savedFileMode(const struct stat* old) {
+    if (old) return old->st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 enum class Replaced { Done, Failed, NotThisWay };
 
 // Writes the content to a temporary file in the target's folder and renames it over the target.
@@ -275,17 +293,8 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
             tmp.discard();
             return Replaced::NotThisWay;
         }
-        // Keep the permissions an existing file had; a new file gets the usual 0666 & ~umask.
-        mode_t mode = 0;
-        if (old) {
-            mode = old->st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
         if (!writeAll(tmp.fd.get(), data) || ::fsync(tmp.fd.get()) != 0 ||
-            ::fchmod(tmp.fd.get(), mode) != 0) {
+            ::fchmod(tmp.fd.get(), savedFileMode(old)) != 0) {
             failWith(errno, error);
             tmp.discard();
             return Replaced::Failed;
@@ -366,9 +375,7 @@ bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data,
 // stays protected, also for a privileged user, and the system must allow it.
 bool mayWrite(const std::string& target, const struct stat& st, std::string& error) {
     if (!S_ISREG(st.st_mode)) {
-        const bool folder = S_ISDIR(st.st_mode);
-        error = folder ? "it is a folder, not a file" : "it is not an ordinary file";
-        errno = folder ? EISDIR : EINVAL;
+        refuseNonFile(st, error);
         return false;
     }
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {

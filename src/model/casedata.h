@@ -30,14 +30,16 @@ struct WindowRect {
 struct WeatherRecord {
     std::int16_t cityNumber = 0;
     PStr<32> cityName;
-    double latitude = 0;                         // degrees, north positive
-    Real48Bytes designH{}, designC{}, designW{}; // three design values, never interpreted: carried byte for byte
-    double baseTemperature = 0;                  // °C / °F; converted with the record, otherwise only carried
+    double latitude = 0; // degrees, north positive
+    // three design values, never interpreted: carried byte for byte
+    Real48Bytes designH{}, designC{}, designW{};
+    double baseTemperature = 0;       // °C / °F; converted with the record, otherwise only carried
     MonthArray horizontalRadiation{}; // daily radiation on the horizontal, kJ/m² / Btu/ft²
     MonthArray meanTemperature{};     // monthly mean ambient temperature, °C / °F
     MonthArray humidityRatio{};       // humidity ratio, kg/kg (same number in both systems)
-    MonthArray secondTemperature{};   // a second monthly temperature, °C / °F; converted, otherwise only carried
-    MonthArray groundReflectance{};   // ground reflectance, 0..1
+    // a second monthly temperature, °C / °F; converted, otherwise only carried
+    MonthArray secondTemperature{};
+    MonthArray groundReflectance{}; // ground reflectance, 0..1
 };
 // The mark of a month without a weather value (an empty cell of the weather table).
 inline constexpr double NoWeatherValue = -999;
@@ -77,8 +79,8 @@ inline int ownerKey(int window, int kind, int item) {
 struct CaseData {
     UnitSystemType unitSystem = SI;
     LoadTable load{};
-    std::array<std::int16_t, 3> windowType{}; // [1] system kind 1..3, [2] economics 0/1
-    std::int16_t arrayKind = 0;               // array kind 1..4
+    std::array<std::int16_t, 3> windowType{};     // [1] system kind 1..3, [2] economics 0/1
+    std::int16_t arrayKind = 0;                   // array kind 1..4
     std::array<WindowRect, 10> windowPositions{}; // [1..9]
     ParamBlock params;
     // [1..18]; nullopt = never allocated. A slot whose [0] is <= 0 is free.

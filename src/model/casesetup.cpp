@@ -117,10 +117,10 @@ void restoreSeriesOwners(CaseData& cs, int window) {
         // stored value is passed over before its row is looked up or the value decoded.
         const std::uint8_t* stored = slice + 6 * i;
         if (stored[0] < 129 + 9 || !(stored[5] & 0x80)) continue;
-        int code = 0, digits = 0;
-        if (!windowRowCode(window, kind, cs.arrayKind, i, code, digits)) continue;
-        if (code == LocationRowCode || isChoiceCode(code)) continue;
-        if (namesSpecialSeries(testTypeOf(code)) || !canBeMonthly(code)) continue;
+        RowNumbers row;
+        if (!windowRowNumbers(window, kind, cs.arrayKind, i, row)) continue;
+        if (row.code == LocationRowCode || isChoiceCode(row.code)) continue;
+        if (namesSpecialSeries(testTypeOf(row.code)) || !canBeMonthly(row.code)) continue;
         const int s = markerSeriesNo(decodeReal48(stored));
         if (s == 0) continue;
         auto& slot = cs.monthlySeries[static_cast<std::size_t>(s)];

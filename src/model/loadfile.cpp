@@ -160,7 +160,8 @@ bool saveLoadFile(const LoadTable& load, const std::string& fileName, std::strin
             }
     const std::string text = loadFileText(load);
     return saveFileOrSayWhy(
-        fileName, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        fileName,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
         error);
 }
 

@@ -201,14 +201,6 @@ bool windowRow(int window, int kind, int arrayKind, int item, RowDef& out) {
     return copyRow(findWindowRow(window, kind, arrayKind, item), out);
 }
 
-bool windowRowCode(int window, int kind, int arrayKind, int item, int& code, int& digits) {
-    const RowRec* r = findWindowRow(window, kind, arrayKind, item);
-    if (!r) return false;
-    code = r->code;
-    digits = r->digits;
-    return true;
-}
-
 bool windowRowNumbers(int window, int kind, int arrayKind, int item, RowNumbers& out) {
     const RowRec* r = findWindowRow(window, kind, arrayKind, item);
     if (!r) return false;

@@ -42,9 +42,7 @@ std::string tableCaption(int window, int kind);
 int windowRowCount(int window, int kind, int arrayKind);
 // Row `item` (1..windowRowCount) of that window; false for any other item.
 bool windowRow(int window, int kind, int arrayKind, int item, RowDef& out);
-// The code and digits of that row alone (no text is copied); false for any other item.
-bool windowRowCode(int window, int kind, int arrayKind, int item, int& code, int& digits);
-// The numbers of that row alone (no text is copied); false for any other item.
+// The unit, code and digits of that row alone (no text is copied); false for any other item.
 struct RowNumbers {
     int unit = 0; // the unit number (model/units.h)
     int code = 0;

@@ -4,10 +4,10 @@
 #include "model/fileerror.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,22 +26,23 @@ std::string cacheFolder() {
     return home && *home ? std::string(home) + "/.cache" : std::string();
 }
 
+// The path of an existing file or folder with every link resolved.
+std::optional<std::string> realPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
 // The path with every link resolved, also for a file that does not exist yet (then its folder
 // is resolved); the path itself when not even the folder can be.
 std::string resolvedPath(const std::string& path) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        std::string resolved(real);
-        std::free(real);
-        return resolved;
-    }
+    if (auto resolved = realPath(path)) return *resolved;
     const auto slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (char* real = ::realpath(dir.c_str(), nullptr)) {
-        std::string resolved(real);
-        std::free(real);
-        return (resolved == "/" ? "" : resolved) + "/" + name;
-    }
+    if (const auto resolved = realPath(dir)) return (*resolved == "/" ? "" : *resolved) + "/" + name;
     return path;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The switch of the case between SI and English units (Preferences), and the conversions it
 // is made of: the location's record and the parameter slices in use. The calculation uses the
-// same switch on a copy of an English case, so both work with the very same numbers.
+// same switch on an English case (and gives back what it converted), so both work with the very
+// same numbers.
 #include "model/appstate.h"
 
 namespace pvz {
@@ -22,9 +23,9 @@ void convertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to);
 
 // Switches the case to `to`: the location (convertWeatherUnits), slice 1 and, with economics
 // on, slice 2 (convertSliceUnits), then the case's unit system. It changes st.loc, and of the
-// case the unit system, the parameter block and the monthly series alone. Nothing happens when the case is
-// already in `to`. When a slice cannot be converted, std::range_error names the row and the
-// state may be partly converted: callers switch a copy, or restore the state they kept.
+// case the unit system, the parameter block and the monthly series alone. Nothing happens when
+// the case is already in `to`. When a slice cannot be converted, std::range_error names the row
+// and the state may be partly converted: callers switch a copy, or restore the state they kept.
 void switchUnitSystem(AppState& st, UnitSystemType to);
 
 } // namespace pvz

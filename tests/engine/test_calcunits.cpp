@@ -1,6 +1,6 @@
-// The calculation in the two unit systems: a case in English units is calculated as a copy
-// switched to SI, so it gives the results of the same case switched to SI; calculating leaves the
-// case in its units; the messages quote the values as the user sees them.
+// The calculation in the two unit systems: a case in English units is calculated switched to
+// SI, so it gives the results of the same case switched to SI; calculating leaves the case in its
+// units; the messages quote the values as the user sees them.
 #include "casefixture.h"
 #include "engine/calculation.h"
 #include "model/units.h"

@@ -190,9 +190,7 @@ TEST(PVCalc, SecondRunOverwritesEveryHour) {
     st->loc = fresh->loc;
     runOk(*st);
     runOk(*fresh);
-    EXPECT_EQ(
-        std::memcmp(&st->perf.hourly, &fresh->perf.hourly, sizeof fresh->perf.hourly),
-        0);
+    EXPECT_EQ(std::memcmp(&st->perf.hourly, &fresh->perf.hourly, sizeof fresh->perf.hourly), 0);
 }
 
 // ---- Monthly series ------------------------------------------------------------------------
@@ -232,8 +230,7 @@ TEST(PVCalcSeries, SeriesOfAnotherSystemKindIsLeftAlone) {
     runOk(*st);
     runOk(*ref);
     EXPECT_TRUE(st->cs.params == before);
-    EXPECT_EQ(std::memcmp(&st->perf.hourly, &ref->perf.hourly, sizeof ref->perf.hourly),
-              0);
+    EXPECT_EQ(std::memcmp(&st->perf.hourly, &ref->perf.hourly, sizeof ref->perf.hourly), 0);
 }
 
 TEST(PVCalcSeries, EconomicsSeriesIsBackInPlaceAfterTheRun) {

@@ -45,7 +45,8 @@ Sample makeSample(int nSeries) {
     s.cs.windowPositions[2] = s.layout.rect[2];
     for (int window = 1; window <= 2; ++window)
         for (int kind = 1; kind <= 9; ++kind)
-            for (int i = 0; i <= 30; ++i) s.cs.params.set(window, kind, i, window * 1000 + kind * 100 + i + 0.5);
+            for (int i = 0; i <= 30; ++i)
+                s.cs.params.set(window, kind, i, window * 1000 + kind * 100 + i + 0.5);
     const int slots[] = {2, 7, 18, 1, 11};
     for (int k = 0; k < nSeries; ++k) {
         MonthArray a{};

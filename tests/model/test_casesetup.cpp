@@ -146,7 +146,8 @@ TEST_F(CaseSetup, RoundTripRestoresEveryKindAndArray) {
                 const int sliceKind = window == 1 ? kind : 1;
                 EXPECT_EQ(c.params.get(window, sliceKind, 0), 0.0);
                 for (int i = 1; i <= 30; ++i) {
-                    const double a = orig.params.get(window, sliceKind, i), b = c.params.get(window, sliceKind, i);
+                    const double a = orig.params.get(window, sliceKind, i),
+                                 b = c.params.get(window, sliceKind, i);
                     EXPECT_NEAR(b, a, 1e-9 * std::max(1.0, a)) << kind << arr << ' ' << window << ' ' << i;
                 }
             }

@@ -15,7 +15,8 @@ TEST(ParamBlock, ElementAddresses) {
         {1, 1, 0, 0},    {1, 1, 1, 6},     {1, 2, 0, 186},   {1, 9, 30, 1668},
         {2, 1, 0, 1674}, {2, 1, 29, 1848}, {2, 9, 30, 3342},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParamBlock::offset(c.window, c.kind, c.i), c.byte) << c.window << c.kind << c.i;
+    for (const auto& c : cases)
+        EXPECT_EQ(ParamBlock::offset(c.window, c.kind, c.i), c.byte) << c.window << c.kind << c.i;
     // The 558 elements tile the block exactly.
     std::set<std::size_t> seen;
     for (int window = 1; window <= 2; ++window)

@@ -6,8 +6,8 @@
 //  - the window values: values in range for every row of every slice, as the input windows show
 //    them (the window tests compare the texts they show).
 // Qt-free: the core tests, the window tests and the benchmarks share it.
-#include "model/casesetup.h"
 #include "model/appstate.h"
+#include "model/casesetup.h"
 #include "model/rows.h"
 
 #include <array>
@@ -25,8 +25,10 @@ inline constexpr std::array<double, 13> kT9 = {0,    1.2,  4.4,  8.3,  12.9, 17.
 inline constexpr std::array<double, 13> kRho = {0,   0.3, 0.3, 0.2, 0.2, 0.2, 0.2,
                                                 0.2, 0.2, 0.2, 0.2, 0.2, 0.3};
 
-inline void setLocation(AppState& st, double latitude, const std::array<double, 13>& horizontalRadiation = kH9,
-                        const std::array<double, 13>& meanTemperature = kT9, const std::array<double, 13>& rho = kRho) {
+inline void setLocation(AppState& st, double latitude,
+                        const std::array<double, 13>& horizontalRadiation = kH9,
+                        const std::array<double, 13>& meanTemperature = kT9,
+                        const std::array<double, 13>& rho = kRho) {
     WeatherRecord& c = st.loc.weather;
     c.cityName = PStr<32>::fromUtf8("Testville NM");
     c.latitude = latitude;
@@ -185,7 +187,8 @@ inline CaseData frameCase(int system, bool economics) {
 
 // Gives item (window, kind, item) a monthly series in slot k: the marker in the block, the values and
 // the owner key in the slot.
-inline void setMonthly(AppState& st, int k, int window, int kind, int item, const std::array<double, 13>& values) {
+inline void setMonthly(AppState& st, int k, int window, int kind, int item,
+                       const std::array<double, 13>& values) {
     MonthArray a = values;
     a[0] = ownerKey(window, kind, item);
     st.cs.monthlySeries[static_cast<std::size_t>(k)] = a;
