@@ -8,9 +8,9 @@
 #include "app/qtuihooks.h"
 #include "gui/childwindow.h"
 #include "gui/dialogs.h"
+#include "model/appstate.h"
 #include "model/binio.h"
 #include "model/casefile.h"
-#include "model/appstate.h"
 #include "model/messages.h"
 #include "model/savebackup.h"
 
@@ -351,7 +351,8 @@ void MainWindow::followDocument() {
         if (disposeAllPlots) disposeAllPlots();
         rebuildInputWindows();
     });
-    connect(&doc, &CaseDocument::inputWindowChanged, this, [this](int window) { rebuildInputWindow(window); });
+    connect(&doc, &CaseDocument::inputWindowChanged, this,
+            [this](int window) { rebuildInputWindow(window); });
 }
 
 // ---- Start-up --------------------------------------------------------------------------------
