@@ -115,7 +115,9 @@ void runMenuOpened(MainWindow&) {
 }
 
 void installCaseCommands(MainWindow& app) {
-    app.buildInputWindow = [&app](int window) -> ChildWindow* { return new InputWindow(app.document(), window); };
+    app.buildInputWindow = [&app](int window) -> ChildWindow* {
+        return new InputWindow(app.document(), window);
+    };
     app.commitFocusedEntry = [] { return commitFocusedField(); };
     inputWindowHooks().showHelpContext = [](int context) { showHelpContext(context); };
 

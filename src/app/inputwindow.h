@@ -1,9 +1,9 @@
 #pragma once
 // The two parameter input windows: window 1 (system: the rows of the system kind, then the rows
 // of the array kind) and window 2 (economics). Each is built from the row tables and shows and
-// edits the slice (W, windowType[W]) of the parameter block through the case document. A number
-// field stores its value when it loses the focus, and when a command commits the focused field
-// before it acts (commitFocusedField); a choice list stores its choice whenever it changes.
+// edits the slice (window, windowType[window]) of the parameter block through the case document.
+// A number field stores its value when it loses the focus, and when a command commits the focused
+// field before it acts (commitFocusedField); a choice list stores its choice whenever it changes.
 #include "gui/childwindow.h"
 #include "model/appstate.h"
 #include "model/numfmt.h"
@@ -27,7 +27,7 @@ class InputWindow;
 
 // ---- Row controls --------------------------------------------------------------------------
 
-// A number field. Its parameter is item ItemNo of the slice (W, windowType[W]).
+// A number field. Its parameter is item ItemNo of the slice (windowIndex, windowType[windowIndex]).
 class NumberField : public QLineEdit {
     Q_OBJECT
 public:

@@ -8,9 +8,9 @@
 #include "app/qtuihooks.h"
 #include "gui/childwindow.h"
 #include "gui/dialogs.h"
+#include "model/appstate.h"
 #include "model/binio.h"
 #include "model/casefile.h"
-#include "model/appstate.h"
 #include "model/messages.h"
 #include "model/savebackup.h"
 
@@ -351,7 +351,8 @@ void MainWindow::followDocument() {
         if (disposeAllPlots) disposeAllPlots();
         rebuildInputWindows();
     });
-    connect(&doc, &CaseDocument::inputWindowChanged, this, [this](int window) { rebuildInputWindow(window); });
+    connect(&doc, &CaseDocument::inputWindowChanged, this,
+            [this](int window) { rebuildInputWindow(window); });
 }
 
 // ---- Start-up --------------------------------------------------------------------------------
@@ -679,8 +680,8 @@ QStringList recentListPaths(const QByteArray& bytes) {
     if (utf8.hasError()) text = QString::fromStdString(cp1252ToUtf8(bytes.toStdString()));
     text.replace("\r\n", "\n");
     if (text.endsWith('\n')) text.chop(1);
-    QStringList lines = text.isEmpty() ? QStringList() : text.split('\n');
-    const bool escaped = !lines.isEmpty() && lines.first() == EscapedListMark;
+    QStringList lines = text.split('\n'); // an empty line is no absolute path: no entry
+    const bool escaped = lines.first() == EscapedListMark;
     if (escaped) lines.removeFirst();
     QStringList paths;
     for (const QString& line : lines) {

@@ -13,7 +13,6 @@
 #include "plot/parametricstudydialog.h"
 #include "plot/plotwindow.h"
 
-#include <QMdiArea>
 #include <QPointer>
 
 namespace pvz {

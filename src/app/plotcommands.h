@@ -11,7 +11,8 @@ class PlotWindow;
 
 class MainWindow;
 
-// The program's plot window; null while no frame has made one.
+// The program's plot window, made on first use; null while no frame has installed the plot
+// commands.
 plot::PlotWindow* thePlotWindow();
 
 // Run/Plot > Monthly Plot: the monthly plot set-up (the weather data only until the results are

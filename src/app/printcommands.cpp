@@ -79,8 +79,7 @@ private:
 PrintDialog& printDialog(MainWindow& app) {
     static QPointer<PrintDialog> dlg;
     if (!dlg) {
-        CaseDocument& doc = app.document();
-        dlg = new PrintDialog(doc.state(), &app);
+        dlg = new PrintDialog(app.document().state(), &app);
         dlg->sources = printSources();
         dlg->sources.caseFileName = [&app] { return app.fileName(); };
     }

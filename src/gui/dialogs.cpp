@@ -172,16 +172,12 @@ bool Dialogs::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-Qt::WindowFlags dialogWindowFlags() {
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowCloseButtonHint;
-}
-
 void useDialogFrame(QWidget& dialog) {
     // A window without a frame (the About box) or with a frame of its own choosing keeps it.
     const Qt::WindowFlags flags = dialog.windowFlags();
     if (flags.testFlag(Qt::FramelessWindowHint) || flags.testFlag(Qt::CustomizeWindowHint)) return;
-    dialog.setWindowFlags(dialogWindowFlags());
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 namespace {

@@ -74,11 +74,9 @@ public:
     static void reset();
 };
 
-// The window flags of a dialog: a title bar and a close button, no minimise or maximise button
-// (window managers otherwise add them to some dialogs and message boxes).
-Qt::WindowFlags dialogWindowFlags();
-// Gives a top-level window that is not shown the flags of dialogWindowFlags, unless it chose its
-// frame itself (a custom frame, or none).
+// Gives a top-level window that is not shown a dialog's frame: a title bar and a close button, no
+// minimise or maximise button (window managers otherwise add them to some dialogs and message
+// boxes), unless it chose its frame itself (a custom frame, or none).
 void useDialogFrame(QWidget& dialog);
 
 // Places a top-level window: where it was when it was last hidden, else centred on its owner's

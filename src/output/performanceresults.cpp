@@ -44,8 +44,7 @@ std::string performanceCell(const AppState& st, const std::array<NumberFormat, 7
     }
     const int month = im == 0 ? row : im;
     const int hour = im == 0 || total ? 0 : row;
-    const double v =
-        st.perf.hourly[static_cast<std::size_t>(month)][static_cast<std::size_t>(hour)][col];
+    const double v = st.perf.hourly[static_cast<std::size_t>(month)][static_cast<std::size_t>(hour)][col];
     return formatValue(v, forms[static_cast<std::size_t>(col)]);
 }
 

@@ -19,8 +19,8 @@ void printWeatherData(PrintJob& job, const AppState& st) {
     job.lineFeed(1);
     job.setBold(true);
     job.textOut(left + cw, job.lineY(),
-               QString::fromStdString("Weather data for " + rec.cityName.utf8() +
-                                      " (Lat.=" + latitudeText(rec.latitude) + ")"));
+                QString::fromStdString("Weather data for " + rec.cityName.utf8() +
+                                       " (Lat.=" + latitudeText(rec.latitude) + ")"));
     job.lineFeed(1);
     job.setBold(false);
     job.textOut(left + cw / 4, job.lineY(), QStringLiteral("Month "));

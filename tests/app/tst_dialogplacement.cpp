@@ -117,14 +117,13 @@ void TestDialogPlacement::helpWindowOpensWhollyOnScreen() {
 void TestDialogPlacement::dialogHasNoMinimiseOrMaximiseButton() {
     AppSession s;
     MainWindow& f = s.start();
+    const Qt::WindowFlags dialogFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     struct Case {
         Qt::WindowFlags given, shown;
     } cases[] = {
-        {Qt::Dialog, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint},
-        {Qt::Window | Qt::WindowMinMaxButtonsHint, Qt::Dialog | Qt::CustomizeWindowHint |
-                                                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                       Qt::WindowCloseButtonHint},
+        {Qt::Dialog, dialogFrame},
+        {Qt::Window | Qt::WindowMinMaxButtonsHint, dialogFrame},
         {Qt::Dialog | Qt::FramelessWindowHint, Qt::Dialog | Qt::FramelessWindowHint},
     };
     for (const Case& c : cases) {

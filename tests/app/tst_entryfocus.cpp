@@ -188,7 +188,7 @@ void TestEntryFocus::wheelOverUnfocusedChoiceScrolls() {
     rebates->setFocus();
     QTRY_VERIFY(rebates->hasFocus());
     QWheelEvent down(at, rebates->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
+                     Qt::NoScrollPhase, false);
     QApplication::sendEvent(rebates, &down);
     QCOMPARE(rebates->currentIndex(), index + 1);
     QVERIFY(state().run.fileChanged);
@@ -307,9 +307,9 @@ void TestEntryFocus::refusedCalculationFocusesTheNamedRow() {
     f.action("actionCalculate")->trigger();
     QVERIFY(!state().run.resultsValid);
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
-    const QString label = inputWindow(window)->Rows[static_cast<std::size_t>(item)].Label->text().trimmed();
-    QVERIFY2(AppSession::messages()[0].text.startsWith(label), qPrintable(AppSession::messages()[0].text));
     const InputRow& row = inputWindow(window)->Rows[static_cast<std::size_t>(item)];
+    const QString label = row.Label->text().trimmed();
+    QVERIFY2(AppSession::messages()[0].text.startsWith(label), qPrintable(AppSession::messages()[0].text));
     QCOMPARE(f.mdiArea()->activeSubWindow(), inputWindow(window));
     if (selected.isEmpty()) {
         QTRY_VERIFY(row.Choice->hasFocus());

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace pvz;
@@ -172,6 +173,12 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     QFETCH(bool, putBack);
     AppSession s;
     const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    const auto restoreCache = qScopeGuard([&] {
+        if (cacheBefore.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", cacheBefore);
+    });
     qputenv("XDG_CACHE_HOME", s.path("cache").toUtf8());
     const QString a = s.path("a.PVZ"), b = s.path("b.PVZ");
     QVERIFY(test::writeCaseFile(a, testfix::frameCase(2, true)));
@@ -206,10 +213,6 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     // a declined copy goes with the next save of the file
     f.action("actionSave")->trigger();
     QVERIFY(!QFile::exists(backup));
-    if (cacheBefore.isNull())
-        qunsetenv("XDG_CACHE_HOME");
-    else
-        qputenv("XDG_CACHE_HOME", cacheBefore);
 }
 
 void TestFileCommands::openAsksToSaveChangedCase_data() {

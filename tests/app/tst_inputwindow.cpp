@@ -320,7 +320,8 @@ void TestInputWindow::storedValuesShown() {
     QCOMPARE(e->IsMonthly, exNo > 0);
     QCOMPARE(e->MissingSeries, missing);
     if (slot && exNo == slot)
-        QCOMPARE((*fx.st.cs.monthlySeries[static_cast<std::size_t>(slot)])[0], double(ownerKey(window, 1, row)));
+        QCOMPARE((*fx.st.cs.monthlySeries[static_cast<std::size_t>(slot)])[0],
+                 double(ownerKey(window, 1, row)));
 }
 
 // ---- Committing ---------------------------------------------------------------------------
@@ -412,7 +413,8 @@ void TestInputWindow::untouchedFieldsChangeNothing() {
         for (int i = 1; i <= f->rowCount(); ++i)
             if (f->Rows[static_cast<std::size_t>(i)].Kind == NumberRow) {
                 QVERIFY(edit(*f, i)->commit());
-                QVERIFY2(!fx.st.run.fileChanged, qPrintable(QString("window %1 row %2").arg(f->windowIndex).arg(i)));
+                QVERIFY2(!fx.st.run.fileChanged,
+                         qPrintable(QString("window %1 row %2").arg(f->windowIndex).arg(i)));
             }
     QVERIFY(!fx.st.run.fileChanged);
     QVERIFY(fx.st.run.resultsValid);

@@ -21,6 +21,7 @@
 
 using namespace pvz;
 using pvz::test::AppSession;
+using pvz::test::inputWindow;
 
 namespace {
 
@@ -33,10 +34,6 @@ bool sameMonth(const Hourly& a, const Hourly& b, int m) {
         for (int c = 1; c <= 6; ++c)
             if (a[m][h][c] != b[m][h][c]) return false;
     return true;
-}
-
-InputWindow* inputWindow(int window) {
-    return qobject_cast<InputWindow*>(windowTable()[window].data());
 }
 
 } // namespace

@@ -134,7 +134,8 @@ private slots:
         setUpTestPrinter(printer, file);
         {
             PrintJob job(printer, testPageHeader());
-            job.lineFeed(job.page().linesPerPage - 3 - 10 - job.lineNo()); // room for ten lines of the section
+            // room for ten lines of the section
+            job.lineFeed(job.page().linesPerPage - 3 - 10 - job.lineNo());
             printWeatherData(job, *st);
             job.finish();
         }

@@ -37,7 +37,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& doc, QMdiArea* area, int window) {
+InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& doc, QMdiArea* area,
+                             int window) {
     // The tests set their cases up directly; the slice is prepared as opening a case does.
     prepareSlice(const_cast<AppState&>(doc.state()), window);
     slot = std::make_unique<InputWindow>(doc, window);
@@ -135,8 +136,8 @@ MainWindow& AppSession::start(const QStringList& args) {
         frame_->buildInputWindow = [](int window) -> ChildWindow* {
             auto* w = new ChildWindow(window);
             w->setWidget(new QLabel("stand-in"));
-            w->setWindowTitle(
-                QString::fromStdString(tableCaption(window, state().cs.windowType[static_cast<std::size_t>(window)])));
+            w->setWindowTitle(QString::fromStdString(
+                tableCaption(window, state().cs.windowType[static_cast<std::size_t>(window)])));
             w->resize(400, 200);
             return w;
         };

@@ -41,7 +41,8 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 
 // Builds input window `window` of doc's case into slot (its slice prepared first, as opening a case
 // does), adds it to area, enters it in the window table and shows it.
-InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& doc, QMdiArea* area, int window);
+InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& doc, QMdiArea* area,
+                             int window);
 
 // Puts the shared state and the window table back to their start values.
 void resetSharedState();
