@@ -121,10 +121,7 @@ PlotDrag::PlotDrag(DragKind kind, const Plot& plot, PlotPoint press, int textInd
         // The frame and every text inside the coordinate range stay inside it.
         PlotRect all = frameAtPress_;
         for (const TextItem& t : plot.texts)
-            if (const PlotRect e = extentOf(t.box); insideRange(e)) {
-                all.include({e.left, e.top});
-                all.include({e.right, e.bottom});
-            }
+            if (const PlotRect e = extentOf(t.box); insideRange(e)) all.unite(e);
         minDx_ = -all.left;
         minDy_ = -all.top;
         maxDx_ = CoordinateLimit - all.right;

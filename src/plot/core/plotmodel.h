@@ -42,6 +42,11 @@ struct PlotRect {
         if (p.y < top) top = p.y;
         if (p.y > bottom) bottom = p.y;
     }
+    // Grows the rectangle so that it holds r as well.
+    void unite(const PlotRect& r) {
+        include({r.left, r.top});
+        include({r.right, r.bottom});
+    }
 };
 
 enum Axis : int { AxisX = 0, AxisY = 1 };
