@@ -22,8 +22,8 @@
 #include "plot/tabinfodialog.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -31,8 +31,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -502,9 +502,9 @@ class TestPlotWindowInProgram : public QObject {
     // parametric plot whose curve has its own Y scale, with a text restyled; a single curve.
     static void makeVariedPlots() {
         PlotWindow* w = thePlotWindow();
-        QVERIFY(w->makeNewPlot({monthlyCurve("Load", 2, low), monthlyCurve("Sold", 1, middle),
-                                monthlyCurve("Bought", 3, high)},
-                               MonthlyPlot));
+        QVERIFY(w->makeNewPlot(
+            {monthlyCurve("Load", 2, low), monthlyCurve("Sold", 1, middle), monthlyCurve("Bought", 3, high)},
+            MonthlyPlot));
         w->plot(0).frame = {120, 70, 640, 420};
         w->plot(0).texts.back().box = {300, 20, 360, 36};
         w->setPlotTitle(0, QString::fromUtf8("South roof \u00e9t\u00e9"));

@@ -11,8 +11,8 @@
 //   LabelRoleRightY.
 // - Colour numbers 0..15 index the plot colour table (plotstyle.h); font numbers, sizes and
 //   style words are decoded there too.
-#include "model/cp1252.h"
 #include "model/appstate.h"
+#include "model/cp1252.h"
 #include "model/numfmt.h"
 
 #include <array>
