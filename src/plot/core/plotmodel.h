@@ -49,6 +49,9 @@ struct PlotRect {
     }
 };
 
+// v moved by d, held within the int32 range: coordinates from a damaged file may lie at its ends.
+std::int32_t movedCoordinate(std::int32_t v, int d);
+
 enum Axis : int { AxisX = 0, AxisY = 1 };
 
 // The kind of curve its builder made; the drawing follows the line style and symbol instead.
