@@ -40,7 +40,6 @@ public:
     DrawContext& operator=(const DrawContext&) = delete;
 
     bool onPaper() const { return output_ == PlotOutput::Paper; }
-    bool toClipboard() const { return output_ == PlotOutput::Clipboard; }
     // Output pixels per screen pixel.
     double scale() const { return scale_; }
 

@@ -130,15 +130,12 @@ MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(pa
     installEventFilter(this);
 }
 
-bool MonthlyPlotDialog::resultsValid() const {
-    return st_.run.resultsValid;
-}
-
 void MonthlyPlotDialog::activate() {
     curves_.clear();
-    ResultsSource->setEnabled(resultsValid());
+    const bool resultsValid = st_.run.resultsValid;
+    ResultsSource->setEnabled(resultsValid);
     // The chosen source stays remembered; without results the weather is shown meanwhile.
-    source_ = resultsValid() ? chosenSource_ : plot::MonthlySource::Weather;
+    source_ = resultsValid ? chosenSource_ : plot::MonthlySource::Weather;
     setupList();
     (source_ == plot::MonthlySource::Results ? ResultsSource : WeatherSource)->setChecked(true);
     heldStyle_ = heldDigits_ = -1;

@@ -76,7 +76,6 @@ private:
     NumberFormat chosenFormat() const;
     std::vector<int> pickedQuantities() const;
     void refuseField(QLineEdit* field);
-    bool resultsValid() const;
 
     AppState& st_;
     plot::MonthlySource source_ = plot::MonthlySource::Results;       // the source shown

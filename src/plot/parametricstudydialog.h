@@ -43,8 +43,8 @@ public:
 
     // Prepares a showing: lists the rows (see plot::studyRows) with the bounds the system window
     // remembers for them, selects the first and shows its bounds (a row's remembered bounds that
-    // do not fit it give way to bounds around its present value, plot::chooseStudyBounds). The life-cycle
-    // savings can be chosen only with economics on.
+    // do not fit it give way to bounds around its present value, plot::chooseStudyBounds). The
+    // life-cycle savings can be chosen only with economics on.
     void activate(std::vector<plot::StudyRow> rows);
     // The rows as listed, with the bounds of the last OK that got past the bound checks stored
     // into its row: the system window keeps them for the next study.

@@ -18,6 +18,14 @@ namespace {
 
 constexpr Rgb White{255, 255, 255};
 
+// r grown to hold box; box itself when r holds nothing yet.
+void widen(std::optional<PlotRect>& r, const PlotRect& box) {
+    if (r)
+        r->unite(box);
+    else
+        r = box;
+}
+
 // A screen coordinate on the page: its distance from the bounding box's edge, scaled and
 // truncated.
 int pageCoordinate(int v, int edge, double scale) {
@@ -51,7 +59,6 @@ private:
     void drawTextItem(TextItem& item);
     void keepTitleClearOfLabels(const TextItem& item, PlotRect& box);
     void labelDrawn(LabelRole role, const PlotRect& box, int width);
-    void widenReach(const PlotRect& box);
     void report(int ordinal, Axis axis, const Tick& t, const std::string& drawnLabel);
 
     FontLook labelFont(LabelRole role, int size) const {
@@ -258,8 +265,7 @@ std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::str
     PlotRect box = alignedTextBox(x, y, total, tenHeight, HAlign::Left, vAlign);
     const PlotRect raised =
         alignedTextBox(exponentX, raisedY, smallExponentWidth, smallHeight, HAlign::Left, vAlign);
-    box.include({raised.left, raised.top});
-    box.include({raised.right, raised.bottom});
+    box.unite(raised);
     if (!labelKeepsClear(lastLabel_, box, gap)) return {};
     dc_.setTextAlignment(HAlign::Left, vAlign);
     if (!exponent->mantissa.empty()) {
@@ -282,18 +288,9 @@ std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::str
 
 void Renderer::labelDrawn(LabelRole role, const PlotRect& box, int width) {
     lastLabel_ = box;
-    std::optional<PlotRect>& all = labels_[role];
-    if (!all) all = box;
-    all->include({box.left, box.top});
-    all->include({box.right, box.bottom});
-    widenReach(box);
+    widen(labels_[role], box);
+    widen(reach_, box);
     if (role == LabelRoleLeftY) plot_.drawn.widestLeftLabel = std::max(plot_.drawn.widestLeftLabel, width);
-}
-
-void Renderer::widenReach(const PlotRect& box) {
-    if (!reach_) reach_ = box;
-    reach_->include({box.left, box.top});
-    reach_->include({box.right, box.bottom});
 }
 
 void Renderer::drawCurveLine(const Curve& curve, const AxisScale& xs, const AxisScale& ys, bool smooth) {
@@ -413,7 +410,7 @@ void Renderer::keepTitleClearOfLabels(const TextItem& item, PlotRect& box) {
     else
         return;
     box = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
-    widenReach(box);
+    widen(reach_, box);
 }
 
 // The frame on the page: the plot scaled from its screen bounding box and centred in the
@@ -443,7 +440,11 @@ PlotRect placeOnPage(Plot& plot, const PagePlacement& page, double& scale) {
     return frame;
 }
 
-} // namespace
+// A painter on a throw-away image, for drawings made only for what they record.
+struct ProbePainter {
+    QImage image{1, 1, QImage::Format_RGB32};
+    QPainter painter{&image};
+};
 
 // Moves the plot right and down as far as its tick labels and the titles kept clear of them
 // reach beyond the left or top edge of the view, so that the whole drawing shows. Only a frame
@@ -451,11 +452,10 @@ PlotRect placeOnPage(Plot& plot, const PagePlacement& page, double& scale) {
 void keepInView(Plot& plot) {
     const PlotRect frame = plot.frame;
     if (normalisedFrame(frame) != frame) return;
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QPainter painter(&probe);
+    ProbePainter probe;
     RenderOptions options;
     options.exposed = QRegion(); // the axes, labels and texts only: no curve reaches beyond the frame
-    Renderer probeRun(plot, painter, options, 1, frame);
+    Renderer probeRun(plot, probe.painter, options, 1, frame);
     probeRun.run();
     const auto& reach = probeRun.layoutReach();
     if (!reach) return;
@@ -465,6 +465,8 @@ void keepInView(Plot& plot) {
     plot.frame = {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
     for (TextItem& t : plot.texts) moveTextBox(t, dx, dy);
 }
+
+} // namespace
 
 double renderPlot(Plot& plot, QPainter& painter, const RenderOptions& options) {
     if (options.output == PlotOutput::Screen) keepInView(plot);
@@ -479,9 +481,8 @@ double renderPlot(Plot& plot, QPainter& painter, const RenderOptions& options) {
 }
 
 void measurePlot(Plot& plot, const RenderOptions& options) {
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QPainter painter(&probe);
-    renderPlot(plot, painter, options);
+    ProbePainter probe;
+    renderPlot(plot, probe.painter, options);
 }
 
 QSize plotAreaSize(const Plot& plot) {

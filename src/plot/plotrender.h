@@ -12,7 +12,7 @@
 //
 // Use:
 // - a window paints with PlotOutput::Screen (the paint event's region as `exposed`) and takes
-//   its size from plotAreaSize after a drawing;
+//   its size from the bounding box after a drawing (PlotView::drawnSize);
 // - the clipboard gets an image of plotAreaSize, filled white, drawn with PlotOutput::Clipboard;
 // - paper takes PlotOutput::Paper with the printer scale and the page placement; the plot must
 //   have been drawn on the screen before (its bounding box places it on the page);
@@ -70,8 +70,8 @@ double renderPlot(Plot& plot, QPainter& painter, const RenderOptions& options = 
 // the clipboard, the bounding box of everything drawn.
 void measurePlot(Plot& plot, const RenderOptions& options = {});
 
-// The size a window needs to show the plot as last drawn on the screen: everything drawn and a
-// margin of 50 pixels right and below.
+// The size of a picture of the plot as last drawn (the clipboard's image): everything drawn and
+// a margin of 50 pixels right and below.
 QSize plotAreaSize(const Plot& plot);
 
 } // namespace pvz::plot

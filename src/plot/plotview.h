@@ -6,9 +6,9 @@
 //
 // The view draws its plot into a picture in a layout pass, whenever a plot is shown or changed
 // (setPlot, plotChanged), and takes the size of everything drawn, from the origin: no more, so
-// that a window large enough for the drawing shows no scroll bars. Paint events only copy that picture to the
-// screen and add the mouse controller's overlay, so they never change the plot, its bounding box or the
-// scroll range.
+// that a window large enough for the drawing shows no scroll bars. Paint events only copy that
+// picture to the screen and add the mouse controller's overlay, so they never change the plot,
+// its bounding box or the scroll range.
 //
 // Hosting a mouse-editing controller
 // ----------------------------------

@@ -303,8 +303,7 @@ QImage PlotWindow::clipboardImage() {
     if (!p) return {};
     RenderOptions options;
     options.output = PlotOutput::Clipboard;
-    // The clipboard draws Y labels the screen skips: its bounding box comes from a first drawing,
-    // the picture from the second.
+    // The image's size comes from a first drawing on the clipboard, the picture from the second.
     measurePlot(*p, options);
     const QSize largest(PlotView::MaxPictureSide, PlotView::MaxPictureSide);
     QImage image(plotAreaSize(*p).boundedTo(largest).expandedTo(QSize(1, 1)), QImage::Format_RGB32);

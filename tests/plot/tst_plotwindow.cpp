@@ -22,8 +22,8 @@
 #include "plot/tabinfodialog.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -31,8 +31,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -502,9 +502,9 @@ class TestPlotWindowInProgram : public QObject {
     // parametric plot whose curve has its own Y scale, with a text restyled; a single curve.
     static void makeVariedPlots() {
         PlotWindow* w = thePlotWindow();
-        QVERIFY(w->makeNewPlot({monthlyCurve("Load", 2, low), monthlyCurve("Sold", 1, middle),
-                                monthlyCurve("Bought", 3, high)},
-                               MonthlyPlot));
+        QVERIFY(w->makeNewPlot(
+            {monthlyCurve("Load", 2, low), monthlyCurve("Sold", 1, middle), monthlyCurve("Bought", 3, high)},
+            MonthlyPlot));
         w->plot(0).frame = {120, 70, 640, 420};
         w->plot(0).texts.back().box = {300, 20, 360, 36};
         w->setPlotTitle(0, QString::fromUtf8("South roof \u00e9t\u00e9"));
@@ -532,6 +532,11 @@ class TestPlotWindowInProgram : public QObject {
     static void openCase(MainWindow& f, const QString& path) {
         Dialogs::setNextFileName(path);
         f.action("actionOpen")->trigger();
+    }
+
+    static bool saveCaseAs(MainWindow& f, const QString& path) {
+        Dialogs::setNextFileName(path);
+        return f.saveAsCommand();
     }
 
 private slots:
@@ -630,8 +635,7 @@ private slots:
         makeVariedPlots();
         const QStringList titles = thePlotWindow()->plotTitles();
         const QString first = s.path("first.PVZ"), second = s.path("second.PVZ");
-        Dialogs::setNextFileName(first);
-        QVERIFY(f.saveAsCommand());
+        QVERIFY(saveCaseAs(f, first));
         QVERIFY(!f.document().changed());
         thePlotWindow()->disposeAllPlots();
 
@@ -650,8 +654,7 @@ private slots:
         emit f.menu("menuWindows")->aboutToShow();
         QVERIFY(f.action("actionShowPlots")->isEnabled());
 
-        Dialogs::setNextFileName(second);
-        QVERIFY(f.saveAsCommand());
+        QVERIFY(saveCaseAs(f, second));
         const QByteArray section = plotSectionOf(first);
         QVERIFY(section.size() > 3 * int(PlotRecordSize));
         QCOMPARE(plotSectionOf(second), section);
@@ -674,8 +677,7 @@ private slots:
         MainWindow& f = s.start();
         makePlots(2);
         const QString path = s.path("damaged.PVZ");
-        Dialogs::setNextFileName(path);
-        QVERIFY(f.saveAsCommand());
+        QVERIFY(saveCaseAs(f, path));
         QByteArray bytes = test::fileBytes(path);
         const qsizetype section = bytes.size() - plotSectionOf(path).size();
         switch (damage) {
@@ -727,8 +729,7 @@ private slots:
         test::AppSession s;
         MainWindow& f = s.start();
         makePlots(2);
-        Dialogs::setNextFileName(s.path("saved.PVZ"));
-        QVERIFY(f.saveAsCommand());
+        QVERIFY(saveCaseAs(f, s.path("saved.PVZ")));
         QVERIFY(!f.document().changed());
         PlotWindow* w = thePlotWindow();
         switch (edit) {
@@ -783,8 +784,7 @@ private slots:
         makePlots(2);
         thePlotWindow()->setPlotTitle(0, "Wärme");
         const QString path = s.path("saved.PVZ");
-        Dialogs::setNextFileName(path);
-        QVERIFY(f.saveAsCommand());
+        QVERIFY(saveCaseAs(f, path));
         std::vector<Plot> plots;
         std::string error;
         QVERIFY2(readCasePlots(path.toStdString(), plots, error), error.c_str());

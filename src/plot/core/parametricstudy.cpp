@@ -113,6 +113,10 @@ std::string studyBoundProblem(const StudyRow& row, double value) {
     return problem;
 }
 
+namespace {
+
+// Whether the study can use value for the row: it passes the row's range check and storage, and
+// the case calculates with it (calculate is tried on a copy of st).
 bool studyValueAccepted(const AppState& st, const StudyRow& row, double value,
                         const CaseCalculation& calculate) {
     if (!std::isfinite(value) || !studyBoundProblem(row, value).empty()) return false;
@@ -128,8 +132,6 @@ bool studyValueAccepted(const AppState& st, const StudyRow& row, double value,
         return false;
     }
 }
-
-namespace {
 
 double roundedTo(double v, int decimals) {
     const double scale = std::pow(10.0, std::clamp(decimals, 0, 9));

@@ -45,13 +45,9 @@ std::string studyAxisTitle(const StudyRow& row);
 // would read as a series marker. Empty when the bound may be used.
 std::string studyBoundProblem(const StudyRow& row, double value);
 
-// Whether the study can use value for the row: it passes the row's range check and storage, and
-// the case calculates with it (calculate is tried on a copy of st).
-bool studyValueAccepted(const AppState& st, const StudyRow& row, double value,
-                        const CaseCalculation& calculate);
-
-// The bounds the dialog offers for a row. The remembered ones stay when both are accepted values
-// with the row's present value between them. Otherwise the offer is around the present value:
+// The bounds the dialog offers for a row. A value is accepted when it passes the row's range
+// check and storage and the case calculates with it (tried on a copy of st). The remembered
+// bounds stay when both are accepted with the row's present value between them. Otherwise the offer is around the present value:
 // half of it below and above (1 either way for 0), rounded to the row's decimals, each bound
 // moved halfway toward the present value until it is accepted. Where the case does not
 // calculate at its present value the calculation is left out of the test. Marks the row chosen.

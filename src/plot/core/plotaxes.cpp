@@ -68,7 +68,7 @@ std::string tickLabelText(Extended value, NumberFormat format) {
     std::string s = formatValue(value, format);
     const auto e = s.find('E');
     const std::string mantissa = s.substr(0, e);
-    if (!allZeroDigits(mantissa) || mantissa.find_first_of("0") == std::string::npos) return s;
+    if (!allZeroDigits(mantissa) || mantissa.find('0') == std::string::npos) return s;
     // Zero, or a value the format rounds to zero: its digits without a sign or an exponent.
     return mantissa.front() == '-' || mantissa.front() == '+' ? mantissa.substr(1) : mantissa;
 }

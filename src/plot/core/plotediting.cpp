@@ -63,10 +63,6 @@ PlotRect normalisedFrame(PlotRect f) {
 }
 
 void moveTextBox(TextItem& text, int dx, int dy) {
-    // Saturating: a box from a damaged file may lie at the ends of the int32 range.
-    auto move = [](std::int32_t& v, int d) {
-        v = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
-    };
     PlotRect& b = text.box;
     const bool centredAcross = b.right == TextItem::CentreMark,
                centredDown = b.bottom == TextItem::CentreMark;
@@ -74,10 +70,10 @@ void moveTextBox(TextItem& text, int dx, int dy) {
     // text: the box goes one pixel further left or up instead, where the next drawing keeps it.
     if (!centredAcross && std::int64_t{b.right} + dx == TextItem::CentreMark) --dx;
     if (!centredDown && std::int64_t{b.bottom} + dy == TextItem::CentreMark) --dy;
-    move(b.left, dx);
-    if (!centredAcross) move(b.right, dx);
-    move(b.top, dy);
-    if (!centredDown) move(b.bottom, dy);
+    b.left = movedCoordinate(b.left, dx);
+    if (!centredAcross) b.right = movedCoordinate(b.right, dx);
+    b.top = movedCoordinate(b.top, dy);
+    if (!centredDown) b.bottom = movedCoordinate(b.bottom, dy);
 }
 
 PlotRect resizedFrame(const PlotRect& frame, PlotPoint corner) {
@@ -121,10 +117,7 @@ PlotDrag::PlotDrag(DragKind kind, const Plot& plot, PlotPoint press, int textInd
         // The frame and every text inside the coordinate range stay inside it.
         PlotRect all = frameAtPress_;
         for (const TextItem& t : plot.texts)
-            if (const PlotRect e = extentOf(t.box); insideRange(e)) {
-                all.include({e.left, e.top});
-                all.include({e.right, e.bottom});
-            }
+            if (const PlotRect e = extentOf(t.box); insideRange(e)) all.unite(e);
         minDx_ = -all.left;
         minDy_ = -all.top;
         maxDx_ = CoordinateLimit - all.right;

@@ -35,12 +35,13 @@ void Plot::renumberCurves() {
     for (Curve& c : curves) c.number = ++n;
 }
 
+std::int32_t movedCoordinate(std::int32_t v, int d) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
+}
+
 PlotRect resizeHandleOf(const PlotRect& frame) {
-    // A frame from a damaged file may lie at the ends of the int32 range.
-    auto off = [](std::int32_t v, int d) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
-    };
-    return {off(frame.right, -10), off(frame.bottom, -10), off(frame.right, 10), off(frame.bottom, 10)};
+    return {movedCoordinate(frame.right, -10), movedCoordinate(frame.bottom, -10),
+            movedCoordinate(frame.right, 10), movedCoordinate(frame.bottom, 10)};
 }
 
 namespace {

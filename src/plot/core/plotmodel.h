@@ -11,8 +11,8 @@
 //   LabelRoleRightY.
 // - Colour numbers 0..15 index the plot colour table (plotstyle.h); font numbers, sizes and
 //   style words are decoded there too.
-#include "model/cp1252.h"
 #include "model/appstate.h"
+#include "model/cp1252.h"
 #include "model/numfmt.h"
 
 #include <array>
@@ -42,7 +42,15 @@ struct PlotRect {
         if (p.y < top) top = p.y;
         if (p.y > bottom) bottom = p.y;
     }
+    // Grows the rectangle so that it holds r as well.
+    void unite(const PlotRect& r) {
+        include({r.left, r.top});
+        include({r.right, r.bottom});
+    }
 };
+
+// v moved by d, held within the int32 range: coordinates from a damaged file may lie at its ends.
+std::int32_t movedCoordinate(std::int32_t v, int d);
 
 enum Axis : int { AxisX = 0, AxisY = 1 };
 

@@ -95,6 +95,9 @@ void renamePlot(Plot& plot, std::string_view utf8Title) {
     plot.title.assignUtf8(utf8Title);
 }
 
+namespace {
+
+// The characters of a UTF-8 text that Windows-1252 cannot hold, each once, in order.
 std::string charactersOutsideCp1252(std::string_view utf8) {
     std::string outside;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -106,6 +109,8 @@ std::string charactersOutsideCp1252(std::string_view utf8) {
     }
     return outside;
 }
+
+} // namespace
 
 std::optional<std::string> plotTitleFault(std::string_view utf8Title) {
     if (utf8Title.find_first_not_of(" \t") == std::string_view::npos) return "The title must not be empty.";

@@ -71,7 +71,5 @@ void renamePlot(Plot& plot, std::string_view utf8Title);
 // Why the tab dialog refuses a title (UTF-8), or nothing when it takes it: a title of blanks
 // alone leaves a tab too narrow to hit, and a case file holds only Windows-1252 characters.
 std::optional<std::string> plotTitleFault(std::string_view utf8Title);
-// The characters of a UTF-8 text that Windows-1252 cannot hold, each once, in order.
-std::string charactersOutsideCp1252(std::string_view utf8);
 
 } // namespace pvz::plot

@@ -106,8 +106,8 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
 // The interval field shows the suggestion in the labels' format, with more decimals only where
 // the labels' would change the interval the range is split by.
 TEST(MonthlyPlotSetup, SuggestedIntervalIsShownAsTheLabelsShowNumbersAndStaysExact) {
-    const std::pair<double, double> ranges[] = {{212, 687},  {21.3, 47.8}, {0.2, 0.3},   {0.013, 0.061},
-                                                {-12.5, 27}, {1.1, 5.7},   {3, 3.9},     {650, 6930},
+    const std::pair<double, double> ranges[] = {{212, 687},  {21.3, 47.8}, {0.2, 0.3},      {0.013, 0.061},
+                                                {-12.5, 27}, {1.1, 5.7},   {3, 3.9},        {650, 6930},
                                                 {0.5, 9.9},  {120, 130},   {0.0012, 0.0098}};
     for (const auto& [first, last] : ranges) {
         SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last));
