@@ -11,6 +11,7 @@
 #include "model/calcmath.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
+#include "model/unitswitch.h"
 #include "model/weatherrecord.h"
 #include "weather/core/locationlist.h"
 #include "weather/core/weatherfile.h"
@@ -193,18 +194,14 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         auto type = [&](int month, int column, const QString& text) {
-            const QModelIndex at = d.grid->model()->index(month - 1, column - 1);
-            d.grid->setCurrentIndex(at);
-            d.grid->edit(at);
-            QLineEdit* editor = openEditor(d);
+            QLineEdit* editor = startTyping(d, month, column, "");
             if (!editor) return false;
-            editor->selectAll();
             QTest::keyClick(editor, Qt::Key_Delete);
             QTest::keyClicks(editor, text);
             QTest::keyClick(editor, Qt::Key_Return);
             // The editor hands its text over on the next pass of the event loop; a refusal is
             // reported on the pass after.
-            for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+            settle();
             return true;
         };
         const QString marchRadiation = cell(d, 3, 1);
