@@ -93,7 +93,7 @@ QStringList allCells(const WeatherDataDialog& d) {
 }
 
 // A program folder with one weather file of three locations; the current location is the
-// second, read in SI units.
+// second, read in SI units; doc is the case on it.
 struct Fixture {
     Fixture() {
         setUiHooks(&hooks);
@@ -135,6 +135,7 @@ struct Fixture {
     QTemporaryDir tmp;
     std::string dir;
     RecordingUiHooks hooks;
+    CaseDocument doc{state()};
     LocationData before;
     QByteArray fileBefore;
     bool ok = false;
@@ -153,8 +154,7 @@ private slots:
     void showsTheLocationInTheCurrentUnits() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QCOMPARE(d.windowTitle(), QString("Change or View Weather Data"));
         QCOMPARE(d.nameEdit->text(), QString("Boston MA"));
@@ -188,8 +188,7 @@ private slots:
     void typedCellsAreChecked() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -238,8 +237,7 @@ private slots:
     void enterMovesDownAndNeverPressesOk() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -306,8 +304,7 @@ private slots:
         QFETCH(QString, button);
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -380,8 +377,7 @@ private slots:
         QVERIFY(fx.ok);
         fx.st().loc.weatherFileName.assignUtf8(name.toStdString());
         const LocationData before = fx.st().loc;
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(1, 1, "5"));
         d.setResult(0);
@@ -401,8 +397,7 @@ private slots:
     void emptyMonthsKeepTheirMark() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         for (int c = 1; c <= 4; ++c) QVERIFY(d.typeCell(5, c, ""));
         QVERIFY(d.typeCell(9, 2, " "));
@@ -418,7 +413,7 @@ private slots:
         QVERIFY(std::fabs(written.meanTemperature[6] - (20 + 4.7 * 6)) < 1e-6); // converted as before
 
         for (UnitSystemType units : {Eng, SI, Eng}) {
-            QVERIFY(doc.setUnitSystem(units));
+            QVERIFY(fx.doc.setUnitSystem(units));
             QVERIFY(d.activate(false));
             QCOMPARE(allCells(d).mid(16, 4), emptied);
             QCOMPARE(cell(d, 9, 2), QString("-999.0"));
@@ -434,8 +429,7 @@ private slots:
     void addNewNamesTheFileAndSelectsTheName() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(true));
         QCOMPARE(d.windowTitle(), QString("Add a New Location to Weather File TEST.WEA"));
         d.show();
@@ -455,8 +449,7 @@ private slots:
     void unchangedTextsKeepTheirValues() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         const double humidity = d.editedLocation().weather.humidityRatio[4];
         QVERIFY(QString::number(humidity) != cell(d, 4, 3));
@@ -473,8 +466,7 @@ private slots:
     void okKeepsTheEditsForTheCase() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(1, 4, "0.5"));
         d.nameEdit->setText("Boston Logan MA");
@@ -503,8 +495,7 @@ private slots:
         QFETCH(QString, text);
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(2, 2, "3"));
         d.latitudeEdit->setText(text);
@@ -528,8 +519,7 @@ private slots:
     void cancelDropsEveryChange() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         const QStringList shownAtStart = allCells(d);
         QVERIFY(d.typeCell(5, 1, "1"));
@@ -552,8 +542,7 @@ private slots:
     void pasteFromTheCurrentCell() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QGuiApplication::clipboard()->setText("100\t20\t0.01\t0.2\t5\r\n200\t21\t0.02\t0.3\t10\r\n");
         QVERIFY(d.pasteButton->isEnabled());
@@ -581,8 +570,7 @@ private slots:
     void selectAllAndCopyGiveTheWholeTable() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(!d.copyButton->isEnabled());
         QTest::keyClick(d.grid, Qt::Key_A, Qt::ControlModifier);
@@ -609,8 +597,7 @@ private slots:
     void archiveInPlaceWritesEnglishUnits() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(6, 1, "20000"));
         QVERIFY(d.typeCell(6, 2, "25"));
@@ -649,8 +636,7 @@ private slots:
     void archiveOfANewLocationAppendsIt() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(true));
         QVERIFY(d.addNew());
         QCOMPARE(d.editedLocation().cityNumber, std::int16_t(4));
@@ -692,8 +678,7 @@ private slots:
         QVERIFY(fx.ok);
         QVERIFY(::chmod(fx.path().toLocal8Bit().constData(), 0444) == 0);
         fx.st().run.fileChanged = false;
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(2, 2, "-3"));
         const QStringList shown = allCells(d);
