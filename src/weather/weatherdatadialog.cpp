@@ -3,6 +3,7 @@
 #include "gui/dialogs.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
+#include "model/unitswitch.h"
 #include "weather/core/weatherfile.h"
 #include "weather/core/weatherfilewriter.h"
 #include "weather/core/weathertable.h"
@@ -421,9 +422,9 @@ bool WeatherDataDialog::archiveClick() {
     const std::string fileName = edited_.weatherFileName.utf8();
     const std::string path = weatherFilePath(st_.programDir, fileName);
     // Nothing is asked that cannot be done.
-    std::string badName;
-    if (!checkWeatherFileName(fileName, path, "opening", badName)) {
-        showMessage(badName, MsgError, true);
+    std::string error;
+    if (!checkWeatherFileName(fileName, path, "opening", error)) {
+        showMessage(error, MsgError, true);
         return false;
     }
     if (!takeNameAndLatitude()) return false;
@@ -433,9 +434,8 @@ bool WeatherDataDialog::archiveClick() {
     // Weather files hold English units; the location on screen stays in the units shown.
     LocationData english = edited_;
     if (st_.cs.windowType[1] >= 1) convertLocationUnits(english, st_.cs.unitSystem, Eng);
-    std::string error;
-    if (!archiveWeatherLocation(st_.programDir, edited_.weatherFileName.utf8(), english.weather,
-                                edited_.cityNumber, addNew_, error)) {
+    if (!archiveWeatherLocation(st_.programDir, fileName, english.weather, edited_.cityNumber, addNew_,
+                                error)) {
         showMessage(error, MsgError, true);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "model/calcmath.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
+#include "model/unitswitch.h"
 #include "model/weatherrecord.h"
 #include "weather/core/locationlist.h"
 #include "weather/core/weatherfile.h"
@@ -92,7 +93,7 @@ QStringList allCells(const WeatherDataDialog& d) {
 }
 
 // A program folder with one weather file of three locations; the current location is the
-// second, read in SI units.
+// second, read in SI units; doc is the case on it.
 struct Fixture {
     Fixture() {
         setUiHooks(&hooks);
@@ -134,6 +135,7 @@ struct Fixture {
     QTemporaryDir tmp;
     std::string dir;
     RecordingUiHooks hooks;
+    CaseDocument doc{state()};
     LocationData before;
     QByteArray fileBefore;
     bool ok = false;
@@ -152,8 +154,7 @@ private slots:
     void showsTheLocationInTheCurrentUnits() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QCOMPARE(d.windowTitle(), QString("Change or View Weather Data"));
         QCOMPARE(d.nameEdit->text(), QString("Boston MA"));
@@ -187,24 +188,19 @@ private slots:
     void typedCellsAreChecked() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         auto type = [&](int month, int column, const QString& text) {
-            const QModelIndex at = d.grid->model()->index(month - 1, column - 1);
-            d.grid->setCurrentIndex(at);
-            d.grid->edit(at);
-            QLineEdit* editor = openEditor(d);
+            QLineEdit* editor = startTyping(d, month, column, "");
             if (!editor) return false;
-            editor->selectAll();
             QTest::keyClick(editor, Qt::Key_Delete);
             QTest::keyClicks(editor, text);
             QTest::keyClick(editor, Qt::Key_Return);
             // The editor hands its text over on the next pass of the event loop; a refusal is
             // reported on the pass after.
-            for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+            settle();
             return true;
         };
         const QString marchRadiation = cell(d, 3, 1);
@@ -241,8 +237,7 @@ private slots:
     void enterMovesDownAndNeverPressesOk() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -309,8 +304,7 @@ private slots:
         QFETCH(QString, button);
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -383,8 +377,7 @@ private slots:
         QVERIFY(fx.ok);
         fx.st().loc.weatherFileName.assignUtf8(name.toStdString());
         const LocationData before = fx.st().loc;
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(1, 1, "5"));
         d.setResult(0);
@@ -404,8 +397,7 @@ private slots:
     void emptyMonthsKeepTheirMark() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         for (int c = 1; c <= 4; ++c) QVERIFY(d.typeCell(5, c, ""));
         QVERIFY(d.typeCell(9, 2, " "));
@@ -421,7 +413,7 @@ private slots:
         QVERIFY(std::fabs(written.meanTemperature[6] - (20 + 4.7 * 6)) < 1e-6); // converted as before
 
         for (UnitSystemType units : {Eng, SI, Eng}) {
-            QVERIFY(doc.setUnitSystem(units));
+            QVERIFY(fx.doc.setUnitSystem(units));
             QVERIFY(d.activate(false));
             QCOMPARE(allCells(d).mid(16, 4), emptied);
             QCOMPARE(cell(d, 9, 2), QString("-999.0"));
@@ -437,8 +429,7 @@ private slots:
     void addNewNamesTheFileAndSelectsTheName() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(true));
         QCOMPARE(d.windowTitle(), QString("Add a New Location to Weather File TEST.WEA"));
         d.show();
@@ -458,8 +449,7 @@ private slots:
     void unchangedTextsKeepTheirValues() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         const double humidity = d.editedLocation().weather.humidityRatio[4];
         QVERIFY(QString::number(humidity) != cell(d, 4, 3));
@@ -476,8 +466,7 @@ private slots:
     void okKeepsTheEditsForTheCase() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(1, 4, "0.5"));
         d.nameEdit->setText("Boston Logan MA");
@@ -506,8 +495,7 @@ private slots:
         QFETCH(QString, text);
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(2, 2, "3"));
         d.latitudeEdit->setText(text);
@@ -531,8 +519,7 @@ private slots:
     void cancelDropsEveryChange() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         const QStringList shownAtStart = allCells(d);
         QVERIFY(d.typeCell(5, 1, "1"));
@@ -555,8 +542,7 @@ private slots:
     void pasteFromTheCurrentCell() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QGuiApplication::clipboard()->setText("100\t20\t0.01\t0.2\t5\r\n200\t21\t0.02\t0.3\t10\r\n");
         QVERIFY(d.pasteButton->isEnabled());
@@ -584,8 +570,7 @@ private slots:
     void selectAllAndCopyGiveTheWholeTable() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(!d.copyButton->isEnabled());
         QTest::keyClick(d.grid, Qt::Key_A, Qt::ControlModifier);
@@ -612,8 +597,7 @@ private slots:
     void archiveInPlaceWritesEnglishUnits() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(6, 1, "20000"));
         QVERIFY(d.typeCell(6, 2, "25"));
@@ -652,8 +636,7 @@ private slots:
     void archiveOfANewLocationAppendsIt() {
         Fixture fx;
         QVERIFY(fx.ok);
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(true));
         QVERIFY(d.addNew());
         QCOMPARE(d.editedLocation().cityNumber, std::int16_t(4));
@@ -695,8 +678,7 @@ private slots:
         QVERIFY(fx.ok);
         QVERIFY(::chmod(fx.path().toLocal8Bit().constData(), 0444) == 0);
         fx.st().run.fileChanged = false;
-        CaseDocument doc{fx.st()};
-        WeatherDataDialog d(doc);
+        WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(2, 2, "-3"));
         const QStringList shown = allCells(d);

@@ -3,6 +3,7 @@
 #include "model/binio.h"
 #include "model/fileerror.h"
 #include "model/numfmt.h"
+#include "model/unitswitch.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,6 @@
 // (Btu/ft^2, degrees F, lb/lb), one file per ".WEA" name in the program folder. The location
 // with number k (1-based) starts at byte (k - 1) x 455.
 #include "model/appstate.h"
-#include "model/unitswitch.h"
 #include "model/weatherrecord.h"
 
 #include <cstdint>
@@ -14,9 +13,10 @@ namespace pvz {
 
 // Reads location k of the weather file fileName (a bare name, UTF-8, in st.programDir) into
 // st.loc.weather, computes annualMeanTemperature and monthlyTemperatureSigma from its temperatures and
-// converts all three from English units into st.cs.unitSystem. On any error (unsafe name,
-// missing or unreadable file, a length that is not a whole number of records, k outside the
-// file) nothing changes and error holds the message.
+// converts all three from English units into st.cs.unitSystem (as convertWeatherUnits does: while
+// the system window's kind is set). On any error (unsafe name, missing or unreadable file, a
+// length that is not a whole number of records, k outside the file) nothing changes and error
+// holds the message.
 bool readWeatherRecord(AppState& st, const std::string& fileName, int k, std::string& error);
 // The same into the location record loc (its record and statistics), with the program folder and
 // the units of st; loc is unchanged on failure.

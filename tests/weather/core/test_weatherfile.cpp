@@ -1,4 +1,5 @@
 #include "model/fileerror.h"
+#include "model/unitswitch.h"
 #include "model/weatherrecord.h"
 #include "weather/core/weatherfile.h"
 

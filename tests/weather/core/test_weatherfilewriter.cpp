@@ -1,6 +1,7 @@
 // Writing weather files: archiving one location in place or as a new last location, and
 // building a new file from locations of other files; both leave a file whole on any failure.
 #include "model/fileerror.h"
+#include "model/unitswitch.h"
 #include "model/weatherrecord.h"
 #include "weather/core/weatherfile.h"
 #include "weather/core/weatherfilewriter.h"
