@@ -186,7 +186,7 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
     else if (!request.logAxis)
         return refuse(MonthlyField::Interval,
                       yAxisRefusal("the interval must be a positive number that divides the axis into 1 to " +
-                                   std::to_string(MaxTicksPerAxis) + " parts."));
+                                   std::to_string(MaxMajorIntervals) + " parts."));
 
     const std::vector<MonthlyQuantity> all = monthlyQuantities(st, request.source);
     MonthlyPlotOutcome outcome;

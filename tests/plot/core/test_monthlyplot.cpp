@@ -239,7 +239,7 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
     };
     const std::string parts =
         "Y axis: the interval must be a positive number that divides the axis into 1 to " +
-        std::to_string(MaxTicksPerAxis) + " parts.";
+        std::to_string(MaxMajorIntervals) + " parts.";
     const Case cases[] = {
         {"unreadable minimum", "abc", "700", "100", false, MonthlyField::Minimum,
          "Y axis: the minimum must be a number."},
