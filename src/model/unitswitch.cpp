@@ -51,7 +51,7 @@ void convertLocationUnits(LocationData& loc, UnitSystemType from, UnitSystemType
 }
 
 void convertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to) {
-    if (st.cs.windowType[1] < 1) return;
+    if (!locationInCaseUnits(st.cs)) return;
     convertLocationUnits(st.loc, from, to);
 }
 

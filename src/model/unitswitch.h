@@ -18,7 +18,13 @@ void convertLocationUnits(LocationData& loc, UnitSystemType from, UnitSystemType
 long double weatherRadiationFromSI(double radiation, UnitSystemType to);
 long double weatherTemperatureFromSI(double temperature, UnitSystemType to);
 
-// The same on st.loc, while the system window's kind (windowType[1]) is set (1 or more).
+// The location follows the case's units once the system window has its kind (windowType[1] 1 or
+// more); before that it stays as a weather file holds it, in English units.
+inline bool locationInCaseUnits(const CaseData& cs) {
+    return cs.windowType[1] >= 1;
+}
+
+// The same on st.loc, while locationInCaseUnits.
 void convertWeatherUnits(AppState& st, UnitSystemType from, UnitSystemType to);
 
 // Switches the case to `to`: the location (convertWeatherUnits), slice 1 and, with economics

@@ -433,7 +433,7 @@ bool WeatherDataDialog::archiveClick() {
         return false;
     // Weather files hold English units; the location on screen stays in the units shown.
     LocationData english = edited_;
-    if (st_.cs.windowType[1] >= 1) convertLocationUnits(english, st_.cs.unitSystem, Eng);
+    if (locationInCaseUnits(st_.cs)) convertLocationUnits(english, st_.cs.unitSystem, Eng);
     if (!archiveWeatherLocation(st_.programDir, fileName, english.weather, edited_.cityNumber, addNew_,
                                 error)) {
         showMessage(error, MsgError, true);

@@ -112,7 +112,7 @@ bool readWeatherRecordInto(const AppState& st, const std::string& fileName, int 
     LocationData loc = out;
     decodeWeatherRecord(buf, loc.weather);
     computeTempStatistics(loc.weather, loc.annualMeanTemperature, loc.monthlyTemperatureSigma);
-    if (st.cs.windowType[1] >= 1) convertLocationUnits(loc, Eng, st.cs.unitSystem);
+    if (locationInCaseUnits(st.cs)) convertLocationUnits(loc, Eng, st.cs.unitSystem);
     out.weather = loc.weather;
     out.annualMeanTemperature = loc.annualMeanTemperature;
     out.monthlyTemperatureSigma = loc.monthlyTemperatureSigma;
