@@ -225,14 +225,14 @@ void PrintJob::pageHeader() {
 
 void PrintJob::lineFeed(int n) {
     lineNo_ += n;
-    if (open_ && lineNo_ >= page_.linesPerPage - 3) {
+    if (open_ && atFoot()) {
         newPage();
         lineNo_ += n;
     }
 }
 
 void PrintJob::blankLineAfterSection() {
-    if (open_ && lineNo_ + 1 >= page_.linesPerPage - 3) return;
+    if (open_ && atFoot(1)) return;
     lineFeed(1);
 }
 

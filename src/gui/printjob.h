@@ -113,6 +113,9 @@ public:
     void blankLineAfterSection();
     // Ends the page and starts the next one with its header.
     void newPage();
+    // Whether the line `ahead` lines below the current one lies at the page's foot, where a line
+    // feed breaks the page (linesPerPage - 3 and below).
+    bool atFoot(int ahead = 0) const { return lineNo_ + ahead >= page_.linesPerPage - 3; }
 
     int lineNo() const { return lineNo_; } // the current line of the page, from 1
     int lineY() const { return lineNo_ * page_.lineHeight; }

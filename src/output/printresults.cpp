@@ -67,8 +67,7 @@ public:
     // The table starts: on a new page when its headings and a first row would not fit on this
     // one (headings never stand alone at the foot of a page), then the headings.
     void start() const {
-        const int linesPerPage = job_.page().linesPerPage;
-        if (job_.isOpen() && job_.lineNo() > FirstBodyLine && job_.lineNo() + 3 >= linesPerPage - 3)
+        if (job_.isOpen() && job_.lineNo() > FirstBodyLine && job_.atFoot(3))
             job_.newPage();
         job_.lineFeed(1);
         print_();
@@ -78,7 +77,7 @@ public:
     void rowFeed() const {
         const int page = job_.pageNo();
         job_.lineFeed(1);
-        if (job_.pageNo() == page || job_.lineNo() + 2 >= job_.page().linesPerPage - 3) return;
+        if (job_.pageNo() == page || job_.atFoot(2)) return;
         print_();
         job_.lineFeed(1);
     }
