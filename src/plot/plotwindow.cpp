@@ -24,6 +24,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace pvz::plot {
 
 namespace {
@@ -133,6 +135,13 @@ void PlotWindow::restorePlots(std::vector<Plot> plots) {
     }
     tabsChanged();
     view_->setPlot(plots_.front().get());
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) resize(DefaultSize);
+    sizeForRestoredPlots_ = true;
+}
+
+void PlotWindow::showEvent(QShowEvent* event) {
+    ChildWindow::showEvent(event);
+    if (std::exchange(sizeForRestoredPlots_, false)) growToShowPlot();
 }
 
 void PlotWindow::appendTab() {

@@ -61,7 +61,8 @@ public:
     void disposeAllPlots();
     // The plots of an opened case replace every plot, titles and layout as they were saved; the
     // first is shown and the window stays hidden until it is asked for. Plots without curves
-    // are left out. Not an edit: plotsEdited does not follow.
+    // are left out. Not an edit: plotsEdited does not follow. When it is shown, the window has the
+    // size a new plot gives it.
     void restorePlots(std::vector<Plot> plots);
 
     int plotCount() const { return static_cast<int>(plots_.size()); }
@@ -123,6 +124,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void tabRightClicked(QPoint at);
@@ -139,6 +141,7 @@ private:
     QScrollArea* scroll_;
     PlotView* view_;
     PlotMouseEditor* editor_;
+    bool sizeForRestoredPlots_ = false; // restored plots wait for the window's next showing
 };
 
 } // namespace pvz::plot

@@ -660,6 +660,26 @@ private slots:
         QCOMPARE(plotSectionOf(second), section);
     }
 
+    // Plots opened with their case show whole once Windows > Plots is chosen, also in a window
+    // that has not shown a plot before.
+    void restoredPlotsShowWithoutScrollBars() {
+        test::AppSession s;
+        MainWindow& f = s.start();
+        makePlots(1);
+        const QString path = s.path("restored.PVZ");
+        QVERIFY(saveCaseAs(f, path));
+        thePlotWindow()->hide();
+        thePlotWindow()->resize(427, 273); // the size of a window made for no plot yet
+        openCase(f, path);
+        f.action("actionShowPlots")->trigger();
+        QApplication::processEvents();
+        const PlotWindow* w = thePlotWindow();
+        QVERIFY(w->isVisible());
+        QVERIFY(w->width() >= 700 && w->height() >= 500);
+        QCOMPARE(w->scrollArea()->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(w->scrollArea()->verticalScrollBar()->maximum(), 0);
+    }
+
     // A plot section that cannot be read: the case opens without plots and one message names the
     // file and the fault. A file that ends after its series holds no plots and opens silently.
     void aDamagedPlotSectionOpensTheCaseWithoutPlots_data() {
