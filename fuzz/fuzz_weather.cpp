@@ -1,6 +1,7 @@
 // libFuzzer target: any 455 bytes make a location record that the statistics and the unit
 // conversion handle without a fault, and whose results can always be stored again.
 // Seeds: fuzz/seeds/fuzz_weather/ (records of the shipped weather files).
+#include "model/unitswitch.h"
 #include "model/weatherrecord.h"
 #include "weather/core/weatherfile.h"
 
