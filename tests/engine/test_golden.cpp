@@ -403,3 +403,43 @@ TEST(StationsTool, AFolderWithoutWeatherFilesIsAnError) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(lines(r.out).size(), 13u);
 }
+
+// A location with more radiation than reaches the top of the atmosphere is refused by both tools
+// with the calculation's message.
+TEST(StationsTool, ImpossibleRadiationIsRefusedByBothTools) {
+    if (!stationsToolBuilt() || !toolBuilt())
+        GTEST_SKIP() << "the tools or the shipped weather are not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::filesystem::create_directory(dir.file("weather"));
+    std::vector<WeatherRecord> recs;
+    std::string error;
+    ASSERT_TRUE(readWeatherFileRecords(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA", recs, error)) << error;
+    recs.resize(2);
+    recs[1].horizontalRadiation[1] = 1.66e23; // Btu/ft^2, as weather files hold it
+    ASSERT_TRUE(writeWeatherFile(dir.file("weather/TWO.WEA"), recs, error)) << error;
+    ASSERT_TRUE(saveCaseFile(dir.file("case.PVZ"), *makeCase(1, 1, false), WindowLayout{}, error)) << error;
+    const ToolRun stations = runTool("pvz-stations", {dir.file("case.PVZ"), dir.file("weather")}, dir);
+    EXPECT_EQ(stations.status, 0) << stations.err;
+    const std::vector<std::string> out = lines(stations.out);
+    ASSERT_EQ(out.size(), 14u); // the first location's months and year, the second's refusal
+    const std::vector<std::string> refused = fields(out[13]);
+    ASSERT_EQ(refused.size(), 5u) << out[13];
+    EXPECT_EQ(refused[1], "2");
+    EXPECT_EQ(refused[3], "error");
+    EXPECT_EQ(refused[4].rfind(
+                  "The solar radiation of the location \"" + recs[1].cityName.utf8() + "\" in Jan is ", 0),
+              0u)
+        << refused[4];
+
+    auto st = makeCase(1, 1, false);
+    st->loc.weather.horizontalRadiation[1] = 5e6; // kJ/m^2
+    ASSERT_TRUE(saveCaseFile(dir.file("damaged.PVZ"), *st, WindowLayout{}, error)) << error;
+    const ToolRun calc = runTool(dir.file("damaged.PVZ"), dir);
+    EXPECT_EQ(calc.status, 1);
+    EXPECT_EQ(calc.out, "");
+    EXPECT_EQ(calc.err.rfind(
+                  "pvz-calc: The solar radiation of the location \"Testville NM\" in Jan is 5e+06 kJ/m^2", 0),
+              0u)
+        << calc.err;
+}
