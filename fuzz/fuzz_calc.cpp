@@ -1,7 +1,8 @@
 // libFuzzer target: a case file that the reader accepts is calculated. The calculation either
 // refuses it with a message or gives results that energy balance allows: every value finite,
-// fractions of the load met within 0..100 %, no negative energy, no efficiency above the cell's
-// at the ambient temperature (engine/resultbounds.h); the economics either refuse or finish.
+// fractions of the load met within 0..100 %, no negative energy, no efficiency above 100 % nor
+// above the cell's at the ambient temperature (engine/resultbounds.h); the economics either
+// refuse or finish.
 // Seeds: fuzz/seeds/fuzz_casefile/ (the default case, cases with 3 and with all 18 series).
 #include "engine/calculation.h"
 #include "engine/economics.h"

@@ -5,6 +5,11 @@
 //   FILE  k  NAME  error  MESSAGE     when the calculation refuses the location
 //   FILE  k  NAME  bounds  MESSAGE    when a result breaks a bound of engine/resultbounds.h
 // Control characters in names and messages are written as blanks (see model/terminaltext.h).
+// Each name ending in ".WEA" that is not calculated (a folder, a FIFO, a device, an unreadable
+// file, one that ends inside a record or holds no location, a name that does not fit) is named
+// on stderr with the reason, and the others are calculated. Exit status 0 when every weather
+// file of FOLDER was calculated; 1 when one was skipped, when FOLDER holds no weather file or
+// cannot be read, or on any other failure.
 // Two runs of different builds compare line by line, so a change of the engine shows which
 // location-months it moves.
 #include "engine/calcreport.h"
@@ -15,11 +20,13 @@
 #include "model/terminaltext.h"
 #include "weather/core/weatherfile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,11 +52,32 @@ int main(int argc, char** argv) {
         std::string error;
         if (!pvz::readCaseFile(argv[1], *base, error)) return failWith(error);
         base->programDir = argv[2];
-        pvz::String15 current = base->loc.weatherFileName;
+        std::vector<std::string> files;
+        std::vector<pvz::SkippedWeatherFile> skipped;
+        if (!pvz::scanWeatherFolder(argv[2], files, skipped, error)) return failWith(error);
+        if (files.empty() && skipped.empty())
+            return failWith(std::string("no weather file (*.WEA) in the folder \"") + argv[2] + "\"");
+        const auto skip = [&](const std::string& file, const std::string& reason) {
+            std::fprintf(stderr, "pvz-stations: skipped %s: %s\n", pvz::oneLineText(file).c_str(),
+                         pvz::oneLineText(reason).c_str());
+        };
+        for (const pvz::SkippedWeatherFile& s : skipped) skip(s.name, s.reason);
+        int skippedFiles = static_cast<int>(skipped.size());
         auto st = std::make_unique<pvz::AppState>();
-        for (const std::string& file : pvz::listWeatherFiles(argv[2], current)) {
-            const int count = pvz::countWeatherRecords(std::string(argv[2]) + "/" + file, error);
-            if (count < 0) return failWith(error);
+        for (const std::string& file : files) {
+            // the whole file is read first, so that one that cannot be read is skipped whole
+            std::vector<std::uint8_t> bytes;
+            if (!pvz::readWeatherFileBytes(pvz::weatherFilePath(argv[2], file), bytes, error)) {
+                skip(file, error);
+                ++skippedFiles;
+                continue;
+            }
+            const auto count = static_cast<int>(bytes.size() / pvz::WeatherRecordSize);
+            if (count == 0) {
+                skip(file, "it holds no location");
+                ++skippedFiles;
+                continue;
+            }
             for (int k = 1; k <= count; ++k) {
                 *st = *base;
                 if (!pvz::readWeatherRecord(*st, file, k, error)) return failWith(error);
@@ -75,8 +103,9 @@ int main(int argc, char** argv) {
                                  st->perf.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)]);
             }
         }
+        if (std::fflush(stdout) != 0) return failWith("cannot write the results");
+        return skippedFiles == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         return failWith(e.what());
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
 }

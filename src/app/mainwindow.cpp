@@ -5,6 +5,7 @@
 #include "app/casedocument.h"
 #include "app/help.h"
 #include "app/inputwindow.h"
+#include "app/pathbytes.h"
 #include "app/qtuihooks.h"
 #include "gui/childwindow.h"
 #include "gui/dialogs.h"
@@ -29,7 +30,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QUrl>
 #include <QWindow>
 
@@ -43,14 +43,15 @@ QtUiHooks qtHooks;
 // A path or file name as a menu caption: '&' would otherwise mark an access key, and a control
 // character (a TAB would start the shortcut column) is shown as a blank.
 QString menuText(const QString& s) {
-    QString t = s;
+    QString t = displayedPath(s);
     for (QChar& c : t)
         if (c.category() == QChar::Other_Control) c = ' ';
     return t.replace('&', "&&");
 }
 
+// Texts and paths for the program's core: a path keeps the bytes it was read from.
 std::string toStd(const QString& s) {
-    return s.toStdString();
+    return pathBytes(s);
 }
 
 } // namespace
@@ -672,20 +673,20 @@ QString unescapedPath(const QString& line) {
     return path;
 }
 
-// The paths of a list file, oldest first. Only absolute paths count: a relative one would
-// open a file of whatever folder is current.
-QStringList recentListPaths(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromStdString(cp1252ToUtf8(bytes.toStdString()));
-    text.replace("\r\n", "\n");
-    if (text.endsWith('\n')) text.chop(1);
-    QStringList lines = text.split('\n'); // an empty line is no absolute path: no entry
+// The paths of a list file, oldest first. Each line is a path's bytes on its own, whatever the
+// other lines hold (UTF-8, Windows-1252 or neither), and stays those bytes. Only absolute paths
+// count: a relative one would open a file of whatever folder is current.
+QStringList recentListPaths(QByteArray bytes) {
+    bytes.replace("\r\n", "\n");
+    if (bytes.endsWith('\n')) bytes.chop(1);
+    QList<QByteArray> lines = bytes.split('\n'); // an empty line is no absolute path: no entry
     const bool escaped = lines.first() == EscapedListMark;
     if (escaped) lines.removeFirst();
     QStringList paths;
-    for (const QString& line : lines) {
-        const QString path = escaped ? unescapedPath(line) : line;
+    for (const QByteArray& line : lines) {
+        const QString text =
+            pathFromBytes(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+        const QString path = escaped ? unescapedPath(text) : text;
         if (QDir::isAbsolutePath(path)) paths << path;
     }
     return paths;
@@ -722,7 +723,8 @@ void MainWindow::loadRecentList() {
 
 bool MainWindow::saveRecentList() const {
     QByteArray bytes = QByteArray(EscapedListMark) + "\r\n";
-    for (const QString& p : RecentFiles) bytes += escapedPath(p).toUtf8() + "\r\n";
+    for (const QString& p : RecentFiles)
+        bytes += QByteArray::fromStdString(pathBytes(escapedPath(p))) + "\r\n";
     auto writeTo = [&](const QString& path) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile f(path);

@@ -4,6 +4,8 @@
 #include "model/units.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace pvz::calcmsg {
 
@@ -11,6 +13,19 @@ std::string num(double v) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
     return std::string(buf, r.ptr);
+}
+
+std::string numNotAbove(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 5);
+    std::string digits(buf, r.ptr); // d.ddddde±x, the sixth digit rounded
+    double shown = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), shown);
+    if (std::fabs(shown) <= std::fabs(v)) return num(shown);
+    // one unit of the sixth digit toward zero
+    const int exponent = std::atoi(digits.c_str() + digits.find('e') + 1);
+    const double step = std::pow(10.0, exponent - 5);
+    return num(std::trunc(v / step) * step);
 }
 
 double shownValue(int unit, double si, UnitSystemType shown) {

@@ -9,6 +9,9 @@ namespace pvz::calcmsg {
 
 // Up to six significant digits, like "%g" in the C locale.
 std::string num(double v);
+// The same, rounded toward zero where six digits do not hold v: never further from 0 than v,
+// for a limit that a value must stay below.
+std::string numNotAbove(double v);
 
 // A value of unit `unit` (model/units.h) held in SI, as the user sees it in units `shown`; a
 // value without a unit (0) as it is.

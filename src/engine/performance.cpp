@@ -584,14 +584,34 @@ struct PerformanceInputCheck {
         return true;
     }
 
-    // The sun over each month at the location (latitude checked).
+    // The sun over each month at the location (latitude checked). A month's radiation on the
+    // ground must stay below what reaches the top of the atmosphere (monthlyRadiationLimit):
+    // more describes no sky, and the correlations turn it into efficiencies far above 100 %. A
+    // month in which no hour of the average day has the sun uses no radiation, and is not
+    // checked: there the stations' records hold the small readings of the polar twilight.
     bool months() {
         const WeatherRecord& c = st.loc.weather;
         const double cosLat = std::cos(c.latitude * DegToRad), sinLat = std::sin(c.latitude * DegToRad);
         const std::array<double, 13>&cosDecl = cosDeclination(), &sinDecl = sinDeclination();
-        for (std::size_t m = 1; m <= 12; ++m)
-            sun[m] = monthlySolarGeometry(MonthDeclination[m], sinDecl[m], cosDecl[m], sinLat, cosLat,
-                                          c.horizontalRadiation[m]);
+        const double firstSunHour = std::fabs(hourAngle(13)); // the middle of the hour after noon
+        for (int m = 1; m <= 12; ++m) {
+            const auto mi = static_cast<std::size_t>(m);
+            const double H = c.horizontalRadiation[mi];
+            sun[mi] = monthlySolarGeometry(MonthDeclination[mi], sinDecl[mi], cosDecl[mi], sinLat, cosLat, H);
+            if (!sun[mi].sunRises || sun[mi].omegaS < firstSunHour || H < sun[mi].H0) continue;
+            const double limit = monthlyRadiationLimit(m, c.latitude, sun[mi].H0);
+            if (H < limit) continue;
+            const UnitSystemType shown = shownUnits();
+            const std::string unit = shown == Eng ? " Btu/ft^2" : " kJ/m^2";
+            const std::string name = c.cityName.utf8();
+            return fail("The solar radiation of the location" + (name.empty() ? "" : " \"" + name + "\"") +
+                        " in " + calcmsg::monthName(m) + " is " +
+                        calcmsg::num(static_cast<double>(weatherRadiationFromSI(H, shown))) + unit +
+                        ": it must be below " +
+                        calcmsg::numNotAbove(static_cast<double>(weatherRadiationFromSI(limit, shown))) +
+                        unit + ", the radiation that reaches the top of the atmosphere at latitude " +
+                        calcmsg::num(c.latitude) + "° in that month.");
+        }
         return true;
     }
 
@@ -757,6 +777,19 @@ bool performanceResultsFinite(const AppState& st, std::string& error) {
     return true;
 }
 
+bool performanceEfficienciesPossible(const AppState& st, std::string& error) {
+    for (int m = 1; m <= 13; ++m)
+        for (int h = 0; h <= (m == 13 ? 0 : 24); ++h) {
+            const double e = st.perf.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)][2];
+            if (!(e > 100)) continue;
+            error = "The array efficiency of " + calcmsg::periodName(m, h) + " would be " + calcmsg::num(e) +
+                    " %, and no array turns more than the sunlight on it into electricity: check the array's "
+                    "reference efficiency, reference temperature and temperature coefficient.";
+            return false;
+        }
+    return true;
+}
+
 bool runPerformanceCalculation(AppState& st, std::string& error) {
     try {
         const AppliedSeries applied(st.cs, st.calc.systemType);
@@ -764,7 +797,7 @@ bool runPerformanceCalculation(AppState& st, std::string& error) {
         if (!c.all()) return false;
         const double probe = calculatePerformance(st, c.items, c.sun);
         if (!(std::isfinite(probe) && totalsFinite(st)) && !performanceResultsFinite(st, error)) return false;
-        return true;
+        return performanceEfficienciesPossible(st, error);
     } catch (const std::exception& e) {
         error = std::string("The performance calculation failed: ") + e.what();
         return false;

@@ -19,12 +19,17 @@ namespace pvz {
 // first result that is not.
 bool performanceResultsFinite(const AppState& st, std::string& error);
 
-// Checks the inputs of a run (the set-up of the system window, the location's latitude and
-// monthly weather, the hourly load (none negative), the monthly series the run uses, every value
-// within its row's range, and the parameters that would make a formula divide by zero; a refusal
-// names the parameter, and the month, and what is wrong), runs, and checks that every result is
-// a finite number. On failure returns false with the message: the results must then not be
-// shown. The parameter block leaves every call byte for byte as it entered. Allocates nothing
+// True when no efficiency of the results (hour, month or year) is above 100 %; otherwise false
+// with a message naming the first that is.
+bool performanceEfficienciesPossible(const AppState& st, std::string& error);
+
+// Checks the inputs of a run (the set-up of the system window, the location's latitude and monthly
+// weather (a month's radiation below what reaches the top of the atmosphere), the hourly load (none
+// negative), the monthly series the run uses, every value within its row's range, and the
+// parameters that would make a formula divide by zero; a refusal names the parameter, and the
+// month, and what is wrong), runs, and checks that every result is a finite number and no
+// efficiency is above 100 %. On failure returns false with the message: the results must then not
+// be shown. The parameter block leaves every call byte for byte as it entered. Allocates nothing
 // when it succeeds.
 bool runPerformanceCalculation(AppState& st, std::string& error);
 

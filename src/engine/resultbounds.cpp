@@ -87,6 +87,8 @@ bool performanceResultsWithinBounds(const AppState& st, std::string& error) {
                 if (!(r[c] >= 0)) return fail(m, h, c, r[c], "below 0");
             if (!efficiencyWithin(r[2], bound[static_cast<std::size_t>(h)]))
                 return fail(m, h, 2, r[2], "above what the cell reaches at the ambient temperature");
+            // whatever the array: none turns more than the sunlight on it into electricity
+            if (!efficiencyWithin(r[2], 1)) return fail(m, h, 2, r[2], "above 100 %");
         }
     }
     for (std::size_t m = 1; m <= 12; ++m)

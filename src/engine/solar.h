@@ -90,6 +90,31 @@ inline MonthSun monthlySolarGeometry(double declDeg, double sinDecl, double cosD
     return s;
 }
 
+// The most a month's average day can bring to a horizontal surface at latitude latDeg [kJ/m^2 per
+// day]: the extraterrestrial daily radiation averaged over the days of month m (the day's
+// declination after Cooper, 1969, its orbit eccentricity factor 1 + 0.033 cos(360 n / 365)), and
+// at least H0 of the day that stands for the month, modelH0. A monthly mean measured on the
+// ground stays below it. Near the polar night the month's days differ most: the day that stands
+// for the month may see almost no sun while the month's first or last days see it for hours.
+inline double monthlyRadiationLimit(int m, double latDeg, double modelH0) {
+    const double sinLat = std::sin(latDeg * DegToRad), cosLat = std::cos(latDeg * DegToRad);
+    int firstDay = 1;
+    for (int k = 1; k < m; ++k) firstDay += DaysInMonth[static_cast<std::size_t>(k)];
+    const int days = DaysInMonth[static_cast<std::size_t>(m)];
+    double sum = 0;
+    for (int n = firstDay; n < firstDay + days; ++n) {
+        const double decl = 23.45 * DegToRad * std::sin(2 * Pi * (284 + n) / 365);
+        const double X = std::tan(decl) * sinLat / cosLat;
+        if (X <= -1) continue; // no sunrise that day
+        const double omegaS = X >= 1 ? Pi : std::acos(-X);
+        const double E = 1 + 0.033 * std::cos(2 * Pi * n / 365);
+        sum += (std::cos(decl) * cosLat * std::sin(omegaS) + omegaS * sinLat * std::sin(decl)) * (24 / Pi) *
+               E * SolarConstant;
+    }
+    const double mean = sum / days;
+    return mean > modelH0 ? mean : modelH0;
+}
+
 // ---- The hour --------------------------------------------------------------------------------
 
 // Hour angle of the middle of hour h = 1..24 of solar time [rad].

@@ -4,6 +4,7 @@
 #include "apptestsupport.h"
 
 #include "app/appwindows.h"
+#include "app/pathbytes.h"
 
 #include <QAction>
 #include <QDir>
@@ -11,6 +12,10 @@
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace pvz;
 using pvz::test::AppSession;
@@ -50,6 +55,8 @@ private slots:
     void listFileRoundTrip();
     void handEditedListFile();
     void unwritableProgramFolder();
+    void namesKeepTheirBytes();
+    void everyNameSurvivesTheListByteForByte();
 };
 
 void TestRecentFiles::keepsNineNewestFirst() {
@@ -194,6 +201,68 @@ void TestRecentFiles::unwritableProgramFolder() {
     MainWindow& f = s.start();
     QCOMPARE(recentCaptions(f), QStringList({"&1. " + caseFile(s, 1)}));
     QFile::remove(config);
+}
+
+void TestRecentFiles::namesKeepTheirBytes() {
+    const std::vector<std::string> names = {
+        "/cases/plain.PVZ",
+        "/cases/caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x9e.PVZ", // UTF-8 up to four bytes a character
+        "/cases/caf\xe9.PVZ",                                   // Windows-1252
+        "/cases/\xff\xfe.PVZ",                                  // no text at all
+        "/cases/\xc0\xaf overlong, \xed\xa0\x80 surrogate, cut \xe2\x82",
+        "/cases/\xed\xb3\xbf", // the UTF-8 form of a kept byte's own stand-in is no UTF-8 either
+    };
+    for (const std::string& name : names) QCOMPARE(pathBytes(pathFromBytes(name)), name);
+    QCOMPARE(pathFromBytes(names[1]), QString::fromUtf8(names[1]));
+    QCOMPARE(displayedPath(pathFromBytes(names[2])), QString("/cases/caf\uFFFD.PVZ"));
+    QCOMPARE(displayedPath(pathFromBytes(names[1])), QString::fromUtf8(names[1]));
+}
+
+void TestRecentFiles::everyNameSurvivesTheListByteForByte() {
+    AppSession s;
+    const std::string dir = pathBytes(s.path(""));
+    const std::vector<std::string> names = {dir + "caf\xc3\xa9.PVZ", dir + "caf\xe9.PVZ",
+                                            dir + "bad\xff\xfe.PVZ"};
+    // the session's folder goes with Qt's names for its files, which these names are not
+    struct Removed {
+        const std::vector<std::string>& names;
+        ~Removed() {
+            for (const std::string& name : names) std::remove(name.c_str());
+        }
+    } removed{names};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString plain = s.path(QString("plain%1.PVZ").arg(i));
+        QVERIFY(test::writeCaseFile(plain, testfix::frameCase(static_cast<int>(i) + 1, false)));
+        QCOMPARE(std::rename(pathBytes(plain).c_str(), names[i].c_str()), 0);
+    }
+    // a list edited by hand: one line in UTF-8, one in Windows-1252, one in neither
+    QByteArray lines;
+    for (const std::string& name : names) lines += QByteArray::fromStdString(name) + "\r\n";
+    writeBytes(s.path("PVZORVEN.FNL"), lines);
+    {
+        MainWindow& f = s.start();
+        QCOMPARE(f.recentFiles().size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(pathBytes(f.recentFiles()[i]), names[static_cast<std::size_t>(i)]);
+        // the UTF-8 name shows as it is; a byte that is no UTF-8 as a replacement character
+        QCOMPARE(recentCaptions(f),
+                 QStringList({"&1. " + s.path("bad\uFFFD\uFFFD.PVZ"), "&2. " + s.path("caf\uFFFD.PVZ"),
+                              "&3. " + s.path("caf\u00e9.PVZ")}));
+        // each opens its own case, the one whose name does not show included
+        for (int k = 1; k <= 3; ++k) {
+            AppSession::clearRequests();
+            f.action(QString("RecentFile%1").arg(k))->trigger();
+            QVERIFY(AppSession::messages().empty());
+            QCOMPARE(pathBytes(f.fileName()), names[static_cast<std::size_t>(3 - k)]);
+            QCOMPARE(state().cs.windowType[1], std::int16_t(4 - k));
+        }
+        QCOMPARE(f.recentFiles().size(), 3);
+        f.action("actionExit")->trigger();
+    }
+    // written back as they were, each on its own line
+    QVERIFY(fileBytes(s.path("PVZORVEN.FNL")).endsWith("\r\n" + lines));
+    MainWindow& f = s.start();
+    for (int i = 0; i < 3; ++i) QCOMPARE(pathBytes(f.recentFiles()[i]), names[static_cast<std::size_t>(i)]);
 }
 
 QTEST_MAIN(TestRecentFiles)

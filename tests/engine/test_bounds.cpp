@@ -94,8 +94,30 @@ TEST(ImpossibleResults, EditedDefaultCasesAreRefusedOrStayWithinTheBounds) {
         {"May at 1e-10 kJ/m2 a day", [](Bytes& b) { putRadiation(b, 5, 1e-10); }, nullptr},
         {"June at a clearness index of 0.8", [](Bytes& b) { putRadiation(b, 6, radiationFor(b, 6, 0.8)); },
          nullptr},
+        {"June at a clearness index of 0.999",
+         [](Bytes& b) { putRadiation(b, 6, radiationFor(b, 6, 0.999)); }, nullptr},
+        // more than reaches the top of the atmosphere
         {"June at a clearness index of 1.3", [](Bytes& b) { putRadiation(b, 6, radiationFor(b, 6, 1.3)); },
-         nullptr},
+         "The solar radiation of the location \"Denver Intl AP CO\" in Jun is 53587.4 kJ/m^2: it must be "
+         "below "
+         "41302.9 kJ/m^2, the radiation that reaches the top of the atmosphere at latitude 39.833° in that "
+         "month."},
+        {"January at 5e6 kJ/m2 a day", [](Bytes& b) { putRadiation(b, 1, 5e6); },
+         "The solar radiation of the location \"Denver Intl AP CO\" in Jan is 5e+06 kJ/m^2: it must be below "
+         "15204.9 kJ/m^2, the radiation that reaches the top of the atmosphere at latitude 39.833° in that "
+         "month."},
+        {"a flipped byte in March's radiation",
+         [](Bytes& b) { b[kRecordAt + kRecordH9 + 6 * 3] ^= 0x40; }, // the exponent: x 2^64
+         "The solar radiation of the location \"Denver Intl AP CO\" in Mar is 3.09549e+23 kJ/m^2: it must be "
+         "below "
+         "27340.4 kJ/m^2, the radiation that reaches the top of the atmosphere at latitude 39.833° in that "
+         "month."},
+        // a cell far colder than its reference temperature: more electricity than sunlight
+        {"a reference temperature of 5000 C", [](Bytes& b) { putParam(b, 1, 1, 4, 5000); },
+         "The array efficiency of Jan would be 362.968 %, and no array turns more than the sunlight on it "
+         "into "
+         "electricity: check the array's reference efficiency, reference temperature and temperature "
+         "coefficient."},
         {"a whole year at a clearness index of 0.85, with a spread load",
          [](Bytes& b) {
              for (int m = 1; m <= 12; ++m) putRadiation(b, m, radiationFor(b, m, 0.85));

@@ -2,7 +2,9 @@
 // SI, so it gives the results of the same case switched to SI; calculating leaves the case in its
 // units; the messages quote the values as the user sees them.
 #include "casefixture.h"
+#include "engine/calcmsg.h"
 #include "engine/calculation.h"
+#include "engine/solar.h"
 #include "model/units.h"
 #include "model/unitswitch.h"
 
@@ -258,4 +260,72 @@ TEST(CalcUnits, TheStepsOfACalculationRunOnTheCaseInSI) {
         return false;
     }));
     EXPECT_EQ(error, "refused");
+}
+
+// A month's radiation on the ground must stay below what reaches the top of the atmosphere at the
+// location's latitude (at 40 deg N in January about 15100 kJ/m^2 a day, over the month's days;
+// 14971 on the day that stands for the month): at the limit and beyond it the case is refused
+// with a message naming the location, the month and the limit, in the units the user sees; just
+// below it the case is calculated.
+TEST(CalcUnits, RadiationAboveTheTopOfTheAtmosphereIsRefused) {
+    const double latitude = 40;
+    const double lat = latitude * solar::DegToRad;
+    const double dayH0 = solar::monthlySolarGeometry(MonthDeclination[1], sinDeclination()[1],
+                                                     cosDeclination()[1], std::sin(lat), std::cos(lat), 0)
+                             .H0; // kJ/m^2
+    ASSERT_NEAR(dayH0, 14971, 1);
+    const double limit = solar::monthlyRadiationLimit(1, latitude, dayH0);
+    ASSERT_GT(limit, dayH0);
+    ASSERT_LT(limit, dayH0 * 1.02);
+    const auto caseWithJanuary = [&](UnitSystemType units, double radiation) {
+        auto st = makeCase(1, 1, false);
+        st->loc.weather.latitude = latitude;
+        st = switched(*st, units);
+        st->loc.weather.horizontalRadiation[1] = radiation;
+        return st;
+    };
+    const auto refusal = [&](UnitSystemType units, double radiation) {
+        auto st = caseWithJanuary(units, radiation);
+        const UserCase before(*st);
+        std::string error;
+        EXPECT_FALSE(calculateCase(*st, error));
+        EXPECT_TRUE(UserCase(*st) == before);
+        return error;
+    };
+    const auto calculates = [&](UnitSystemType units, double radiation) {
+        auto st = caseWithJanuary(units, radiation);
+        std::string error;
+        EXPECT_TRUE(calculateCase(*st, error)) << error;
+        EXPECT_LT(st->perf.hourly[1][0][2], 100);
+    };
+
+    // SI: the limit itself and the last value below it
+    EXPECT_EQ(
+        refusal(SI, limit),
+        "The solar radiation of the location \"Testville NM\" in Jan is 15103.5 kJ/m^2: it must be below "
+        "15103.4 kJ/m^2, the radiation that reaches the top of the atmosphere at latitude 40° in that "
+        "month.");
+    calculates(SI, std::nextafter(limit, 0.0));
+    for (const double damaged : {5e6, 1.66e23})
+        EXPECT_NE(refusal(SI, damaged).find("in Jan is " + calcmsg::num(damaged) + " kJ/m^2"),
+                  std::string::npos);
+
+    // English units: 0.088 Btu/ft^2 to the kJ/m^2
+    const double limitEng = limit * 0.088;
+    EXPECT_EQ(
+        refusal(Eng, limitEng * (1 + 1e-9)),
+        "The solar radiation of the location \"Testville NM\" in Jan is 1329.1 Btu/ft^2: it must be below "
+        "1329.1 Btu/ft^2, the radiation that reaches the top of the atmosphere at latitude 40° in that "
+        "month.");
+    calculates(Eng, limitEng * (1 - 1e-9));
+    calculates(Eng, 1329.1); // the limit as the message names it
+    EXPECT_NE(refusal(Eng, 1.66e23).find("is 1.66e+23 Btu/ft^2"), std::string::npos);
+
+    // A month whose sun does not rise uses no radiation: nothing to refuse there.
+    auto polar = makeCase(1, 1, false);
+    polar->loc.weather.latitude = 75;
+    for (double& H : polar->loc.weather.horizontalRadiation) H = 0;
+    polar->loc.weather.horizontalRadiation[12] = 50;
+    std::string error;
+    EXPECT_TRUE(calculateCase(*polar, error)) << error;
 }

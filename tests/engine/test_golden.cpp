@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -282,4 +284,162 @@ TEST(StationsTool, ControlCharactersInALocationNameBecomeBlanks) {
         ASSERT_EQ(f.size(), 11u) << line;
         EXPECT_EQ(f[2], "A B [2JC D E ") << line;
     }
+}
+
+namespace {
+
+bool stationsToolBuilt() {
+    return std::filesystem::exists(std::string(PVZ_PROGRAM_DIR) + "/pvz-stations") &&
+           std::filesystem::exists(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA");
+}
+
+// A weather file of the first shipped location, and a case to calculate there.
+void writeStationsFixture(const test::TempDir& dir, const std::string& weatherFile) {
+    std::vector<WeatherRecord> recs;
+    std::string error;
+    ASSERT_TRUE(readWeatherFileRecords(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA", recs, error)) << error;
+    recs.resize(1);
+    ASSERT_TRUE(writeWeatherFile(weatherFile, recs, error)) << error;
+    ASSERT_TRUE(saveCaseFile(dir.file("case.PVZ"), *makeCase(1, 1, false), WindowLayout{}, error)) << error;
+}
+
+} // namespace
+
+// Every ".WEA" name that is not calculated is named on stderr with the reason; the others are
+// calculated all the same, and the exit status says that something was left out.
+TEST(StationsTool, NamesEachWeatherFileItSkips) {
+    if (!stationsToolBuilt()) GTEST_SKIP() << "pvz-stations or the shipped weather is not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string weather = dir.file("weather");
+    std::filesystem::create_directory(weather);
+    writeStationsFixture(dir, weather + "/GOOD.WEA");
+    ASSERT_EQ(::mkfifo((weather + "/FIFO.WEA").c_str(), 0600), 0);
+    std::filesystem::create_directory(weather + "/FOLDER.WEA");
+    std::filesystem::create_symlink("/dev/null", weather + "/DEVICE.WEA");
+    std::filesystem::create_symlink(weather + "/GONE", weather + "/DANGLING.WEA");
+    std::ofstream(weather + "/EMPTY.WEA").close();
+    std::ofstream(weather + "/PARTIAL.WEA") << std::string(100, 'x');
+    std::ofstream(weather + "/.HIDDEN.WEA") << std::string(455, '\0');
+    std::ofstream(weather + "/notes.txt") << "not a weather file";
+    // An unreadable file: permission bits where they are enforced; for root, who reads past them,
+    // a file of the system that opens but refuses every read.
+    const std::string unreadable = weather + "/UNREADABLE.WEA";
+    std::ofstream(unreadable) << std::string(455, '\0');
+    ::chmod(unreadable.c_str(), 0);
+    bool unreadableCase = true;
+    if (!test::cannotRead(unreadable)) {
+        std::filesystem::remove(unreadable);
+        unreadableCase = std::filesystem::exists("/proc/self/clear_refs");
+        if (unreadableCase) std::filesystem::create_symlink("/proc/self/clear_refs", unreadable);
+    }
+
+    const ToolRun r = runTool("pvz-stations", {dir.file("case.PVZ"), weather}, dir);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(lines(r.out).size(), 13u) << r.out; // GOOD.WEA: its months and the year
+    EXPECT_EQ(r.out.find("GOOD.WEA\t1\t"), 0u) << r.out;
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {".HIDDEN.WEA", "hidden"},
+        {"DANGLING.WEA", "it is a link to nothing"},
+        {"DEVICE.WEA", "it is a link to a device"},
+        {"EMPTY.WEA", "it holds no location"},
+        {"FIFO.WEA", "it is a FIFO"},
+        {"FOLDER.WEA", "it is a folder"},
+        {"PARTIAL.WEA", "not a whole number of 455-byte location records"},
+    };
+    if (unreadableCase) expected.push_back({"UNREADABLE.WEA", "UNREADABLE.WEA\""});
+    const std::vector<std::string> err = lines(r.err);
+    ASSERT_EQ(err.size(), expected.size()) << r.err;
+    for (const auto& [name, reason] : expected) {
+        SCOPED_TRACE(name);
+        const std::string head = "pvz-stations: skipped " + name + ": ";
+        const auto line = std::find_if(err.begin(), err.end(), [&](const std::string& l) {
+            return l.compare(0, head.size(), head) == 0;
+        });
+        ASSERT_NE(line, err.end()) << r.err;
+        EXPECT_NE(line->find(reason, head.size()), std::string::npos) << *line;
+    }
+}
+
+// A folder that gives no weather file to calculate is an error, with a message.
+TEST(StationsTool, AFolderWithoutWeatherFilesIsAnError) {
+    if (!stationsToolBuilt()) GTEST_SKIP() << "pvz-stations or the shipped weather is not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    writeStationsFixture(dir, dir.file("ONE.WEA"));
+    std::filesystem::create_directory(dir.file("empty"));
+    std::filesystem::create_directory(dir.file("other"));
+    dir.write("other/readme.txt", "no weather here");
+    struct Case {
+        std::string folder, message;
+    } cases[] = {
+        {dir.file("nonexistent"), "No such file or directory"},
+        {dir.file("empty"), "no weather file (*.WEA) in the folder \"" + dir.file("empty") + "\""},
+        {dir.file("other"), "no weather file (*.WEA) in the folder"},
+        {dir.file("case.PVZ"), "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const ToolRun r = runTool("pvz-stations", {dir.file("case.PVZ"), c.folder}, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(r.err.find("pvz-stations: "), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // a folder that cannot be read (where permission bits stop the reader: not for root)
+    std::filesystem::create_directory(dir.file("locked"));
+    writeStationsFixture(dir, dir.file("locked/ONE.WEA"));
+    ::chmod(dir.file("locked").c_str(), 0);
+    if (test::cannotRead(dir.file("locked/ONE.WEA"))) {
+        const ToolRun r = runTool("pvz-stations", {dir.file("case.PVZ"), dir.file("locked")}, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+    }
+    ::chmod(dir.file("locked").c_str(), 0700);
+    // the folder of the program: every file calculated, nothing on stderr
+    const ToolRun r = runTool("pvz-stations", {dir.file("case.PVZ"), dir.path()}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(lines(r.out).size(), 13u);
+}
+
+// A location with more radiation than reaches the top of the atmosphere is refused by both tools
+// with the calculation's message.
+TEST(StationsTool, ImpossibleRadiationIsRefusedByBothTools) {
+    if (!stationsToolBuilt() || !toolBuilt())
+        GTEST_SKIP() << "the tools or the shipped weather are not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::filesystem::create_directory(dir.file("weather"));
+    std::vector<WeatherRecord> recs;
+    std::string error;
+    ASSERT_TRUE(readWeatherFileRecords(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA", recs, error)) << error;
+    recs.resize(2);
+    recs[1].horizontalRadiation[1] = 1.66e23; // Btu/ft^2, as weather files hold it
+    ASSERT_TRUE(writeWeatherFile(dir.file("weather/TWO.WEA"), recs, error)) << error;
+    ASSERT_TRUE(saveCaseFile(dir.file("case.PVZ"), *makeCase(1, 1, false), WindowLayout{}, error)) << error;
+    const ToolRun stations = runTool("pvz-stations", {dir.file("case.PVZ"), dir.file("weather")}, dir);
+    EXPECT_EQ(stations.status, 0) << stations.err;
+    const std::vector<std::string> out = lines(stations.out);
+    ASSERT_EQ(out.size(), 14u); // the first location's months and year, the second's refusal
+    const std::vector<std::string> refused = fields(out[13]);
+    ASSERT_EQ(refused.size(), 5u) << out[13];
+    EXPECT_EQ(refused[1], "2");
+    EXPECT_EQ(refused[3], "error");
+    EXPECT_EQ(refused[4].rfind(
+                  "The solar radiation of the location \"" + recs[1].cityName.utf8() + "\" in Jan is ", 0),
+              0u)
+        << refused[4];
+
+    auto st = makeCase(1, 1, false);
+    st->loc.weather.horizontalRadiation[1] = 5e6; // kJ/m^2
+    ASSERT_TRUE(saveCaseFile(dir.file("damaged.PVZ"), *st, WindowLayout{}, error)) << error;
+    const ToolRun calc = runTool(dir.file("damaged.PVZ"), dir);
+    EXPECT_EQ(calc.status, 1);
+    EXPECT_EQ(calc.out, "");
+    EXPECT_EQ(calc.err.rfind(
+                  "pvz-calc: The solar radiation of the location \"Testville NM\" in Jan is 5e+06 kJ/m^2", 0),
+              0u)
+        << calc.err;
 }

@@ -4,11 +4,13 @@
 #include "casefixture.h"
 #include "engine/economics.h"
 #include "engine/performance.h"
+#include "engine/solar.h"
 #include "model/casesetup.h"
 #include "model/real48.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -29,6 +31,18 @@ void runOk(AppState& st) {
 
 const HourResult& row(const AppState& st, int m, int h) {
     return st.perf.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
+}
+
+// The fixture's radiation at a latitude far from its own: no month above half of what reaches
+// the top of the atmosphere there.
+void keepRadiationPossible(AppState& st) {
+    WeatherRecord& w = st.loc.weather;
+    const double lat = w.latitude * solar::DegToRad;
+    for (std::size_t m = 1; m <= 12; ++m) {
+        const solar::MonthSun sun = solar::monthlySolarGeometry(
+            MonthDeclination[m], sinDeclination()[m], cosDeclination()[m], std::sin(lat), std::cos(lat), 0);
+        if (sun.sunRises) w.horizontalRadiation[m] = std::min(w.horizontalRadiation[m], sun.H0 / 2);
+    }
 }
 
 // Relative closeness with a floor for values near 0.
@@ -130,6 +144,7 @@ TEST(PVCalc, SunHoursAtTheEdgesOfTheGeometry) {
         }
     // 70 N: no sunrise in January (nor December); the whole load is bought
     auto north = makeCase(1, 1, false, 70.0);
+    keepRadiationPossible(*north);
     runOk(*north);
     for (int m : {1, 12})
         for (int h = 1; h <= 24; ++h) {
@@ -143,6 +158,7 @@ TEST(PVCalc, SunHoursAtTheEdgesOfTheGeometry) {
     EXPECT_GT(row(*north, 2, 0)[1], 0);
     // 80 N: the sun never sets in June
     auto polar = makeCase(1, 4, false, 80.0);
+    keepRadiationPossible(*polar);
     runOk(*polar);
     for (int h = 1; h <= 24; ++h) EXPECT_GT(row(*polar, 6, h)[1], 0) << "hour " << h;
 }
@@ -307,7 +323,10 @@ TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
         {"battery in polar night",
          2,
          1,
-         [](AppState& s) { s.loc.weather.latitude = 70; },
+         [](AppState& s) {
+             s.loc.weather.latitude = 70;
+             keepRadiationPossible(s);
+         },
          {"battery", "Jan", "does not rise"}},
         {"missing radiation",
          1,

@@ -119,21 +119,81 @@ bool readWeatherRecordInto(const AppState& st, const std::string& fileName, int 
     return true;
 }
 
-std::vector<std::string> listWeatherFiles(const std::string& programDir, String15& weatherFileName) {
+namespace {
+
+// Why an entry of a folder is not a weather file that can be read: a folder, a FIFO, a device,
+// a socket or a link to nothing; empty for an ordinary file (or a link to one).
+std::string notAFileReason(const std::filesystem::directory_entry& entry) {
     namespace fs = std::filesystem;
-    std::vector<std::string> names;
     std::error_code ec;
-    fs::directory_iterator it(programDir.empty() ? fs::path(".") : fs::path(programDir), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code ec2;
-        if (!it->is_regular_file(ec2)) continue;
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.' || !hasWeatherExtension(name)) continue;
-        if (!isSafeWeatherFileName(name)) continue;
-        if (utf8ToCp1252(name).size() > String15::capacity) continue;
-        names.push_back(name);
+    const bool link = entry.is_symlink(ec);
+    const fs::file_status target = entry.status(ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return ec.message();
+    const auto kind = [&](const char* what) {
+        return std::string(link ? "it is a link to " : "it is ") + what;
+    };
+    switch (target.type()) {
+    case fs::file_type::regular:
+        return {};
+    case fs::file_type::not_found:
+        return "it is a link to nothing";
+    case fs::file_type::directory:
+        return kind("a folder");
+    case fs::file_type::fifo:
+        return kind("a FIFO");
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return kind("a device");
+    case fs::file_type::socket:
+        return kind("a socket");
+    default:
+        return kind("no ordinary file");
     }
-    std::sort(names.begin(), names.end());
+}
+
+// Why a weather file's name cannot be listed; empty when it can.
+std::string unusableNameReason(const std::string& name) {
+    if (name[0] == '.') return "its name starts with a dot (a hidden file)";
+    if (!isSafeWeatherFileName(name))
+        return "its name holds a character that a weather file's name cannot hold";
+    if (utf8ToCp1252(name).size() > String15::capacity)
+        return "its name is longer than " + std::to_string(String15::capacity) + " characters";
+    return {};
+}
+
+} // namespace
+
+bool scanWeatherFolder(const std::string& programDir, std::vector<std::string>& files,
+                       std::vector<SkippedWeatherFile>& skipped, std::string& error) {
+    namespace fs = std::filesystem;
+    files.clear();
+    skipped.clear();
+    const fs::path dir = programDir.empty() ? fs::path(".") : fs::path(programDir);
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || !hasWeatherExtension(name)) continue;
+        std::string reason = notAFileReason(*it);
+        if (reason.empty()) reason = unusableNameReason(name);
+        if (reason.empty())
+            files.push_back(name);
+        else
+            skipped.push_back({name, std::move(reason)});
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(skipped.begin(), skipped.end(),
+              [](const SkippedWeatherFile& a, const SkippedWeatherFile& b) { return a.name < b.name; });
+    if (!ec) return true;
+    error = fileIoError(ec.value(), "reading the folder", dir.string(), ec.message());
+    return false;
+}
+
+std::vector<std::string> listWeatherFiles(const std::string& programDir, String15& weatherFileName) {
+    std::vector<std::string> names;
+    std::vector<SkippedWeatherFile> skipped;
+    std::string error;
+    scanWeatherFolder(programDir, names, skipped, error); // a folder that cannot be read lists what it gave
     if (!names.empty() && std::find(names.begin(), names.end(), weatherFileName.utf8()) == names.end())
         weatherFileName.assignUtf8(names.front());
     return names;

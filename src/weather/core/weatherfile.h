@@ -32,6 +32,18 @@ void computeTempStatistics(const WeatherRecord& rec, double& annualMeanTemp, dou
 // field. When weatherFileName is not among them it becomes the first; with no files it stays.
 std::vector<std::string> listWeatherFiles(const std::string& programDir, String15& weatherFileName);
 
+// A name ending in ".WEA" that the list leaves out, and why ("it is a folder").
+struct SkippedWeatherFile {
+    std::string name;
+    std::string reason;
+};
+// The weather files of the folder as listWeatherFiles lists them, and the other names ending in
+// ".WEA" (folders, FIFOs, devices, links to them or to nothing, hidden files, names that do not
+// fit) with the reason, each sorted by name. False with the message when the folder cannot be
+// opened or read to its end (files and skipped then hold what was read).
+bool scanWeatherFolder(const std::string& programDir, std::vector<std::string>& files,
+                       std::vector<SkippedWeatherFile>& skipped, std::string& error);
+
 // Number of locations in the file, or -1 (with error) when it cannot be read or its length is
 // not a whole number of records.
 int countWeatherRecords(const std::string& path, std::string& error);
