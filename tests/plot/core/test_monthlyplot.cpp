@@ -4,6 +4,7 @@
 #include "model/casefile.h"
 #include "model/casesetup.h"
 #include "plot/core/plotaxes.h"
+#include "plot/core/plotcurve.h"
 #include "plot/core/plotstyle.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,32 @@ TEST(MonthlyPlotSetup, SuggestedIntervalIsShownAsTheLabelsShowNumbersAndStaysExa
         if (decimals > s.format.Digits) {
             EXPECT_NE(s.interval.back(), '0') << s.interval;
         }
+    }
+}
+
+// Fairbanks' ambient temperature: the spline through December's -19.3 °C dips below the -20 that
+// the months alone suggest. With smoothing the suggestion covers the curve as it is drawn.
+TEST(MonthlyPlotSetup, SmoothedCurvesStayInsideTheSuggestedRange) {
+    const double fahrenheit[12] = {0.3, 4.2, 13.5, 33.3, 51.1, 60.7, 62.3, 57.6, 44.1, 26.5, 0.2, -2.7};
+    MonthlyQuantity q = ramp(0, 0);
+    for (std::size_t m = 1; m <= 12; ++m) q.values[m] = (fahrenheit[m - 1] - 32) * 5 / 9;
+    const MonthlySuggestion plain = suggestMonthlyAxis({q}, false, "5", 2);
+    EXPECT_EQ(plain.minimum, -20);
+    EXPECT_EQ(plain.maximum, 20);
+    std::vector<Extended> months, values;
+    for (std::size_t m = 1; m <= 12; ++m) {
+        months.push_back(static_cast<Extended>(m));
+        values.push_back(q.values[m]);
+    }
+    const auto spline = CubicSpline::fit(months, values);
+    ASSERT_TRUE(spline.has_value());
+    const MonthlySuggestion smooth = suggestMonthlyAxis({q}, false, "5", 2, true);
+    EXPECT_LT(smooth.minimum, -20);
+    EXPECT_EQ(smooth.maximum, 20);
+    for (int j = 0; j < SplineSamples; ++j) {
+        const Extended u = 1 + Extended{11} / (SplineSamples - 1) * j;
+        EXPECT_GE((*spline)(u), smooth.minimum) << "month " << static_cast<double>(u);
+        EXPECT_LE((*spline)(u), smooth.maximum) << "month " << static_cast<double>(u);
     }
 }
 
