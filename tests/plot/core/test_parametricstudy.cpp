@@ -262,7 +262,8 @@ TEST(ParametricStudy, BoundsOfferedLieInsideTheStatedRange) {
     auto st = testfix::makeCase(1, 1, false);
     for (const char* caption : {"% standard deviation of load", "Array azimuth"}) {
         SCOPED_TRACE(caption);
-        const StudyRow* found = rowNamed(studyRows(*st), caption);
+        const std::vector<StudyRow> rows = studyRows(*st);
+        const StudyRow* found = rowNamed(rows, caption);
         ASSERT_NE(found, nullptr);
         StudyRow row = *found;
         row.present = 0;
