@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes given to the plot-section reader give plots or a clean refusal.
-// Plots that were read write out and read back to the same bytes, and everything the drawing
-// computes from them (ticks of every axis, curve paths with and without smoothing, symbol
-// positions) ends.
+// Plots that were read write out and read back to the same bytes, the plots shown are those the
+// drawing check lets through, and everything the drawing computes from them (ticks of every
+// axis, curve paths with and without smoothing, symbol positions) ends.
 // Seeds: fuzz/seeds/fuzz_plotsection/: a section of two plots (six smoothed curves with a
 // legend and a right-hand scale; a logarithmic axis), five plots of two curves with titles and
 // legends, the same five with tick lengths, a frame, label and text sizes and text places of
@@ -29,6 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> written = serializePlotSection(plots);
     std::vector<Plot> again;
     if (!readPlotSection(written, again, error) || serializePlotSection(again) != written) std::abort();
+
+    // The plots the window shows: those the one check lets through, with a message exactly when
+    // it refused some.
+    std::vector<Plot> shown;
+    const std::string refused = readPlotsToShow(std::span(data, size), "case", shown);
+    std::size_t faulty = 0;
+    for (const Plot& p : plots) faulty += plotDrawingFault(p).has_value() ? 1 : 0;
+    if (shown.size() + faulty != plots.size() || refused.empty() != (faulty == 0)) std::abort();
+    for (const Plot& p : shown)
+        if (plotDrawingFault(p)) std::abort();
+    for (const Plot& p : plots)
+        for (const char c : p.title.bytes())
+            if (static_cast<unsigned char>(c) < 0x20) std::abort(); // control characters read as blanks
 
     for (const Plot& p : plots) {
         const PlotRect frame = limitCoordinates(p.frame);

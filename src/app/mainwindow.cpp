@@ -430,11 +430,10 @@ void MainWindow::openCase(const QString& name) {
     if (!document_->open(toStd(path), layout, error, &plotSection)) throw CaseReadError(error);
     FileName = path;
     updateCaseCaption();
-    // Plots that cannot be read do not keep the case from opening: it opens without them.
-    if (restorePlots && !restorePlots(plotSection, error))
-        showMessage("The plots saved with \"" + toStd(path) +
-                        "\" cannot be read; the case is opened without them. " + error,
-                    MsgError, true);
+    // Plots that cannot be read or shown do not keep the case from opening: it opens without them.
+    if (restorePlots)
+        if (const std::string fault = restorePlots(plotSection, toStd(path)); !fault.empty())
+            showMessage(fault, MsgError, true);
 }
 
 // A backup left by an interrupted save holds the file's whole content from before that save,

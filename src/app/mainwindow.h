@@ -95,10 +95,10 @@ public:
     std::function<void()> createResultsWindows;
     // Plot window: removes every plot (before a case is opened); number of plots shown; shows
     // and brings the plot window to front; the plot section of a saved case (unset: no plots);
-    // the plots of an opened case from its plot section (false with the fault when the section
-    // cannot be read, the plot window then empty).
+    // the plots of an opened case (path) from its plot section, returning the message that names
+    // the file and each plot left out (all of them when the section cannot be read), else empty.
     std::function<void()> disposeAllPlots;
-    std::function<bool(std::span<const std::uint8_t> section, std::string& error)> restorePlots;
+    std::function<std::string(std::span<const std::uint8_t> section, const std::string& path)> restorePlots;
     std::function<int()> plotCount;
     std::function<void()> showPlotWindow;
     std::function<std::vector<std::uint8_t>()> plotSection;

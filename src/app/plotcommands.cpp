@@ -105,13 +105,14 @@ void installPlotWindow(MainWindow& app) {
     app.disposeAllPlots = [] {
         if (plot::PlotWindow* w = existingPlotWindow()) w->disposeAllPlots();
     };
-    app.restorePlots = [](std::span<const std::uint8_t> section, std::string& error) {
+    app.restorePlots = [](std::span<const std::uint8_t> section, const std::string& path) {
         // A file that ends with its special series holds no plots.
         std::vector<plot::Plot> plots;
-        const bool read = section.empty() || plot::readPlotSection(section, plots, error);
+        std::string fault;
+        if (!section.empty()) fault = plot::readPlotsToShow(section, path, plots);
         if (plot::PlotWindow* w = plots.empty() ? existingPlotWindow() : thePlotWindow())
             w->restorePlots(std::move(plots));
-        return read;
+        return fault;
     };
     app.plotCount = [] {
         const plot::PlotWindow* w = existingPlotWindow();

@@ -5,9 +5,9 @@
 
 namespace pvz {
 
-std::string rangeRefusal(int testType, double value, NumberFormat form) {
-    const RangeCheck rc = rangeCheck(testType);
-    if (rangeAccepts(rc, value)) return {};
+namespace {
+
+std::string refusalOf(const RangeCheck& rc, NumberFormat form) {
     switch (rc.kind) {
     case RangeKind::Positive:
         return "This parameter must have a positive value.";
@@ -18,6 +18,20 @@ std::string rangeRefusal(int testType, double value, NumberFormat form) {
     default:
         return "This parameter must be >= " + formatReal(rc.lo, form) + " and <= " + formatReal(rc.hi, form);
     }
+}
+
+} // namespace
+
+std::string rangeRefusal(int testType, double value, NumberFormat form) {
+    const RangeCheck rc = rangeCheck(testType);
+    return rangeAccepts(rc, value) ? std::string() : refusalOf(rc, form);
+}
+
+std::string statedRangeRefusal(int testType, double value, NumberFormat form) {
+    const RangeCheck rc = rangeCheck(testType);
+    const bool inside =
+        rc.kind == RangeKind::RoundedRange ? value >= rc.lo && value <= rc.hi : rangeAccepts(rc, value);
+    return inside ? std::string() : refusalOf(rc, form);
 }
 
 std::string storageMessage(double value, NumberFormat form) {

@@ -10,6 +10,10 @@ namespace pvz {
 // The message for a value that the range check of testType (the row code's magnitude) refuses,
 // with the bounds written in form; empty when the value passes.
 std::string rangeRefusal(int testType, double value, NumberFormat form);
+// As rangeRefusal, but a value is compared with the bounds the message states as it stands, where
+// the check of a typed entry rounds it to a whole number first (for a value that is used as it
+// is, such as a bound of a parametric study).
+std::string statedRangeRefusal(int testType, double value, NumberFormat form);
 
 // The message for a number that cannot be stored as a parameter: too large for the six-byte
 // format, or one that would read back as a series marker (the limit written in form); empty

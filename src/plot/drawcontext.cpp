@@ -78,9 +78,7 @@ void DrawContext::setBrush(Rgb colour) {
     painter_.setBrush(toQColor(colour));
 }
 
-void DrawContext::setFont(const FontLook& look) {
-    if (metrics_ && look == fontLook_) return;
-    fontLook_ = look;
+QFont qtFont(const FontLook& look) {
     QFont f(QString::fromStdString(look.family));
     f.setPixelSize(std::clamp(look.pixelSize, 1, MaxFontPixels));
     f.setBold(look.bold);
@@ -89,7 +87,13 @@ void DrawContext::setFont(const FontLook& look) {
     f.setFixedPitch(look.fixedPitch);
     f.setStyleHint(look.fixedPitch ? QFont::Monospace : QFont::AnyStyle);
     f.setKerning(false);
-    font_ = f;
+    return f;
+}
+
+void DrawContext::setFont(const FontLook& look) {
+    if (metrics_ && look == fontLook_) return;
+    fontLook_ = look;
+    font_ = qtFont(look);
     metrics_.emplace(font_, painter_.device());
 }
 

@@ -29,6 +29,8 @@ enum class PlotOutput { Screen, Clipboard, Paper };
 QColor toQColor(Rgb colour);
 // The Qt dash pattern of a plot line pattern (solid for any other).
 Qt::PenStyle qtPattern(LinePattern pattern);
+// The Qt font of a plot font (its face, pixel size and style; not its colour or direction).
+QFont qtFont(const FontLook& look);
 
 class DrawContext {
 public:

@@ -26,6 +26,9 @@ namespace {
 // Limits are shown at most this long.
 constexpr int LimitTextLength = 60;
 
+// The Y-axis labels' format before a suggestion.
+constexpr NumberFormat InitialFormat{FixedDecimal, 2};
+
 QString limitText(Extended v, NumberFormat form) {
     return QString::fromStdString(formatReal(v, form).substr(0, LimitTextLength));
 }
@@ -56,14 +59,14 @@ MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(pa
     MinimumField->setObjectName("MinimumField");
     MaximumField = new QLineEdit(this);
     MaximumField->setObjectName("MaximumField");
-    IntervalField = new QLineEdit("5", this);
+    IntervalField = new QLineEdit(QString::fromStdString(plot::monthlyIntervalText(5, InitialFormat)), this);
     IntervalField->setObjectName("IntervalField");
     IntervalLabel = new QLabel("Interval", this);
     IntervalLabel->setObjectName("IntervalLabel");
     StyleList = plot::named(plot::numberStyleList(this), "StyleList");
     DigitsList = plot::named(plot::digitsList(this), "DigitsList");
-    StyleList->setCurrentIndex(plot::numberStyleIndex(FixedDecimal));
-    DigitsList->setCurrentIndex(2);
+    StyleList->setCurrentIndex(plot::numberStyleIndex(InitialFormat.Style));
+    DigitsList->setCurrentIndex(InitialFormat.Digits);
 
     LinearAxis = new QRadioButton("Linear", this);
     LinearAxis->setObjectName("LinearAxis");
@@ -124,7 +127,12 @@ MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(pa
     for (QComboBox* list : {StyleList, DigitsList})
         connect(list, &QComboBox::currentIndexChanged, this, [this] {
             if (suggestion_.any) showSuggestedLimits(chosenFormat());
+            showIntervalInChosenFormat();
         });
+    // The suggested range covers the curves as drawn, smoothed or not.
+    connect(SmoothingBox, &QCheckBox::toggled, this, [this] {
+        if (suggestion_.any) suggest();
+    });
     connect(OkButton, &QPushButton::clicked, this, [this] { okClicked(); });
     QuantityList->installEventFilter(this);
     installEventFilter(this);
@@ -178,8 +186,9 @@ void MonthlyPlotDialog::suggest() {
     const std::vector<plot::MonthlyQuantity> all = plot::monthlyQuantities(st_, source_);
     std::vector<plot::MonthlyQuantity> selected;
     for (int q : picked) selected.push_back(all[static_cast<std::size_t>(q - 1)]);
-    suggestion_ = plot::suggestMonthlyAxis(selected, LogAxis->isChecked(),
-                                           IntervalField->text().toStdString(), DigitsList->currentIndex());
+    suggestion_ =
+        plot::suggestMonthlyAxis(selected, LogAxis->isChecked(), IntervalField->text().toStdString(),
+                                 DigitsList->currentIndex(), SmoothingBox->isChecked());
     if (!suggestion_.any) {
         MinimumField->clear();
         MaximumField->clear();
@@ -198,6 +207,14 @@ void MonthlyPlotDialog::suggest() {
 void MonthlyPlotDialog::showSuggestedLimits(NumberFormat form) {
     MinimumField->setText(limitText(suggestion_.minimum, form));
     MaximumField->setText(limitText(suggestion_.maximum, form));
+}
+
+// The interval follows the labels' format while it is shown (the log axis's fixed format leaves
+// the hidden field alone), keeping the decimals it needs.
+void MonthlyPlotDialog::showIntervalInChosenFormat() {
+    Extended interval = 0;
+    if (LogAxis->isChecked() || !parseReal(IntervalField->text().toStdString(), interval)) return;
+    IntervalField->setText(QString::fromStdString(plot::monthlyIntervalText(interval, chosenFormat())));
 }
 
 NumberFormat MonthlyPlotDialog::chosenFormat() const {

@@ -73,6 +73,7 @@ private:
     void showSuggestedLimits(NumberFormat form);
     void logAxisChosen();
     void linearAxisChosen();
+    void showIntervalInChosenFormat();
     NumberFormat chosenFormat() const;
     std::vector<int> pickedQuantities() const;
     void refuseField(QLineEdit* field);

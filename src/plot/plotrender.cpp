@@ -448,7 +448,7 @@ struct ProbePainter {
 
 // Moves the plot right and down as far as its tick labels and the titles kept clear of them
 // reach beyond the left or top edge of the view, so that the whole drawing shows. Only a frame
-// inside the coordinate range moves, and never beyond it.
+// inside the plot area moves, and never beyond it.
 void keepInView(Plot& plot) {
     const PlotRect frame = plot.frame;
     if (normalisedFrame(frame) != frame) return;
@@ -459,8 +459,8 @@ void keepInView(Plot& plot) {
     probeRun.run();
     const auto& reach = probeRun.layoutReach();
     if (!reach) return;
-    const int dx = std::clamp(-reach->left, 0, CoordinateLimit - frame.right);
-    const int dy = std::clamp(-reach->top, 0, CoordinateLimit - frame.bottom);
+    const int dx = std::clamp(-reach->left, 0, PlotAreaLimit - frame.right);
+    const int dy = std::clamp(-reach->top, 0, PlotAreaLimit - frame.bottom);
     if (dx == 0 && dy == 0) return;
     plot.frame = {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
     for (TextItem& t : plot.texts) moveTextBox(t, dx, dy);

@@ -20,6 +20,7 @@
 // window's controller is its mouse editor (PlotMouseEditor::attach), whose rubber band is a
 // widget of its own over the view.
 #include "plot/core/plotmodel.h"
+#include "plot/core/plotstyle.h"
 
 #include <QImage>
 #include <QWidget>
@@ -66,7 +67,7 @@ public:
     void setMouseController(std::unique_ptr<PlotMouseController> controller);
 
     // The widest and highest picture the view keeps; a plot reaching farther is cut there.
-    static constexpr int MaxPictureSide = 4000;
+    static constexpr int MaxPictureSide = PlotAreaLimit;
     // The view's size for a plot as last drawn on the screen: from the origin to the last pixel
     // drawn, at most MaxPictureSide each way.
     static QSize drawnSize(const Plot& plot);

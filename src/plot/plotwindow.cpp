@@ -4,6 +4,7 @@
 #include "plot/core/plotfile.h"
 #include "plot/core/plotstyle.h"
 #include "plot/core/textsettings.h"
+#include "plot/drawcontext.h"
 #include "plot/modifyplotdialog.h"
 #include "plot/plotmouseeditor.h"
 #include "plot/plotprint.h"
@@ -34,12 +35,11 @@ QString titleOf(const Plot& p) {
     return QString::fromStdString(p.title.utf8());
 }
 
-// The width of a legend text in the 12-point face the legend is laid out with.
+// The width of a legend text as the screen drawing measures it.
 int legendTextWidth(std::string_view text) {
-    QFont f(SansFace);
-    f.setPointSize(12);
-    return QFontMetrics(f).horizontalAdvance(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const FontLook look = plotFont(LegendFont, LegendSize, 0, 0, TextOrientation::Horizontal, 1, false);
+    return QFontMetrics(qtFont(look))
+        .horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace

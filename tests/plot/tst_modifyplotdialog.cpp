@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(dlg.curveList->currentIndex(), 2); // the last curve
         QCOMPARE(dlg.xAxis.minimum->text(), QString("1"));
         QCOMPARE(dlg.xAxis.maximum->text(), QString("12"));
-        QCOMPARE(dlg.xAxis.interval->text(), QString("1.0"));
+        QCOMPARE(dlg.xAxis.interval->text(), QString("1")); // in the format beside it, F 0
         QCOMPARE(dlg.xAxis.format->currentText(), QString("F"));
         QCOMPARE(dlg.xAxis.fontSize->text(), QString("12"));
         QCOMPARE(dlg.yAxis.maximum->text(), QString("200.0"));
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(dlg.shownYAxis(), LabelRoleRightY);
         QCOMPARE(dlg.yAxis.group->title(), QString("Y-Axis (right)"));
         QCOMPARE(dlg.yAxis.minimum->text(), QString("5.0"));
-        QCOMPARE(dlg.yAxis.interval->text(), QString("5.00"));
+        QCOMPARE(dlg.yAxis.interval->text(), QString("5.0")); // as the bounds beside it
         QCOMPARE(selectedNumber(dlg.colourList, -1), 2);
     }
 

@@ -70,7 +70,7 @@ private slots:
         QVERIFY(!d.OkButton->isEnabled());
         QVERIFY(d.MinimumField->text().isEmpty());
         QVERIFY(d.MaximumField->text().isEmpty());
-        QCOMPARE(d.IntervalField->text(), QString("5"));
+        QCOMPARE(d.IntervalField->text(), QString("5.00")); // in the format beside it, F 2
         QVERIFY(d.ResultsSource->isChecked());
 
         // The source is remembered between showings; each showing starts with nothing picked.

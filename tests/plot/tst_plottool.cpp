@@ -12,7 +12,9 @@
 #include <QtTest>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 using namespace pvz;
@@ -76,6 +78,7 @@ private slots:
     void drawsEveryPlotAndListsItsTicks();
     void refusesWhatItCannotRead();
     void refusesDamagedPlotsAndDrawsTheOthers();
+    void saysSoForACaseWithoutPlots();
 };
 
 void TestPlotTool::drawsEveryPlotAndListsItsTicks() {
@@ -133,38 +136,54 @@ void TestPlotTool::refusesWhatItCannotRead() {
     QVERIFY(!QFile::exists(dir.filePath("out/plot-1.png")));
 }
 
-// Lengths, sizes and places of +-2^31: each damaged plot is refused with its own line, the
-// sound ones between them are drawn as ever.
+// Lengths, sizes and places of +-2^31, axis limits that are no numbers: each damaged plot is
+// refused with its own line, the sound ones between them are drawn as ever.
 void TestPlotTool::refusesDamagedPlotsAndDrawsTheOthers() {
     constexpr std::int32_t Low = INT32_MIN, High = INT32_MAX;
     auto sound = [] { return *makePlot({curve("Load", 0, 4000, false)}, MonthlyPlot, "Sound", {}); };
     std::vector<Plot> plots;
-    for (int i = 0; i < 5; ++i) plots.push_back(sound());
+    for (int i = 0; i < 7; ++i) plots.push_back(sound());
     plots[0].majorTickSize = Low;
     plots[1].frame = {Low, Low, High, High};
     plots[2].labelFont[LabelRoleLeftY].size = High;
     plots[3].texts[0].size = 32767;
     plots[4].texts[1].box.left = Low;
+    plots[5].curves[0].axis[AxisY].maximum = std::nan("");
+    plots[6].curves[0].axis[AxisX].minimum = -std::numeric_limits<double>::infinity();
     plots.insert(plots.begin() + 2, sound());
+    plots[2].title.assignBytes("Roof\x1b[2J\nSouth"); // shown with blanks
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("damaged.PVZ"), caseWith(plots)));
     const Run r = runTool(dir.filePath("damaged.PVZ"), dir.filePath("out"));
     QCOMPARE(r.status, 1);
     const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 5);
-    const char* plotNumbers[] = {"Plot 1 ", "Plot 2 ", "Plot 4 ", "Plot 5 ", "Plot 6 "};
-    for (int i = 0; i < 5; ++i) QVERIFY2(lines[i].startsWith(plotNumbers[i]), qPrintable(lines[i]));
+    QCOMPARE(lines.size(), 7);
+    const char* plotNumbers[] = {"Plot 1 ", "Plot 2 ", "Plot 4 ", "Plot 5 ", "Plot 6 ", "Plot 7 ", "Plot 8 "};
+    for (int i = 0; i < 7; ++i) QVERIFY2(lines[i].startsWith(plotNumbers[i]), qPrintable(lines[i]));
     QVERIFY(lines[0].contains("tick length -2147483648"));
     QVERIFY(lines[1].contains("frame"));
     QVERIFY(lines[2].contains("font size 2147483647"));
     QVERIFY(lines[3].contains("font size 32767"));
     QVERIFY(lines[4].contains("text item 2"));
+    QVERIFY(lines[5].contains("Y-axis maximum of its curve 1 is no number"));
+    QVERIFY(lines[6].contains("X-axis minimum of its curve 1 is infinite"));
     // Every plot is listed; only the sound one has ticks and a picture.
-    QCOMPARE(r.out.filter(QRegularExpression("^plot\t")).size(), 6);
+    QCOMPARE(r.out.filter(QRegularExpression("^plot\t")).size(), 8);
+    QVERIFY(r.out.contains(QStringLiteral("plot\t3\tRoof [2J South")));
     QCOMPARE(r.out.filter(QRegularExpression("^tick\t3\t")).size(), 12 + 5);
     QCOMPARE(r.out.filter(QRegularExpression("^tick\t[^3]")).size(), 0);
     QVERIFY(QFile::exists(dir.filePath("out/plot-3.png")));
     QVERIFY(!QFile::exists(dir.filePath("out/plot-1.png")));
+}
+
+// A case without plots has nothing to draw: the tool says so instead of ending silently.
+void TestPlotTool::saysSoForACaseWithoutPlots() {
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("none.PVZ"), caseWith({})));
+    const Run r = runTool(dir.filePath("none.PVZ"), dir.filePath("out"));
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err, "\"" + dir.filePath("none.PVZ") + "\" holds no plots.\n");
 }
 
 QTEST_MAIN(TestPlotTool)

@@ -40,6 +40,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace pvz;
@@ -730,6 +731,93 @@ private slots:
         QVERIFY2(boxes[0].text.contains(path) && boxes[0].text.contains("opened without them") &&
                      boxes[0].text.contains(fault),
                  qPrintable(boxes[0].text));
+    }
+
+    // Plots that read cleanly but hold values no plot can be shown with: each is left out by the
+    // check the plot tool uses, the case opens with its other plots, and one message names the
+    // file and each plot left out with its fault. Control characters in texts show as blanks.
+    void damagedPlotsAreLeftOutAndNamed_data() {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("frame at 2e9") << 0 << QString("its frame (100, 50, 2000000000, 400) is no rectangle");
+        QTest::newRow("negative frame") << 1 << QString("its frame (-600, -400, -100, -50)");
+        QTest::newRow("inverted frame") << 2 << QString("its frame (600, 400, 100, 50)");
+        QTest::newRow("label size 2e9") << 3 << QString("the font size 2000000000 of its axis labels");
+        QTest::newRow("text size 32767") << 4 << QString("the font size 32767 of its text item 1");
+        QTest::newRow("text size -32767") << 5 << QString("the font size -32767 of its text item 1");
+        QTest::newRow("tick -2e9") << 6 << QString("its tick length -2000000000");
+        QTest::newRow("text box at 2e9") << 7 << QString("its text item 2 (2000000000");
+        QTest::newRow("Y maximum NaN") << 8 << QString("the Y-axis maximum of its curve 1 is no number");
+        QTest::newRow("X minimum -Inf") << 9 << QString("the X-axis minimum of its curve 1 is infinite");
+    }
+    void damagedPlotsAreLeftOutAndNamed() {
+        QFETCH(int, damage);
+        QFETCH(QString, fault);
+        test::AppSession s;
+        MainWindow& f = s.start();
+        makePlots(3);
+        const QString path = s.path("damaged.PVZ");
+        QVERIFY(saveCaseAs(f, path));
+        QByteArray bytes = test::fileBytes(path);
+        const QByteArray section = plotSectionOf(path);
+        std::vector<Plot> plots;
+        std::string error;
+        QVERIFY(readPlotSection({reinterpret_cast<const std::uint8_t*>(section.constData()),
+                                 static_cast<std::size_t>(section.size())},
+                                plots, error));
+        QCOMPARE(plots.size(), std::size_t(3));
+        // The first and the last plot damaged alike; the middle one keeps a title with an escape
+        // and a line feed.
+        for (Plot* p : {&plots[0], &plots[2]}) switch (damage) {
+            case 0:
+                p->frame = {100, 50, 2000000000, 400};
+                break;
+            case 1:
+                p->frame = {-600, -400, -100, -50};
+                break;
+            case 2:
+                p->frame = {600, 400, 100, 50};
+                break;
+            case 3:
+                p->labelFont[LabelRoleX].size = 2000000000;
+                break;
+            case 4:
+                p->texts[0].size = 32767;
+                break;
+            case 5:
+                p->texts[0].size = -32767;
+                break;
+            case 6:
+                p->majorTickSize = -2000000000;
+                break;
+            case 7:
+                p->texts[1].box = {2000000000, 100, 2000000060, 116};
+                break;
+            case 8:
+                p->curves[0].axis[AxisY].maximum = std::nan("");
+                break;
+            default:
+                p->curves[0].axis[AxisX].minimum = -std::numeric_limits<double>::infinity();
+            }
+        plots[1].title.assignBytes("Roof\x1b[2J\nSouth");
+        const std::vector<std::uint8_t> damaged = serializePlotSection(plots);
+        bytes.chop(section.size());
+        bytes.append(reinterpret_cast<const char*>(damaged.data()), static_cast<qsizetype>(damaged.size()));
+        test::writeBytes(path, bytes);
+
+        test::AppSession::clearRequests();
+        openCase(f, path);
+        QCOMPARE(f.fileName(), path);
+        QCOMPARE(thePlotWindow()->plotCount(), 1);
+        QCOMPARE(thePlotWindow()->plotTitles(), QStringList({"Roof [2J South"}));
+        const std::vector<Dialogs::Request> boxes = test::AppSession::messages();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        const QString text = boxes[0].text;
+        QVERIFY2(text.contains(path) && text.contains("opened with its other plots") &&
+                     text.contains("Plot 1: " + fault) && text.contains("Plot 3: " + fault) &&
+                     !text.contains("Plot 2"),
+                 qPrintable(text));
+        QVERIFY(!f.document().changed());
     }
 
     // What the user does to a plot is a change of the case, which the save question protects.

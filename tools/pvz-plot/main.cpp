@@ -6,9 +6,10 @@
 // AXIS is x (the first curve's X axis) or y (each curve's Y axis); VALUE is printed with %.17g;
 // PIXEL is the tick's pixel on the frame; LABEL is the label as drawn ("1.5 x 10^3" or "10^-5"
 // for an exponent label) or "-" where none was drawn. A file or plot section that cannot be
-// read ends the tool with status 1 and one line on stderr. A plot whose frame, text positions,
-// tick lengths or font sizes lie beyond what the tool draws (a damaged record) gets no picture
-// and no ticks but one line on stderr; the other plots are drawn, and the status is 1.
+// read ends the tool with status 1 and one line on stderr, as does a case without plots. A plot
+// that the program would not show either (plotDrawingFault: a frame, text position, tick length
+// or font size beyond what is drawn, an axis limit that is no number) gets no picture and no
+// ticks but one line on stderr; the other plots are drawn, and the status is 1.
 #include "model/terminaltext.h"
 #include "plot/core/plotfile.h"
 #include "plot/core/plotstyle.h"
@@ -31,7 +32,7 @@ using namespace pvz::plot;
 namespace {
 
 // The largest picture the tool writes, whatever a damaged plot's bounding box says.
-constexpr int MaxImageSide = 8000;
+constexpr int MaxImageSide = PlotAreaLimit;
 
 // The tool's own messages are its only output on stderr; the toolkit's notes are dropped.
 void dropToolkitNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     std::vector<Plot> plots;
     std::string error;
     if (!readCasePlots(argv[1], plots, error)) return fail(error);
+    if (plots.empty()) return fail("\"" + std::string(argv[1]) + "\" holds no plots.");
     const QString outDir = QString::fromLocal8Bit(argv[2]);
     if (!QDir().mkpath(outDir)) return fail("Cannot create the folder \"" + std::string(argv[2]) + "\".");
 
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
         Plot& plot = plots[i];
         const int n = static_cast<int>(i + 1);
         std::printf("plot\t%d\t%s\n", n, oneLineText(plot.title.utf8()).c_str());
-        if (const auto fault = plotDrawingFault(plot, MaxImageSide)) {
+        if (const auto fault = plotDrawingFault(plot)) {
             std::fflush(stdout);
             std::fprintf(stderr, "Plot %d cannot be drawn: %s.\n", n, oneLineText(*fault).c_str());
             status = 1;

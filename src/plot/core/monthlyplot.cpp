@@ -4,11 +4,14 @@
 #include "engine/resultcolumns.h"
 #include "model/calcmath.h"
 #include "plot/core/plotaxes.h"
+#include "plot/core/plotcurve.h"
 #include "plot/core/plotsettings.h"
+#include "plot/core/plotstyle.h"
 #include "plot/core/rangerounding.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pvz::plot {
 
@@ -42,8 +45,7 @@ MonthlyQuantity weatherQuantity(const AppState& st, int number) {
         q.values = c.meanTemperature;
         break;
     default:
-        q.name = "Ground Reflec.";
-        q.unit = " [ ]";
+        q.name = "Ground Reflec."; // a ratio: no unit
         q.values = c.groundReflectance;
         break;
     }
@@ -68,6 +70,27 @@ int decimalsFor(Extended interval) {
     return static_cast<int>(std::clamp<Extended>(decimals, 0, 9));
 }
 
+// The values a quantity's curve reaches as drawn: its months, and when smoothed the spline
+// through them (fitted to the logarithms on a logarithmic axis) at the abscissas the drawing
+// samples.
+std::vector<Extended> drawnMonthValues(const MonthlyQuantity& q, bool smooth, bool logAxis) {
+    std::vector<Extended> months, values, drawn;
+    for (std::size_t m = 1; m <= 12; ++m) {
+        drawn.push_back(q.values[m]);
+        if (logAxis && !(q.values[m] > 0)) continue; // no place on the axis, as in the drawing
+        months.push_back(static_cast<Extended>(m));
+        values.push_back(logAxis ? Log10(q.values[m]) : Extended{q.values[m]});
+    }
+    const auto spline = smooth ? CubicSpline::fit(months, values) : std::nullopt;
+    if (!spline) return drawn;
+    const Extended first = months.front(), last = months.back();
+    for (int j = 1; j <= SplineSamples; ++j) {
+        const Extended v = (*spline)(first + (last - first) / (SplineSamples - 1) * (j - 1));
+        drawn.push_back(logAxis ? std::pow(10.0L, v) : v);
+    }
+    return drawn;
+}
+
 CurveAxis monthAxis(bool gridLines) {
     CurveAxis a;
     a.quantity = 0;
@@ -86,11 +109,6 @@ std::string yAxisRefusal(const std::string& reason) {
     return "Y axis: " + reason;
 }
 
-// A limit that was read (ok) but lies beyond a double is refused for its size.
-std::string limitRefusal(const std::string& name, const std::string& text, bool read) {
-    return read ? "the " + name + " is too large." : numberRefusal(name, text);
-}
-
 MonthlyPlotOutcome refuse(MonthlyField field, std::string message = {}) {
     MonthlyPlotOutcome o;
     o.refused = field;
@@ -98,16 +116,14 @@ MonthlyPlotOutcome refuse(MonthlyField field, std::string message = {}) {
     return o;
 }
 
-// A suggested interval as the labels show numbers, with the decimals it needs beyond them so
-// that the field still holds the interval the range was split by.
-std::string shownInterval(Extended interval, NumberFormat format) {
+} // namespace
+
+std::string monthlyIntervalText(Extended interval, NumberFormat format) {
     std::string text = formatReal(interval, format);
     for (Extended shown = 0; parseReal(text, shown) && shown != interval && format.Digits < 9;)
         text = formatReal(interval, NumberFormat{format.Style, static_cast<std::int16_t>(++format.Digits)});
     return text;
 }
-
-} // namespace
 
 std::vector<MonthlyQuantity> monthlyQuantities(const AppState& st, MonthlySource source) {
     std::vector<MonthlyQuantity> list;
@@ -119,19 +135,20 @@ std::vector<MonthlyQuantity> monthlyQuantities(const AppState& st, MonthlySource
 }
 
 std::string monthlyAxisTitle(const MonthlyQuantity& q) {
+    if (q.unit.find_first_not_of(' ') == std::string::npos) return q.name;
     return q.name + " " + q.unit;
 }
 
 MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selected, bool logAxis,
-                                     const std::string& intervalText, int digitsIndex) {
+                                     const std::string& intervalText, int digitsIndex, bool smooth) {
     MonthlySuggestion s;
     s.any = !selected.empty();
     s.interval = intervalText;
     Extended minimum = 9.99e20L, maximum = -9.99e20L;
     for (const MonthlyQuantity& q : selected) {
-        for (std::size_t m = 1; m <= 12; ++m) {
-            minimum = std::min<Extended>(minimum, q.values[m]);
-            maximum = std::max<Extended>(maximum, q.values[m]);
+        for (const Extended v : drawnMonthValues(q, smooth, logAxis)) {
+            minimum = std::min(minimum, v);
+            maximum = std::max(maximum, v);
         }
         s.format.Digits = 2;
         if (!(maximum - minimum > 0)) continue;
@@ -146,7 +163,7 @@ MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selecte
         if (!parseReal(s.interval, interval)) continue;
         if (interval <= 0) interval = integerPower(-(std::max(digitsIndex, -1) + 1), 10);
         if (std::abs(r.exponent) < 5) s.format.Digits = static_cast<std::int16_t>(decimalsFor(interval));
-        if (!logAxis) s.interval = shownInterval(interval, s.format);
+        if (!logAxis) s.interval = monthlyIntervalText(interval, s.format);
     }
     s.minimum = minimum;
     s.maximum = maximum;
@@ -156,14 +173,12 @@ MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selecte
 MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotRequest& request) {
     if (request.quantities.empty()) return refuse(MonthlyField::None);
 
-    bool ok = false;
-    // Limits are held as doubles: a number beyond their range is as unreadable as a word.
-    const double minimum = static_cast<double>(parseRealOrInfinity(request.minimum, ok));
-    if (!ok || !std::isfinite(minimum))
-        return refuse(MonthlyField::Minimum, yAxisRefusal(limitRefusal("minimum", request.minimum, ok)));
-    const double maximum = static_cast<double>(parseRealOrInfinity(request.maximum, ok));
-    if (!ok || !std::isfinite(maximum))
-        return refuse(MonthlyField::Maximum, yAxisRefusal(limitRefusal("maximum", request.maximum, ok)));
+    // The limits a plot holds, as Modify Plot takes them.
+    const std::optional<double> low = plotNumber(request.minimum);
+    if (!low) return refuse(MonthlyField::Minimum, yAxisRefusal(numberRefusal("minimum", request.minimum)));
+    const std::optional<double> high = plotNumber(request.maximum);
+    if (!high) return refuse(MonthlyField::Maximum, yAxisRefusal(numberRefusal("maximum", request.maximum)));
+    const double minimum = *low, maximum = *high;
     if (!(maximum > minimum))
         return refuse(MonthlyField::Maximum, yAxisRefusal("the maximum must be greater than the minimum."));
     if (request.logAxis) {
@@ -210,7 +225,8 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
         c.smooth = request.smooth;
         c.ownYScale = false;
         c.line = SolidLine;
-        c.number = c.colour = c.symbol = count;
+        c.number = c.symbol = count;
+        c.colour = static_cast<std::int16_t>(defaultCurveColour(count));
         c.firstSourceRow = 1;
         c.lastSourceRow = 12;
         c.axis[AxisX] = monthAxis(request.gridLines);

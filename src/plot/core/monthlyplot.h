@@ -23,12 +23,17 @@ struct MonthlyQuantity {
 
 // The quantities of a source, in list order, with their values now. Results: the six columns of
 // the results table, named and united by the table's headings (a heading without '|' gives the
-// unit text " "); weather: "Hor. Solar", "Amb. Temp." and "Ground Reflec." of the current
-// location in the current unit system.
+// unit text " "); weather: "Hor. Solar", "Amb. Temp." and "Ground Reflec." (no unit) of the
+// current location in the current unit system.
 std::vector<MonthlyQuantity> monthlyQuantities(const AppState& st, MonthlySource source);
 
-// The Y-axis title of a quantity: its name, a blank and its unit text ("Solar  [kW-hrs]").
+// The Y-axis title of a quantity: its name, a blank and its unit text ("Solar  [kW-hrs]"); the
+// name alone for a quantity without a unit.
 std::string monthlyAxisTitle(const MonthlyQuantity& q);
+
+// An interval as the labels show numbers (format), with the decimals it needs beyond them so that
+// the text still reads as the interval.
+std::string monthlyIntervalText(Extended interval, NumberFormat format);
 
 // What the set-up suggests for the Y axis of a selection.
 struct MonthlySuggestion {
@@ -43,9 +48,10 @@ struct MonthlySuggestion {
 // is), on a linear axis an interval that splits it into 9 .. 3 whole parts (else 5), and
 // decimals that suit the interval. intervalText is the Interval field's text now (read for the
 // decimals on a logarithmic axis, where no interval is suggested); digitsIndex the decimals
-// shown now (their next finer power of ten stands in for an interval of 0 or less).
+// shown now (their next finer power of ten stands in for an interval of 0 or less). With smooth,
+// the range covers the smoothed curves as they are drawn, not only their months.
 MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selected, bool logAxis,
-                                     const std::string& intervalText, int digitsIndex);
+                                     const std::string& intervalText, int digitsIndex, bool smooth = false);
 
 // The settings of the set-up when OK is pressed.
 struct MonthlyPlotRequest {
@@ -67,7 +73,8 @@ struct MonthlyPlotOutcome {
     bool ok() const { return !curves.empty(); }
 };
 
-// Builds the curves, or refuses: no quantity chosen; a limit that is not a number; a maximum not
+// Builds the curves, or refuses: no quantity chosen; a limit that is not a number of a magnitude
+// below 1e99 (as Modify Plot takes it); a maximum not
 // above the minimum; on a logarithmic axis a limit of 0 or less; an interval that is not a
 // number, or on a linear axis one of 0 or less or one that splits the range into more than
 // MaxMajorIntervals parts; a weather month that the location lacks (-999), named with the

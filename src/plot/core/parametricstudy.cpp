@@ -108,7 +108,9 @@ std::string studyAxisTitle(const StudyRow& row) {
 
 std::string studyBoundProblem(const StudyRow& row, double value) {
     const NumberFormat messageForm{Auto, 4};
-    std::string problem = rangeRefusal(row.testType, value, messageForm);
+    // The study steps through the values between its bounds as they stand: none may lie outside
+    // the range the row's message states, however a typed entry would be rounded.
+    std::string problem = statedRangeRefusal(row.testType, value, messageForm);
     if (problem.empty()) problem = storageMessage(value, messageForm);
     return problem;
 }
@@ -146,9 +148,9 @@ double acceptedToward(const AppState& st, const StudyRow& row, double start, dou
     for (int step = 0; step < 12; ++step, distance /= 2) {
         double v = roundedTo(present + distance, row.format.Digits);
         if (v == present) v = present + distance; // finer than the row shows
-        if (v != present && studyValueAccepted(st, row, v, calculate)) return v;
+        if (v != present && studyValueAccepted(st, row, v, calculate)) return v + 0.0; // never -0
     }
-    return present;
+    return present + 0.0;
 }
 
 } // namespace

@@ -40,17 +40,17 @@ std::vector<StudyRow> studyRows(const AppState& st);
 // The X-axis title of a row: its caption, then " [unit]" when it has a unit.
 std::string studyAxisTitle(const StudyRow& row);
 
-// What a bound typed for a row is refused for: the row's range check (limits written as
+// What a bound typed for a row is refused for: the range its row states (limits written as
 // formatReal writes style Auto with 4 digits), a number a parameter cannot hold, or one that
 // would read as a series marker. Empty when the bound may be used.
 std::string studyBoundProblem(const StudyRow& row, double value);
 
 // The bounds the dialog offers for a row. A value is accepted when it passes the row's range
 // check and storage and the case calculates with it (tried on a copy of st). The remembered
-// bounds stay when both are accepted with the row's present value between them. Otherwise the offer is around the present value:
-// half of it below and above (1 either way for 0), rounded to the row's decimals, each bound
-// moved halfway toward the present value until it is accepted. Where the case does not
-// calculate at its present value the calculation is left out of the test. Marks the row chosen.
+// bounds stay when both are accepted with the row's present value between them. Otherwise the offer is around
+// the present value: half of it below and above (1 either way for 0), rounded to the row's decimals, each
+// bound moved halfway toward the present value until it is accepted. Where the case does not calculate at its
+// present value the calculation is left out of the test. Marks the row chosen.
 void chooseStudyBounds(const AppState& st, StudyRow& row, const CaseCalculation& calculate);
 
 // The decimals of the X tick labels of a study from low to high: the row's own, or more, until

@@ -7,7 +7,7 @@ namespace pvz::plot {
 
 namespace {
 
-int clampCoordinate(std::int64_t v, int lo = 0, int hi = CoordinateLimit) {
+int clampCoordinate(std::int64_t v, int lo = 0, int hi = PlotAreaLimit) {
     return static_cast<int>(std::clamp<std::int64_t>(v, lo, std::max(lo, hi)));
 }
 
@@ -23,7 +23,7 @@ PlotRect extentOf(const PlotRect& box) {
 }
 
 bool insideRange(const PlotRect& r) {
-    return r.left >= 0 && r.top >= 0 && r.right <= CoordinateLimit && r.bottom <= CoordinateLimit;
+    return r.left >= 0 && r.top >= 0 && r.right <= PlotAreaLimit && r.bottom <= PlotAreaLimit;
 }
 
 PlotRect moved(PlotRect r, int dx, int dy) {
@@ -55,8 +55,8 @@ PointerShape hoverShape(const Plot& plot, PlotPoint p) {
 PlotRect normalisedFrame(PlotRect f) {
     if (f.left > f.right) std::swap(f.left, f.right);
     if (f.top > f.bottom) std::swap(f.top, f.bottom);
-    f.left = clampCoordinate(f.left, 0, CoordinateLimit - MinFrameWidth);
-    f.top = clampCoordinate(f.top, 0, CoordinateLimit - MinFrameHeight);
+    f.left = clampCoordinate(f.left, 0, PlotAreaLimit - MinFrameWidth);
+    f.top = clampCoordinate(f.top, 0, PlotAreaLimit - MinFrameHeight);
     f.right = clampCoordinate(f.right, f.left + MinFrameWidth);
     f.bottom = clampCoordinate(f.bottom, f.top + MinFrameHeight);
     return f;
@@ -66,14 +66,14 @@ void moveTextBox(TextItem& text, int dx, int dy) {
     PlotRect& b = text.box;
     const bool centredAcross = b.right == TextItem::CentreMark,
                centredDown = b.bottom == TextItem::CentreMark;
-    // A measured edge that came to lie on the centring mark would have the next drawing centre the
-    // text: the box goes one pixel further left or up instead, where the next drawing keeps it.
-    if (!centredAcross && std::int64_t{b.right} + dx == TextItem::CentreMark) --dx;
-    if (!centredDown && std::int64_t{b.bottom} + dy == TextItem::CentreMark) --dy;
     b.left = movedCoordinate(b.left, dx);
     if (!centredAcross) b.right = movedCoordinate(b.right, dx);
     b.top = movedCoordinate(b.top, dy);
     if (!centredDown) b.bottom = movedCoordinate(b.bottom, dy);
+    // A measured edge that came to lie on the centring mark would have the next drawing centre the
+    // text: the box is kept one pixel larger instead, as the drawing keeps it.
+    if (!centredAcross && b.right == TextItem::CentreMark) ++b.right;
+    if (!centredDown && b.bottom == TextItem::CentreMark) ++b.bottom;
 }
 
 PlotRect resizedFrame(const PlotRect& frame, PlotPoint corner) {
@@ -97,8 +97,8 @@ void rescaleTextItems(Plot& plot, const PlotRect& oldFrame, const PlotRect& newF
                             static_cast<Extended>(T - y));
         // A text pushed off the coordinate range stops at its edge.
         const PlotRect e = extentOf(t.box);
-        dx = std::clamp<std::int64_t>(x + dx, 0, std::max(CoordinateLimit - (e.right - e.left), 0)) - x;
-        dy = std::clamp<std::int64_t>(y + dy, 0, std::max(CoordinateLimit - (e.bottom - e.top), 0)) - y;
+        dx = std::clamp<std::int64_t>(x + dx, 0, std::max(PlotAreaLimit - (e.right - e.left), 0)) - x;
+        dy = std::clamp<std::int64_t>(y + dy, 0, std::max(PlotAreaLimit - (e.bottom - e.top), 0)) - y;
         moveTextBox(t, static_cast<int>(dx), static_cast<int>(dy));
     }
     if (!plot.texts.empty())
@@ -120,8 +120,8 @@ PlotDrag::PlotDrag(DragKind kind, const Plot& plot, PlotPoint press, int textInd
             if (const PlotRect e = extentOf(t.box); insideRange(e)) all.unite(e);
         minDx_ = -all.left;
         minDy_ = -all.top;
-        maxDx_ = CoordinateLimit - all.right;
-        maxDy_ = CoordinateLimit - all.bottom;
+        maxDx_ = PlotAreaLimit - all.right;
+        maxDy_ = PlotAreaLimit - all.bottom;
     }
     band_ = kind_ == DragKind::MoveText ? textBoxAtPress_ : frameAtPress_;
     bandShown_ = kind_ != DragKind::MoveFrame;
@@ -171,8 +171,8 @@ PlotRect PlotDrag::bandAt(PlotPoint p) const {
         return resizedFrame(frameAtPress_, p);
     case DragKind::MoveText: {
         const PlotRect e = extentOf(textBoxAtPress_);
-        const int left = clampCoordinate(e.left + dx, 0, CoordinateLimit - (e.right - e.left));
-        const int top = clampCoordinate(e.top + dy, 0, CoordinateLimit - (e.bottom - e.top));
+        const int left = clampCoordinate(e.left + dx, 0, PlotAreaLimit - (e.right - e.left));
+        const int top = clampCoordinate(e.top + dy, 0, PlotAreaLimit - (e.bottom - e.top));
         TextItem t;
         t.box = textBoxAtPress_;
         moveTextBox(t, left - e.left, top - e.top);

@@ -7,7 +7,7 @@
 //
 // Frames stay usable: every frame an edit leaves is normalised (left < right, top < bottom), at
 // least MinFrameWidth x MinFrameHeight, and lies with everything an edit moves inside
-// 0..CoordinateLimit.
+// 0..PlotAreaLimit, the area a plot is shown in.
 #include "plot/core/plotmodel.h"
 #include "plot/core/plotstyle.h"
 

@@ -4,6 +4,7 @@
 #include "model/casefile.h"
 #include "model/ext80.h"
 #include "model/fileerror.h"
+#include "plot/core/plotstyle.h"
 
 #include <cstring>
 #include <memory>
@@ -46,6 +47,14 @@ bool boolAt(const std::uint8_t* p, std::size_t at) {
 }
 PlotRect rectAt(const std::uint8_t* p, std::size_t at) {
     return {i32At(p, at), i32At(p, at + 4), i32At(p, at + 8), i32At(p, at + 12)};
+}
+
+// A text as read from a file, with its control characters (a line feed or an escape from a
+// damaged file) shown as blanks.
+template <std::size_t N> void loadText(PStr<N>& s, const std::uint8_t* at) {
+    s.load(at);
+    for (std::size_t i = 0; i < s.length(); ++i)
+        if (const auto c = static_cast<unsigned char>(s.data[i]); c < 0x20 || c == 0x7F) s.data[i] = ' ';
 }
 
 } // namespace
@@ -214,7 +223,7 @@ Plot plotFromRecord(const std::uint8_t* r) {
     d.pageOffsetY = i32At(r, 518);
     d.curveSmoothed = boolAt(r, 542);
     p.origin = i32At(r, 543);
-    p.title.load(r + 555);
+    loadText(p.title, r + 555);
     return p;
 }
 
@@ -231,7 +240,7 @@ Curve curveFromRecord(const std::uint8_t* r) {
         ax.maximum = decodeExtended(r + 41 + 10 * a);
         ax.quantity = i16At(r, 65 + 2 * a);
         ax.majorIntervals = i16At(r, 69 + 2 * a);
-        ax.title.load(r + 73 + 81 * a);
+        loadText(ax.title, r + 73 + 81 * a);
         ax.labelFormat.Style = static_cast<NumberStyle>(r[239 + 3 * a]);
         ax.labelFormat.Digits = i16At(r, 240 + 3 * a);
         ax.minorTicks = i16At(r, 245 + 2 * a);
@@ -247,7 +256,7 @@ Curve curveFromRecord(const std::uint8_t* r) {
 
 TextItem textFromRecord(const std::uint8_t* r) {
     TextItem t;
-    t.text.load(r);
+    loadText(t.text, r);
     t.box = rectAt(r, 81);
     t.boxAtLastPrint = rectAt(r, 97);
     t.legendOf = i16At(r, 121);
@@ -366,6 +375,26 @@ bool readPlotSection(std::span<const std::uint8_t> section, std::vector<Plot>& p
     if (parseSection(section, plots, f)) return true;
     error = "The plot section is damaged: " + f.detail + ".";
     return false;
+}
+
+std::string readPlotsToShow(std::span<const std::uint8_t> section, const std::string& path,
+                            std::vector<Plot>& plots) {
+    std::string error;
+    std::vector<Plot> read;
+    if (!readPlotSection(section, read, error))
+        return "The plots saved with \"" + path + "\" cannot be read; the case is opened without them. " +
+               error;
+    std::string refused;
+    plots.clear();
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (const auto fault = plotDrawingFault(read[i]))
+            refused += "\nPlot " + std::to_string(i + 1) + ": " + *fault + ".";
+        else
+            plots.push_back(std::move(read[i]));
+    }
+    if (refused.empty()) return {};
+    return "Plots saved with \"" + path + "\" are damaged and are not shown; the case is opened " +
+           (plots.empty() ? "without them." : "with its other plots.") + refused;
 }
 
 bool findPlotSection(std::span<const std::uint8_t> caseFile, std::size_t& offset, std::string& error) {

@@ -28,6 +28,8 @@
 // format X, Y (style byte, int16 digits); 245 minor ticks X, Y; 253 line; 255 symbol; 257
 // colour.
 //
+// Control characters in the texts read (titles, axis titles, text items) become blanks.
+//
 // Text record: 0 text (length byte + 80); 81 box; 97 the screen box at the last printing; 121
 // legend of curve; 123 colour; 125 size; 127 font; 131 style word; 133 opaque; 134 framed; 135
 // orientation (0 horizontal, 1 vertical).
@@ -63,6 +65,13 @@ std::vector<std::uint8_t> serializePlotSection(std::span<const Plot> plots);
 // Reads a whole section. Every count and size is checked against the bytes that remain; a
 // malformed section is refused with a message and plots is left as it was.
 bool readPlotSection(std::span<const std::uint8_t> section, std::vector<Plot>& plots, std::string& error);
+
+// The plots of a case file's section as the plot window shows them: the section read, then each
+// plot that plotDrawingFault refuses left out. Returns the message for the user, naming the file
+// (path) and each fault (a section that cannot be read: no plots at all); empty when every plot
+// was read and kept.
+std::string readPlotsToShow(std::span<const std::uint8_t> section, const std::string& path,
+                            std::vector<Plot>& plots);
 
 // Where the plot section of a case file starts; false with the case reader's message when the
 // bytes are no case file.

@@ -78,18 +78,21 @@ std::optional<Plot> makePlot(std::vector<Curve> curves, PlotOrigin origin, std::
         p.texts.push_back(
             axisTitle(p.curves[1].axis[AxisY].title, TextOrientation::Vertical, f.right + 60, middleY));
 
-    // The legend: one row above the frame, each entry behind a 25-pixel gap for its sample.
+    // The legend: one row above the frame, each entry behind a 25-pixel gap for its sample and
+    // LegendEntryGap pixels clear of the entry before it.
     if (p.curves.size() > 1) {
-        std::int32_t offset = 0;
+        constexpr std::int32_t SampleWidth = 25;
+        std::int32_t left = f.left + SampleWidth;
         for (const Curve& c : p.curves) {
-            TextItem t = makeTextItem("", TextOrientation::Horizontal, c.number, 1, 14, 0, 0);
+            TextItem t =
+                makeTextItem("", TextOrientation::Horizontal, c.number, LegendFont, LegendSize, 0, 0);
             t.text = c.axis[AxisY].title;
-            const std::int32_t width = (legendTextWidth ? legendTextWidth(t.text.utf8()) : 0) + 25;
-            t.box.left = f.left + offset + 25;
+            const std::int32_t width = legendTextWidth ? legendTextWidth(t.text.utf8()) : 0;
+            t.box.left = left;
             t.box.top = f.top - 20;
-            t.box.right = t.box.left + width - 25;
+            t.box.right = t.box.left + width;
             t.box.bottom = t.box.top + 16;
-            offset += width;
+            left += width + LegendEntryGap + SampleWidth;
             p.texts.push_back(t);
         }
     }

@@ -186,11 +186,17 @@ struct Plot {
 // The resize handle of a frame: the 20 x 20 square around its bottom-right corner.
 PlotRect resizeHandleOf(const PlotRect& frame);
 
+// The font number and size of the legend entries a new plot gets, and the pixels between the end
+// of one entry's text and the sample of the next.
+inline constexpr int LegendFont = 1;
+inline constexpr int LegendSize = 14;
+inline constexpr int LegendEntryGap = 12;
+
 // A new plot around the curves a plot set-up built: the default frame, axis label fonts and
 // tick sizes, the axis titles (X and left Y from the first curve, a right-hand Y title when the
 // second curve has its own scale) and, for more than one curve, a legend in one row above the
-// frame. legendTextWidth measures a legend text (UTF-8) in the window's 12-point font. Returns
-// nothing for an empty curve list.
+// frame. legendTextWidth measures a legend text (UTF-8) as it is drawn on the screen (LegendFont,
+// LegendSize). Returns nothing for an empty curve list.
 std::optional<Plot> makePlot(std::vector<Curve> curves, PlotOrigin origin, std::string_view title,
                              const std::function<int(std::string_view)>& legendTextWidth);
 

@@ -44,7 +44,9 @@ bool drawnAgainst(const Plot& plot, int curveIndex, LabelRole role) {
     return role == LabelRoleX || yAxisOf(plot, curveIndex) == role;
 }
 
-std::optional<double> finiteNumber(const std::string& text) {
+} // namespace
+
+std::optional<double> plotNumber(const std::string& text) {
     Extended v = 0;
     if (!parseReal(text, v)) return std::nullopt;
     if (!std::isfinite(v) || std::fabs(v) >= InfinityValue) return std::nullopt;
@@ -53,22 +55,11 @@ std::optional<double> finiteNumber(const std::string& text) {
     return d;
 }
 
-} // namespace
-
 std::string numberRefusal(const std::string& name, const std::string& text) {
     Extended v = 0;
     if (parseReal(text, v) && !std::isnan(v)) return "the " + name + " must lie between -1e99 and 1e99.";
     return "the " + name + " must be a number.";
 }
-
-namespace {
-
-NumberFormat intervalForm(NumberFormat f) {
-    if (f.Digits >= 0 && f.Digits < 30) ++f.Digits;
-    return f;
-}
-
-} // namespace
 
 NumberEntry NumberEntry::shown(double value, NumberFormat form) {
     NumberEntry e;
@@ -86,7 +77,7 @@ NumberEntry NumberEntry::typed(std::string text) {
 
 std::optional<double> NumberEntry::value() const {
     if (exact && text == exactText && std::isfinite(*exact)) return exact;
-    return finiteNumber(text);
+    return plotNumber(text);
 }
 
 AxisEntry* PlotSettings::axis(LabelRole role) {
@@ -106,8 +97,7 @@ const AxisEntry* PlotSettings::axis(LabelRole role) const {
 
 NumberEntry intervalEntryOf(const CurveAxis& a) {
     const double range = a.maximum - a.minimum;
-    return NumberEntry::shown(a.majorIntervals >= 1 ? range / a.majorIntervals : range,
-                              intervalForm(a.labelFormat));
+    return NumberEntry::shown(a.majorIntervals >= 1 ? range / a.majorIntervals : range, a.labelFormat);
 }
 
 AxisEntry axisEntryOf(const Plot& plot, LabelRole role) {
@@ -140,7 +130,7 @@ void setEntryFormat(AxisEntry& e, NumberFormat form) {
     e.format = form;
     for (NumberEntry* n : {&e.minimum, &e.maximum})
         if (const auto v = n->value()) *n = NumberEntry::shown(*v, form);
-    if (const auto v = e.interval.value()) e.interval = NumberEntry::shown(*v, intervalForm(form));
+    if (const auto v = e.interval.value()) e.interval = NumberEntry::shown(*v, form);
 }
 
 void setEntryLogarithmic(AxisEntry& e, bool logarithmic) {

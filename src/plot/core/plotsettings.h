@@ -24,6 +24,9 @@ namespace pvz::plot {
 // plot dialogs say it: "the <name> must be a number." for a text that reads as none, "the <name>
 // must lie between -1e99 and 1e99." for a number beyond what a plot holds.
 std::string numberRefusal(const std::string& name, const std::string& text);
+// A number field's text as a plot bound: a number whose magnitude is below 1e99; nothing for any
+// other text (numberRefusal words why).
+std::optional<double> plotNumber(const std::string& text);
 
 // Axes of the dialog, named by their label roles: LabelRoleX, LabelRoleLeftY, LabelRoleRightY.
 // Whether the plot has a right-hand Y axis (its second curve has its own Y scale).
@@ -83,7 +86,7 @@ AxisEntry axisEntryOf(const Plot& plot, LabelRole axis);
 CurveStyle curveStyleOf(const Curve& curve);
 
 // The interval between the major ticks of an axis (the whole range when it has no interval),
-// in its label format with one digit more.
+// in its label format (the entry keeps the exact interval while its text is unchanged).
 NumberEntry intervalEntryOf(const CurveAxis& axis);
 
 // A new label format chosen: the bounds and interval that are numbers are shown in it.

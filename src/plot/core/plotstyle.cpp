@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace pvz::plot {
 
@@ -33,14 +35,14 @@ int boundedFontSize(std::int32_t size) {
     return std::clamp(size, 1, MaxDrawnFontSize);
 }
 
-std::optional<std::string> plotDrawingFault(const Plot& plot, int largest) {
-    auto within = [largest](std::int32_t v) { return v >= 0 && v <= largest; };
+std::optional<std::string> plotDrawingFault(const Plot& plot) {
+    auto within = [](std::int32_t v) { return v >= 0 && v <= PlotAreaLimit; };
+    const std::string area = "0.." + std::to_string(PlotAreaLimit);
     const PlotRect& f = plot.frame;
-    const std::string area = " inside 0.." + std::to_string(largest);
     if (!(within(f.left) && within(f.top) && within(f.right) && within(f.bottom) && f.left < f.right &&
           f.top < f.bottom))
         return "its frame (" + std::to_string(f.left) + ", " + std::to_string(f.top) + ", " +
-               std::to_string(f.right) + ", " + std::to_string(f.bottom) + ") is no rectangle" + area;
+               std::to_string(f.right) + ", " + std::to_string(f.bottom) + ") is no rectangle inside " + area;
     for (std::int32_t length : {plot.majorTickSize, plot.minorTickSize})
         if (length != boundedTickLength(length))
             return "its tick length " + std::to_string(length) + " is not within -" +
@@ -53,14 +55,30 @@ std::optional<std::string> plotDrawingFault(const Plot& plot, int largest) {
     for (int role : {LabelRoleX, LabelRoleLeftY, LabelRoleRightY})
         if (auto fault = sizeFault("its axis labels", plot.labelFont[static_cast<std::size_t>(role)].size))
             return fault;
+    for (std::size_t i = 0; i < plot.curves.size(); ++i)
+        for (int a : {AxisX, AxisY}) {
+            const CurveAxis& axis = plot.curves[i].axis[static_cast<std::size_t>(a)];
+            const std::pair<const char*, double> limits[] = {{"minimum", axis.minimum},
+                                                             {"maximum", axis.maximum}};
+            for (const auto& [name, limit] : limits)
+                if (!std::isfinite(limit))
+                    return "the " + std::string(a == AxisX ? "X" : "Y") + "-axis " + name + " of its curve " +
+                           std::to_string(i + 1) + " is " + (std::isnan(limit) ? "no number" : "infinite");
+        }
+    // A text's box is where its last drawing measured it (or a centring mark): its corner lies
+    // inside the area, its far edges where a drawing from there can reach.
+    auto reachable = [](std::int32_t v) { return v >= 0 && v <= CoordinateLimit; };
     for (std::size_t i = 0; i < plot.texts.size(); ++i) {
         const TextItem& t = plot.texts[i];
         const std::string which = "its text item " + std::to_string(i + 1);
         if (auto fault = sizeFault(which, t.size)) return fault;
         const bool placed = within(t.box.left) && within(t.box.top) &&
-                            (t.box.right == TextItem::CentreMark || within(t.box.right)) &&
-                            (t.box.bottom == TextItem::CentreMark || within(t.box.bottom));
-        if (!placed) return which + " lies outside 0.." + std::to_string(largest);
+                            (t.box.right == TextItem::CentreMark || reachable(t.box.right)) &&
+                            (t.box.bottom == TextItem::CentreMark || reachable(t.box.bottom));
+        if (!placed)
+            return which + " (" + std::to_string(t.box.left) + ", " + std::to_string(t.box.top) + ", " +
+                   std::to_string(t.box.right) + ", " + std::to_string(t.box.bottom) + ") lies outside " +
+                   area;
     }
     return std::nullopt;
 }
@@ -92,6 +110,12 @@ Rgb plotColour(int colourNo) {
 
 const char* plotColourName(int colourNo) {
     return knownColour(colourNo) ? Colours[colourNo].name : "black";
+}
+
+int defaultCurveColour(int curveNo) {
+    static constexpr int OnWhite[] = {1, 2, 3, 4, 5, 13, 12, 8, 11, 10};
+    constexpr int count = static_cast<int>(std::size(OnWhite));
+    return OnWhite[((curveNo - 1) % count + count) % count];
 }
 
 PenLook plotPen(int penStyle, double scale) {

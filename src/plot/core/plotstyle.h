@@ -30,10 +30,16 @@ inline constexpr int MaxTickLength = 100;    // screen pixels, either side of th
 inline constexpr int MaxDrawnFontSize = 400; // screen pixels (the dialogs give 6 to 99)
 int boundedTickLength(std::int32_t length);
 int boundedFontSize(std::int32_t size);
-// Why the plot cannot be drawn as it stands: a frame that is no rectangle inside 0..largest,
-// a text item placed outside it, or a tick length or font size beyond the bounds above.
-// Nothing when it can. For tools that refuse such plots instead of drawing them bounded.
-std::optional<std::string> plotDrawingFault(const Plot& plot, int largest);
+
+// The largest picture a plot is drawn into, each way, in screen pixels: the plot window's view
+// and the plot tool's images. Frames and texts stay inside it.
+inline constexpr int PlotAreaLimit = 4000;
+
+// Why a plot cannot be shown as it stands: a frame that is no rectangle inside 0..PlotAreaLimit,
+// a text item placed outside it, a tick length or font size beyond the bounds above, or an axis
+// minimum or maximum that is no finite number. Nothing when it can. The program and the plot
+// tool leave such a plot out (a plot read from a damaged file) instead of drawing it bounded.
+std::optional<std::string> plotDrawingFault(const Plot& plot);
 
 // ---- Colours -----------------------------------------------------------------------------------
 struct Rgb {
@@ -45,6 +51,10 @@ inline constexpr int PlotColourCount = 16;
 Rgb plotColour(int colourNo);
 // English name of a colour number ("black", "blue", ...), for lists and messages.
 const char* plotColourName(int colourNo);
+// The colour number a plot builder gives its curve number n (1, 2, ...): blue, red, green,
+// purple, maroon, teal, navy, olive, fuchsia, gray, then again; each stands out on white paper
+// (contrast at least 3:1), unlike yellow, lime, aqua or silver.
+int defaultCurveColour(int curveNo);
 
 // ---- Pens --------------------------------------------------------------------------------------
 enum class LinePattern { Keep, Solid, Dotted, Dashed, DashDot, DashDotDot };

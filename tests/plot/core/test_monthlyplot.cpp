@@ -4,6 +4,8 @@
 #include "model/casefile.h"
 #include "model/casesetup.h"
 #include "plot/core/plotaxes.h"
+#include "plot/core/plotcurve.h"
+#include "plot/core/plotstyle.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,32 @@ TEST(MonthlyPlotSetup, SuggestedIntervalIsShownAsTheLabelsShowNumbersAndStaysExa
     }
 }
 
+// Fairbanks' ambient temperature: the spline through December's -19.3 °C dips below the -20 that
+// the months alone suggest. With smoothing the suggestion covers the curve as it is drawn.
+TEST(MonthlyPlotSetup, SmoothedCurvesStayInsideTheSuggestedRange) {
+    const double fahrenheit[12] = {0.3, 4.2, 13.5, 33.3, 51.1, 60.7, 62.3, 57.6, 44.1, 26.5, 0.2, -2.7};
+    MonthlyQuantity q = ramp(0, 0);
+    for (std::size_t m = 1; m <= 12; ++m) q.values[m] = (fahrenheit[m - 1] - 32) * 5 / 9;
+    const MonthlySuggestion plain = suggestMonthlyAxis({q}, false, "5", 2);
+    EXPECT_EQ(plain.minimum, -20);
+    EXPECT_EQ(plain.maximum, 20);
+    std::vector<Extended> months, values;
+    for (std::size_t m = 1; m <= 12; ++m) {
+        months.push_back(static_cast<Extended>(m));
+        values.push_back(q.values[m]);
+    }
+    const auto spline = CubicSpline::fit(months, values);
+    ASSERT_TRUE(spline.has_value());
+    const MonthlySuggestion smooth = suggestMonthlyAxis({q}, false, "5", 2, true);
+    EXPECT_LT(smooth.minimum, -20);
+    EXPECT_EQ(smooth.maximum, 20);
+    for (int j = 0; j < SplineSamples; ++j) {
+        const Extended u = 1 + Extended{11} / (SplineSamples - 1) * j;
+        EXPECT_GE((*spline)(u), smooth.minimum) << "month " << static_cast<double>(u);
+        EXPECT_LE((*spline)(u), smooth.maximum) << "month " << static_cast<double>(u);
+    }
+}
+
 TEST(MonthlyPlotSetup, ConstantQuantityIsNotRoundedAndOkRejectsItsMaximum) {
     const MonthlySuggestion s = suggestMonthlyAxis({constant(40)}, false, "5", 2);
     EXPECT_EQ(s.minimum, 40);
@@ -168,7 +196,7 @@ TEST(MonthlyPlotSetup, QuantitiesOfTheResultsAndOfTheWeather) {
     ASSERT_EQ(w.size(), 3u);
     EXPECT_EQ(monthlyAxisTitle(w[0]), "Hor. Solar  [kJ/m2]");
     EXPECT_EQ(monthlyAxisTitle(w[1]), "Amb. Temp.  [°C]");
-    EXPECT_EQ(monthlyAxisTitle(w[2]), "Ground Reflec.  [ ]");
+    EXPECT_EQ(monthlyAxisTitle(w[2]), "Ground Reflec."); // a ratio: no empty brackets
     EXPECT_EQ(w[0].values[2], 15400);
     EXPECT_EQ(w[1].values[2], 4.4);
     EXPECT_EQ(w[2].values[2], 0.3);
@@ -193,7 +221,7 @@ TEST(MonthlyPlotSetup, CurvesShareTheFirstRangeAndCarryTheirMonths) {
         const int n = static_cast<int>(i) + 1;
         const int q = i == 0 ? 1 : 3;
         EXPECT_EQ(c.number, n);
-        EXPECT_EQ(c.colour, n);
+        EXPECT_EQ(c.colour, defaultCurveColour(n));
         EXPECT_EQ(c.symbol, n);
         EXPECT_EQ(c.line, SolidLine);
         EXPECT_EQ(c.kind, CurveKind::Lines);
@@ -244,7 +272,13 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
         {"unreadable minimum", "abc", "700", "100", false, MonthlyField::Minimum,
          "Y axis: the minimum must be a number."},
         {"minimum beyond a double", "1e400", "700", "100", false, MonthlyField::Minimum,
-         "Y axis: the minimum is too large."},
+         "Y axis: the minimum must lie between -1e99 and 1e99."},
+        {"maximum of 1e300", "0", "1e300", "2e299", false, MonthlyField::Maximum,
+         "Y axis: the maximum must lie between -1e99 and 1e99."},
+        {"maximum INF, as Modify Plot takes it", "0", "INF", "1e98", false, MonthlyField::Maximum,
+         "Y axis: the maximum must be a number."},
+        {"minimum -1e99", "-1e99", "700", "1e98", false, MonthlyField::Minimum,
+         "Y axis: the minimum must lie between -1e99 and 1e99."},
         {"unreadable maximum", "200", "7OO", "100", false, MonthlyField::Maximum,
          "Y axis: the maximum must be a number."},
         {"maximum equal to the minimum", "200", "200.0", "100", false, MonthlyField::Maximum,
@@ -271,8 +305,8 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
         EXPECT_EQ(o.message, c.message);
     }
 
-    // "INF" is a limit; a logarithmic axis does without a usable interval.
-    EXPECT_TRUE(buildMonthlyCurves(*st, request({1}, "-INF", "inf", "1e98")).ok());
+    // Limits just inside those Modify Plot takes; a logarithmic axis does without a usable interval.
+    EXPECT_TRUE(buildMonthlyCurves(*st, request({1}, "-9.9e98", "9.9e98", "1e98")).ok());
     MonthlyPlotRequest log = request({1}, "100", "1000", "zero");
     log.logAxis = true;
     const MonthlyPlotOutcome o = buildMonthlyCurves(*st, log);

@@ -8,6 +8,7 @@
 #include "model/casesetup.h"
 #include "model/messages.h"
 #include "model/real48.h"
+#include "model/rows.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,54 @@ TEST(ParametricStudy, BoundsOfferedForARow) {
         EXPECT_TRUE(row.boundsChosen);
         EXPECT_NEAR(row.low, c.offeredLow, 1e-6);
         EXPECT_NEAR(row.high, c.offeredHigh, 1e-6);
+    }
+}
+
+// The bounds offered for every row of every system kind lie within the range its row states
+// (a percentage of deviation is never negative, where the check of a typed entry would round
+// -0.5 to 0) and never read "-0"; a study refuses a bound outside the range with the row's words.
+TEST(ParametricStudy, BoundsOfferedLieInsideTheStatedRange) {
+    const NumberFormat messageForm{Auto, 4};
+    for (int kind = 1; kind <= 3; ++kind)
+        for (int array = 1; array <= 4; ++array) {
+            auto st = testfix::makeCase(kind, array, false);
+            for (const StudyRow& listed : studyRows(*st)) {
+                const RangeCheck range = rangeCheck(listed.testType);
+                // At the low end of its range, and at 0, where the offer reaches below it.
+                for (const double present : {0.0, range.lo}) {
+                    SCOPED_TRACE(listed.caption + " at " + std::to_string(present) + ", system " +
+                                 std::to_string(kind) + ", array " + std::to_string(array));
+                    StudyRow row = listed;
+                    row.present = present;
+                    row.low = row.high = 0;
+                    if (!studyBoundProblem(row, present).empty()) continue;
+                    chooseStudyBounds(*st, row, {});
+                    EXPECT_EQ(studyBoundProblem(row, row.low), "");
+                    EXPECT_EQ(studyBoundProblem(row, row.high), "");
+                    EXPECT_LT(row.low, row.high);
+                    EXPECT_NE(formatReal(row.low, row.format).rfind("-0", 0), 0u)
+                        << formatReal(row.low, row.format);
+                    if (range.kind == RangeKind::RoundedRange) {
+                        EXPECT_EQ(studyBoundProblem(row, range.lo - 0.4),
+                                  "This parameter must be >= " + formatReal(range.lo, messageForm) +
+                                      " and <= " + formatReal(range.hi, messageForm));
+                    }
+                }
+            }
+        }
+    // The two rows of the report: offered 0 .. 1, not -0.50 or -0.
+    auto st = testfix::makeCase(1, 1, false);
+    for (const char* caption : {"% standard deviation of load", "Array azimuth"}) {
+        SCOPED_TRACE(caption);
+        const std::vector<StudyRow> rows = studyRows(*st);
+        const StudyRow* found = rowNamed(rows, caption);
+        ASSERT_NE(found, nullptr);
+        StudyRow row = *found;
+        row.present = 0;
+        chooseStudyBounds(*st, row, {});
+        EXPECT_EQ(row.low, 0);
+        EXPECT_FALSE(std::signbit(row.low));
+        EXPECT_EQ(row.high, 1);
     }
 }
 

@@ -117,7 +117,7 @@ TEST(PlotEditing, AResizedFrameKeepsItsMinimumSizeAndItsOrder) {
         {{100, 400}, {100, 50, 100 + MinFrameWidth, 400}},               // onto the left edge
         {{600, 50}, {100, 50, 600, 50 + MinFrameHeight}},                // onto the top edge
         {{20, 10}, {100, 50, 100 + MinFrameWidth, 50 + MinFrameHeight}}, // past both
-        {{100000, 100000}, {100, 50, CoordinateLimit, CoordinateLimit}}, // out of range
+        {{100000, 100000}, {100, 50, PlotAreaLimit, PlotAreaLimit}},     // out of range
         {{700, 500}, {100, 50, 700, 500}},
     };
     for (const Case& c : cases) {
@@ -207,7 +207,8 @@ TEST(PlotEditing, DraggingATextMovesOnlyThatText) {
 }
 
 // 999 as a right or bottom edge asks the next drawing to centre the text: a text dropped with a
-// measured edge exactly there must not be taken for one to centre.
+// measured edge exactly there moves as far as any other, its box kept a pixel larger so that it
+// is not taken for one to centre.
 TEST(PlotEditing, ADroppedTextNeverEndsOnTheCentringMark) {
     struct Case {
         const char* what;
@@ -216,9 +217,9 @@ TEST(PlotEditing, ADroppedTextNeverEndsOnTheCentringMark) {
     };
     // The legend (200, 100, 260, 116) grabbed at (210, 105).
     const Case cases[] = {
-        {"right edge dropped on 999", {949, 105}, {938, 100, 998, 116}},
-        {"bottom edge dropped on 999", {210, 988}, {200, 982, 260, 998}},
-        {"both edges", {949, 988}, {938, 982, 998, 998}},
+        {"right edge dropped on 999", {949, 105}, {939, 100, 1000, 116}},
+        {"bottom edge dropped on 999", {210, 988}, {200, 983, 260, 1000}},
+        {"both edges", {949, 988}, {939, 983, 1000, 1000}},
         {"a pixel short of it", {948, 987}, {938, 982, 998, 998}},
         {"a pixel past it", {950, 989}, {940, 984, 1000, 1000}},
     };
@@ -232,8 +233,11 @@ TEST(PlotEditing, ADroppedTextNeverEndsOnTheCentringMark) {
     Plot p = fixturePlot();
     p.texts[1].box = {200, 100, 260, 116};
     ASSERT_TRUE(drag(p, {150, 200}, {150 + 739, 200}));
-    EXPECT_NE(p.texts[1].box.right, TextItem::CentreMark);
-    EXPECT_EQ(p.texts[1].box.right, 998);
+    EXPECT_EQ(p.texts[1].box, (PlotRect{939, 100, 1000, 116}));
+    // A nudge of one pixel onto the mark moves the text by that pixel.
+    TextItem nudged = textAt({938, 100, 998, 116});
+    moveTextBox(nudged, 1, 0);
+    EXPECT_EQ(nudged.box, (PlotRect{939, 100, 1000, 116}));
     // A text waiting to be centred keeps its mark and moves its anchor.
     TextItem centred = textAt({200, 150, TextItem::CentreMark, TextItem::CentreMark});
     moveTextBox(centred, 10, 20);

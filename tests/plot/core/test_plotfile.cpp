@@ -205,6 +205,21 @@ TEST(PlotFile, SectionOfATwoPlotCaseAndItsRoundTrip) {
     EXPECT_EQ(read[1].title.utf8(), "Plot 2");
 }
 
+// A damaged file's escape or line feed would break a tab caption or a line of a plot: control
+// characters in the texts read show as blanks, the other characters as they were.
+TEST(PlotFile, ControlCharactersInTextsReadAsBlanks) {
+    std::vector<Plot> plots = twoPlots();
+    plots[0].title.assignBytes("Roof\x1b[2J\nSouth\x7f\xe9");
+    plots[0].curves[0].axis[AxisY].title.assignBytes("Sol\tar\r");
+    plots[0].texts[0].text.assignBytes("\x01Month\x1f");
+    std::vector<Plot> read;
+    std::string error;
+    ASSERT_TRUE(readPlotSection(serializePlotSection(plots), read, error)) << error;
+    EXPECT_EQ(read[0].title.bytes(), "Roof [2J South \xe9");
+    EXPECT_EQ(read[0].curves[0].axis[AxisY].title.bytes(), "Sol ar ");
+    EXPECT_EQ(read[0].texts[0].text.bytes(), " Month ");
+}
+
 TEST(PlotFile, CaseFilesCarryTheSectionAndReadBackUnchanged) {
     Bytes plain;
     std::string error;

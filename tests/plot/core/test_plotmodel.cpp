@@ -81,8 +81,9 @@ TEST(PlotModel, SeveralCurvesGetALegendRowAndARightTitle) {
     EXPECT_EQ(right.text.utf8(), "Efficiency");
     EXPECT_EQ(right.box, (PlotRect{660, 225, 999, 999}));
     EXPECT_EQ(right.orientation, TextOrientation::Vertical);
-    // Legend entries: 25 pixels for the sample, then the text; one row above the frame.
-    const PlotRect expected[] = {{125, 30, 153, 46}, {178, 30, 248, 46}, {273, 30, 301, 46}};
+    // Legend entries: 25 pixels for the sample, then the text, then the gap to the next entry;
+    // one row above the frame.
+    const PlotRect expected[] = {{125, 30, 153, 46}, {190, 30, 260, 46}, {297, 30, 325, 46}};
     for (int i = 0; i < 3; ++i) {
         const TextItem& t = plot->texts[static_cast<std::size_t>(3 + i)];
         EXPECT_EQ(t.legendOf, i + 1);

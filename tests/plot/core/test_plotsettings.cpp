@@ -19,12 +19,12 @@ TEST(PlotSettings, TheDialogShowsTheLabelledAxes) {
     const PlotSettings s = plotSettingsOf(p);
     EXPECT_EQ(s.x.minimum.text, "1");
     EXPECT_EQ(s.x.maximum.text, "12");
-    EXPECT_EQ(s.x.interval.text, "1.0"); // one digit more than the labels
+    EXPECT_EQ(s.x.interval.text, "1"); // in the labels' format
     EXPECT_EQ(s.leftY.minimum.text, "0.0");
-    EXPECT_EQ(s.leftY.interval.text, "50.00");
+    EXPECT_EQ(s.leftY.interval.text, "50.0");
     ASSERT_TRUE(s.rightY.has_value());
     EXPECT_EQ(s.rightY->maximum.text, "50.0");
-    EXPECT_EQ(s.rightY->interval.text, "5.00");
+    EXPECT_EQ(s.rightY->interval.text, "5.0");
     EXPECT_EQ(s.x.fontSize, "12");
     ASSERT_EQ(s.curves.size(), 3u);
     EXPECT_EQ(s.curves[2], (CurveStyle{SolidLine, 3, 3, false}));

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace pvz;
 using namespace pvz::plot;
@@ -123,8 +125,11 @@ TEST(PlotStyle, DrawnLengthsAndSizesAreBounded) {
     EXPECT_EQ(boundedFontSize(INT32_MAX), MaxDrawnFontSize);
 }
 
+// The one check by which the program and the plot tool leave out a damaged plot: each kind of
+// damage a file can hold, and the sound plots at its edges.
 TEST(PlotStyle, PlotsThatCannotBeDrawnAsTheyStand) {
     constexpr std::int32_t Low = INT32_MIN, High = INT32_MAX;
+    constexpr double Inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
         void (*damage)(Plot&);
@@ -133,7 +138,7 @@ TEST(PlotStyle, PlotsThatCannotBeDrawnAsTheyStand) {
         {"sound", [](Plot&) {}, nullptr},
         {"frame at the edge of the area",
          [](Plot& p) {
-             p.frame = {0, 0, 8000, 8000};
+             p.frame = {0, 0, PlotAreaLimit, PlotAreaLimit};
          },
          nullptr},
         {"centred text",
@@ -141,38 +146,63 @@ TEST(PlotStyle, PlotsThatCannotBeDrawnAsTheyStand) {
              p.texts[0].box = {200, 150, TextItem::CentreMark, TextItem::CentreMark};
          },
          nullptr},
+        {"text measured past the edge",
+         [](Plot& p) {
+             p.texts[0].box = {3990, 10, 4100, 30};
+         },
+         nullptr},
         {"frame +-2^31",
          [](Plot& p) {
              p.frame = {Low, Low, High, High};
          },
+         "its frame (-2147483648"},
+        {"frame at 2e9",
+         [](Plot& p) {
+             p.frame = {100, 50, 2000000000, 400};
+         },
          "its frame"},
-        {"frame past the area", [](Plot& p) { p.frame.right = 8001; }, "its frame"},
+        {"negative frame",
+         [](Plot& p) {
+             p.frame = {-600, -400, -100, -50};
+         },
+         "is no rectangle inside 0..4000"},
+        {"frame past the area", [](Plot& p) { p.frame.right = PlotAreaLimit + 1; }, "its frame"},
         {"inverted frame",
          [](Plot& p) {
              p.frame = {600, 400, 100, 50};
          },
          "is no rectangle"},
         {"major tick -2^31", [](Plot& p) { p.majorTickSize = Low; }, "tick length -2147483648"},
-        {"minor tick 2^31-1", [](Plot& p) { p.minorTickSize = High; }, "tick length 2147483647"},
-        {"label size 2^31-1", [](Plot& p) { p.labelFont[LabelRoleRightY].size = High; },
-         "font size 2147483647 of its axis labels"},
+        {"minor tick 2e9", [](Plot& p) { p.minorTickSize = 2000000000; }, "tick length 2000000000"},
+        {"label size 2e9", [](Plot& p) { p.labelFont[LabelRoleRightY].size = 2000000000; },
+         "font size 2000000000 of its axis labels"},
         {"label size 0", [](Plot& p) { p.labelFont[LabelRoleX].size = 0; }, "font size 0 of its axis labels"},
-        {"text size -32768", [](Plot& p) { p.texts[1].size = -32768; },
-         "font size -32768 of its text item 2"},
-        {"text at -2^31", [](Plot& p) { p.texts[0].box.left = Low; }, "text item 1 lies outside"},
-        {"text ending past the area",
+        {"text size 32767", [](Plot& p) { p.texts[1].size = 32767; }, "font size 32767 of its text item 2"},
+        {"text size -32767", [](Plot& p) { p.texts[1].size = -32767; },
+         "font size -32767 of its text item 2"},
+        {"text at -2^31", [](Plot& p) { p.texts[0].box.left = Low; }, "text item 1 (-2147483648"},
+        {"text at 2e9",
          [](Plot& p) {
-             p.texts[0].box = {10, 10, 9000, 30};
+             p.texts[1].box = {2000000000, 10, 2000000040, 30};
          },
-         "text item 1 lies outside"},
+         "text item 2"},
+        {"text box ending at 2e9", [](Plot& p) { p.texts[0].box.right = 2000000000; },
+         "lies outside 0..4000"},
+        {"X minimum NaN", [](Plot& p) { p.curves[0].axis[AxisX].minimum = std::nan(""); },
+         "the X-axis minimum of its curve 1 is no number"},
+        {"Y maximum +Inf", [](Plot& p) { p.curves[1].axis[AxisY].maximum = Inf; },
+         "the Y-axis maximum of its curve 2 is infinite"},
+        {"Y minimum -Inf", [](Plot& p) { p.curves[0].axis[AxisY].minimum = -Inf; },
+         "the Y-axis minimum of its curve 1 is infinite"},
     };
     for (const Case& c : cases) {
         Plot p;
+        p.curves.resize(2);
         p.texts.resize(2);
         p.texts[0].box = {300, 420, 340, 440};
         p.texts[1].box = {40, 200, 60, 260};
         c.damage(p);
-        const auto fault = plotDrawingFault(p, 8000);
+        const auto fault = plotDrawingFault(p);
         if (!c.fault) {
             EXPECT_FALSE(fault.has_value()) << c.name << ": " << fault.value_or("");
             continue;
@@ -180,4 +210,25 @@ TEST(PlotStyle, PlotsThatCannotBeDrawnAsTheyStand) {
         ASSERT_TRUE(fault.has_value()) << c.name;
         EXPECT_NE(fault->find(c.fault), std::string::npos) << c.name << ": " << *fault;
     }
+}
+
+// A curve coloured by its builder must be easy to see on white paper: a contrast ratio with
+// white of at least 3:1 (relative luminance of sRGB), for as many curves as a plot gets.
+TEST(PlotStyle, DefaultCurveColoursStandOutOnWhite) {
+    auto linear = [](std::uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    for (int n = 1; n <= 2 * PlotColourCount; ++n) {
+        const int colour = defaultCurveColour(n);
+        ASSERT_TRUE(colour >= 0 && colour < PlotColourCount) << n;
+        const Rgb c = plotColour(colour);
+        const double luminance = 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+        EXPECT_GE(1.05 / (luminance + 0.05), 3.0) << "curve " << n << ": " << plotColourName(colour);
+    }
+    // The six quantities of a monthly plot get six different colours.
+    std::vector<int> six;
+    for (int n = 1; n <= 6; ++n) six.push_back(defaultCurveColour(n));
+    std::sort(six.begin(), six.end());
+    EXPECT_EQ(std::unique(six.begin(), six.end()), six.end());
 }
