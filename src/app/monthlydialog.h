@@ -50,6 +50,11 @@ public:
     // the dialog's result, or QDialog::Rejected when it did not open.
     int showFor(NumberField* field);
 
+protected:
+    // Keys that reach the dialog before it is on screen were typed at the field that opened it:
+    // they change no value here.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     // Beeps, shows message and puts the focus on row i with its text selected.
     void refuseRow(int i, const std::string& message);
@@ -63,7 +68,7 @@ void monthlyCommand(MonthlyDialog& dlg);
 // The dialog of the running program, made on first use; null without a frame.
 MonthlyDialog* theMonthlyDialog();
 // Attaches the Monthly command to the frame and the dialog to the input fields (a click on a
-// series field opens it; entering a field passes on its caption and units).
+// series field, or a key typed into it, opens it).
 void installMonthlyCommand(MainWindow& app);
 
 } // namespace pvz
