@@ -115,17 +115,25 @@ std::string EconomicsResultsWindow::cellText(int im, int aRow, int aCol) const {
 }
 
 void EconomicsResultsWindow::tabChanged() {
+    const bool normalState = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
     if (tabIndex() < 1) {
         Grid->setColCount(2);
         Grid->setRowCount(SummaryRows);
         Grid->setColWidth(0, 220);
         Grid->setRowHeight(0, 24);
         Grid->setGridLines(false);
+        // The width the cash flow took goes back, unless the user has sized the window since.
+        if (normalState && widenedWidth_ > 0 && width() == widenedWidth_) resize(summaryWidth_, height());
+        widenedWidth_ = 0;
     } else {
         Grid->setRowHeight(0, 48);
         Grid->setGridLines(true);
-        resize(667, height());
-        fitToFrame(); // wider now: moved in where it would reach past the frame
+        if (normalState && width() < CashFlowWidth) {
+            summaryWidth_ = width();
+            resize(CashFlowWidth, height());
+            fitToFrame(); // wider now: moved in where it would reach past the frame
+            widenedWidth_ = width();
+        }
         Grid->setColCount(CashFlowCols);
         Grid->setRowCount(RowCountOf(1));
         for (int c = 0; c < CashFlowCols; ++c) Grid->setColWidth(c, CashFlowColumns.widthOf(c));
@@ -146,6 +154,12 @@ QSize EconomicsResultsWindow::limitSize(QSize proposed) const {
     QSize out = proposed;
     if (out.height() > maxHeight) out.setHeight(maxHeight);
     return out;
+}
+
+QSize EconomicsResultsWindow::sizeHint() const {
+    QSize hint = ResultsGridWindow::sizeHint();
+    if (tabIndex() == 1) hint.setWidth(std::max(hint.width(), CashFlowWidth));
+    return hint;
 }
 
 void EconomicsResultsWindow::drawCell(QPainter& p, const QRect& rect, int col, int row, bool selected) {
