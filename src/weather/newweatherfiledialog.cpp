@@ -56,8 +56,22 @@ public:
     }
 };
 
+// A list of locations where each click toggles one entry. Typing a name's first letters moves the
+// one selection to the first entry that matches, as in a list of single choice: the entries
+// passed on the way are not toggled.
+class LocationListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    void keyboardSearch(const QString& search) override {
+        setSelectionMode(SingleSelection);
+        QListWidget::keyboardSearch(search);
+        setSelectionMode(MultiSelection);
+    }
+};
+
 QListWidget* locationListBox(QWidget* parent, const char* name, int x, int longestText) {
-    auto* list = new QListWidget(parent);
+    auto* list = new LocationListBox(parent);
     list->setObjectName(name);
     list->setFont(weatherListFont());
     list->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -107,7 +121,7 @@ NewWeatherFileDialog::NewWeatherFileDialog(CaseEditor& editor, QWidget* parent)
     locationsLabel = captionOver(this, "SortCaption", "City Name", locationList);
     const int buttonX = locationList->geometry().right() + 9;
     chosenList = locationListBox(this, "ListBox3", buttonX + 98, LongestChosenEntry);
-    chosenLabel = captionOver(this, "Label3", "Cites in New Data File", chosenList);
+    chosenLabel = captionOver(this, "Label3", "Cities in New Data File", chosenList);
     const int width = std::max(685, chosenList->geometry().right() + 9);
     setFixedWidth(width);
 
@@ -151,6 +165,16 @@ NewWeatherFileDialog::NewWeatherFileDialog(CaseEditor& editor, QWidget* parent)
     updateButtons();
 }
 
+void NewWeatherFileDialog::reject() {
+    // Cancel drops the locations chosen; OK keeps them for the next file.
+    {
+        const QSignalBlocker block(chosenList);
+        chosenList->clear();
+    }
+    updateButtons();
+    WeatherChoiceDialog::reject();
+}
+
 void NewWeatherFileDialog::activate() {
     chosen_ = st().loc;
     browseFile(fillWeatherFileList(st().programDir, chosen_.weatherFileName, fileList));
@@ -172,8 +196,9 @@ void NewWeatherFileDialog::browseFile(int row) {
             item->setData(LocationNumberRole, static_cast<int>(k + 1));
         }
         // The current location's number marks where to look first; nothing is selected.
-        const int focus =
-            st().loc.cityNumber >= 1 && st().loc.cityNumber <= locationList->count() ? st().loc.cityNumber - 1 : 0;
+        const int focus = st().loc.cityNumber >= 1 && st().loc.cityNumber <= locationList->count()
+                              ? st().loc.cityNumber - 1
+                              : 0;
         if (QListWidgetItem* item = locationList->item(focus)) {
             locationList->setCurrentItem(item, QItemSelectionModel::NoUpdate);
             locationList->scrollToItem(item, QAbstractItemView::PositionAtTop);
