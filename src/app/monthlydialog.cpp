@@ -9,12 +9,10 @@
 #include "model/messages.h"
 #include "model/series.h"
 
-#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWindow>
 
 namespace pvz {
 
@@ -85,9 +83,6 @@ MonthlyDialog::MonthlyDialog(CaseDocument& doc, QWidget* parent) : QDialog(paren
     setTabOrder(ConstantButton, CancelButton);
     setFixedSize(ButtonLeft + 80 + 12, RowTop + 12 * RowStep + 8);
 
-    for (QObject* control : children())
-        if (control->isWidgetType()) control->installEventFilter(this);
-
     connect(OkButton, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(ConstantButton, &QPushButton::clicked, this, [this] { constantClicked(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
@@ -134,15 +129,6 @@ bool MonthlyDialog::activate() {
     ValueFields[1]->setFocus();
     ValueFields[1]->selectAll();
     return true;
-}
-
-bool MonthlyDialog::eventFilter(QObject* watched, QEvent* e) {
-    // The window system delivers what was typed before the dialog appeared ahead of the dialog's
-    // first exposure.
-    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && isVisible() && windowHandle() &&
-        !windowHandle()->isExposed())
-        return true;
-    return QDialog::eventFilter(watched, e);
 }
 
 void MonthlyDialog::refuseRow(int i, const std::string& message) {

@@ -50,11 +50,6 @@ public:
     // the dialog's result, or QDialog::Rejected when it did not open.
     int showFor(NumberField* field);
 
-protected:
-    // Keys that reach the dialog before it is on screen were typed at the field that opened it:
-    // they change no value here.
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     // Beeps, shows message and puts the focus on row i with its text selected.
     void refuseRow(int i, const std::string& message);

@@ -122,17 +122,20 @@ void EconomicsResultsWindow::tabChanged() {
         Grid->setColWidth(0, 220);
         Grid->setRowHeight(0, 24);
         Grid->setGridLines(false);
-        // The width the cash flow took goes back, unless the user has sized the window since.
-        if (normalState && widenedWidth_ > 0 && width() == widenedWidth_) resize(summaryWidth_, height());
-        widenedWidth_ = 0;
+        // The size the cash flow gave the window goes back, unless the user has sized the window
+        // since; so does the place it moved to, unless the user has moved the window since.
+        if (normalState && widened_.isValid() && size() == widened_.size())
+            setGeometry(QRect(pos() == widened_.topLeft() ? beforeCashFlow_.topLeft() : pos(),
+                              beforeCashFlow_.size()));
+        widened_ = QRect();
     } else {
         Grid->setRowHeight(0, 48);
         Grid->setGridLines(true);
         if (normalState && width() < CashFlowWidth) {
-            summaryWidth_ = width();
+            beforeCashFlow_ = geometry();
             resize(CashFlowWidth, height());
             fitToFrame(); // wider now: moved in where it would reach past the frame
-            widenedWidth_ = width();
+            widened_ = geometry();
         }
         Grid->setColCount(CashFlowCols);
         Grid->setRowCount(RowCountOf(1));

@@ -53,9 +53,9 @@ private:
     static constexpr int CashFlowWidth = 667;
 
     const AppState& st_;
-    // While the Cash Flow tab has widened the window: its width then, and its width before.
-    int widenedWidth_ = 0;
-    int summaryWidth_ = 0;
+    // While the Cash Flow tab has widened the window: its place and size then, and before.
+    QRect widened_;
+    QRect beforeCashFlow_;
 };
 
 // The economics results window of the window table, if it exists.

@@ -5,6 +5,7 @@
 #include "gui/childwindow.h"
 #include "output/ownergrid.h"
 
+#include <QRect>
 #include <QTabBar>
 #include <string>
 

@@ -219,6 +219,24 @@ private slots:
         QVERIFY(!g->viewport()->grab().isNull());
     }
 
+    // Widened for the cash flow near the frame's right edge, the window moves in; back on the
+    // Summary it takes its width and place again, or the place the user has moved it to.
+    void summaryTakesBackItsPlace() {
+        const int right = mdi->viewport()->width();
+        const QRect summary(right - 360, 20, win->width(), win->height());
+        win->setGeometry(summary);
+        win->setTabIndex(1);
+        QCOMPARE(win->width(), 667);
+        QVERIFY(win->geometry().right() < right);
+        win->setTabIndex(0);
+        QCOMPARE(win->geometry(), summary);
+
+        win->setTabIndex(1);
+        win->move(30, 40);
+        win->setTabIndex(0);
+        QCOMPARE(win->geometry(), QRect(30, 40, summary.width(), summary.height()));
+    }
+
     // A width the user gave the window stays: on the Summary after the cash flow widened it, and
     // on the cash flow when it is wide enough already.
     void userWidthStays() {
