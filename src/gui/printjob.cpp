@@ -26,7 +26,7 @@ namespace pvz {
 namespace {
 
 // Why the PDF file at path cannot be written, in the words of the program's file messages: the
-// system's answer to opening the file for writing. A file that the test creates is removed again.
+// system's answer to opening the file for writing. A file this probe creates is removed again.
 std::string pdfWriteError(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     const bool existed = QFileInfo::exists(path);

@@ -196,9 +196,8 @@ void NewWeatherFileDialog::browseFile(int row) {
             item->setData(LocationNumberRole, static_cast<int>(k + 1));
         }
         // The current location's number marks where to look first; nothing is selected.
-        const int focus = st().loc.cityNumber >= 1 && st().loc.cityNumber <= locationList->count()
-                              ? st().loc.cityNumber - 1
-                              : 0;
+        const int focus =
+            st().loc.cityNumber >= 1 && st().loc.cityNumber <= locationList->count() ? st().loc.cityNumber - 1 : 0;
         if (QListWidgetItem* item = locationList->item(focus)) {
             locationList->setCurrentItem(item, QItemSelectionModel::NoUpdate);
             locationList->scrollToItem(item, QAbstractItemView::PositionAtTop);

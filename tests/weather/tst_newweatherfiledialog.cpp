@@ -231,7 +231,7 @@ private slots:
     }
 
     // Typing a name's first letters moves the one selection to the first match, quickly typed or
-    // slowly; the entries passed on the way stay as they were, and Add adds the one selected.
+    // slowly; the entries passed on the way are not selected, and Add adds the one selected.
     void typingMovesTheOneSelection() {
         Fixture fx;
         QVERIFY(fx.ok);
