@@ -14,7 +14,6 @@ namespace pvz {
 
 namespace {
 
-constexpr const char* StandAloneCaption = "Stand-Alone System";
 const char* const SystemItems[] = {"actionUtilityInterface", "actionBatteryStorage", "actionStandAlone"};
 const char* const ArrayItems[] = {"actionFlatPlateArray", "actionCPCArray", "actionOneAxisArray",
                                   "actionTwoAxisArray"};
@@ -67,9 +66,7 @@ void switchEconomicsOff(MainWindow& app) {
 void chooseSystemKind(MainWindow& app, int kind) {
     if (kind < 1 || kind > 3) return;
     if (!commitFocusedField()) return;
-    // The stand-alone system is built from the utility-interface rows under its own caption.
-    if (app.document().setSystemKind(kind) && kind == 3)
-        window(1)->setTitle(QString::fromLatin1(StandAloneCaption));
+    app.document().setSystemKind(kind);
     bringToFront(window(1));
 }
 

@@ -55,6 +55,7 @@ bool CaseDocument::open(const std::string& path, WindowLayout& layout, std::stri
     st_.cs = next->cs;
     st_.loc = next->loc;
     st_.calc = next->calc;
+    st_.run.fileChanged = false; // the case is what its file holds
     if (plotSection) *plotSection = std::move(section);
     changed(false, true);
     emit caseReplaced();
@@ -67,6 +68,7 @@ void CaseDocument::replace(const CaseData& cs, const LocationData& loc) {
         st_.loc = loc;
         prepareSlicesInUse(st_);
     });
+    st_.run.fileChanged = false;
     changed(false, true);
     emit caseReplaced();
 }

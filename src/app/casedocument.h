@@ -34,12 +34,12 @@ public:
 
     // ---- The whole case ---------------------------------------------------------------------
     // Reads a case file and makes it the case, its slices prepared for the input windows; the
-    // results become invalid and caseReplaced follows. Whether the case counts as changed stays
-    // as it was. On failure nothing changes and error names the file and the fault. plotSection,
+    // case counts as unchanged (it is what the file holds), the results become invalid and
+    // caseReplaced follows. On failure nothing changes and error names the file and the fault. plotSection,
     // when given, receives the bytes of the file's plot section as they are (unchecked).
     bool open(const std::string& path, WindowLayout& layout, std::string& error,
               std::vector<std::uint8_t>* plotSection = nullptr);
-    // Makes cs and loc the case, as open does.
+    // Makes cs and loc the case, unchanged, as open does.
     void replace(const CaseData& cs, const LocationData& loc);
     // Writes the case; once written it no longer counts as changed. On failure nothing changes.
     bool save(const std::string& path, const WindowLayout& layout, std::string& error,

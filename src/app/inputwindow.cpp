@@ -153,6 +153,13 @@ bool isProgramCopyKey(const QKeyEvent* k) {
     return k->key() == Qt::Key_X && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
+// A key that types a character (not a command key such as Ctrl+C, Tab or Backspace).
+bool isTypedCharacter(const QKeyEvent* k) {
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = k->text();
+    return !t.isEmpty() && t.front().isPrint();
+}
+
 } // namespace
 
 // ---- Unit-level helpers --------------------------------------------------------------------
@@ -324,6 +331,12 @@ void NumberField::keyPressEvent(QKeyEvent* e) {
         commit();
         return;
     default:
+        // A series field takes its values in the monthly values dialog: typing opens it, and the
+        // key itself goes nowhere.
+        if (IsMonthly && isTypedCharacter(e)) {
+            if (auto& h = inputWindowHooks().showMonthlyDialog) h(*this);
+            return;
+        }
         QLineEdit::keyPressEvent(e);
     }
 }
@@ -429,7 +442,7 @@ InputWindow::InputWindow(CaseDocument& doc, int window, QWidget* parent)
 
     const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
     RowHeight = dpi * 25 / 96;
-    setTitle(q(tableCaption(window, kind)));
+    setTitle(q(inputWindowTitle(window, kind)));
     MainRows = mainRowCount(window, kind);
     if (rowCount() > MaxRows) MainRows = MaxRows - arrayRows();
 

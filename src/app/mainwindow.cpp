@@ -148,7 +148,7 @@ void MainWindow::buildMenus() {
     addMenu("menuFile", "&File");
     item("actionOpen", "&Open", {}, 101);
     item("actionSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), 102);
-    item("actionSaveAs", "&Save as");
+    item("actionSaveAs", "Save &as");
     sep();
     item("actionPrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P), 104);
     item("actionPrinterSetup", "Printer Set&up", {}, 105);
@@ -174,27 +174,27 @@ void MainWindow::buildMenus() {
     item("actionEconomicsOff", "Economics O&ff", {}, 304)->setCheckable(true);
 
     addMenu("menuSystem", "&System");
-    item("actionUtilityInterface", "Utility Interface", {}, 409)->setCheckable(true);
-    item("actionBatteryStorage", "Battery Storage", {}, 401)->setCheckable(true);
-    item("actionStandAlone", "Stand-Alone", {}, 402)->setCheckable(true);
+    item("actionUtilityInterface", "&Utility Interface", {}, 409)->setCheckable(true);
+    item("actionBatteryStorage", "&Battery Storage", {}, 401)->setCheckable(true);
+    item("actionStandAlone", "&Stand-Alone", {}, 402)->setCheckable(true);
     sep();
-    item("actionFlatPlateArray", "Flat-Plate Array", {}, 405)->setCheckable(true);
-    item("actionCPCArray", "CPC Array", {}, 406)->setCheckable(true);
-    item("actionOneAxisArray", "1-Axis Tracking Array", {}, 407)->setCheckable(true);
-    item("actionTwoAxisArray", "2-Axis Tracking Array", {}, 408)->setCheckable(true);
+    item("actionFlatPlateArray", "&Flat-Plate Array", {}, 405)->setCheckable(true);
+    item("actionCPCArray", "&CPC Array", {}, 406)->setCheckable(true);
+    item("actionOneAxisArray", "&1-Axis Tracking Array", {}, 407)->setCheckable(true);
+    item("actionTwoAxisArray", "&2-Axis Tracking Array", {}, 408)->setCheckable(true);
 
     addMenu("menuLoad", "&Load");
-    item("actionChangeViewLoad", "Change/View Load", {}, 501);
+    item("actionChangeViewLoad", "&Change/View Load", {}, 501);
     sep();
-    item("actionOpenLoadFile", "Open Load File", {}, 503);
-    item("actionSaveLoadFile", "Save Load File", {}, 504);
+    item("actionOpenLoadFile", "&Open Load File", {}, 503);
+    item("actionSaveLoadFile", "&Save Load File", {}, 504);
 
     addMenu("menuWeather", "&Weather");
     item("actionSelectLocation", "&Select Data Location", {}, 601);
     item("actionChangeViewWeather", "&Change/View Data", {}, 602);
     sep();
     item("actionAddNewWeather", "&Add New Data", {}, 603);
-    item("actionCreateWeatherFile", "Create New Data File", {}, 206);
+    item("actionCreateWeatherFile", "Create &New Data File", {}, 206);
 
     addMenu("menuRun", "&Run/Plot");
     item("actionCalculate", "&Calculate", QKeySequence(Qt::Key_F2), 701);
@@ -204,23 +204,23 @@ void MainWindow::buildMenus() {
 
     // W is the Weather menu's key.
     addMenu("menuWindows", "Wi&ndows");
-    item("actionShowSystemParameters", "System Parameters");
-    item("actionShowEconomicsParameters", "Economics Parameters");
-    item("actionShowPerformanceResults", "System Performance");
-    item("actionShowEconomicsResults", "Economics Performance");
-    item("actionShowPlots", "Plots");
+    item("actionShowSystemParameters", "&System Parameters");
+    item("actionShowEconomicsParameters", "&Economics Parameters");
+    item("actionShowPerformanceResults", "System &Performance");
+    item("actionShowEconomicsResults", "Economics Pe&rformance");
+    item("actionShowPlots", "P&lots");
     sep();
-    item("actionTile", "Tile");
-    item("actionCascade", "Cascade");
+    item("actionTile", "&Tile");
+    item("actionCascade", "&Cascade");
     sep();
 
     addMenu("menuHelp", "&Help");
     item("actionHelpIndex", "Help &Index");
-    item("actionUsingHelp", "Using Help in Windows 7");
-    item("actionManual", "PV Zorven Manual");
+    item("actionUsingHelp", "&Using Help");
+    item("actionManual", "PV Zorven &Manual");
     sep();
     item("actionAbout", "&About PV Zorven");
-    item("actionWebSite", "zorven Web Site");
+    item("actionWebSite", "zorven &Web Site");
 
     // Shortcuts work while the frame or any child has the focus.
     for (auto& [name, a] : actions_) a->setShortcutContext(Qt::ApplicationShortcut);
@@ -514,8 +514,9 @@ bool MainWindow::commitEntry() {
     return !commitFocusedEntry || commitFocusedEntry();
 }
 
+// text: "Save" or "Save " and the case file's name; S stays its access key.
 void MainWindow::setSaveCaption(const QString& text) {
-    action("actionSave")->setText(menuText(text));
+    action("actionSave")->setText('&' + menuText(text));
 }
 
 void MainWindow::saveCase(const QString& path) {
@@ -825,7 +826,12 @@ void MainWindow::waitUntilShown() {
 }
 
 void MainWindow::webSiteCommand() {
-    Dialogs::openUrl(QUrl(ZorvenWebSiteUrl));
+    if (Dialogs::openUrl(QUrl(ZorvenWebSiteUrl))) return;
+    showMessage(toStd(browserMissingText(ZorvenWebSiteUrl)), MsgInformation, true);
+}
+
+QString browserMissingText(const QString& url) {
+    return "No web browser was found to show the PV Zorven web site. Its address is\n" + url;
 }
 
 } // namespace pvz

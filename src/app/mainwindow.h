@@ -208,6 +208,8 @@ MainWindow* mainFrame();
 
 // What the Help menu's manual item says when no program shows PDF files.
 QString manualViewerMissingText(const QString& manualPath);
+// What the web site item says when no browser takes the address.
+QString browserMissingText(const QString& url);
 
 // Installs the window units into the frame (appextensions.cpp).
 void installAppExtensions(MainWindow& app);

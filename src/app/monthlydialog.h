@@ -63,7 +63,7 @@ void monthlyCommand(MonthlyDialog& dlg);
 // The dialog of the running program, made on first use; null without a frame.
 MonthlyDialog* theMonthlyDialog();
 // Attaches the Monthly command to the frame and the dialog to the input fields (a click on a
-// series field opens it; entering a field passes on its caption and units).
+// series field, or a key typed into it, opens it).
 void installMonthlyCommand(MainWindow& app);
 
 } // namespace pvz

@@ -2,6 +2,7 @@
 
 #include "gui/dialogs.h"
 #include "model/appstate.h"
+#include "model/fileerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +13,33 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pvz {
 
 namespace {
+
+// Why the PDF file at path cannot be written, in the words of the program's file messages: the
+// system's answer to opening the file for writing. A file this probe creates is removed again.
+std::string pdfWriteError(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const bool existed = QFileInfo::exists(path);
+    errno = 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    int err = errno;
+    if (fd >= 0) {
+        ::close(fd);
+        if (!existed) ::unlink(name.constData());
+        err = EIO;
+    }
+    return fileIoError(err ? err : EIO, "writing", path.toStdString(), std::strerror(err ? err : EIO));
+}
 
 // Average character width the way the printer's text metrics give it: the lower-case letters
 // and the blank weighted by their frequency in English text.
@@ -143,8 +166,8 @@ PrintJob::PrintJob(QPrinter& printer, PageHeader header, PrintFont font)
     pdfPath_ = printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : QString();
     if (!painter_->begin(&printer_)) {
         painter_.reset();
-        pdfPath_.clear();
-        throw PrinterError(PrinterExceptionText);
+        const QString pdf = std::exchange(pdfPath_, QString());
+        throw PrinterError(pdf.isEmpty() ? std::string(PrinterExceptionText) : pdfWriteError(pdf));
     }
     painter_->setFont(startFont());
     painter_->setPen(Qt::black);
@@ -174,8 +197,10 @@ void PrintJob::close() {
 void PrintJob::finish() {
     if (!open_) return;
     const bool ok = painter_ && painter_->isActive() ? painter_->end() : true;
+    const QString pdf = pdfPath_;
     close();
-    if (!ok || printer_.printerState() == QPrinter::Error) throw PrinterError(PrinterExceptionText);
+    if (!ok || printer_.printerState() == QPrinter::Error)
+        throw PrinterError(pdf.isEmpty() ? std::string(PrinterExceptionText) : pdfWriteError(pdf));
 }
 
 void PrintJob::abandon() {

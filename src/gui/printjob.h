@@ -23,7 +23,8 @@ class QWidget;
 
 namespace pvz {
 
-// The printer could not start, continue or finish the job.
+// The printer could not start, continue or finish the job. what() is the text for the user:
+// PrinterExceptionText, or for a PDF file its name and why it cannot be written.
 class PrinterError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -184,6 +184,11 @@ std::string tableCaption(int window, int kind) {
     return h ? std::string(h->label) : std::string();
 }
 
+std::string inputWindowTitle(int window, int kind) {
+    if (window == 1 && kind == 3) return "Stand-Alone System";
+    return tableCaption(window, kind);
+}
+
 int windowRowCount(int window, int kind, int arrayKind) {
     return mainRowCount(window, kind) + (window == 1 ? arrayRowCount(arrayKind) : 0);
 }

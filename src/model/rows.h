@@ -36,6 +36,9 @@ int mainRowCount(int window, int kind);
 int arrayRowCount(int arrayKind);
 // Caption of a main table (its header label); empty without a table.
 std::string tableCaption(int window, int kind);
+// Title of input window `window` built with kind `kind`: its table's caption, except that the
+// stand-alone system, built from the utility-interface rows, is titled "Stand-Alone System".
+std::string inputWindowTitle(int window, int kind);
 
 // Rows of input window `window` built with kind `kind`: the main table's rows, and for window 1 the
 // array rows of arrayKind after them.

@@ -115,17 +115,28 @@ std::string EconomicsResultsWindow::cellText(int im, int aRow, int aCol) const {
 }
 
 void EconomicsResultsWindow::tabChanged() {
+    const bool normalState = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
     if (tabIndex() < 1) {
         Grid->setColCount(2);
         Grid->setRowCount(SummaryRows);
         Grid->setColWidth(0, 220);
         Grid->setRowHeight(0, 24);
         Grid->setGridLines(false);
+        // The size the cash flow gave the window goes back, unless the user has sized the window
+        // since; so does the place it moved to, unless the user has moved the window since.
+        if (normalState && widened_.isValid() && size() == widened_.size())
+            setGeometry(QRect(pos() == widened_.topLeft() ? beforeCashFlow_.topLeft() : pos(),
+                              beforeCashFlow_.size()));
+        widened_ = QRect();
     } else {
         Grid->setRowHeight(0, 48);
         Grid->setGridLines(true);
-        resize(667, height());
-        fitToFrame(); // wider now: moved in where it would reach past the frame
+        if (normalState && width() < CashFlowWidth) {
+            beforeCashFlow_ = geometry();
+            resize(CashFlowWidth, height());
+            fitToFrame(); // wider now: moved in where it would reach past the frame
+            widened_ = geometry();
+        }
         Grid->setColCount(CashFlowCols);
         Grid->setRowCount(RowCountOf(1));
         for (int c = 0; c < CashFlowCols; ++c) Grid->setColWidth(c, CashFlowColumns.widthOf(c));
@@ -146,6 +157,12 @@ QSize EconomicsResultsWindow::limitSize(QSize proposed) const {
     QSize out = proposed;
     if (out.height() > maxHeight) out.setHeight(maxHeight);
     return out;
+}
+
+QSize EconomicsResultsWindow::sizeHint() const {
+    QSize hint = ResultsGridWindow::sizeHint();
+    if (tabIndex() == 1) hint.setWidth(std::max(hint.width(), CashFlowWidth));
+    return hint;
 }
 
 void EconomicsResultsWindow::drawCell(QPainter& p, const QRect& rect, int col, int row, bool selected) {

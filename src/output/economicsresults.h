@@ -38,6 +38,8 @@ public:
 
     std::string cellText(int im, int aRow, int aCol) const override;
     QSize limitSize(QSize proposed) const override;
+    // The designed size; on the Cash Flow tab as wide as the table.
+    QSize sizeHint() const override;
     void refreshFromState() override;
 
     NumberFormat ValueFormat = EconomicsValueFormat;
@@ -47,7 +49,13 @@ protected:
     void drawCell(QPainter& p, const QRect& rect, int col, int row, bool selected) override;
 
 private:
+    // The window's width on the Cash Flow tab: the whole table.
+    static constexpr int CashFlowWidth = 667;
+
     const AppState& st_;
+    // While the Cash Flow tab has widened the window: its place and size then, and before.
+    QRect widened_;
+    QRect beforeCashFlow_;
 };
 
 // The economics results window of the window table, if it exists.

@@ -291,7 +291,7 @@ void PrintDialog::okClicked() {
     std::unique_ptr<PrintJob> job;
     try {
         job = std::make_unique<PrintJob>(printer_, PageHeader{caseFileName, clock}, font);
-    } catch (const PrintPageTooSmall& x) {
+    } catch (const std::runtime_error& x) { // the page too small, or a file that cannot be written
         showMessage(x.what(), 0, true);
         stopRun(nullptr);
         accept();
@@ -325,8 +325,6 @@ void PrintDialog::okClicked() {
             }
         }
         job->finish();
-    } catch (const PrinterError&) {
-        failure = PrinterExceptionText;
     } catch (const std::exception& x) {
         failure = x.what();
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "output/ownergrid.h"
 #include "output/performanceresults.h"
 #include "output/printsections.h"
+#include "output/printtableheadings.h"
 #include "output/resultscolumns.h"
 
 #include <functional>
@@ -56,38 +57,6 @@ struct PrintedColumns {
     }
 };
 
-// The two heading lines of a table: where the table starts, and again at the top of every page
-// that the table continues on.
-class TableHeadings {
-public:
-    // print: draws the first heading line at the current line, feeds one line and draws the
-    // second.
-    TableHeadings(PrintJob& job, std::function<void()> print) : job_(job), print_(std::move(print)) {}
-
-    // The table starts: on a new page when its headings and a first row would not fit on this
-    // one (headings never stand alone at the foot of a page), then the headings.
-    void start() const {
-        if (job_.isOpen() && job_.lineNo() > FirstBodyLine && job_.atFoot(3))
-            job_.newPage();
-        job_.lineFeed(1);
-        print_();
-    }
-    // The line feed before a row: when it breaks the page, the headings come first on the new
-    // page (where the page holds them and the row).
-    void rowFeed() const {
-        const int page = job_.pageNo();
-        job_.lineFeed(1);
-        if (job_.pageNo() == page || job_.atFoot(2)) return;
-        print_();
-        job_.lineFeed(1);
-    }
-
-private:
-    static constexpr int FirstBodyLine = 6; // where the job leaves a new page
-    PrintJob& job_;
-    std::function<void()> print_;
-};
-
 } // namespace
 
 void printPerformanceTable(PrintJob& job, const AppState& st, int tab) {
@@ -95,7 +64,7 @@ void printPerformanceTable(PrintJob& job, const AppState& st, int tab) {
     const auto forms = performanceColumnFormats();
     auto cell = [&](int row, int c) { return q(performanceCell(st, forms, tab, row, c)); };
 
-    const TableHeadings headings(job, [&] {
+    const TableHeadings headings(job, 2, [&] {
         job.setBold(true);
         cols.headings([&](int c) {
             auto parts = headingParts(cell(0, c));
@@ -125,7 +94,7 @@ void printEconomicsTable(PrintJob& job, const EconomicsResults& econ, int tab) {
     auto cell = [&](int row, int c) { return q(economicsCell(econ, EconomicsValueFormat, tab, row, c)); };
     const PrintedColumns cols{job, CashFlowColumns};
 
-    const TableHeadings headings(job,
+    const TableHeadings headings(job, 2,
                                  [&] { cols.headings([&](int c) { return headingParts(cell(0, c)); }); });
     job.setBold(false);
     if (cashFlow)

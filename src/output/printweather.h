@@ -3,7 +3,7 @@
 // with the location's name and latitude, the column headings with the units of the current
 // unit system (a unit's exponent printed with its caret, "[kJ/m^2]"), a rule, and one line per
 // month with the texts the weather data editor shows. Sixteen lines; page breaks come from the
-// job's line feed, the headings are not repeated on the next page.
+// job's line feed, and a table continued on the next page goes on under its headings again.
 #include "model/appstate.h"
 
 namespace pvz {

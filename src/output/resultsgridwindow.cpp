@@ -65,6 +65,12 @@ void ResultsGridWindow::setOuterSize(QSize outer) {
     resize(outer);
 }
 
+QSize ResultsGridWindow::sizeHint() const {
+    if (designedClient_.isValid()) return limitSize(designedClient_ + frameOverhead());
+    if (designedOuter_.isValid()) return limitSize(designedOuter_);
+    return ChildWindow::sizeHint();
+}
+
 void ResultsGridWindow::copySelection() {
     const int im = tabIndex();
     const GridRect sel = Grid->Selection();

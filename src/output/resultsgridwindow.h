@@ -5,6 +5,7 @@
 #include "gui/childwindow.h"
 #include "output/ownergrid.h"
 
+#include <QRect>
 #include <QTabBar>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
     virtual std::string cellText(int im, int Row, int Col) const = 0;
     // Size limits of the window's outer size in its normal state.
     virtual QSize limitSize(QSize proposed) const = 0;
+    // The size that shows the window's table: its designed size, within its limits. Cascade
+    // gives it to the window.
+    QSize sizeHint() const override;
 
     // The grid's selection as text on the clipboard (TAB between cells, CR LF between rows, no
     // line end after the last); then the selection shrinks to its top-left cell.

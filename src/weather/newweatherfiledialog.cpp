@@ -56,8 +56,22 @@ public:
     }
 };
 
+// A list of locations where each click toggles one entry. Typing a name's first letters moves the
+// one selection to the first entry that matches, as in a list of single choice: the entries
+// passed on the way are not toggled.
+class LocationListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    void keyboardSearch(const QString& search) override {
+        setSelectionMode(SingleSelection);
+        QListWidget::keyboardSearch(search);
+        setSelectionMode(MultiSelection);
+    }
+};
+
 QListWidget* locationListBox(QWidget* parent, const char* name, int x, int longestText) {
-    auto* list = new QListWidget(parent);
+    auto* list = new LocationListBox(parent);
     list->setObjectName(name);
     list->setFont(weatherListFont());
     list->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -107,7 +121,7 @@ NewWeatherFileDialog::NewWeatherFileDialog(CaseEditor& editor, QWidget* parent)
     locationsLabel = captionOver(this, "SortCaption", "City Name", locationList);
     const int buttonX = locationList->geometry().right() + 9;
     chosenList = locationListBox(this, "ListBox3", buttonX + 98, LongestChosenEntry);
-    chosenLabel = captionOver(this, "Label3", "Cites in New Data File", chosenList);
+    chosenLabel = captionOver(this, "Label3", "Cities in New Data File", chosenList);
     const int width = std::max(685, chosenList->geometry().right() + 9);
     setFixedWidth(width);
 
@@ -149,6 +163,16 @@ NewWeatherFileDialog::NewWeatherFileDialog(CaseEditor& editor, QWidget* parent)
     connect(okButton, &QPushButton::clicked, this, [this] { okClick(); });
     connect(cancelButton, &QPushButton::clicked, this, &NewWeatherFileDialog::reject);
     updateButtons();
+}
+
+void NewWeatherFileDialog::reject() {
+    // Cancel drops the locations chosen; OK keeps them for the next file.
+    {
+        const QSignalBlocker block(chosenList);
+        chosenList->clear();
+    }
+    updateButtons();
+    WeatherChoiceDialog::reject();
 }
 
 void NewWeatherFileDialog::activate() {

@@ -1,9 +1,10 @@
 #pragma once
 // "Create New Data File": a new weather file built from locations of the weather files of the
 // program folder. The user browses the files, adds locations of each to the list of chosen
-// locations (which keeps the order in which they were added, and keeps its entries from one
-// showing to the next), and saves: the new file holds the chosen locations' records, copied
-// byte for byte in list order. Building a file does not change the current location.
+// locations (which keeps the order in which they were added, and keeps its entries after OK for
+// the next showing; Cancel drops them), and saves: the new file holds the chosen locations'
+// records, copied byte for byte in list order. Building a file does not change the current
+// location.
 #include "weather/core/weatherfilewriter.h"
 #include "weather/weatherfiledialog.h"
 
@@ -43,6 +44,8 @@ public:
     // OK: asks for the new file's name and writes it. Stays open (false) when the user cancels
     // or the file cannot be built (the message says why; nothing is written).
     bool okClick();
+    // Cancel (also Escape and the close button): the chosen list is emptied.
+    void reject() override;
 
     // The chosen locations in list order.
     std::vector<ChosenLocation> chosen() const;

@@ -158,8 +158,8 @@ private slots:
         QVERIFY(!economicsOn(e.st->cs));
     }
 
-    // Opening replaces the case and invalidates the results but leaves the changed flag; a file
-    // that cannot be read, or whose slices cannot take the case's units, changes nothing.
+    // Opening replaces the case with what its file holds, unchanged, and invalidates the results;
+    // a file that cannot be read, or whose slices cannot take the case's units, changes nothing.
     // Saving clears the flag; a failed save keeps it.
     void openAndSave() {
         QTemporaryDir dir;
@@ -190,10 +190,16 @@ private slots:
         QVERIFY(QString::fromStdString(error).contains("bad.PVZ"));
         QVERIFY(e.st->cs.params == before);
         QCOMPARE(int(replaced.size()), 0);
+        QVERIFY(e.st->run.fileChanged);
         QVERIFY(e.doc.open(good, layout, error));
         QCOMPARE(e.st->cs.params.get(1, 1, 3), roundToReal48(0.2));
         QCOMPARE(int(replaced.size()), 1);
-        e.expect(true, false, 1, 1);
+        e.expect(false, false, 1, 1);
+
+        // So does a case put in place whole (the built-in case).
+        e.st->run.fileChanged = true;
+        e.doc.replace(e.st->cs, e.st->loc);
+        e.expect(false, false, 2, 2);
     }
 
     // Calculating: valid results and resultsCalculated, or invalid results and

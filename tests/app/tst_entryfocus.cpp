@@ -206,7 +206,33 @@ void TestEntryFocus::seriesFieldTakesNoTyping() {
     f.action("actionMonthly")->trigger();
     QCOMPARE(e->text(), QString("Monthly"));
     QVERIFY(e->isReadOnly());
-    QTest::keyClicks(e, "x");
+
+    // A typed key opens the dialog on the stored values; the key changes none of them.
+    const auto series = state().cs.monthlySeries;
+    state().run.fileChanged = false;
+    AppSession::clearRequests();
+    for (const char* typed : {"x", "5", " "}) {
+        Dialogs::setNextDialogHandler([](QDialog& d) {
+            auto& dlg = static_cast<MonthlyDialog&>(d);
+            for (int i = 1; i <= 12; ++i)
+                if (dlg.ValueFields[static_cast<std::size_t>(i)]->text() != "0.120")
+                    return int(QDialog::Rejected);
+            dlg.okClicked();
+            return d.result();
+        });
+        QTest::keyClicks(e, typed);
+        QCOMPARE(AppSession::requests().back().answer, int(QDialog::Accepted));
+    }
+    QCOMPARE(modalRequests(), 3);
+    QVERIFY(state().cs.monthlySeries == series);
+    QVERIFY(!state().run.fileChanged);
+    QCOMPARE(e->text(), QString("Monthly"));
+    // Keys that type nothing open nothing.
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(modalRequests(), 3);
+
     e->selectAll();
     f.action("actionCut")->trigger();
     f.action("actionPaste")->trigger();

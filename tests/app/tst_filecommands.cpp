@@ -97,7 +97,7 @@ void TestFileCommands::openReadsCase() {
     QCOMPARE(reqs[0].title, QString("Open Zorven File"));
     QCOMPARE(reqs[0].filter, QString("PV Zorven Files (*.PVZ *.pvz);;All Files (*)"));
     QCOMPARE(f.fileName(), a);
-    QCOMPARE(f.action("actionSave")->text(), "Save " + a);
+    QCOMPARE(f.action("actionSave")->text(), "&Save " + a);
     QCOMPARE(state().cs.windowType[1], std::int16_t{2});
     QVERIFY(windowTable()[1]);
     QVERIFY(windowTable()[2]);
@@ -216,17 +216,27 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
 }
 
 void TestFileCommands::openAsksToSaveChangedCase_data() {
-    QTest::addColumn<int>("answer"); // to "Do you wish to save ..."
+    QTest::addColumn<bool>("fromRecentList"); // File > Open, or an entry of the recent list
+    QTest::addColumn<int>("answer");          // to "Do you wish to save ..."
     QTest::addColumn<bool>("saveAsGiven");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<bool>("opened");
-    QTest::newRow("yes, saved") << int(QMessageBox::Yes) << true << true << true;
-    QTest::newRow("yes, save dialog cancelled") << int(QMessageBox::Yes) << false << false << false;
-    QTest::newRow("no") << int(QMessageBox::No) << false << false << true;
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << false;
+    for (const bool recent : {false, true}) {
+        const char* via = recent ? "recent entry, " : "open, ";
+        QTest::newRow(QByteArray(via) + "yes, saved")
+            << recent << int(QMessageBox::Yes) << true << true << true;
+        QTest::newRow(QByteArray(via) + "yes, save dialog cancelled")
+            << recent << int(QMessageBox::Yes) << false << false << false;
+        QTest::newRow(QByteArray(via) + "no") << recent << int(QMessageBox::No) << false << false << true;
+        QTest::newRow(QByteArray(via) + "cancel")
+            << recent << int(QMessageBox::Cancel) << false << false << false;
+    }
 }
 
+// A changed case asks to be saved before another replaces it; the case opened is unchanged,
+// whatever the answer was, so that neither Exit nor the next Open asks about it.
 void TestFileCommands::openAsksToSaveChangedCase() {
+    QFETCH(bool, fromRecentList);
     QFETCH(int, answer);
     QFETCH(bool, saveAsGiven);
     QFETCH(bool, saved);
@@ -234,12 +244,22 @@ void TestFileCommands::openAsksToSaveChangedCase() {
     AppSession s;
     const QString other = s.path("other.PVZ"), kept = s.path("kept.PVZ");
     QVERIFY(test::writeCaseFile(other, testfix::frameCase(2, false)));
+    QFile list(s.path("PVZORVEN.FNL"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write((other + "\r\n").toUtf8());
+    list.close();
     MainWindow& f = s.start();
-    state().run.fileChanged = true;
+    QVERIFY(!state().run.fileChanged);
+    QVERIFY(f.document().setParameter(1, 3, 0.155));
+    QVERIFY(state().run.fileChanged);
     Dialogs::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
     if (answer == QMessageBox::Yes) Dialogs::setNextFileName(saveAsGiven ? kept : QString());
-    Dialogs::setNextFileName(other);
-    f.action("actionOpen")->trigger();
+    if (fromRecentList) {
+        f.action("RecentFile1")->trigger();
+    } else {
+        Dialogs::setNextFileName(other);
+        f.action("actionOpen")->trigger();
+    }
     const auto msgs = AppSession::messages();
     QCOMPARE(msgs.size(), std::size_t{1});
     QCOMPARE(msgs[0].title, QString("Save File Confirmation"));
@@ -249,7 +269,16 @@ void TestFileCommands::openAsksToSaveChangedCase() {
     QCOMPARE(QFile::exists(kept), saved);
     QCOMPARE(f.fileName(), opened ? other : (saved ? kept : s.path("Defaults.PVZ")));
     QCOMPARE(state().cs.windowType[1], std::int16_t(opened ? 2 : 1));
-    if (!opened) QVERIFY(state().run.fileChanged); // nothing was opened or saved
+    QCOMPARE(state().run.fileChanged, !opened); // kept only where nothing was opened
+    if (!opened) return;
+
+    // The opened case is unchanged: opening the next one asks nothing.
+    AppSession::clearRequests();
+    Dialogs::setNextFileName(s.path("Defaults.PVZ"));
+    f.action("actionOpen")->trigger();
+    QCOMPARE(AppSession::messages().size(), std::size_t{0});
+    QCOMPARE(f.fileName(), s.path("Defaults.PVZ"));
+    QVERIFY(!state().run.fileChanged);
 }
 
 void TestFileCommands::saveWritesCurrentFile() {
@@ -266,7 +295,7 @@ void TestFileCommands::saveWritesCurrentFile() {
     std::string error;
     QVERIFY(readCaseFile(a.toStdString(), back, error));
     QCOMPARE(back.cs.params.get(1, 1, 3), state().cs.params.get(1, 1, 3));
-    QCOMPARE(f.action("actionSave")->text(), QString("Save")); // Save changes no caption
+    QCOMPARE(f.action("actionSave")->text(), QString("&Save")); // Save changes no caption
 }
 
 void TestFileCommands::saveOfDefaultCaseAsksFirst_data() {
@@ -312,7 +341,7 @@ void TestFileCommands::saveAsRenamesCaseAndWindow() {
     QVERIFY(QFile::exists(a));
     QVERIFY(!state().run.fileChanged);
     QCOMPARE(f.fileName(), a);
-    QCOMPARE(f.action("actionSave")->text(), "Save " + a);
+    QCOMPARE(f.action("actionSave")->text(), "&Save " + a);
     QCOMPARE(windowTable()[1]->windowTitle(), a + " - " + title);
     Dialogs::setNextFileName(b);
     f.action("actionSaveAs")->trigger();

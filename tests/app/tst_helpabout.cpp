@@ -255,11 +255,29 @@ void TestHelpAbout::usingHelpAndWebSite() {
     QCOMPARE(helpViewer()->browser()->source().fileName(), QString("usinghelp.html"));
     QVERIFY(helpViewer()->browser()->toPlainText().contains("Back"));
     helpViewer()->close();
+    QCOMPARE(f.action("actionUsingHelp")->text(), QString("&Using Help"));
     f.action("actionWebSite")->trigger();
-    const auto reqs = AppSession::requests();
+    auto reqs = AppSession::requests();
     QCOMPARE(reqs.size(), std::size_t{1});
     QCOMPARE(reqs[0].kind, Dialogs::RequestKind::OpenUrl);
     QCOMPARE(reqs[0].text, QString(ZorvenWebSiteUrl));
+
+    // No browser takes the address, from the menu or the About box: the user is told, and given
+    // the address.
+    for (const bool fromAboutBox : {false, true}) {
+        AppSession::clearRequests();
+        Dialogs::setNextOpenUrlResult(false);
+        if (fromAboutBox)
+            QTest::mouseClick(f.aboutBox()->WebSiteLabel, Qt::LeftButton);
+        else
+            f.action("actionWebSite")->trigger();
+        reqs = AppSession::requests();
+        QCOMPARE(reqs.size(), std::size_t{2});
+        QCOMPARE(reqs[1].kind, Dialogs::RequestKind::Message);
+        QCOMPARE(reqs[1].icon, QMessageBox::Information);
+        QCOMPARE(reqs[1].text, browserMissingText(ZorvenWebSiteUrl));
+        QVERIFY(reqs[1].text.contains(ZorvenWebSiteUrl));
+    }
 }
 
 // F1 on the highlighted item of an open menu: that item's topic, and the menu closes.

@@ -118,8 +118,8 @@ void TestInputWindow::systemWindowRows_data() {
     QTest::addColumn<int>("ownRows");
     QTest::addColumn<int>("arrayRows");
     QTest::addColumn<QString>("lastLabel");
-    const char* captions[] = {"", "Utility Interface System", "Battery Storage System",
-                              "Utility Interface System"};
+    // The stand-alone system has the utility-interface rows under its own caption.
+    const char* captions[] = {"", "Utility Interface System", "Battery Storage System", "Stand-Alone System"};
     const int own[] = {0, 8, 10, 8};
     const int arrRows[] = {0, 3, 6, 4, 2};
     const char* last[] = {"", "Array azimuth(South=0)", "Acceptance half-angle", "Concentration Ratio",

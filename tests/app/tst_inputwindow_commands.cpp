@@ -107,6 +107,8 @@ private slots:
     void calculateReportsMissingSeries();
     void runMenuCommits();
     void checkMarks();
+    void captionNamesSystemKind_data();
+    void captionNamesSystemKind();
     void calculateMatchesCommandLine();
 };
 
@@ -398,6 +400,44 @@ void TestCaseCommands::checkMarks() {
         {"actionEconomicsOn", true},       {"actionEconomicsOff", false},
     };
     for (const auto& [name, on] : expected) QVERIFY2(f.action(name)->isChecked() == on, name);
+}
+
+void TestCaseCommands::captionNamesSystemKind_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<int>("array");
+    const char* const titles[] = {"", "Utility Interface System", "Battery Storage System",
+                                  "Stand-Alone System"};
+    for (int system = 1; system <= 3; ++system)
+        for (int array = 1; array <= 4; ++array)
+            QTest::addRow("%s, array kind %d", titles[system], array) << system << array;
+}
+
+// The system window's caption names the system kind in use whatever array kind is chosen after
+// it, and so does the case saved and opened again.
+void TestCaseCommands::captionNamesSystemKind() {
+    QFETCH(int, system);
+    QFETCH(int, array);
+    const char* const systemItems[] = {"", "actionUtilityInterface", "actionBatteryStorage",
+                                       "actionStandAlone"};
+    const char* const arrayItems[] = {"", "actionFlatPlateArray", "actionCPCArray", "actionOneAxisArray",
+                                      "actionTwoAxisArray"};
+    const QString titles[] = {"", "Utility Interface System", "Battery Storage System", "Stand-Alone System"};
+    AppSession s;
+    MainWindow& f = startWith(s, pvz::testfix::frameCase(system == 1 ? 2 : 1, false));
+    const QString path = s.path("case.PVZ");
+    run(f, systemItems[system]);
+    run(f, arrayItems[array == 1 ? 2 : 1]); // the array kind changes twice
+    run(f, arrayItems[array]);
+    QCOMPARE(inputWindow(1)->title(), titles[system]);
+    QCOMPARE(inputWindow(1)->windowTitle(), path + " - " + titles[system]);
+    emit f.menu("menuSystem")->aboutToShow();
+    for (int k = 1; k <= 3; ++k) QCOMPARE(f.action(systemItems[k])->isChecked(), k == system);
+
+    f.action("actionSave")->trigger();
+    Dialogs::setNextFileName(path);
+    run(f, "actionOpen");
+    QCOMPARE(state().cs.windowType[1], std::int16_t(system));
+    QCOMPARE(inputWindow(1)->windowTitle(), path + " - " + titles[system]);
 }
 
 // F2 on the default case gives the numbers of the command-line calculator.

@@ -56,6 +56,8 @@ class TestMainWindow : public QObject {
 private slots:
     void menusAndTitle();
     void noTwoItemsShareAShortcut();
+    void everyItemHasItsOwnAccessKey_data();
+    void everyItemHasItsOwnAccessKey();
     void everyHelpTopicResolves();
     void everyItemRunsOrIsDisabledWithAReason();
     void commandsOfMissingFeaturesAreDisabled();
@@ -112,6 +114,52 @@ void TestMainWindow::noTwoItemsShareAShortcut() {
         }
     }
     QVERIFY(withKey >= 7); // Save, Print, Exit, Copy, Paste, Monthly, Calculate, F1
+}
+
+void TestMainWindow::everyItemHasItsOwnAccessKey_data() {
+    QTest::addColumn<QString>("menu"); // empty: the menu bar itself
+    QTest::newRow("menu bar") << QString();
+    for (const char* menu : {"menuFile", "menuEdit", "menuPreferences", "menuSystem", "menuLoad",
+                             "menuWeather", "menuRun", "menuWindows", "menuHelp"})
+        QTest::newRow(menu) << QString(menu);
+}
+
+// Every item of a menu, and every menu of the menu bar, has an access key that no other item of
+// its menu has; the File menu also with its Save naming a case file (one with '&' in its name)
+// and nine recent entries.
+void TestMainWindow::everyItemHasItsOwnAccessKey() {
+    QFETCH(QString, menu);
+    AppSession s;
+    QStringList recent;
+    for (int k = 1; k <= 9; ++k) recent << s.path(QString("case %1.PVZ").arg(k));
+    const QString opened = s.path("R&D case.PVZ");
+    QFile list(s.path("PVZORVEN.FNL"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write((recent.join("\r\n") + "\r\n").toUtf8());
+    list.close();
+    QVERIFY(QFile::copy(s.path("Defaults.PVZ"), opened));
+    MainWindow& f = s.start();
+    Dialogs::setNextFileName(opened);
+    f.action("actionOpen")->trigger();
+    QCOMPARE(f.action("actionSave")->text(), QString("&Save " + QString(opened).replace("&", "&&")));
+
+    QList<QAction*> items;
+    if (menu.isEmpty()) {
+        items = f.menuBar()->actions();
+    } else {
+        QVERIFY(f.menu(menu));
+        for (QAction* a : f.menu(menu)->actions())
+            if (!a->isSeparator()) items << a;
+    }
+    QVERIFY(!items.isEmpty());
+    std::map<QKeySequence, QString> owner;
+    for (const QAction* a : items) {
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(a->text() + " has no access key"));
+        const auto [it, fresh] = owner.emplace(key, a->text());
+        QVERIFY2(fresh, qPrintable(key.toString() + " on " + it->second + " and " + a->text()));
+    }
+    if (menu == "menuFile") QCOMPARE(int(items.size()), 6 + 9);
 }
 
 // Every item that carries a help topic finds its page (F1 on it opens the topic).
@@ -189,7 +237,7 @@ void TestMainWindow::startWithoutArgument() {
     QVERIFY(AppSession::messages().empty());
     QCOMPARE(f.fileName(), s.path("Defaults.PVZ"));
     QCOMPARE(f.defaultFileName(), s.path("Defaults.PVZ"));
-    QCOMPARE(f.action("actionSave")->text(), QString("Save"));
+    QCOMPARE(f.action("actionSave")->text(), QString("&Save"));
     QCOMPARE(QString::fromStdString(state().programDir), s.programDir());
     QVERIFY(state().cs.windowType[1] >= 1);
     QVERIFY(!state().run.resultsValid);
@@ -220,7 +268,7 @@ void TestMainWindow::startWithGivenFileSplitAtBlanks() {
     QCOMPARE(f.fileName(), file);
     QCOMPARE(state().cs.windowType[1], std::int16_t{2});
     QCOMPARE(state().cs.windowType[2], std::int16_t{1});
-    QCOMPARE(f.action("actionSave")->text(), QString("Save"));
+    QCOMPARE(f.action("actionSave")->text(), QString("&Save"));
 }
 
 void TestMainWindow::startFallbacks_data() {
@@ -281,7 +329,7 @@ void TestMainWindow::startFallbacks() {
     QCOMPARE(static_cast<int>(state().cs.windowType[1]), systemKind);
     QVERIFY(!appWindows().SettingUp);
     QVERIFY(f.isVisible());
-    QCOMPARE(f.action("actionSave")->text(), QString("Save"));
+    QCOMPARE(f.action("actionSave")->text(), QString("&Save"));
 }
 
 void TestMainWindow::commandErrorBecomesErrorBox() {

@@ -95,7 +95,7 @@ void TestRecentFiles::entryOpensItsCase() {
     f.action("RecentFile3")->trigger(); // the oldest: case1
     QVERIFY(AppSession::requests().empty());
     QCOMPARE(f.fileName(), caseFile(s, 1));
-    QCOMPARE(f.action("actionSave")->text(), "Save " + caseFile(s, 1));
+    QCOMPARE(f.action("actionSave")->text(), "&Save " + caseFile(s, 1));
     QCOMPARE(state().cs.windowType[1], std::int16_t{2});
     // Opening from the list keeps the list's order.
     QCOMPARE(f.recentFiles(), QStringList({caseFile(s, 1), caseFile(s, 2), caseFile(s, 3)}));

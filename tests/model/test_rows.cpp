@@ -122,6 +122,10 @@ TEST(RowDefs, RowCounts) {
     EXPECT_EQ(tableCaption(1, 3), "Utility Interface System");
     EXPECT_EQ(tableCaption(2, 1), "Economics Parameters");
     EXPECT_EQ(tableCaption(2, 0), "");
+    EXPECT_EQ(inputWindowTitle(1, 1), "Utility Interface System");
+    EXPECT_EQ(inputWindowTitle(1, 2), "Battery Storage System");
+    EXPECT_EQ(inputWindowTitle(1, 3), "Stand-Alone System"); // on the utility-interface rows
+    EXPECT_EQ(inputWindowTitle(2, 1), "Economics Parameters");
 }
 
 TEST(RowDefs, ArrayRowsFollowTheSystemRows) {

@@ -189,6 +189,7 @@ private slots:
     void layoutsFollowTheTab() {
         fillSynthetic(st->econ, 25);
         auto* g = win->Grid;
+        const int summaryWidth = win->width();
         // The creation layout: 27 rows with a 20-pixel first row, no grid lines.
         QCOMPARE(g->ColCount(), 2);
         QCOMPARE(g->RowCount(), 27);
@@ -204,6 +205,7 @@ private slots:
         QVERIFY(g->GridLines());
         QCOMPARE(win->width(), 667);
         win->setTabIndex(0);
+        QCOMPARE(win->width(), summaryWidth); // the cash flow's width goes with it
         QCOMPARE(g->ColCount(), 2);
         QCOMPARE(g->RowCount(), 27);
         QCOMPARE(g->RowHeight(0), 24);
@@ -215,6 +217,42 @@ private slots:
         QVERIFY(!g->viewport()->grab().isNull());
         win->setTabIndex(1);
         QVERIFY(!g->viewport()->grab().isNull());
+    }
+
+    // Widened for the cash flow near the frame's right edge, the window moves in; back on the
+    // Summary it takes its width and place again, or the place the user has moved it to.
+    void summaryTakesBackItsPlace() {
+        const int right = mdi->viewport()->width();
+        const QRect summary(right - 360, 20, win->width(), win->height());
+        win->setGeometry(summary);
+        win->setTabIndex(1);
+        QCOMPARE(win->width(), 667);
+        QVERIFY(win->geometry().right() < right);
+        win->setTabIndex(0);
+        QCOMPARE(win->geometry(), summary);
+
+        win->setTabIndex(1);
+        win->move(30, 40);
+        win->setTabIndex(0);
+        QCOMPARE(win->geometry(), QRect(30, 40, summary.width(), summary.height()));
+    }
+
+    // A width the user gave the window stays: on the Summary after the cash flow widened it, and
+    // on the cash flow when it is wide enough already.
+    void userWidthStays() {
+        win->setTabIndex(1);
+        win->resize(700, win->height());
+        win->setTabIndex(0);
+        QCOMPARE(win->width(), 700);
+        win->setTabIndex(1);
+        QCOMPARE(win->width(), 700);
+        win->resize(400, win->height());
+        win->setTabIndex(0);
+        win->setTabIndex(1);
+        QCOMPARE(win->width(), 667);
+        win->resize(500, win->height());
+        win->setTabIndex(0);
+        QCOMPARE(win->width(), 500);
     }
 
     // The table holds years 0..39 and the totals row: whatever the period says, the grid never

@@ -268,6 +268,19 @@ private slots:
 
     void tileAndCascadeArrangeTheShownWindows() {
         calculate();
+        // Cascaded results windows take the size that shows their tables, as they were first
+        // shown; the economics results as wide as the tab they show.
+        const QSize performance = child(3)->size(), economics = child(4)->size();
+        app->action("actionCascade")->trigger();
+        QCOMPARE(child(3)->size(), performance);
+        QCOMPARE(child(4)->size(), economics);
+        auto* econ = qobject_cast<EconomicsResultsWindow*>(child(4));
+        QVERIFY(econ);
+        econ->setTabIndex(1);
+        econ->resize(300, 200);
+        app->action("actionCascade")->trigger();
+        QCOMPARE(econ->width(), 667);
+        QCOMPARE(econ->height(), econ->limitSize(economics).height()); // the whole cash flow
         app->action("actionTile")->trigger();
         QList<QRect> tiles;
         for (int n = 1; n <= 4; ++n) tiles << child(n)->geometry();

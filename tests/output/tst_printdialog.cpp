@@ -345,8 +345,9 @@ private slots:
         QCOMPARE(lines[1], QString("Zorven Ver. 3.63W"));
     }
 
-    // A printer that cannot start, or fails in the middle of the job: the message, no job left
-    // open, the windows as they were; the next run prints normally.
+    // A printer that cannot start (a PDF file in a folder that does not exist), or fails in the
+    // middle of the job: the message, no job left open, the windows as they were; the next run
+    // prints normally.
     void printerFailure_data() {
         QTest::addColumn<bool>("midRun");
         QTest::newRow("at the start") << false;
@@ -379,8 +380,11 @@ private slots:
         const auto msgs = session->messages();
         QCOMPARE(int(msgs.size()), 1);
         QCOMPARE(msgs[0].title, QString("Error"));
+        // A file that cannot be written is named, with the reason, as a save names it.
         QCOMPARE(msgs[0].text,
-                 QString("Printer exception encountered.  Please check the printer and try again."));
+                 midRun
+                     ? QString("Printer exception encountered.  Please check the printer and try again.")
+                     : "Unexpected file I/O error #2 writing \"" + file + "\": No such file or directory.");
         QCOMPARE(Dialogs::beeps() - beepsBefore, 1);
         QVERIFY(!printDialog(app).printing());
         QVERIFY(printDialog(app).printer().printerState() != QPrinter::Active);

@@ -17,7 +17,9 @@
 #include "output/performanceresults.h"
 #include "output/printsections.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPrinter>
@@ -266,18 +268,33 @@ private slots:
         QVERIFY(!QFile::exists(pdf("small")));
     }
 
-    // A printer that cannot start the job raises the printer error and leaves no job open.
+    // A PDF file that cannot be written raises the printer error naming the file and why, and
+    // leaves no job open and no file behind.
+    void printerCannotStart_data() {
+        QTest::addColumn<QString>("name"); // in the test folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder missing")
+            << "no such folder/out.pdf"
+            << "Unexpected file I/O error #2 writing \"%1\": No such file or directory.";
+        QTest::newRow("a folder of that name")
+            << "taken.pdf"
+            << "Unexpected file I/O error #21 writing \"%1\": Is a directory.";
+    }
     void printerCannotStart() {
-        setUpTestPrinter(printer, dir.filePath("no such folder/out.pdf"));
-        bool failed = false;
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QVERIFY(QDir(dir.path()).mkpath("taken.pdf"));
+        const QString path = dir.filePath(name);
+        setUpTestPrinter(printer, path);
+        QString message;
         try {
             PrintJob job(printer, testPageHeader());
         } catch (const PrinterError& x) {
-            failed = true;
-            QCOMPARE(QString(x.what()), QString(PrinterExceptionText));
+            message = x.what();
         }
-        QVERIFY(failed);
+        QCOMPARE(message, reason.arg(path));
         QVERIFY(printer.printerState() != QPrinter::Active);
+        QVERIFY(!QFileInfo(path).isFile());
     }
 
     // An abandoned job leaves no file behind.

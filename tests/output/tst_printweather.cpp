@@ -1,6 +1,7 @@
 // The weather data printout read back from its PDF: title, headings and units of either unit
 // system, twelve month rows equal to the editor's grid, the section's sixteen lines, a page
-// break inside it, and the Print dialog's "Weather Data" in the running program.
+// break inside it (the headings again on the next page), and the Print dialog's "Weather Data"
+// in the running program.
 #include "app/casedocument.h"
 #include "app/printcommands.h"
 #include "apptestsupport.h"
@@ -126,9 +127,9 @@ private slots:
         QVERIFY(std::fabs(janRadiation->xMax - decRadiation->xMax) < 0.5);
     }
 
-    // A page break inside the section: the months go on below the next page's header, without
-    // the headings again.
-    void pageBreakContinuesTheMonths() {
+    // A page break inside the section: the months go on below the next page's header under the
+    // column headings and units again; the title is not repeated.
+    void pageBreakContinuesUnderTheHeadings() {
         auto st = weatherCase(SI);
         const QString file = pdf("break");
         setUpTestPrinter(printer, file);
@@ -143,10 +144,41 @@ private slots:
         QCOMPARE(pages.size(), 2);
         const QStringList second = simplifiedLines(pages[1]);
         QVERIFY(second.first().startsWith("File:"));
-        QVERIFY(!pages[1].contains("Month"));
         QVERIFY(!pages[1].contains("Weather data"));
-        QCOMPARE(bodyLines(file).mid(3), gridRows(*st));
+        const QStringList headings{"Month Solar Rad. Amb. Temp. Humidity Reflect.", "[kJ/m^2] [°C] [kg/kg]"};
+        QStringList expected{"Weather data for Test Town XX (Lat.=39.8)"};
+        expected << headings << gridRows(*st).mid(0, 5) << headings << gridRows(*st).mid(5);
+        QCOMPARE(bodyLines(file), expected);
         QVERIFY(pages[0].contains("May") && !pages[0].contains("Jun"));
+
+        // On both pages the first month stands as far below the headings, the rule between them.
+        const auto words = pdfWords(file);
+        std::vector<double> headingY, firstRowY; // on each page
+        for (const PdfWord& w : words) {
+            if (w.text == "Month") headingY.push_back(w.yMin);
+            if (w.text == "Jan" || w.text == "Jun") firstRowY.push_back(w.yMin);
+        }
+        QCOMPARE(headingY.size(), std::size_t(2));
+        QCOMPARE(firstRowY.size(), std::size_t(2));
+        QVERIFY(std::fabs((firstRowY[0] - headingY[0]) - (firstRowY[1] - headingY[1])) < 0.5);
+    }
+
+    // A section that would begin with its title and headings at a page's foot begins on the next
+    // page.
+    void titleAndHeadingsNeverStandAtTheFoot() {
+        auto st = weatherCase(SI);
+        const QString file = pdf("foot");
+        setUpTestPrinter(printer, file);
+        {
+            PrintJob job(printer, testPageHeader());
+            job.lineFeed(job.page().linesPerPage - 3 - 4 - job.lineNo()); // room for four lines
+            printWeatherData(job, *st);
+            job.finish();
+        }
+        const QStringList pages = pdfPages(file);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(!pages[0].contains("Weather data"));
+        QVERIFY(pages[1].contains("Weather data") && pages[1].contains("Dec"));
     }
 
     // The Print dialog's weather section ending near a page's foot: the blank line after it
@@ -184,7 +216,9 @@ private slots:
         const QStringList printed = pdfPages(file);
         QCOMPARE(printed.size(), pages);
         QVERIFY(printed.last().contains("Dec"));
-        QCOMPARE(bodyLines(file).mid(3), gridRows(state()));
+        QStringList months = bodyLines(file).mid(3);
+        months.removeIf([](const QString& l) { return l.startsWith("Month ") || l.startsWith('['); });
+        QCOMPARE(months, gridRows(state()));
     }
 
     void printDialogPrintsTheCurrentLocation() {

@@ -137,7 +137,7 @@ MainWindow& AppSession::start(const QStringList& args) {
             auto* w = new ChildWindow(window);
             w->setWidget(new QLabel("stand-in"));
             w->setWindowTitle(QString::fromStdString(
-                tableCaption(window, state().cs.windowType[static_cast<std::size_t>(window)])));
+                inputWindowTitle(window, state().cs.windowType[static_cast<std::size_t>(window)])));
             w->resize(400, 200);
             return w;
         };

@@ -12,6 +12,7 @@
 #include "weather/newweatherfiledialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -96,7 +97,7 @@ private slots:
         NewWeatherFileDialog d(doc);
         d.activate();
         QCOMPARE(d.windowTitle(), QString("Create New Data File"));
-        QCOMPARE(d.chosenLabel->text(), QString("Cites in New Data File"));
+        QCOMPARE(d.chosenLabel->text(), QString("Cities in New Data File"));
         QCOMPARE(texts(d.fileList), QStringList({"A.WEA", "B.WEA"}));
         QCOMPARE(d.fileList->currentItem()->text(), QString("A.WEA"));
         // In file order, names as stored.
@@ -227,6 +228,83 @@ private slots:
         d.removeButton->click();
         QCOMPARE(d.chosen(), std::vector<ChosenLocation>({{"A.WEA", 3}}));
         QVERIFY(!d.removeButton->isEnabled());
+    }
+
+    // Typing a name's first letters moves the one selection to the first match, quickly typed or
+    // slowly; the entries passed on the way are not selected, and Add adds the one selected.
+    void typingMovesTheOneSelection() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        std::string error;
+        QVERIFY(
+            writeWeatherFile((fx.dir + "C.WEA").toStdString(),
+                             {named("Pensacola FL", 1), named("Philadelphia PA", 2), named("Phoenix AZ", 3),
+                              named("W. Chicago IL", 4), named("Wichita Falls TX", 5),
+                              named("Wilkes-Barre PA", 6), named("Wilmington DE", 7)},
+                             error));
+        CaseDocument doc{state()};
+        NewWeatherFileDialog d(doc);
+        d.activate();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.fileList->setCurrentRow(2);
+        QListWidget* list = d.locationList;
+        auto selected = [list] {
+            QStringList names;
+            for (const QListWidgetItem* item : list->selectedItems()) names << item->text();
+            return names;
+        };
+        const auto click = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
+        };
+        click(0);
+        QCOMPARE(selected(), QStringList({"Pensacola FL"}));
+        list->setFocus();
+        QTest::keyClicks(list, "Wil");
+        QCOMPARE(selected(), QStringList({"Wilkes-Barre PA"}));
+        QCOMPARE(list->currentItem()->text(), QString("Wilkes-Barre PA"));
+        d.addButton->click();
+        QCOMPARE(texts(d.chosenList), QStringList({"C.WEA\\Wilkes-Barre PA"}));
+
+        // Slowly: each key is a search of its own; the selection follows the focus.
+        for (const char* key : {"P", "h", "P"}) {
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClicks(list, key);
+            QCOMPARE(selected().size(), 1);
+            QCOMPARE(selected().front(), list->currentItem()->text());
+        }
+        // A click still adds an entry to the selection.
+        click(6);
+        QCOMPARE(selected().size(), 2);
+        d.addButton->click();
+        QCOMPARE(d.chosenList->count(), 3);
+
+        // The chosen list takes typing the same way.
+        d.chosenList->setFocus();
+        QTest::keyClicks(d.chosenList, "C.WEA\\W");
+        QCOMPARE(d.chosenList->selectedItems().size(), 1);
+    }
+
+    // Cancel drops the chosen list; OK keeps it (buildsTheFileInListOrder).
+    void cancelDropsTheChosenList() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        CaseDocument doc{state()};
+        NewWeatherFileDialog d(doc);
+        Dialogs::setNextDialogHandler([](QDialog& dlg) {
+            auto& nd = dynamic_cast<NewWeatherFileDialog&>(dlg);
+            pick(nd.locationList, {0, 2});
+            nd.addButton->click();
+            if (nd.chosenList->count() != 2) return -1;
+            nd.cancelButton->click();
+            return nd.result();
+        });
+        QVERIFY(!d.showModal());
+        QCOMPARE(Dialogs::requests().back().answer, int(QDialog::Rejected));
+        QCOMPARE(d.chosenList->count(), 0);
+        QVERIFY(!d.removeButton->isEnabled());
+        QCOMPARE(state().loc.weatherFileName.utf8(), std::string("A.WEA"));
     }
 
     // A target that is one of the sources is built from what the source held.
