@@ -47,10 +47,10 @@ std::string studyBoundProblem(const StudyRow& row, double value);
 
 // The bounds the dialog offers for a row. A value is accepted when it passes the row's range
 // check and storage and the case calculates with it (tried on a copy of st). The remembered
-// bounds stay when both are accepted with the row's present value between them. Otherwise the offer is around the present value:
-// half of it below and above (1 either way for 0), rounded to the row's decimals, each bound
-// moved halfway toward the present value until it is accepted. Where the case does not
-// calculate at its present value the calculation is left out of the test. Marks the row chosen.
+// bounds stay when both are accepted with the row's present value between them. Otherwise the offer is around
+// the present value: half of it below and above (1 either way for 0), rounded to the row's decimals, each
+// bound moved halfway toward the present value until it is accepted. Where the case does not calculate at its
+// present value the calculation is left out of the test. Marks the row chosen.
 void chooseStudyBounds(const AppState& st, StudyRow& row, const CaseCalculation& calculate);
 
 // The decimals of the X tick labels of a study from low to high: the row's own, or more, until
@@ -64,7 +64,7 @@ inline constexpr int StudyOutputCount = 5;
 struct StudyOutputInfo {
     const char* caption;   // the choice's text
     const char* axisTitle; // the Y-axis title
-    int decimals;          // of the Y tick labels
+    int decimals;          // of the Y tick labels, at least
 };
 const StudyOutputInfo& studyOutputInfo(StudyOutput output);
 // The output's value after a run: the year row of the results table, or the life-cycle savings.
@@ -109,7 +109,10 @@ struct StudyOutcome {
 StudyOutcome runParametricStudy(AppState& st, const StudyRequest& request,
                                 const CaseCalculation& calculate = calculateCase);
 
-// The curve of a finished study: the ten points on the row's and the output's axes.
+// The curve of a finished study: the ten points on the row's and the output's axes. The Y axis
+// runs over the outputs' rounded range (studyOutputRange) in 5 intervals, its labels with the
+// output's decimals or, where the outputs lie close together, the fewest more (up to 9) that
+// tell its ticks apart.
 Curve studyCurve(const StudyRequest& request, const std::array<double, StudyRuns>& x,
                  const std::array<double, StudyRuns>& y);
 
