@@ -69,9 +69,11 @@ private:
     void drawCurve(Curve& curve, int ordinal);
     // Each major tick of an axis: its label (when the tick has one and the label is drawn at the
     // axis's stride), its report, its marks and the minor ticks up to it from the previous one
-    // (start: the frame edge of the minimum). The labels are in the axis's drawn format.
+    // (start: the frame edge of the minimum). When labelled, the anchor gives each label its
+    // place and the labels are in the axis's drawn format.
     template <class Anchor, class Marks>
-    void eachTick(const AxisScale& scale, Axis which, int ordinal, int start, Anchor anchor, Marks marks);
+    void eachTick(const AxisScale& scale, Axis which, int ordinal, int start, bool labelled, Anchor anchor,
+                  Marks marks);
     void drawXAxis(const AxisScale& scale, int majorLength);
     void drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale, int majorLength);
     void drawMinorTicks(const CurveAxis& axis, Axis which, int ordinal, int from, int to);
@@ -165,11 +167,12 @@ void Renderer::drawCurve(Curve& curve, int ordinal) {
 }
 
 template <class Anchor, class Marks>
-void Renderer::eachTick(const AxisScale& scale, Axis which, int ordinal, int start, Anchor anchor,
-                        Marks marks) {
+void Renderer::eachTick(const AxisScale& scale, Axis which, int ordinal, int start, bool labelled,
+                        Anchor anchor, Marks marks) {
     const CurveAxis& axis = scale.axis();
     std::vector<Tick> ticks;
-    TickGenerator generator(scale, drawnLabelFormat(axis));
+    // Only an axis whose labels are drawn needs the format that tells its ticks apart.
+    TickGenerator generator(scale, labelled ? drawnLabelFormat(axis) : axis.labelFormat);
     for (Tick t; generator.next(t);) ticks.push_back(t);
 
     // The labels are measured first: which of them are drawn depends on all of them.
@@ -224,7 +227,7 @@ void Renderer::drawXAxis(const AxisScale& scale, int majorLength) {
             dc_.lineTo(t.pixel, frame_.bottom - 1);
         }
     };
-    eachTick(scale, AxisX, 1, frame_.left, anchor, marks);
+    eachTick(scale, AxisX, 1, frame_.left, true, anchor, marks);
 }
 
 void Renderer::drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale, int majorLength) {
@@ -252,7 +255,7 @@ void Renderer::drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale
             dc_.lineTo(frame_.left + 1, t.pixel);
         }
     };
-    eachTick(scale, AxisY, ordinal, frame_.bottom, anchor, marks);
+    eachTick(scale, AxisY, ordinal, frame_.bottom, labels, anchor, marks);
     if (ordinal == 2) plot_.drawn.rightScaleDrawn = true;
 }
 
