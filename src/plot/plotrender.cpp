@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace pvz::plot {
 
@@ -43,21 +44,49 @@ public:
     const std::optional<PlotRect>& layoutReach() const { return reach_; }
 
 private:
+    // A tick label measured at its place: the box it fills and where its parts go.
+    struct PlacedLabel {
+        LabelRole role = LabelRoleX;
+        std::string text; // as formatted
+        std::optional<ExponentLabel> exponent;
+        int x = 0, y = 0; // the anchor of a plain label, the start of an exponent label's line
+        HAlign hAlign = HAlign::Left;
+        VAlign vAlign = VAlign::Top;
+        int width = 0; // along the line
+        PlotRect box;
+        // Exponent labels: the widths of the mantissa, "10" and the small "x", the height of
+        // the small font's "10", and the place of the raised exponent.
+        int mantissaWidth = 0, tenWidth = 0, smallTimesWidth = 0, smallHeight = 0;
+        int exponentX = 0, raisedY = 0;
+    };
+    // Where a tick's label goes: the role and the anchor point; nothing when the curve draws no
+    // labels on that axis.
+    struct LabelAnchor {
+        LabelRole role = LabelRoleX;
+        int x = 0, y = 0;
+    };
+
     void drawCurve(Curve& curve, int ordinal);
-    // Each major tick of an axis: its label (when the tick has one), its report, its marks and
-    // the minor ticks up to it from the previous one (start: the frame edge of the minimum).
-    template <class Label, class Marks>
-    void eachTick(const AxisScale& scale, Axis which, int ordinal, int start, Label label, Marks marks);
+    // Each major tick of an axis: its label (when the tick has one and the label is drawn at the
+    // axis's stride), its report, its marks and the minor ticks up to it from the previous one
+    // (start: the frame edge of the minimum). When labelled, the anchor gives each label its
+    // place and the labels are in the axis's drawn format.
+    template <class Anchor, class Marks>
+    void eachTick(const AxisScale& scale, Axis which, int ordinal, int start, bool labelled, Anchor anchor,
+                  Marks marks);
     void drawXAxis(const AxisScale& scale, int majorLength);
     void drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale, int majorLength);
     void drawMinorTicks(const CurveAxis& axis, Axis which, int ordinal, int from, int to);
-    std::string drawTickLabel(LabelRole role, int x, int y, const std::string& text);
+    // Measures a label in the current font, which is the axis font of its role.
+    PlacedLabel placeTickLabel(LabelRole role, int x, int y, const std::string& text);
+    // Draws a measured label; returns it as drawn.
+    std::string drawTickLabel(const PlacedLabel& label);
     void drawCurveLine(const Curve& curve, const AxisScale& xs, const AxisScale& ys, bool smooth);
     void drawCurveSymbols(const Curve& curve, const AxisScale& xs, const AxisScale& ys);
     void drawFrame();
     void drawTextItems();
     void drawTextItem(TextItem& item);
-    void keepTitleClearOfLabels(const TextItem& item, PlotRect& box);
+    void keepTitleClearOfLabels(TextItem& item, PlotRect& box);
     void labelDrawn(LabelRole role, const PlotRect& box, int width);
     void report(int ordinal, Axis axis, const Tick& t, const std::string& drawnLabel);
 
@@ -67,6 +96,11 @@ private:
                         dc_.scale(), dc_.onPaper());
     }
     FontLook labelFont(LabelRole role) const { return labelFont(role, plot_.labelFont[role].size); }
+    // The font of an exponent and its multiplication sign.
+    FontLook smallLabelFont(LabelRole role) const {
+        const int size = boundedFontSize(plot_.labelFont[role].size);
+        return labelFont(role, size * 2 / 3 >= 16 ? size * 2 / 3 : size - 2);
+    }
     int scaled(double screenPixels) const { return roundToInt(screenPixels * dc_.scale()); }
     bool frameExposed() const {
         if (options_.output != PlotOutput::Screen || !options_.exposed) return true;
@@ -132,16 +166,42 @@ void Renderer::drawCurve(Curve& curve, int ordinal) {
     dc_.setCurrentColour(0);
 }
 
-template <class Label, class Marks>
-void Renderer::eachTick(const AxisScale& scale, Axis which, int ordinal, int start, Label label,
-                        Marks marks) {
+template <class Anchor, class Marks>
+void Renderer::eachTick(const AxisScale& scale, Axis which, int ordinal, int start, bool labelled,
+                        Anchor anchor, Marks marks) {
     const CurveAxis& axis = scale.axis();
+    std::vector<Tick> ticks;
+    // Only an axis whose labels are drawn needs the format that tells its ticks apart.
+    TickGenerator generator(scale, labelled ? drawnLabelFormat(axis) : axis.labelFormat);
+    for (Tick t; generator.next(t);) ticks.push_back(t);
+
+    // The labels are measured first: which of them are drawn depends on all of them.
+    std::vector<PlacedLabel> placed;
+    std::vector<std::size_t> tickOfLabel;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        if (!ticks[i].labelled) continue;
+        const std::optional<LabelAnchor> a = anchor(ticks[i]);
+        if (!a) continue;
+        placed.push_back(placeTickLabel(a->role, a->x, a->y, ticks[i].label));
+        tickOfLabel.push_back(i);
+    }
+    std::vector<PlotRect> boxes;
+    for (const PlacedLabel& p : placed) boxes.push_back(p.box);
+    const bool lastAtMaximum =
+        !tickOfLabel.empty() && tickOfLabel.back() + 1 == ticks.size() && ticks.back().value >= axis.maximum;
+    const std::vector<bool> drawn = labelsAtStride(boxes, labelGap(dc_.scale()), lastAtMaximum);
+
     int previous = start;
     dc_.setPen(1, plot_.borderColour);
-    TickGenerator ticks(scale);
-    Tick t;
-    while (ticks.next(t)) {
-        report(ordinal, which, t, t.labelled ? label(t) : std::string());
+    std::size_t next = 0; // the next measured label
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const Tick& t = ticks[i];
+        std::string label;
+        if (next < placed.size() && tickOfLabel[next] == i) {
+            if (drawn[next]) label = drawTickLabel(placed[next]);
+            ++next;
+        }
+        report(ordinal, which, t, label);
         marks(t);
         drawMinorTicks(axis, which, ordinal, previous, t.pixel);
         previous = t.pixel;
@@ -152,8 +212,8 @@ void Renderer::drawXAxis(const AxisScale& scale, int majorLength) {
     dc_.setFont(labelFont(LabelRoleX));
     const int labelOffset = roundToInt(1.5 * dc_.textHeight("TEST"));
     lastLabel_.reset();
-    auto label = [&](const Tick& t) {
-        return drawTickLabel(LabelRoleX, t.pixel, frame_.bottom + labelOffset, t.label);
+    auto anchor = [&](const Tick& t) {
+        return std::optional<LabelAnchor>(LabelAnchor{LabelRoleX, t.pixel, frame_.bottom + labelOffset});
     };
     auto marks = [&](const Tick& t) {
         dc_.moveTo(t.pixel, frame_.bottom);
@@ -167,7 +227,7 @@ void Renderer::drawXAxis(const AxisScale& scale, int majorLength) {
             dc_.lineTo(t.pixel, frame_.bottom - 1);
         }
     };
-    eachTick(scale, AxisX, 1, frame_.left, label, marks);
+    eachTick(scale, AxisX, 1, frame_.left, true, anchor, marks);
 }
 
 void Renderer::drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale, int majorLength) {
@@ -175,13 +235,14 @@ void Renderer::drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale
     const bool gridLines = scale.axis().gridLines;
     lastLabel_.reset();
     // The first curve labels the left edge, a second one with its own scale the right edge.
-    auto label = [&](const Tick& t) -> std::string {
-        if (ordinal != 1 && !(ordinal == 2 && curve.ownYScale)) return {};
-        const bool right = ordinal == 2;
-        const LabelRole role = right ? LabelRoleRightY : LabelRoleLeftY;
-        dc_.setFont(labelFont(role));
+    const bool labels = ordinal == 1 || (ordinal == 2 && curve.ownYScale);
+    const bool right = ordinal == 2;
+    const LabelRole role = right ? LabelRoleRightY : LabelRoleLeftY;
+    if (labels) dc_.setFont(labelFont(role));
+    auto anchor = [&](const Tick& t) -> std::optional<LabelAnchor> {
+        if (!labels) return std::nullopt;
         const int x = right ? frame_.right + scaled(3) : frame_.left - scaled(3);
-        return drawTickLabel(role, x, roundToInt(t.pixel - dc_.scale()), t.label);
+        return LabelAnchor{role, x, roundToInt(t.pixel - dc_.scale())};
     };
     auto marks = [&](const Tick& t) {
         dc_.moveTo(frame_.left, t.pixel);
@@ -194,7 +255,7 @@ void Renderer::drawYAxis(const Curve& curve, int ordinal, const AxisScale& scale
             dc_.lineTo(frame_.left + 1, t.pixel);
         }
     };
-    eachTick(scale, AxisY, ordinal, frame_.bottom, label, marks);
+    eachTick(scale, AxisY, ordinal, frame_.bottom, labels, anchor, marks);
     if (ordinal == 2) plot_.drawn.rightScaleDrawn = true;
 }
 
@@ -223,67 +284,77 @@ void Renderer::drawMinorTicks(const CurveAxis& axis, Axis which, int ordinal, in
     }
 }
 
-// A tick label is drawn only where its box keeps clear of the last label drawn on its axis.
-std::string Renderer::drawTickLabel(LabelRole role, int x, int y, const std::string& text) {
-    const int gap = labelGap(dc_.scale());
-    const VAlign vAlign = role == LabelRoleX ? VAlign::Bottom : VAlign::Centre;
-    const auto exponent = splitExponentLabel(text);
-    if (!exponent) {
-        const int w = dc_.textWidth(text);
-        const HAlign hAlign = role == LabelRoleX       ? HAlign::Centre
-                              : role == LabelRoleLeftY ? HAlign::Right
-                                                       : HAlign::Left;
-        const PlotRect box = alignedTextBox(x, y, w, dc_.textHeight(text), hAlign, vAlign);
-        if (!labelKeepsClear(lastLabel_, box, gap)) return {};
-        dc_.setTextAlignment(hAlign, vAlign);
-        dc_.textOut(x, y, text);
-        labelDrawn(role, box, w);
-        return text;
+Renderer::PlacedLabel Renderer::placeTickLabel(LabelRole role, int x, int y, const std::string& text) {
+    PlacedLabel p;
+    p.role = role;
+    p.text = text;
+    p.vAlign = role == LabelRoleX ? VAlign::Bottom : VAlign::Centre;
+    p.exponent = splitExponentLabel(text);
+    if (!p.exponent) {
+        p.hAlign = role == LabelRoleX       ? HAlign::Centre
+                   : role == LabelRoleLeftY ? HAlign::Right
+                                            : HAlign::Left;
+        p.x = x;
+        p.y = y;
+        p.width = dc_.textWidth(text);
+        p.box = alignedTextBox(x, y, p.width, dc_.textHeight(text), p.hAlign, p.vAlign);
+        return p;
     }
 
     // Mantissa, a small multiplication sign, "10" and the exponent raised in a smaller font.
-    const FontLook axisFont = labelFont(role);
-    const int size = boundedFontSize(plot_.labelFont[role].size);
-    const int smallSize = size * 2 / 3 >= 16 ? size * 2 / 3 : size - 2;
-    const FontLook smallFont = labelFont(role, smallSize);
+    const ExponentLabel& e = *p.exponent;
+    const FontLook axisFont = dc_.font();
     const int tenHeight = dc_.textHeight("10");
-    const int mantissaWidth = dc_.textWidth(exponent->mantissa);
-    const int tenWidth = dc_.textWidth("10");
-    const int exponentWidth = dc_.textWidth(exponent->exponent);
-    const int timesWidth = exponent->timesSign ? dc_.textWidth("x") : 0;
-    const int total = mantissaWidth + tenWidth + exponentWidth + timesWidth;
-    dc_.setFont(smallFont);
-    const int smallHeight = dc_.textHeight("10");
-    const int smallTimesWidth = dc_.textWidth("x");
-    const int smallExponentWidth = dc_.textWidth(exponent->exponent);
+    p.mantissaWidth = dc_.textWidth(e.mantissa);
+    p.tenWidth = dc_.textWidth("10");
+    const int exponentWidth = dc_.textWidth(e.exponent);
+    const int timesWidth = e.timesSign ? dc_.textWidth("x") : 0;
+    p.width = p.mantissaWidth + p.tenWidth + exponentWidth + timesWidth;
+    dc_.setFont(smallLabelFont(role));
+    p.smallHeight = dc_.textHeight("10");
+    p.smallTimesWidth = dc_.textWidth("x");
+    const int smallExponentWidth = dc_.textWidth(e.exponent);
     dc_.setFont(axisFont);
-    if (role == LabelRoleX) x -= total / 2;
-    if (role == LabelRoleLeftY) x -= total;
+    if (role == LabelRoleX) x -= p.width / 2;
+    if (role == LabelRoleLeftY) x -= p.width;
+    p.hAlign = HAlign::Left;
+    p.x = x;
+    p.y = y;
     // The box of the whole label: its line and the raised exponent.
-    const int exponentX = x + mantissaWidth + (exponent->timesSign ? smallTimesWidth : 0) + tenWidth;
-    const int raisedY = roundToInt(dc_.scale()) + y - (3 * tenHeight) / 8;
-    PlotRect box = alignedTextBox(x, y, total, tenHeight, HAlign::Left, vAlign);
-    const PlotRect raised =
-        alignedTextBox(exponentX, raisedY, smallExponentWidth, smallHeight, HAlign::Left, vAlign);
-    box.unite(raised);
-    if (!labelKeepsClear(lastLabel_, box, gap)) return {};
-    dc_.setTextAlignment(HAlign::Left, vAlign);
-    if (!exponent->mantissa.empty()) {
-        dc_.textOut(x, y, exponent->mantissa);
-        x += mantissaWidth;
+    p.exponentX = x + p.mantissaWidth + (e.timesSign ? p.smallTimesWidth : 0) + p.tenWidth;
+    p.raisedY = roundToInt(dc_.scale()) + y - (3 * tenHeight) / 8;
+    p.box = alignedTextBox(x, y, p.width, tenHeight, HAlign::Left, p.vAlign);
+    p.box.unite(
+        alignedTextBox(p.exponentX, p.raisedY, smallExponentWidth, p.smallHeight, HAlign::Left, p.vAlign));
+    return p;
+}
+
+std::string Renderer::drawTickLabel(const PlacedLabel& p) {
+    dc_.setTextAlignment(p.hAlign, p.vAlign);
+    if (!p.exponent) {
+        dc_.textOut(p.x, p.y, p.text);
+        labelDrawn(p.role, p.box, p.width);
+        return p.text;
     }
-    if (exponent->timesSign) {
-        dc_.setFont(smallFont);
-        dc_.textOut(x, y - smallHeight / 10, "x");
-        x += smallTimesWidth;
+    const ExponentLabel& e = *p.exponent;
+    const FontLook axisFont = dc_.font();
+    int x = p.x;
+    if (!e.mantissa.empty()) {
+        dc_.textOut(x, p.y, e.mantissa);
+        x += p.mantissaWidth;
+    }
+    if (e.timesSign) {
+        dc_.setFont(smallLabelFont(p.role));
+        dc_.textOut(x, p.y - p.smallHeight / 10, "x");
+        x += p.smallTimesWidth;
         dc_.setFont(axisFont);
     }
-    dc_.textOut(x, y, "10");
-    dc_.setFont(smallFont);
-    dc_.textOut(exponentX, raisedY, exponent->exponent);
+    dc_.textOut(x, p.y, "10");
+    dc_.setFont(smallLabelFont(p.role));
+    dc_.textOut(p.exponentX, p.raisedY, e.exponent);
     dc_.setFont(axisFont);
-    labelDrawn(role, box, total);
-    return exponent->text();
+    labelDrawn(p.role, p.box, p.width);
+    return e.text();
 }
 
 void Renderer::labelDrawn(LabelRole role, const PlotRect& box, int width) {
@@ -389,8 +460,13 @@ void Renderer::drawTextItem(TextItem& item) {
 // An axis title is a text beside the frame, centred along one side of it: left or right of the
 // frame for a Y title, below it for the X title. Where such a text runs into the tick labels of
 // its side, it moves away from the frame until it keeps clear of them. Legends and texts placed
-// anywhere else stay where they are.
-void Renderer::keepTitleClearOfLabels(const TextItem& item, PlotRect& box) {
+// anywhere else stay where they are. On the screen the text first goes back to where it stood
+// before the last drawing moved it, so that it follows labels that have become narrower.
+void Renderer::keepTitleClearOfLabels(TextItem& item, PlotRect& box) {
+    if (!dc_.onPaper()) {
+        box = movedRect(box, -item.clearance.x, -item.clearance.y);
+        item.clearance = {};
+    }
     if (item.legendOf > 0) return;
     const int gap = labelGap(dc_.scale());
     const std::int64_t cx = (static_cast<std::int64_t>(box.left) + box.right) / 2;
@@ -409,7 +485,8 @@ void Renderer::keepTitleClearOfLabels(const TextItem& item, PlotRect& box) {
         dy = labels_[LabelRoleX]->bottom + gap - box.top;
     else
         return;
-    box = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+    box = movedRect(box, dx, dy);
+    if (!dc_.onPaper()) item.clearance = {dx, dy};
     widen(reach_, box);
 }
 
@@ -446,10 +523,21 @@ struct ProbePainter {
     QPainter painter{&image};
 };
 
+// The frame and the texts moved together.
+void movePlot(Plot& plot, int dx, int dy) {
+    plot.frame = movedRect(plot.frame, dx, dy);
+    for (TextItem& t : plot.texts) moveTextBox(t, dx, dy);
+}
+
 // Moves the plot right and down as far as its tick labels and the titles kept clear of them
 // reach beyond the left or top edge of the view, so that the whole drawing shows. Only a frame
-// inside the plot area moves, and never beyond it.
+// inside the plot area moves, and never beyond it. The move of the last drawing is taken back
+// first while the frame stands where it left it: the plot follows the present fonts.
 void keepInView(Plot& plot) {
+    const PlotPoint lastShift = plot.viewShift;
+    plot.viewShift = {};
+    if ((lastShift.x != 0 || lastShift.y != 0) && plot.frame == plot.shiftedFrame)
+        movePlot(plot, -lastShift.x, -lastShift.y);
     const PlotRect frame = plot.frame;
     if (normalisedFrame(frame) != frame) return;
     ProbePainter probe;
@@ -462,8 +550,9 @@ void keepInView(Plot& plot) {
     const int dx = std::clamp(-reach->left, 0, PlotAreaLimit - frame.right);
     const int dy = std::clamp(-reach->top, 0, PlotAreaLimit - frame.bottom);
     if (dx == 0 && dy == 0) return;
-    plot.frame = {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
-    for (TextItem& t : plot.texts) moveTextBox(t, dx, dy);
+    movePlot(plot, dx, dy);
+    plot.viewShift = {dx, dy};
+    plot.shiftedFrame = plot.frame;
 }
 
 } // namespace

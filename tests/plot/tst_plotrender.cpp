@@ -115,11 +115,13 @@ private slots:
     void gridLinesReplaceMajorMarks();
     void ticksAndLabelsAsTheAxisGivesThem();
     void crowdedXLabelsAreSkipped();
-    void labelsKeepClearOfEachOtherAndTheTitles();
+    void labelsReadApartAtOneStrideAndKeepClear();
+    void narrowAndDenseAxesAsDrawn();
     void clipboardAndPaperSpaceYLabelsLikeTheScreen();
     void exponentLabelsAreReportedAsDrawn();
     void textItemsAreCentredOnceAndMeasured();
     void aTextMeasuredOntoTheCentringMarkStaysPut();
+    void layoutFollowsThePresentFonts();
     void legendsShowTheirCurvesSample();
     void clipboardIsClippedToTheFrame();
     void unexposedFrameSkipsTheCurves();
@@ -251,29 +253,92 @@ QString touchingLabels(const std::vector<TickReport>& ticks) {
     return {};
 }
 
+// Two drawn labels of one axis with the same text.
+QString repeatedLabels(const std::vector<TickReport>& ticks) {
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        for (std::size_t j = i + 1; j < ticks.size(); ++j) {
+            const TickReport &a = ticks[i], &b = ticks[j];
+            if (a.label.empty() || a.curve != b.curve || a.axis != b.axis) continue;
+            if (a.label == b.label) return QString::fromStdString("\"" + a.label + "\" twice");
+        }
+    return {};
+}
+
+// Where the drawn labels of one axis (all its ticks labelled) are not every k-th from the first:
+// a label off the stride or a tick on it without one. The last tick, the maximum, may have one or
+// not.
+QString strideFault(const std::vector<TickReport>& axisTicks) {
+    std::vector<std::size_t> drawn;
+    for (std::size_t i = 0; i + 1 < axisTicks.size(); ++i)
+        if (!axisTicks[i].label.empty()) drawn.push_back(i);
+    if (drawn.empty() || drawn[0] != 0) return "the first tick has no label";
+    const std::size_t k = drawn.size() > 1 ? drawn[1] : axisTicks.size();
+    for (std::size_t i = 0; i + 1 < axisTicks.size(); ++i)
+        if (axisTicks[i].label.empty() == (i % k == 0))
+            return QString("tick %1 at stride %2: \"%3\"")
+                .arg(i)
+                .arg(k)
+                .arg(QString::fromStdString(axisTicks[i].label));
+    return {};
+}
+
+// The faults of the drawn labels of the first curve's axes: touching, repeated, off one stride.
+QString labelFaults(const std::vector<TickReport>& ticks) {
+    QString fault = touchingLabels(ticks);
+    if (fault.isEmpty()) fault = repeatedLabels(ticks);
+    for (const Axis a : {AxisX, AxisY})
+        if (fault.isEmpty()) fault = strideFault(ticksOf(ticks, 1, a));
+    return fault;
+}
+
 } // namespace
 
-void TestPlotRender::labelsKeepClearOfEachOtherAndTheTitles() {
+// A table of axes: each drawn on the screen, the copy and paper has labels that read apart, keep
+// clear of each other and of the titles, and stand at one stride per axis.
+void TestPlotRender::labelsReadApartAtOneStrideAndKeepClear() {
     struct Case {
         const char* name;
         int fontSize;
         NumberFormat yFormat;
-        double yMax;
+        double yMin, yMax;
         int yIntervals;
         NumberFormat xFormat;
         double xMin, xMax;
         int xIntervals;
     } cases[] = {
-        {"exponent labels", 12, {FloatDecimal, 1}, 50, 5, {FixedDecimal, 0}, 1, 12, 11},
-        {"dense Y labels", 12, {FixedDecimal, 0}, 80000, 80, {FixedDecimal, 0}, 1, 12, 11},
-        {"dense X labels of unequal widths", 12, {FixedDecimal, 1}, 200, 4, {FixedDecimal, 2}, 1, 25.7, 60},
-        {"axis font 20", 20, {FloatDecimal, 1}, 50, 10, {FixedDecimal, 2}, 10, 25, 5},
-        {"axis font 40", 40, {FixedDecimal, 2}, 80000, 16, {FloatDecimal, 1}, 1, 1000, 9},
-        {"axis font 99", 99, {FixedDecimal, 3}, 200, 4, {FixedDecimal, 0}, 1, 12, 11},
+        {"exponent labels", 12, {FloatDecimal, 1}, 0, 50, 5, {FixedDecimal, 0}, 1, 12, 11},
+        {"dense Y labels", 12, {FixedDecimal, 0}, 0, 80000, 80, {FixedDecimal, 0}, 1, 12, 11},
+        {"dense X labels of unequal widths",
+         12,
+         {FixedDecimal, 1},
+         0,
+         200,
+         4,
+         {FixedDecimal, 2},
+         1,
+         25.7,
+         60},
+        {"axis font 20", 20, {FloatDecimal, 1}, 0, 50, 10, {FixedDecimal, 2}, 10, 25, 5},
+        {"axis font 40", 40, {FixedDecimal, 2}, 0, 80000, 16, {FloatDecimal, 1}, 1, 1000, 9},
+        {"axis font 99", 99, {FixedDecimal, 3}, 0, 200, 4, {FixedDecimal, 0}, 1, 12, 11},
+        {"narrow study results", 12, {FixedDecimal, 1}, 38.7742, 38.7746, 5, {FixedDecimal, 2}, -0.5, 1, 9},
+        {"narrow results in exponent form",
+         12,
+         {FloatDecimal, 1},
+         16.634,
+         16.636,
+         5,
+         {FixedDecimal, 1},
+         0,
+         1,
+         9},
+        {"a dense F1 axis", 12, {FixedDecimal, 1}, -1.1, 1.1, 22, {FixedDecimal, 0}, 1, 12, 11},
+        {"coarse stored formats", 12, {FixedDecimal, 0}, 0, 1, 4, {FloatDecimal, 0}, 1, 12, 11},
     };
     for (const Case& c : cases) {
         Curve curve = monthlyCurve("Load", 2, wave);
         curve.axis[AxisY].labelFormat = c.yFormat;
+        curve.axis[AxisY].minimum = c.yMin;
         curve.axis[AxisY].maximum = c.yMax;
         curve.axis[AxisY].majorIntervals = static_cast<std::int16_t>(c.yIntervals);
         curve.axis[AxisX] = {false,
@@ -289,8 +354,8 @@ void TestPlotRender::labelsKeepClearOfEachOtherAndTheTitles() {
         for (LabelFont& f : plot.labelFont) f.size = c.fontSize;
         measurePlot(plot);
         const Rendered screen = render(plot);
-        QVERIFY2(touchingLabels(screen.ticks).isEmpty(),
-                 qPrintable(QString(c.name) + ": " + touchingLabels(screen.ticks)));
+        QVERIFY2(labelFaults(screen.ticks).isEmpty(),
+                 qPrintable(QString(c.name) + ": " + labelFaults(screen.ticks)));
         QVERIFY2(drawnLabels(ticksOf(screen.ticks, 1, AxisY)) >= 2, c.name);
         QVERIFY2(drawnLabels(ticksOf(screen.ticks, 1, AxisX)) >= 2, c.name);
         // The titles keep clear of the labels of their axis.
@@ -302,13 +367,37 @@ void TestPlotRender::labelsKeepClearOfEachOtherAndTheTitles() {
         }
         // Everything drawn lies in the view.
         QVERIFY2(plot.drawn.extent.left >= 0 && plot.drawn.extent.top >= 0, c.name);
-        // The copy and paper keep the labels apart too.
+        // The copy and paper draw by the same rules.
         const Rendered copy = render(plot, PlotOutput::Clipboard);
-        QVERIFY2(touchingLabels(copy.ticks).isEmpty(),
-                 qPrintable(QString(c.name) + ": " + touchingLabels(copy.ticks)));
+        QVERIFY2(labelFaults(copy.ticks).isEmpty(),
+                 qPrintable(QString(c.name) + ": " + labelFaults(copy.ticks)));
         const std::vector<TickReport> paper = paperTicks(plot, 8000);
-        QVERIFY2(touchingLabels(paper).isEmpty(), qPrintable(QString(c.name) + ": " + touchingLabels(paper)));
+        QVERIFY2(labelFaults(paper).isEmpty(), qPrintable(QString(c.name) + ": " + labelFaults(paper)));
+        // The plot keeps the formats it holds.
+        QCOMPARE(plot.curves[0].axis[AxisY].labelFormat, c.yFormat);
+        QCOMPARE(plot.curves[0].axis[AxisX].labelFormat, c.xFormat);
     }
+}
+
+void TestPlotRender::narrowAndDenseAxesAsDrawn() {
+    auto yLabels = [](Plot& plot) {
+        QStringList out;
+        for (const TickReport& t : ticksOf(render(plot).ticks, 1, AxisY))
+            out << (t.label.empty() ? QString("-") : QString::fromStdString(t.label));
+        return out.join(' ');
+    };
+    // Solar fractions 0.0004 apart: the digits that differ.
+    Curve narrow = monthlyCurve("Solar Fraction", 0, wave);
+    narrow.axis[AxisY] = {
+        false, false, 38.7742, 38.7746, 5, 0, {FixedDecimal, 1}, 0, PStr<80>::fromUtf8("SF")};
+    Plot study = makeTestPlot({narrow});
+    QCOMPARE(yLabels(study), QString("38.77420 38.77428 38.77436 38.77444 38.77452 38.77460 -"));
+    // -1.1 .. 1.1 by 0.1: every second label, evenly, up to the maximum.
+    Curve dense = monthlyCurve("Efficiency", 0, wave);
+    dense.axis[AxisY] = {false, false, -1.1, 1.1, 22, 0, {FixedDecimal, 1}, 0, PStr<80>::fromUtf8("E")};
+    Plot modified = makeTestPlot({dense});
+    QCOMPARE(yLabels(modified),
+             QString("-1.1 - -0.9 - -0.7 - -0.5 - -0.3 - -0.1 - 0.1 - 0.3 - 0.5 - 0.7 - 0.9 - 1.1 -"));
 }
 
 void TestPlotRender::clipboardAndPaperSpaceYLabelsLikeTheScreen() {
@@ -327,6 +416,8 @@ void TestPlotRender::exponentLabelsAreReportedAsDrawn() {
     c.axis[AxisY].maximum = 5000;
     c.axis[AxisY].labelFormat = {FloatDecimal, 1};
     c.axis[AxisX].labelFormat = {FloatDecimal, 0};
+    c.axis[AxisX].maximum = 9; // 1 .. 9 read apart with one digit
+    c.axis[AxisX].majorIntervals = 8;
     Plot plot = makeTestPlot({c});
     const Rendered r = render(plot);
     const auto y = ticksOf(r.ticks, 1, AxisY);
@@ -372,6 +463,37 @@ void TestPlotRender::aTextMeasuredOntoTheCentringMarkStaysPut() {
     QCOMPARE(measured.top, TextItem::CentreMark - h);
     render(plot);
     QCOMPARE(plot.texts[0].box, measured);
+}
+
+void TestPlotRender::layoutFollowsThePresentFonts() {
+    Curve c = monthlyCurve("Solar Fraction", 0, wave);
+    c.axis[AxisY] = {
+        false, false, 38.7742, 38.7746, 5, 0, {FixedDecimal, 4}, 0, PStr<80>::fromUtf8("Solar Fraction")};
+    Plot plain = makeTestPlot({c});
+    render(plain);
+    Plot plot = makeTestPlot({c});
+    render(plot);
+    QCOMPARE(plot.frame, plain.frame);
+    // Labels 30 high reach past the left edge: the plot moves right, the Y title clear of them.
+    plot.labelFont[LabelRoleLeftY].size = 30;
+    const Rendered large = render(plot);
+    QVERIFY(plot.frame.left > plain.frame.left);
+    QVERIFY(plot.texts[1].box.right < plain.texts[1].box.right + plot.frame.left - plain.frame.left);
+    QVERIFY(plot.drawn.extent.left >= 0);
+    QVERIFY(!large.ticks.empty());
+    // Back at 12 the layout is the one of a plot that never had large labels.
+    plot.labelFont[LabelRoleLeftY].size = 12;
+    render(plot);
+    QCOMPARE(plot.frame, plain.frame);
+    for (std::size_t i = 0; i < plot.texts.size(); ++i) QCOMPARE(plot.texts[i].box, plain.texts[i].box);
+    // A frame moved by hand stays where it was put; the labels still come into view.
+    plot.labelFont[LabelRoleLeftY].size = 30;
+    render(plot);
+    plot.frame = movedRect(plot.frame, 20, 0);
+    const PlotRect placed = plot.frame;
+    plot.labelFont[LabelRoleLeftY].size = 12;
+    render(plot);
+    QCOMPARE(plot.frame, placed);
 }
 
 void TestPlotRender::legendsShowTheirCurvesSample() {

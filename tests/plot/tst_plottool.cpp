@@ -76,6 +76,7 @@ class TestPlotTool : public QObject {
 
 private slots:
     void drawsEveryPlotAndListsItsTicks();
+    void listsTheLabelsThatTellTheTicksApart();
     void refusesWhatItCannotRead();
     void refusesDamagedPlotsAndDrawsTheOthers();
     void saysSoForACaseWithoutPlots();
@@ -114,6 +115,24 @@ void TestPlotTool::drawsEveryPlotAndListsItsTicks() {
     QCOMPARE(first.pixel(100, 225), qRgb(0, 0, 0)); // the frame
     const QImage second(dir.filePath("out/plot-2.png"));
     QCOMPARE(second.size(), QSize(650, 450)); // only the frame, and the margin
+}
+
+// Solar fractions of a study that differ in the fourth decimal, stored with one: the tool lists
+// the labels as the window draws them.
+void TestPlotTool::listsTheLabelsThatTellTheTicksApart() {
+    Curve narrow = curve("Solar Fraction", 38.7742, 38.7746, false);
+    narrow.axis[AxisY].labelFormat = {FixedDecimal, 1};
+    narrow.axis[AxisY].majorIntervals = 5;
+    std::vector<Plot> plots{
+        *makePlot({narrow}, ParametricStudy, "Plot 1", [](std::string_view) { return 0; })};
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("study.PVZ"), caseWith(plots)));
+    const Run r = runTool(dir.filePath("study.PVZ"), dir.filePath("out"));
+    QCOMPARE(r.status, 0);
+    QStringList labels;
+    for (const QString& line : r.out.filter(QRegularExpression("^tick\t1\t1\ty\t")))
+        labels << line.section('\t', 6);
+    QCOMPARE(labels.join(' '), QStringLiteral("38.77420 38.77428 38.77436 38.77444 38.77452 38.77460 -"));
 }
 
 void TestPlotTool::refusesWhatItCannotRead() {

@@ -125,6 +125,25 @@ std::string monthlyIntervalText(Extended interval, NumberFormat format) {
     return text;
 }
 
+namespace {
+
+// The suggested format, or the fewest more decimals (up to 9) at which the ticks of the suggested
+// axis read apart: a narrow range far from 0 needs more than its interval.
+NumberFormat labelsApart(const MonthlySuggestion& s, bool logAxis) {
+    CurveAxis axis;
+    axis.logarithmic = logAxis;
+    axis.minimum = static_cast<double>(s.minimum);
+    axis.maximum = static_cast<double>(s.maximum);
+    Extended interval = 0;
+    if (!logAxis && !(parseReal(s.interval, interval) && interval > 0)) return s.format;
+    const Extended parts = logAxis ? 1 : std::nearbyint((axis.maximum - axis.minimum) / interval);
+    if (!(parts >= 1 && parts <= MaxMajorIntervals)) return s.format;
+    axis.majorIntervals = static_cast<std::int16_t>(parts);
+    return distinguishingFormat(labelledTickValues(axis), s.format, 9);
+}
+
+} // namespace
+
 std::vector<MonthlyQuantity> monthlyQuantities(const AppState& st, MonthlySource source) {
     std::vector<MonthlyQuantity> list;
     if (source == MonthlySource::Results)
@@ -167,6 +186,7 @@ MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selecte
     }
     s.minimum = minimum;
     s.maximum = maximum;
+    if (s.any) s.format = labelsApart(s, logAxis);
     return s;
 }
 

@@ -46,7 +46,8 @@ struct MonthlySuggestion {
 // The suggestion for the selected quantities, in list order: the range widened by each in turn
 // and rounded outward each time (finer steps on a linear axis only; a range of 0 is left as it
 // is), on a linear axis an interval that splits it into 9 .. 3 whole parts (else 5), and
-// decimals that suit the interval. intervalText is the Interval field's text now (read for the
+// decimals that suit the interval, or the fewest more (up to 9) that tell the ticks of the
+// suggested axis apart. intervalText is the Interval field's text now (read for the
 // decimals on a logarithmic axis, where no interval is suggested); digitsIndex the decimals
 // shown now (their next finer power of ten stands in for an interval of 0 or less). With smooth,
 // the range covers the smoothed curves as they are drawn, not only their months.

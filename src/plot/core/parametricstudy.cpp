@@ -4,6 +4,7 @@
 #include "model/rangemessage.h"
 #include "model/rows.h"
 #include "model/units.h"
+#include "plot/core/plotaxes.h"
 #include "plot/core/rangerounding.h"
 
 #include <algorithm>
@@ -172,15 +173,8 @@ void chooseStudyBounds(const AppState& st, StudyRow& row, const CaseCalculation&
 
 int studyLabelDecimals(double low, double high, int rowDecimals) {
     const std::array<double, StudyRuns> x = studyValues(low, high);
-    int decimals = std::clamp(rowDecimals, 0, 9);
-    for (; decimals < 9; ++decimals) {
-        std::vector<std::string> labels;
-        for (double v : x)
-            labels.push_back(formatReal(v, NumberFormat{FixedDecimal, static_cast<std::int16_t>(decimals)}));
-        std::sort(labels.begin(), labels.end());
-        if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) break;
-    }
-    return decimals;
+    const NumberFormat own{FixedDecimal, static_cast<std::int16_t>(std::clamp(rowDecimals, 0, 9))};
+    return distinguishingFormat(std::vector<Extended>(x.begin(), x.end()), own, 9).Digits;
 }
 
 const StudyOutputInfo& studyOutputInfo(StudyOutput output) {
@@ -255,6 +249,8 @@ Curve studyCurve(const StudyRequest& request, const std::array<double, StudyRuns
     yAxis.minimum = static_cast<double>(range.minimum);
     yAxis.maximum = static_cast<double>(range.maximum);
     yAxis.majorIntervals = 5;
+    // The output's decimals, or more where results close together need them to tell the ticks apart.
+    yAxis.labelFormat = distinguishingFormat(labelledTickValues(yAxis), yAxis.labelFormat, 9);
     yAxis.title.assignUtf8(info.axisTitle);
     return c;
 }

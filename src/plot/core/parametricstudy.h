@@ -64,7 +64,7 @@ inline constexpr int StudyOutputCount = 5;
 struct StudyOutputInfo {
     const char* caption;   // the choice's text
     const char* axisTitle; // the Y-axis title
-    int decimals;          // of the Y tick labels
+    int decimals;          // of the Y tick labels, at least
 };
 const StudyOutputInfo& studyOutputInfo(StudyOutput output);
 // The output's value after a run: the year row of the results table, or the life-cycle savings.
@@ -109,7 +109,10 @@ struct StudyOutcome {
 StudyOutcome runParametricStudy(AppState& st, const StudyRequest& request,
                                 const CaseCalculation& calculate = calculateCase);
 
-// The curve of a finished study: the ten points on the row's and the output's axes.
+// The curve of a finished study: the ten points on the row's and the output's axes. The Y axis
+// runs over the outputs' rounded range (studyOutputRange) in 5 intervals, its labels with the
+// output's decimals or, where the outputs lie close together, the fewest more (up to 9) that
+// tell its ticks apart.
 Curve studyCurve(const StudyRequest& request, const std::array<double, StudyRuns>& x,
                  const std::array<double, StudyRuns>& y);
 

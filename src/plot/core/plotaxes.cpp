@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace pvz::plot {
 
@@ -73,7 +74,10 @@ std::string tickLabelText(Extended value, NumberFormat format) {
     return mantissa.front() == '-' || mantissa.front() == '+' ? mantissa.substr(1) : mantissa;
 }
 
-TickGenerator::TickGenerator(const AxisScale& scale) : scale_(scale) {
+TickGenerator::TickGenerator(const AxisScale& scale) : TickGenerator(scale, scale.axis().labelFormat) {}
+
+TickGenerator::TickGenerator(const AxisScale& scale, NumberFormat labelFormat)
+    : scale_(scale), labelFormat_(labelFormat) {
     done_ = !scale_.usable();
     if (done_ || scale_.logarithmic()) return;
     const CurveAxis& a = scale_.axis();
@@ -118,7 +122,7 @@ bool TickGenerator::next(Tick& tick) {
     if (done_ || count_ >= MaxTicksPerAxis) return false;
     const CurveAxis& a = scale_.axis();
     const Extended hi = a.maximum;
-    const bool show = a.labelFormat.Style != NoShow;
+    const bool show = labelFormat_.Style != NoShow;
     bool labelled = show;
     Extended v = a.minimum;
     if (count_ > 0) {
@@ -143,8 +147,55 @@ bool TickGenerator::next(Tick& tick) {
     tick.value = v;
     tick.pixel = scale_.pixel(v);
     tick.labelled = labelled;
-    tick.label = labelled ? tickLabelText(v, a.labelFormat) : std::string();
+    tick.label = labelled ? tickLabelText(v, labelFormat_) : std::string();
     return true;
+}
+
+std::vector<Extended> labelledTickValues(const CurveAxis& axis) {
+    // Only the values matter: any span does.
+    const AxisScale scale(axis, 0, 1000);
+    std::vector<Extended> values;
+    if (!scale.usable()) return values;
+    // A tick within this much of the one before (in the axis's own measure) stands at its place.
+    const Extended sameplace = (scale.transform(axis.maximum) - scale.transform(axis.minimum)) * 1e-9L;
+    TickGenerator ticks(scale);
+    Tick t;
+    std::optional<Extended> previous;
+    while (ticks.next(t)) {
+        const bool repeats = previous && scale.transform(t.value) - scale.transform(*previous) <= sameplace;
+        previous = t.value;
+        if (t.labelled && !repeats) values.push_back(t.value);
+    }
+    return values;
+}
+
+namespace {
+
+bool labelsDiffer(const std::vector<Extended>& values, NumberFormat format) {
+    std::vector<std::string> labels;
+    labels.reserve(values.size());
+    for (const Extended v : values) labels.push_back(tickLabelText(v, format));
+    std::sort(labels.begin(), labels.end());
+    return std::adjacent_find(labels.begin(), labels.end()) == labels.end();
+}
+
+} // namespace
+
+NumberFormat distinguishingFormat(const std::vector<Extended>& values, NumberFormat format, int mostDigits) {
+    if (format.Style == NoShow || format.Digits >= mostDigits || labelsDiffer(values, format)) return format;
+    NumberFormat f = format;
+    for (int d = std::max<int>(format.Digits, 0) + 1; d <= mostDigits; ++d) {
+        f.Digits = static_cast<std::int16_t>(d);
+        if (labelsDiffer(values, f)) break;
+    }
+    return f;
+}
+
+NumberFormat drawnLabelFormat(const CurveAxis& axis) {
+    const NumberFormat own = axis.labelFormat;
+    if (own.Style == NoShow) return own;
+    const int most = std::min<int>(own.Digits + MaxExtraLabelDigits, INT16_MAX);
+    return distinguishingFormat(labelledTickValues(axis), own, most);
 }
 
 std::string ExponentLabel::text() const {
@@ -190,6 +241,28 @@ bool labelKeepsClear(const std::optional<PlotRect>& lastDrawn, const PlotRect& l
            static_cast<std::int64_t>(p.left) >= label.right + g ||
            static_cast<std::int64_t>(label.top) >= p.bottom + g ||
            static_cast<std::int64_t>(p.top) >= label.bottom + g;
+}
+
+std::vector<bool> labelsAtStride(const std::vector<PlotRect>& boxes, int gap, bool lastAtMaximum) {
+    const std::size_t n = boxes.size();
+    std::vector<bool> drawn(n, false);
+    if (n == 0) return drawn;
+    // The labels the stride runs over: all, or all but the maximum's.
+    const std::size_t strided = lastAtMaximum && n > 1 ? n - 1 : n;
+    auto fits = [&](std::size_t k) {
+        for (std::size_t i = k; i < strided; i += k)
+            if (!labelKeepsClear(boxes[i - k], boxes[i], gap)) return false;
+        return true;
+    };
+    std::size_t k = 1;
+    while (k < strided && !fits(k)) ++k;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < strided; i += k) {
+        drawn[i] = true;
+        last = i;
+    }
+    if (strided < n) drawn[n - 1] = labelKeepsClear(boxes[last], boxes[n - 1], gap);
+    return drawn;
 }
 
 int labelGap(double scale) {

@@ -1,12 +1,14 @@
 #pragma once
 // Axes of a curve: the mapping of values to pixels (linear or base-10 logarithmic), the major
 // ticks with their labels, the split of an exponent label, the minor tick positions and the
-// rules that keep tick labels from overlapping.
+// rules for tick labels: the digits that tell an axis's ticks apart and the stride at which its
+// labels are drawn without touching.
 #include "model/appstate.h"
 #include "plot/core/plotmodel.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pvz::plot {
 
@@ -68,7 +70,9 @@ struct Tick {
 // no tick; no axis gives more than MaxTicksPerAxis.
 class TickGenerator {
 public:
+    // Labels in the axis's own format, or in labelFormat.
     explicit TickGenerator(const AxisScale& scale);
+    TickGenerator(const AxisScale& scale, NumberFormat labelFormat);
     // The next tick; false when the axis has no more.
     bool next(Tick& tick);
 
@@ -76,6 +80,7 @@ private:
     Extended nextLogValue(Extended previous, bool& powerOfTen) const;
 
     AxisScale scale_;
+    NumberFormat labelFormat_;
     Extended step_ = 0;
     Extended previous_ = 0;
     int count_ = 0;
@@ -86,6 +91,25 @@ private:
 // also for a value that only rounds to zero in the format) and shows without an exponent ("0",
 // not "0E+00").
 std::string tickLabelText(Extended value, NumberFormat format);
+
+// The values of an axis's labelled ticks in tick order, as its drawing generates them. A tick
+// that only repeats the one before (the maximum after steps that stopped a rounding error short
+// of it) is left out: it stands at the same place.
+std::vector<Extended> labelledTickValues(const CurveAxis& axis);
+
+// A format in which no two of the values get the same label: `format` itself when it is one,
+// else the same style with the fewest more digits (decimals, or the mantissa's digits in exponent
+// form) that is, up to mostDigits; mostDigits when none up to it is. A format without labels
+// (NoShow), or one with mostDigits digits or more, stays as it is.
+NumberFormat distinguishingFormat(const std::vector<Extended>& values, NumberFormat format, int mostDigits);
+
+// The most digits the drawing adds to an axis's label format to tell its ticks apart.
+inline constexpr int MaxExtraLabelDigits = 6;
+
+// The format an axis's tick labels are drawn in: its own, or, where that would give two of its
+// ticks the same label, the distinguishing format with at most MaxExtraLabelDigits more digits.
+// The axis keeps its own format.
+NumberFormat drawnLabelFormat(const CurveAxis& axis);
 
 // A tick label in exponent form ("1.5E+03"): what is drawn of it. The mantissa is empty for
 // "1" and "-" for "-1"; otherwise it is followed by a multiplication sign.
@@ -105,9 +129,15 @@ int minorTickCount(int from, int to, int minorTicks);
 // Position of minor tick i (1..count) between the major pixels from and to.
 int minorTickPixel(int from, int to, int i, int count);
 
-// Label spacing, the same on every output: a tick label is drawn when its box keeps at least
-// gap pixels from the box of the last label drawn on the same axis (or when none was drawn).
+// Whether a label's box keeps at least gap pixels from another's (always, when there is none).
 bool labelKeepsClear(const std::optional<PlotRect>& lastDrawn, const PlotRect& label, int gap);
+
+// Which tick labels of an axis are drawn, the same on every output. boxes are the boxes the
+// labels would fill, in tick order. Drawn are every k-th label from the first, k the smallest
+// stride at which no two drawn labels come within gap pixels of each other; when lastAtMaximum
+// (the last label belongs to the tick at the axis maximum), that label is left out of the stride
+// and drawn when it keeps clear of the last label drawn before it.
+std::vector<bool> labelsAtStride(const std::vector<PlotRect>& boxes, int gap, bool lastAtMaximum);
 // The gap between two tick labels, and between labels and the axis titles: two screen pixels
 // at the output's scale.
 int labelGap(double scale);

@@ -26,10 +26,6 @@ bool insideRange(const PlotRect& r) {
     return r.left >= 0 && r.top >= 0 && r.right <= PlotAreaLimit && r.bottom <= PlotAreaLimit;
 }
 
-PlotRect moved(PlotRect r, int dx, int dy) {
-    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
 } // namespace
 
 int textItemAt(const Plot& plot, PlotPoint p) {
@@ -166,7 +162,8 @@ PlotRect PlotDrag::bandAt(PlotPoint p) const {
     const std::int64_t dy = static_cast<std::int64_t>(p.y) - press_.y;
     switch (kind_) {
     case DragKind::MoveFrame:
-        return moved(frameAtPress_, clampCoordinate(dx, minDx_, maxDx_), clampCoordinate(dy, minDy_, maxDy_));
+        return movedRect(frameAtPress_, clampCoordinate(dx, minDx_, maxDx_),
+                         clampCoordinate(dy, minDy_, maxDy_));
     case DragKind::ResizeFrame:
         return resizedFrame(frameAtPress_, p);
     case DragKind::MoveText: {
@@ -212,10 +209,11 @@ bool PlotDrag::finish(Plot& plot, PlotPoint release) {
         return true;
     case DragKind::MoveText: {
         if (textIndex_ < 0 || static_cast<std::size_t>(textIndex_) >= plot.texts.size()) return false;
-        PlotRect& box = plot.texts[static_cast<std::size_t>(textIndex_)].box;
+        TextItem& text = plot.texts[static_cast<std::size_t>(textIndex_)];
         plot.editing.textBand = band_;
-        const bool changed = box != band_;
-        box = band_;
+        const bool changed = text.box != band_;
+        text.box = band_;
+        if (changed) text.clearance = {}; // where the text is put, it stands
         return changed;
     }
     default:

@@ -39,6 +39,11 @@ std::int32_t movedCoordinate(std::int32_t v, int d) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
 }
 
+PlotRect movedRect(const PlotRect& r, int dx, int dy) {
+    return {movedCoordinate(r.left, dx), movedCoordinate(r.top, dy), movedCoordinate(r.right, dx),
+            movedCoordinate(r.bottom, dy)};
+}
+
 PlotRect resizeHandleOf(const PlotRect& frame) {
     return {movedCoordinate(frame.right, -10), movedCoordinate(frame.bottom, -10),
             movedCoordinate(frame.right, 10), movedCoordinate(frame.bottom, 10)};

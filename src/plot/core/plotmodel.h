@@ -51,6 +51,8 @@ struct PlotRect {
 
 // v moved by d, held within the int32 range: coordinates from a damaged file may lie at its ends.
 std::int32_t movedCoordinate(std::int32_t v, int d);
+// r moved by (dx, dy), each edge held within the int32 range.
+PlotRect movedRect(const PlotRect& r, int dx, int dy);
 
 enum Axis : int { AxisX = 0, AxisY = 1 };
 
@@ -112,6 +114,10 @@ struct TextItem {
     bool opaque = true;     // kept for the text dialog; texts are always drawn transparently
     bool framed = false;    // kept for the text dialog; not drawn
     TextOrientation orientation = TextOrientation::Horizontal;
+    // How far the last drawing moved an axis title away from the frame to keep it clear of the
+    // tick labels; the next drawing starts again from where it stood before. Not saved; a text
+    // placed by hand starts without one.
+    PlotPoint clearance;
 
     static constexpr std::int32_t CentreMark = 999;
 };
@@ -176,6 +182,11 @@ struct Plot {
     std::vector<TextItem> texts; // drawn in this order
     DrawingRecord drawn;
     EditingRecord editing;
+    // How far the last screen drawing moved the whole plot right and down to bring its labels and
+    // titles into view, and the frame it left; while the frame is still there the next drawing
+    // moves the plot back first. Not saved.
+    PlotPoint viewShift;
+    PlotRect shiftedFrame;
 
     // The first curve whose number is n, or nullptr.
     const Curve* curveNumbered(int n) const;

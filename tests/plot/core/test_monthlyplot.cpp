@@ -102,6 +102,17 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
         EXPECT_EQ(s.interval, c.interval);
         EXPECT_EQ(s.format.Style, FixedDecimal);
         EXPECT_EQ(s.format.Digits, c.digits);
+        // The suggested axis's ticks read apart.
+        CurveAxis axis;
+        axis.logarithmic = c.log;
+        axis.minimum = static_cast<double>(s.minimum);
+        axis.maximum = static_cast<double>(s.maximum);
+        axis.majorIntervals = 5;
+        Extended interval = 0;
+        if (!c.log && parseReal(s.interval, interval) && interval > 0)
+            axis.majorIntervals =
+                static_cast<std::int16_t>(std::nearbyint((axis.maximum - axis.minimum) / interval));
+        EXPECT_EQ(distinguishingFormat(labelledTickValues(axis), s.format, 9), s.format);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "plot/core/parametricstudy.h"
 
+#include "plot/core/plotaxes.h"
+
 #include "../../model/tempdir.h"
 #include "casefixture.h"
 #include "engine/performance.h"
@@ -299,6 +301,43 @@ TEST(ParametricStudy, XLabelsGetTheDecimalsToTellTheValuesApart) {
     rq.high = 16.9;
     const Curve c = studyCurve(rq, studyValues(rq.low, rq.high), {});
     EXPECT_EQ(c.axis[AxisX].labelFormat, (NumberFormat{FixedDecimal, 2}));
+}
+
+// The Y axis runs over the rounded range of the outputs, its labels with the output's decimals or
+// the fewest more that tell its ticks apart.
+TEST(ParametricStudy, YLabelsGetTheDecimalsToTellTheTicksApart) {
+    struct Case {
+        const char* what;
+        StudyOutput output;
+        double lowest, highest;
+        double minimum, maximum;
+        int decimals;
+    };
+    const Case cases[] = {
+        {"solar fractions far apart", StudyOutput::SolarFraction, 21.3, 47.8, 20, 50, 1},
+        {"solar fractions in the fourth decimal", StudyOutput::SolarFraction, 38.77425, 38.77442, 38.7742,
+         38.7746, 5},
+        {"efficiencies in the third decimal", StudyOutput::Efficiency, 16.6346, 16.6358, 16.634, 16.636, 4},
+        {"energy in whole numbers", StudyOutput::EnergySold, 4125, 4890, 4100, 4900, 0},
+        {"energy within a kW-hr", StudyOutput::EnergyBought, 1234.2, 1234.9, 1234, 1235, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<double, StudyRuns> y{};
+        for (int i = 0; i < StudyRuns; ++i)
+            y[static_cast<std::size_t>(i)] = c.lowest + (c.highest - c.lowest) * i / (StudyRuns - 1);
+        StudyRequest rq;
+        rq.output = c.output;
+        rq.low = 0;
+        rq.high = 1;
+        const Curve curve = studyCurve(rq, studyValues(0, 1), y);
+        const CurveAxis& axis = curve.axis[AxisY];
+        EXPECT_NEAR(axis.minimum, c.minimum, 1e-9);
+        EXPECT_NEAR(axis.maximum, c.maximum, 1e-9);
+        EXPECT_EQ(axis.labelFormat, (NumberFormat{FixedDecimal, static_cast<std::int16_t>(c.decimals)}));
+        // Nothing is left for the drawing to add.
+        EXPECT_EQ(drawnLabelFormat(axis), axis.labelFormat);
+    }
 }
 
 TEST(ParametricStudy, OutputsAndTheirAxes) {

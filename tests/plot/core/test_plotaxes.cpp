@@ -273,3 +273,127 @@ TEST(TickLabels, LabelsKeepAGapFromTheLastDrawnOne) {
     EXPECT_EQ(labelGap(6.25), 12);
     EXPECT_EQ(labelGap(0.1), 1);
 }
+
+TEST(TickLabels, LabelledTickValuesLeaveOutARepeatedMaximum) {
+    // Five steps of 0.00008 stop a rounding error short of 38.7746; the maximum follows as a
+    // tick of its own at the same place.
+    const CurveAxis narrow = linearAxis(38.7742, 38.7746, 5, {FixedDecimal, 1});
+    EXPECT_EQ(ticksOf(AxisScale::y(narrow, Frame)).size(), 7u);
+    const std::vector<Extended> values = labelledTickValues(narrow);
+    ASSERT_EQ(values.size(), 6u);
+    EXPECT_DOUBLE_EQ(static_cast<double>(values.front()), 38.7742);
+    EXPECT_NEAR(static_cast<double>(values.back()), 38.7746, 1e-12);
+    // A logarithmic axis: its labelled ticks only.
+    const std::vector<Extended> log = labelledTickValues(logAxis(2, 1000));
+    EXPECT_EQ(log, (std::vector<Extended>{2, 10, 100, 1000}));
+    EXPECT_TRUE(labelledTickValues(linearAxis(5, 5, 5)).empty());
+    CurveAxis hidden = linearAxis(0, 10, 5, {NoShow, 1});
+    EXPECT_TRUE(labelledTickValues(hidden).empty());
+}
+
+TEST(TickLabels, TheFewestDigitsThatTellTheTicksApart) {
+    struct Case {
+        const char* name;
+        CurveAxis axis;
+        int mostDigits;
+        NumberFormat expected;
+    } cases[] = {
+        {"labels already apart", linearAxis(0, 100, 4), 6, {FixedDecimal, 0}},
+        {"narrow study results", linearAxis(38.7742, 38.7746, 5, {FixedDecimal, 1}), 9, {FixedDecimal, 5}},
+        {"efficiencies", linearAxis(16.634, 16.636, 5, {FixedDecimal, 1}), 9, {FixedDecimal, 4}},
+        {"a coarse fixed format", linearAxis(0, 1, 4), 6, {FixedDecimal, 1}},
+        {"months in exponent form", linearAxis(1, 12, 11, {FloatDecimal, 0}), 6, {FloatDecimal, 1}},
+        {"an exponent mantissa", linearAxis(38.7742, 38.7746, 5, {FloatDecimal, 2}), 9, {FloatDecimal, 6}},
+        {"too close for the digits allowed",
+         linearAxis(1, 1.000001, 5, {FixedDecimal, 1}),
+         4,
+         {FixedDecimal, 4}},
+        {"more digits than allowed stay",
+         linearAxis(1, 1.000001, 5, {FixedDecimal, 7}),
+         4,
+         {FixedDecimal, 7}},
+        {"no labels", linearAxis(38.7742, 38.7746, 5, {NoShow, 1}), 9, {NoShow, 1}},
+        {"a logarithmic axis from 0.6", logAxis(0.6, 100), 6, {FixedDecimal, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Extended> values = labelledTickValues(c.axis);
+        const NumberFormat f = distinguishingFormat(values, c.axis.labelFormat, c.mostDigits);
+        EXPECT_EQ(f, c.expected) << c.name << ": " << int(f.Style) << " " << f.Digits;
+    }
+}
+
+TEST(TickLabels, DrawnFormatAddsAtMostSixDigits) {
+    const CurveAxis narrow = linearAxis(38.7742, 38.7746, 5, {FixedDecimal, 1});
+    EXPECT_EQ(drawnLabelFormat(narrow), (NumberFormat{FixedDecimal, 5}));
+    // Ticks 1e-9 apart would need 9 decimals: the drawing stops at 0 + 6.
+    const CurveAxis tiny = linearAxis(1, 1.000000005, 5);
+    EXPECT_EQ(drawnLabelFormat(tiny), (NumberFormat{FixedDecimal, MaxExtraLabelDigits}));
+    // The largest digit count a damaged file holds does not overflow.
+    const CurveAxis huge = linearAxis(1, 1.000000005, 5, {FixedDecimal, INT16_MAX});
+    EXPECT_EQ(drawnLabelFormat(huge).Digits, INT16_MAX);
+}
+
+namespace {
+
+// Label boxes 14 high centred on Y tick pixels (their order along the axis as drawn).
+std::vector<PlotRect> yLabelBoxes(const std::vector<int>& pixels, int width = 20) {
+    std::vector<PlotRect> boxes;
+    for (const int p : pixels) boxes.push_back({97 - width, p - 7, 97, p + 7});
+    return boxes;
+}
+
+std::vector<int> drawnIndices(const std::vector<bool>& drawn) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i]) out.push_back(static_cast<int>(i));
+    return out;
+}
+
+} // namespace
+
+TEST(TickLabels, LabelsAreDrawnAtOneStride) {
+    // -1.1 .. 1.1 in steps of 0.1 over 350 pixels: ticks 15 or 16 pixels apart after rounding;
+    // the steps stop short of 1.1, which follows at the same pixel.
+    std::vector<int> dense;
+    for (const Tick& t : ticksOf(AxisScale::y(linearAxis(-1.1, 1.1, 22, {FixedDecimal, 1}), Frame)))
+        dense.push_back(t.pixel);
+    ASSERT_EQ(dense.size(), 24u);
+    ASSERT_EQ(dense[22], dense[23]);
+    struct Case {
+        const char* name;
+        std::vector<PlotRect> boxes;
+        bool lastAtMaximum;
+        std::vector<int> drawn;
+    } cases[] = {
+        {"labels with room", yLabelBoxes({400, 330, 260, 190, 120, 50}), true, {0, 1, 2, 3, 4, 5}},
+        {"a dense axis: every second label",
+         yLabelBoxes(dense),
+         true,
+         {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}},
+        {"the maximum on a tick of its own at the last step's place",
+         yLabelBoxes({400, 330, 260, 190, 120, 50, 50}),
+         true,
+         {0, 1, 2, 3, 4, 5}},
+        {"the maximum off the stride, clear of the last label",
+         yLabelBoxes({400, 390, 380, 370, 360, 350, 340, 330, 320}),
+         true,
+         {0, 2, 4, 6, 8}},
+        {"the maximum off the stride, too near the last label",
+         yLabelBoxes({400, 390, 380, 370, 360, 350, 340, 330}),
+         true,
+         {0, 2, 4, 6}},
+        {"the last label is not the maximum's",
+         yLabelBoxes({400, 390, 380, 370, 360, 350, 340, 330}),
+         false,
+         {0, 2, 4, 6}},
+        {"labels at one place", yLabelBoxes({400, 400, 400}), false, {0}},
+        {"one label", yLabelBoxes({400}), true, {0}},
+        {"none", {}, true, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(drawnIndices(labelsAtStride(c.boxes, 2, c.lastAtMaximum)), c.drawn) << c.name;
+    // The stride is the smallest that keeps the labels apart: X labels 30 wide, 12 apart.
+    std::vector<PlotRect> wide;
+    for (int i = 0; i < 20; ++i) wide.push_back({100 + 12 * i - 15, 420, 100 + 12 * i + 15, 434});
+    EXPECT_EQ(drawnIndices(labelsAtStride(wide, 2, false)), (std::vector<int>{0, 3, 6, 9, 12, 15, 18}));
+}

@@ -188,6 +188,7 @@ TEST(PlotEditing, TheFrameAndItsTextsStayInsideTheCoordinateRange) {
 
 TEST(PlotEditing, DraggingATextMovesOnlyThatText) {
     Plot p = fixturePlot();
+    p.texts[1].clearance = {-30, 0}; // moved clear of labels by the last drawing
     const Plot before = p;
     auto d = PlotDrag::begin(p, {210, 105});
     ASSERT_TRUE(d);
@@ -199,6 +200,7 @@ TEST(PlotEditing, DraggingATextMovesOnlyThatText) {
     EXPECT_EQ(d->moveTo({250, 85}), (PlotRect{240, 80, 300, 96}));
     ASSERT_TRUE(d->finish(p, {250, 85}));
     EXPECT_EQ(p.texts[1].box, (PlotRect{240, 80, 300, 96}));
+    EXPECT_EQ(p.texts[1].clearance, (PlotPoint{0, 0})); // it stands where it was put
     EXPECT_EQ(p.frame, before.frame);
     EXPECT_EQ(p.texts[0].box, before.texts[0].box);
     // Dragged past the top-left corner it stops at 0, keeping its size.
