@@ -179,6 +179,17 @@ private slots:
         // a two-axis tracker of flat panels collects more than a fixed array, not 40 times more
         QVERIFY(twoAxisSolar > d.st->perf.hourly[13][0][1]);
         QVERIFY(twoAxisSolar < 2 * d.st->perf.hourly[13][0][1]);
+
+        // A case read from a file is taken as stored: its array kind with the values it holds.
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("twoaxis.PVZ").toStdString();
+        auto stored = testfix::makeCase(1, 4, false);
+        stored->cs.params.set(1, 1, 10, 40);
+        QVERIFY2(saveCaseFile(path, *stored, WindowLayout{}, error), error.c_str());
+        WindowLayout layout;
+        QVERIFY2(d.doc.open(path, layout, error), error.c_str());
+        QCOMPARE(d.st->cs.arrayKind, std::int16_t(4));
+        QCOMPARE(d.st->cs.params.get(1, 1, 10), 40.0);
     }
 
     // Opening replaces the case and invalidates the results but leaves the changed flag; a file
