@@ -2,10 +2,14 @@
 //   mkdefaults <defaults.txt> <path of USA.WEA> <output .PVZ>
 // The location is read from the weather file (beside which the program folder lies), every
 // parameter row is filled from the description and range-checked as the input windows would
-// (the array rows of all four array kinds, so that any kind chosen later starts from sound
-// values), and the case is written with the program's own case-file writer.
+// (the array rows of all four array kinds, which must be the values the program gives each kind
+// when it is chosen), and the case is written with the program's own case-file writer.
+#include "model/arraykind.h"
 #include "model/casefile.h"
+#include "model/numfmt.h"
+#include "model/real48.h"
 #include "model/rows.h"
+#include "model/units.h"
 #include "weather/core/weatherfile.h"
 
 #include <array>
@@ -134,40 +138,45 @@ void fillMainRows(CaseData& cs, Section& sec, const std::string& name, int windo
     checkAllUsed(sec, name);
 }
 
-// The array rows of every array kind follow the system rows in the same places of the system
-// slice, so one place serves a row of each kind (the flat-plate slope is also the two-axis
-// concentration ratio). Reads the rows of each kind and checks that kinds sharing a place agree.
-struct ArrayValue {
-    double value = 0;
-    std::string row; // "[array k] label", for the message when two kinds disagree
-};
-std::vector<ArrayValue> readArrayRows(std::map<std::string, Section>& sections) {
-    std::vector<ArrayValue> places;
+// The array rows of every array kind follow the system rows in the same places of each system
+// slice, so one place serves a row of each kind (the flat-plate slope sits where the two-axis
+// concentration ratio sits). Each kind's own values are built into the program, which gives them
+// to a kind's rows when the user chooses it (model/arraykind.h); the description must give those
+// values. The case holds the rows of its own array kind and, in the places that kind does not use,
+// the rows of the first kind that uses them.
+std::vector<double> readArrayRows(std::map<std::string, Section>& sections, int caseKind,
+                                  UnitSystemType units) {
+    std::array<std::vector<double>, 5> rows;
     for (int arrayKind = 1; arrayKind <= 4; ++arrayKind) {
         const std::string name = "[array " + std::to_string(arrayKind) + "]";
         auto it = sections.find(name.substr(1, name.size() - 2));
         if (it == sections.end()) fail("missing section " + name);
-        const int rows = arrayRowCount(arrayKind);
-        for (int r = 1; r <= rows; ++r) {
+        for (int r = 1; r <= arrayRowCount(arrayKind); ++r) {
             RowDef row;
             if (!tableRow(0, arrayKind, r, row)) fail(name + ": no row " + std::to_string(r));
-            const ArrayValue v{rowValue(it->second, name, row), name + " \"" + trim(row.label) + "\""};
-            if (places.size() < static_cast<std::size_t>(r)) {
-                places.push_back(v);
-            } else if (places[static_cast<std::size_t>(r - 1)].value != v.value) {
-                fail(v.row + " and " + places[static_cast<std::size_t>(r - 1)].row +
-                     " share one place of the case and must be equal");
-            }
+            const double v = rowValue(it->second, name, row);
+            const double builtIn = arrayRowDefault(arrayKind, r);
+            const double expected =
+                units == Eng && !isChoiceCode(row.code) ? toEng(row.unit, builtIn) : builtIn;
+            if (roundToReal48(v) != roundToReal48(expected))
+                fail(name + " \"" + trim(row.label) + "\" must be the program's own value for the kind, " +
+                     formatValue(expected, NumberFormat{Auto, 0}));
+            rows[static_cast<std::size_t>(arrayKind)].push_back(v);
         }
         checkAllUsed(it->second, name);
+    }
+    std::vector<double> places = rows[static_cast<std::size_t>(caseKind)];
+    for (int arrayKind = 1; arrayKind <= 4; ++arrayKind) {
+        const auto& kindRows = rows[static_cast<std::size_t>(arrayKind)];
+        for (std::size_t r = places.size(); r < kindRows.size(); ++r) places.push_back(kindRows[r]);
     }
     return places;
 }
 
-void fillArrayRows(CaseData& cs, const std::vector<ArrayValue>& places, int kind) {
+void fillArrayRows(CaseData& cs, const std::vector<double>& places, int kind) {
     const int first = mainRowCount(1, kind) + 1;
     for (std::size_t r = 0; r < places.size(); ++r)
-        cs.params.set(1, kind, first + static_cast<int>(r), places[r].value);
+        cs.params.set(1, kind, first + static_cast<int>(r), places[r]);
 }
 
 void readRect(Section& s, const std::string& key, WindowRect& r) {
@@ -245,7 +254,7 @@ void build(const std::string& descPath, const std::string& weaPath, const std::s
     st.loc.weatherFileName.assignUtf8(weaName);
     st.loc.cityName = st.loc.weather.cityName;
 
-    const std::vector<ArrayValue> arrayPlaces = readArrayRows(sections);
+    const std::vector<double> arrayPlaces = readArrayRows(sections, st.cs.arrayKind, st.cs.unitSystem);
     for (int kind = 1; kind <= 3; ++kind) {
         const std::string name = "system " + std::to_string(kind);
         fillMainRows(st.cs, section(name), "[" + name + "]", 1, kind);

@@ -1,6 +1,7 @@
 #include "app/casedocument.h"
 
 #include "engine/calculation.h"
+#include "model/arraykind.h"
 #include "model/casesetup.h"
 #include "model/fileerror.h"
 #include "model/loadfile.h"
@@ -200,7 +201,7 @@ bool CaseDocument::setSystemKind(int kind) {
 bool CaseDocument::setArrayKind(int kind) {
     if (kind < 1 || kind > 4 || st_.cs.arrayKind == kind) return false;
     allOrNothing([&] {
-        st_.cs.arrayKind = static_cast<std::int16_t>(kind);
+        changeArrayKind(st_.cs, kind);
         prepareSlice(st_, 1);
     });
     changed(true, true);

@@ -92,7 +92,9 @@ public:
     // A new system kind (1 utility interface, 2 battery storage, 3 stand-alone) or array kind
     // (1 flat-plate, 2 CPC, 3 one-axis, 4 two-axis): slice 1 is prepared for it (a failure
     // throws and changes nothing), the case is changed and its results invalid, and
-    // inputWindowChanged(1) follows. False when the kind is already the case's.
+    // inputWindowChanged(1) follows. False when the kind is already the case's. A new array kind
+    // keeps what every stored value means (model/arraykind.h): an array row whose place held a
+    // row of another meaning starts from the kind's own value.
     bool setSystemKind(int kind);
     bool setArrayKind(int kind);
     // Economics on (slice 2 prepared; a failure throws and changes nothing) or off: the case is

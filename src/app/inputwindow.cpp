@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -47,6 +48,8 @@ constexpr int EditWidth = 100;
 constexpr int LocationLeft = 255;
 constexpr int LocationWidth = 160;
 constexpr int UnitWidth = 100;
+// The room a line edit keeps on either side of its text, inside its contents.
+constexpr int LineEditTextMargin = 2;
 
 QFont rowFont() {
     QFont f;
@@ -226,7 +229,7 @@ bool NumberField::commit() {
     clearMissingSeries();
     // The stored value in the row's format, as the window shows it when it is built again.
     const double stored = owner_->document().state().cs.params.get(windowIndex, owner_->sliceKind(), ItemNo);
-    const QString shown = q(formatReal(stored, form));
+    const QString shown = valueText(stored);
     if (shown != text()) {
         const bool selected = hasSelectedText();
         setText(shown);
@@ -234,6 +237,17 @@ bool NumberField::commit() {
     }
     ShownText = shown;
     return true;
+}
+
+QString NumberField::valueText(double v) const {
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
+    const int room = contents.width() - 2 * LineEditTextMargin;
+    const QFontMetrics metrics = fontMetrics();
+    return q(formatRealToFit(v, form,
+                             [&](const std::string& s) { return metrics.horizontalAdvance(q(s)) <= room; }));
 }
 
 void NumberField::showText(const QString& t) {
@@ -584,7 +598,7 @@ void InputWindow::showStoredValue(int i) {
     e->HasError = false;
     e->clearMissingSeries();
     if (!isSeriesMarker(v)) {
-        e->showText(q(formatReal(v, e->form)));
+        e->showText(e->valueText(v));
         return;
     }
     if (e->TestType >= 16 && e->TestType <= 18) {

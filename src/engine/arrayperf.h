@@ -72,36 +72,60 @@ inline UtilizabilityShape clarkUtilizabilityShape(double Rf, double cosBeta, dou
     return s;
 }
 
-// Utilizability [-] at the critical level Ic [W/m^2] (Clark, Klein and Beckman): the fraction of
-// the hour's radiation above Ic. I0 [W/m^2], kt [-], R the tilt factor [-].
-inline double clarkUtilizability(const UtilizabilityShape& s, double Ic, double I0, double kt, double R) {
+// The hour's radiation split at a critical level: the fraction above it (the utilizability,
+// output the load of the hour cannot take) and the fraction below it (output that goes to the
+// load). They add up to 1, but each is worked out on its own: an array far larger than its load
+// meets the load from a tiny fraction below, which taking the utilizability from 1 would lose.
+struct UtilizabilitySplit {
+    double above = 0, below = 1; // [-]
+};
+
+// The split at the critical level Ic [W/m^2] (Clark, Klein and Beckman). I0 [W/m^2], kt [-], R
+// the tilt factor [-]. With q = 1 - Xc / Xm and A = (2g + 1) q^2 + g^2 the utilizability is
+// | |g| - sqrt(A) |, which is 1 at Xc = 0 (q = 1, A = (g + 1)^2), and the rest is
+// |2g + 1| (1 - q^2) / (sqrt(A) + |g + 1|), with 1 - q^2 = (Xc / Xm) (1 + q).
+inline UtilizabilitySplit clarkUtilizabilitySplit(const UtilizabilityShape& s, double Ic, double I0,
+                                                  double kt, double R) {
     const double Xc = Ic / (I0 * kt * R);
-    if (Xc < 0) return 1;
-    if (s.Xm <= Xc) return 0;
+    if (Xc < 0) return {1, 0};
+    if (s.Xm <= Xc) return {0, 1};
     const double q = 1 - Xc / s.Xm;
-    const double phi = std::fabs(std::fabs(s.g) - std::sqrt((2 * s.g + 1) * (q * q) + s.g * s.g));
-    return phi > 1 ? 1 : phi; // 1 at most; above only by rounding
+    const double rootA = std::sqrt((2 * s.g + 1) * (q * q) + s.g * s.g);
+    const double above = std::fabs(std::fabs(s.g) - rootA);
+    const double below = std::fabs(2 * s.g + 1) * (Xc / s.Xm) * (1 + q) / (rootA + std::fabs(s.g + 1));
+    // 1 at most; above only by rounding
+    return {above > 1 ? 1 : above, below > 1 ? 1 : below};
 }
 
-// Utilizability [-] averaged over seven load levels: the mean and +-1/3, 2/3 and 3/3 of the
-// load's standard deviation sigma [%], weighted 1/6, 1/6, 1/6, 1/12 on each side. A negative
-// sigma takes the mean level alone.
-inline double averageUtilizability(const UtilizabilityShape& s, double Ic, double sigma, double I0, double kt,
-                                   double R) {
+// Utilizability [-] at the critical level Ic [W/m^2]: the fraction of the hour's radiation above
+// Ic.
+inline double clarkUtilizability(const UtilizabilityShape& s, double Ic, double I0, double kt, double R) {
+    return clarkUtilizabilitySplit(s, Ic, I0, kt, R).above;
+}
+
+// The split averaged over seven load levels: the mean and +-1/3, 2/3 and 3/3 of the load's
+// standard deviation sigma [%], weighted 1/6, 1/6, 1/6, 1/12 on each side. A negative sigma
+// takes the mean level alone.
+inline UtilizabilitySplit averageUtilizability(const UtilizabilityShape& s, double Ic, double sigma,
+                                               double I0, double kt, double R) {
     constexpr double w0 = 1.0 / 6, w[4] = {0, 1.0 / 6, 1.0 / 6, 1.0 / 12};
-    const double phi0 = clarkUtilizability(s, Ic, I0, kt, R);
-    if (sigma < 0) return phi0;
-    double sum = phi0 * w0;
+    const UtilizabilitySplit at0 = clarkUtilizabilitySplit(s, Ic, I0, kt, R);
+    if (sigma < 0) return at0;
+    UtilizabilitySplit sum{at0.above * w0, at0.below * w0};
+    const auto add = [&sum](const UtilizabilitySplit& at, double weight) {
+        sum.above = sum.above + at.above * weight;
+        sum.below = sum.below + at.below * weight;
+    };
     if (sigma == 0) { // the seven levels coincide (Ic x 1 is Ic): the same sum, one evaluation
         for (int i = 1; i <= 3; ++i) {
-            sum = sum + phi0 * w[i];
-            sum = sum + phi0 * w[i];
+            add(at0, w[i]);
+            add(at0, w[i]);
         }
         return sum;
     }
     for (int i = 1; i <= 3; ++i) {
-        sum = sum + clarkUtilizability(s, Ic * (1 + i * sigma / 300), I0, kt, R) * w[i];
-        sum = sum + clarkUtilizability(s, Ic * (1 - i * sigma / 300), I0, kt, R) * w[i];
+        add(clarkUtilizabilitySplit(s, Ic * (1 + i * sigma / 300), I0, kt, R), w[i]);
+        add(clarkUtilizabilitySplit(s, Ic * (1 - i * sigma / 300), I0, kt, R), w[i]);
     }
     return sum;
 }
@@ -130,7 +154,10 @@ inline StorageResult storageCorrection(double fm, double loadM, double excess, d
         const double E = etaB * excess / loadM;
         double Q = (E + Dm) * (E + Dm) - 4 * Y * E * Dm;
         if (Q < 0) Q = 0;
-        df = ((E + Dm) - std::sqrt(Q)) * (0.5 / Y);
+        // The smaller root as the product of the roots (E Dm / Y) over the larger one: taking
+        // sqrt(Q) from E + Dm would lose the root when E is far larger than Dm (a large array).
+        // Where Q had to be raised to 0 the two roots meet at (E + Dm) / 2Y.
+        df = Q > 0 ? 2 * E * Dm / ((E + Dm) + std::sqrt(Q)) : (E + Dm) * (0.5 / Y);
         // Up to Y = 1 the smaller root lies within 0 .. the smaller of E and Dm: the battery
         // returns no more than it took in and meets no more than the shortfall. Clear months with
         // a small battery give Y above 1, where the root exceeds both, and rounding can move it

@@ -382,7 +382,8 @@ double calculatePerformance(AppState& st, const SystemItems& items,
         for (int h = 1; h <= 24; ++h) {
             const auto hi = static_cast<std::size_t>(h);
             const double load = cs.load[mi][hi];
-            double phi = 0, P_ = 0, solarH = 0;
+            double P_ = 0, solarH = 0;
+            UtilizabilitySplit phi; // of the output: above the load, below it
             const HourRadiation r = hourRadiation(sun[hi], mc, g);
             if (r.It > 0) {
                 const double IAM = iam.at(h, r.cosTheta);
@@ -404,8 +405,8 @@ double calculatePerformance(AppState& st, const SystemItems& items,
             } else if (std::isnan(r.It)) {
                 P_ = r.It; // radiation that is not a number: the results show it and are refused
             }
-            double sold = P_ * phi * etaPc;
-            double metH = etaPc * P_ * (1 - phi);
+            double sold = P_ * phi.above * etaPc;
+            double metH = etaPc * P_ * phi.below;
             if (metH > load) { // by rounding only (a load of 0 takes nothing): the rest is sold
                 sold += metH - load;
                 metH = load;

@@ -138,6 +138,17 @@ std::string formatReal(Extended x, NumberFormat form) {
     return s;
 }
 
+std::string formatRealToFit(Extended x, NumberFormat form,
+                            const std::function<bool(const std::string&)>& fits) {
+    std::string s = formatReal(x, form);
+    if (fits(s) || !std::isfinite(x) || isInfinityValue(x)) return s;
+    for (int digits = 17; digits >= 1; --digits) {
+        s = exponentText(x, digits);
+        if (fits(s)) break;
+    }
+    return s;
+}
+
 void autoNumberFormat(NumberFormat& form, int n, Extended& x) {
     form = {FixedDecimal, 1};
     if (x == 0) {

@@ -5,6 +5,7 @@
 #include "model/appstate.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pvz {
@@ -24,6 +25,11 @@ bool isInfinityValue(Extended x);
 // Fixed notation with Digits decimals, or exponent notation with Digits digits after the point
 // and a two- to four-digit exponent; +-1e99 gives "inf" / "-inf".
 std::string formatReal(Extended x, NumberFormat form);
+// formatReal for a place that shows only the texts `fits` accepts (a field of a given width): a
+// text too wide for it gives way to exponent notation with as many decimals as fit, one at the
+// least, so that a wide value never shows cut off.
+std::string formatRealToFit(Extended x, NumberFormat form,
+                            const std::function<bool(const std::string&)>& fits);
 // Chooses the style and digits for n significant digits of x.
 void autoNumberFormat(NumberFormat& form, int n, Extended& x);
 // formatReal, except for Style Auto: 4 significant digits, trailing zeros and a final point

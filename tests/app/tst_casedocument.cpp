@@ -158,6 +158,40 @@ private slots:
         QVERIFY(!economicsOn(e.st->cs));
     }
 
+    // Another array kind keeps what the stored values mean: the flat-plate slope does not become
+    // the two-axis concentration ratio, which starts from its own value (flat panels, 1), and
+    // the next calculation uses it. The change goes through the document like any other.
+    void arrayKindKeepsWhatValuesMean() {
+        Doc d(false);
+        const double area = d.st->cs.params.get(1, 1, 9), slope = d.st->cs.params.get(1, 1, 10);
+        QVERIFY(slope != 1);
+        QVERIFY(d.doc.setArrayKind(4));
+        QCOMPARE(d.st->cs.params.get(1, 1, 9), area);
+        QCOMPARE(d.st->cs.params.get(1, 1, 10), 1.0);
+        QCOMPARE(d.windowChanged.takeFirst().at(0).toInt(), 1);
+        d.expect(true, false, 1, 1);
+        std::string error;
+        QVERIFY2(d.doc.calculate(error), error.c_str());
+        const double twoAxisSolar = d.st->perf.hourly[13][0][1];
+        QVERIFY(d.doc.setArrayKind(1));
+        QCOMPARE(d.st->cs.params.get(1, 1, 10), 40.0); // the flat-plate's own slope
+        QVERIFY2(d.doc.calculate(error), error.c_str());
+        // a two-axis tracker of flat panels collects more than a fixed array, not 40 times more
+        QVERIFY(twoAxisSolar > d.st->perf.hourly[13][0][1]);
+        QVERIFY(twoAxisSolar < 2 * d.st->perf.hourly[13][0][1]);
+
+        // A case read from a file is taken as stored: its array kind with the values it holds.
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("twoaxis.PVZ").toStdString();
+        auto stored = testfix::makeCase(1, 4, false);
+        stored->cs.params.set(1, 1, 10, 40);
+        QVERIFY2(saveCaseFile(path, *stored, WindowLayout{}, error), error.c_str());
+        WindowLayout layout;
+        QVERIFY2(d.doc.open(path, layout, error), error.c_str());
+        QCOMPARE(d.st->cs.arrayKind, std::int16_t(4));
+        QCOMPARE(d.st->cs.params.get(1, 1, 10), 40.0);
+    }
+
     // Opening replaces the case with what its file holds, unchanged, and invalidates the results;
     // a file that cannot be read, or whose slices cannot take the case's units, changes nothing.
     // Saving clears the flag; a failed save keeps it.

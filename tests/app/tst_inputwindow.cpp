@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace pvz;
@@ -96,6 +97,7 @@ private slots:
     void commitEntry_data();
     void commitEntry();
     void untouchedFieldsChangeNothing();
+    void wideValuesShowWhole();
     void commitStoresAndHidesResults();
     void commitOnFocusLoss();
     void settingUpStoresNothing();
@@ -427,6 +429,38 @@ void TestInputWindow::untouchedFieldsChangeNothing() {
     // The battery efficiency 0.8 shows with two decimals and keeps 0.8 when left untouched.
     QCOMPARE(edit(*fx.w1, 10)->text(), QString("0.80"));
     QCOMPARE(fx.st.cs.params.get(1, 2, 10), roundToReal48(0.8));
+}
+
+// A value too wide for its field in the row's fixed format shows in exponent notation that the
+// field shows whole, never the tail of a long number; leaving the field untouched keeps the value.
+void TestInputWindow::wideValuesShowWhole() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, false);
+    fx.st.cs.params.set(1, 1, 9, 1e30);
+    fx.st.cs.params.set(1, 1, 4, 1.234567e25);
+    fx.st.run.resultsValid = true;
+    InputWindow& w = fx.build(1);
+    fx.showAll();
+    for (int i : {9, 4}) {
+        NumberField* e = edit(w, i);
+        const QString text = e->text();
+        QVERIFY2(text.contains('E'), qPrintable(text));
+        QVERIFY2(e->fontMetrics().horizontalAdvance(text) < e->width(), qPrintable(text));
+        bool ok = false;
+        const double shown = text.toDouble(&ok);
+        QVERIFY2(ok, qPrintable(QString("row %1: %2").arg(i).arg(text)));
+        const double stored = fx.st.cs.params.get(1, 1, i);
+        QVERIFY2(std::fabs(shown / stored - 1) < 1e-3, qPrintable(text));
+        QVERIFY(e->commit());
+        QCOMPARE(fx.st.cs.params.get(1, 1, i), stored);
+    }
+    QVERIFY(!fx.st.run.fileChanged);
+    QCOMPARE(edit(w, 10)->text(), QString("30")); // what fits keeps its fixed format
+    // A wide value typed in shows the same way once stored.
+    edit(w, 9)->setText("250000000000000000");
+    QVERIFY(edit(w, 9)->commit());
+    QCOMPARE(fx.st.cs.params.get(1, 1, 9), roundToReal48(2.5e17));
+    QVERIFY2(edit(w, 9)->text().contains("E+17"), qPrintable(edit(w, 9)->text()));
 }
 
 void TestInputWindow::commitStoresAndHidesResults() {

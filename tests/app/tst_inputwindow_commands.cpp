@@ -196,7 +196,8 @@ void TestCaseCommands::systemKindShowsItsOwnSlice() {
     QVERIFY(state().run.resultsValid);
 }
 
-// The array rows of every kind share the items after the system rows.
+// The array rows of every kind share the items after the system rows; a row keeps the value of
+// the row before it only where both rows are the same.
 void TestCaseCommands::arrayKindKeepsSharedItems() {
     AppSession s;
     MainWindow& f = startWith(s, pvz::testfix::frameCase(1, true));
@@ -209,6 +210,18 @@ void TestCaseCommands::arrayKindKeepsSharedItems() {
     run(f, "actionOneAxisArray");
     QCOMPARE(inputWindow(1)->rowCount(), 8 + 4);
     QCOMPARE(inputWindow(1)->Rows[12].Kind, int(NumberRow));
+    // Rows of another label start from the kind's own values: the CPC's axis orientation (EW)
+    // does not become the one-axis concentration ratio, nor its slope the axis slope.
+    QCOMPARE(field(1, 9)->text(), QString("20.00"));
+    QCOMPARE(field(1, 10)->text(), QString("40"));
+    QCOMPARE(field(1, 12)->text(), QString("1"));
+    field(1, 12)->setText("3");
+    QVERIFY(field(1, 12)->commit());
+    run(f, "actionTwoAxisArray");
+    QCOMPARE(field(1, 10)->text(), QString("1"));
+    run(f, "actionCPCArray");
+    QCOMPARE(inputWindow(1)->Rows[12].Choice->currentIndex(), 0); // EW, not the concentration of 3
+    QCOMPARE(field(1, 13)->text(), QString("2"));
 }
 
 void TestCaseCommands::economicsOffAndOn() {

@@ -1,9 +1,12 @@
 // The shipped default case: whichever system kind and array kind the user chooses from it, the
-// case calculates at once and gives results a real system of that kind could give; and its
-// description cannot give two kinds different values for one place of the case.
+// case calculates at once and gives results a real system of that kind could give, each array
+// kind starting from its own values; and its description gives the array kinds the values the
+// program gives them.
 #include "../model/tempdir.h"
 #include "engine/calculation.h"
+#include "model/arraykind.h"
 #include "model/casefile.h"
+#include "model/rows.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +55,7 @@ TEST(ShippedDefaults, EverySystemAndArrayKindCalculates) {
             SCOPED_TRACE(std::string(kSystemNames[system]) + ", " + kArrayNames[array]);
             auto st = shippedDefaults();
             st->cs.windowType[1] = static_cast<std::int16_t>(system);
-            st->cs.arrayKind = static_cast<std::int16_t>(array);
+            changeArrayKind(st->cs, array); // as choosing it in the System menu does
             std::string error;
             ASSERT_TRUE(calculateCase(*st, error)) << error;
             const HourResult& year = st->perf.hourly[13][0];
@@ -62,9 +65,42 @@ TEST(ShippedDefaults, EverySystemAndArrayKindCalculates) {
         }
 }
 
-// The two-axis concentration ratio is kept in the place of the flat-plate slope: a description
-// that gives them different values is refused, naming both rows.
-TEST(DefaultsDescription, KindsSharingAPlaceMustAgree) {
+// Whichever array kind the default case is built with, choosing any kind from it gives that
+// kind its own values in every system slice: the two-axis array is flat panels on a tracker
+// (concentration 1), never a concentration taken from a slope of 40.
+TEST(ShippedDefaults, EachArrayKindChosenStartsFromItsOwnValues) {
+    if (!std::filesystem::exists(std::string(PVZ_PROGRAM_DIR) + "/mkdefaults"))
+        GTEST_SKIP() << "no mkdefaults";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string shipped = shippedDescription();
+    const std::string kindLine = "array kind = 1";
+    const auto at = shipped.find(kindLine);
+    ASSERT_NE(at, std::string::npos);
+    for (int built = 1; built <= 4; ++built) {
+        std::string description = shipped;
+        description[at + kindLine.size() - 1] = static_cast<char>('0' + built);
+        std::string err;
+        ASSERT_EQ(buildDefaults(description, dir, err), 0) << err;
+        for (int chosen = 1; chosen <= 4; ++chosen) {
+            SCOPED_TRACE(std::string("built ") + kArrayNames[built] + ", chosen " + kArrayNames[chosen]);
+            AppState st;
+            std::string error;
+            ASSERT_TRUE(readCaseFile(dir.file("Defaults.PVZ"), st, error)) << error;
+            ASSERT_EQ(st.cs.arrayKind, built);
+            changeArrayKind(st.cs, chosen);
+            for (int system = 1; system <= 3; ++system)
+                for (int r = 1; r <= arrayRowCount(chosen); ++r)
+                    EXPECT_EQ(st.cs.params.get(1, system, mainRowCount(1, system) + r),
+                              arrayRowDefault(chosen, r))
+                        << kSystemNames[system] << ", row " << r;
+        }
+    }
+}
+
+// The array rows of the description are the values the program gives each kind: a description
+// that gives another value is refused, naming the row.
+TEST(DefaultsDescription, ArrayRowsAreTheProgramsOwnValues) {
     if (!std::filesystem::exists(std::string(PVZ_PROGRAM_DIR) + "/mkdefaults"))
         GTEST_SKIP() << "no mkdefaults";
     test::TempDir dir;
@@ -74,12 +110,13 @@ TEST(DefaultsDescription, KindsSharingAPlaceMustAgree) {
     ASSERT_EQ(buildDefaults(shipped, dir, err), 0) << err;
 
     const std::string row =
-        "[array 4]\nArray area (no. of panels X panel area) = 30\nConcentration Ratio = 40";
+        "[array 4]\nArray area (no. of panels X panel area) = 30\nConcentration Ratio = 1";
     const auto at = shipped.find(row);
     ASSERT_NE(at, std::string::npos);
     std::string changed = shipped;
-    changed.replace(at + row.size() - 2, 2, "50");
+    changed.replace(at + row.size() - 1, 1, "40");
     EXPECT_EQ(buildDefaults(changed, dir, err), 1);
-    EXPECT_NE(err.find("[array 4] \"Concentration Ratio\""), std::string::npos) << err;
-    EXPECT_NE(err.find("[array 1] \"Array slope\""), std::string::npos) << err;
+    EXPECT_NE(err.find("[array 4] \"Concentration Ratio\" must be the program's own value for the kind, 1"),
+              std::string::npos)
+        << err;
 }

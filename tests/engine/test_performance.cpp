@@ -133,6 +133,31 @@ TEST(PVCalc, BatteryMeetsMoreOfTheLoadThanTheArrayAlone) {
     }
 }
 
+// A larger array never meets less of the load, however large it grows: the share of the load
+// met is worked out for the load, not as what is left of an output many orders larger. The
+// year and each month, with a spread of the load (seven levels) and without.
+TEST(PVCalc, FractionMetNeverFallsAsTheAreaGrows) {
+    for (int system = 1; system <= 3; ++system)
+        for (double sigma : {0.0, 20.0}) {
+            SCOPED_TRACE(std::string(kSystemNames[system]) + ", sigma " + std::to_string(sigma));
+            std::array<double, 14> last{};
+            for (double area = 1; area <= 1.6e38; area *= 10) {
+                SCOPED_TRACE(area);
+                auto st = makeCase(system, 1, false);
+                st->cs.params.set(1, system, 8, sigma);
+                st->cs.params.set(1, system, system == 2 ? 11 : 9, area);
+                runOk(*st);
+                for (std::size_t m = 1; m <= 13; ++m) {
+                    const double f = row(*st, static_cast<int>(m), 0)[4];
+                    EXPECT_GE(f, last[m] - 1e-9) << "month " << m;
+                    last[m] = f;
+                }
+            }
+            // from the sunny hours alone the load is met whole at the end
+            EXPECT_GT(last[13], 40);
+        }
+}
+
 TEST(PVCalc, SunHoursAtTheEdgesOfTheGeometry) {
     // the equator: the sun is up from hour 7 to hour 18 in every month
     auto eq = makeCase(1, 1, false, 0.0);

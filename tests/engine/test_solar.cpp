@@ -172,9 +172,36 @@ TEST(Utilizability, LimitingCases) {
     EXPECT_GT(clarkUtilizability(s, 100, I0, kt, R), clarkUtilizability(s, 300, I0, kt, R));
     // sigma 0: the seven levels coincide and the weights sum to 1
     for (double Ic : {0.0, 120.0, 400.0})
-        EXPECT_NEAR(averageUtilizability(s, Ic, 0, I0, kt, R), clarkUtilizability(s, Ic, I0, kt, R), 1e-15);
+        EXPECT_NEAR(averageUtilizability(s, Ic, 0, I0, kt, R).above, clarkUtilizability(s, Ic, I0, kt, R),
+                    1e-15);
     // a negative sigma takes the mean level alone
-    EXPECT_EQ(averageUtilizability(s, 200, -1, I0, kt, R), clarkUtilizability(s, 200, I0, kt, R));
+    EXPECT_EQ(averageUtilizability(s, 200, -1, I0, kt, R).above, clarkUtilizability(s, 200, I0, kt, R));
+}
+
+// The fraction below the critical level is what the load gets. It is worked out on its own, so
+// that it stays exact where it is tiny beside the fraction above (a critical level near 0, an
+// array far larger than its load), and grows with the level as the load's share should.
+TEST(Utilizability, FractionBelowTheLevel) {
+    const double I0 = 1000, kt = 0.55, R = 1.1;
+    // Xm between 1 and 2 (g >= 0), and above 2 (g < -1)
+    for (const UtilizabilityShape s : {UtilizabilityShape{1.5, 1}, UtilizabilityShape{3, -2}}) {
+        SCOPED_TRACE(s.Xm);
+        for (double Ic : {-50.0, 0.0, 1e-3, 50.0, 300.0, 600.0, 1e4}) {
+            const UtilizabilitySplit at = clarkUtilizabilitySplit(s, Ic, I0, kt, R);
+            EXPECT_NEAR(at.above + at.below, 1, 1e-14) << Ic;
+        }
+        // Near 0 the fraction below is Xc (2g + 1) / ((g + 1) Xm) = Xc: the load's own share.
+        for (double Ic : {1e-9, 1e-20, 1e-290}) {
+            const double Xc = Ic / (I0 * kt * R);
+            EXPECT_NEAR(clarkUtilizabilitySplit(s, Ic, I0, kt, R).below / Xc, 1, 1e-9) << Ic;
+        }
+        double last = 0;
+        for (double Ic = 1e-30; Ic < 1e4; Ic *= 3) {
+            const double below = averageUtilizability(s, Ic, 30, I0, kt, R).below;
+            EXPECT_GE(below, last) << Ic;
+            last = below;
+        }
+    }
 }
 
 TEST(Storage, Correction) {
@@ -194,4 +221,12 @@ TEST(Storage, Correction) {
     EXPECT_NEAR(r.Excess, excess - (r.monthFraction - fm) * load, 1e-9);
     r = storageCorrection(0.9, load, excess, 0.9, 1e7, 0.031, 0.5, etaB);
     EXPECT_NEAR(r.monthFraction, 1.0, 2e-3);
+    // far more left over than the load (a huge array): the battery makes up the shortfall, as
+    // far as its capacity goes, however large the excess
+    for (double huge : {1e6, 1e12, 1e20, 1e32}) {
+        r = storageCorrection(fm, load, huge, 0.9, 1e7, 0.031, 0.5, etaB);
+        EXPECT_NEAR(r.monthFraction, 1.0, 1e-5) << huge;
+        r = storageCorrection(fm, load, huge, 0.9, 1000, 0.031, 0.5, etaB);
+        EXPECT_NEAR(r.monthFraction, fm + 0.9 * 1000 * 0.031 / load, 1e-5) << huge;
+    }
 }

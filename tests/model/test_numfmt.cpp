@@ -88,6 +88,22 @@ TEST(formatReal, FixedGivesWayToExponentForHugeValuesAndNegativeDigits) {
     EXPECT_EQ(formatReal(12.5L, Fixed(-1)), "1.250000000000E+01");
 }
 
+// A value too wide for its place shows in exponent notation with as many decimals as fit; what
+// fits shows as formatReal gives it.
+TEST(formatRealToFit, TooWideGivesWayToExponentNotation) {
+    const auto within = [](std::size_t n) { return [n](const std::string& s) { return s.size() <= n; }; };
+    EXPECT_EQ(formatRealToFit(30, Fixed(2), within(12)), "30.00");
+    EXPECT_EQ(formatRealToFit(123456789.5L, Fixed(2), within(12)), "123456789.50");
+    EXPECT_EQ(formatRealToFit(1234567890.5L, Fixed(2), within(12)), "1.234568E+09");
+    EXPECT_EQ(formatRealToFit(1e30L, Fixed(2), within(12)), "1.000000E+30");
+    EXPECT_EQ(formatRealToFit(-1e30L, Fixed(2), within(12)), "-1.00000E+30");
+    EXPECT_EQ(formatRealToFit(3.24e32L, Fixed(0), within(8)), "3.24E+32");
+    EXPECT_EQ(formatRealToFit(1.75e38L, Fixed(2), within(7)), "1.8E+38");
+    EXPECT_EQ(formatRealToFit(1.75e38L, Fixed(2), within(2)), "1.8E+38") << "one decimal at the least";
+    EXPECT_EQ(formatRealToFit(1e-30L, Fixed(2), within(12)), "0.00") << "narrow enough as it is";
+    EXPECT_EQ(formatRealToFit(1e99L, Fixed(2), within(2)), "inf");
+}
+
 TEST(formatReal, TextNeverExceedsTheStringCapacity) {
     EXPECT_EQ(formatReal(1, Fixed(1000)).size(), 255u);
     EXPECT_EQ(formatReal(1, Fixed(1000)).substr(0, 4), "1.00");
