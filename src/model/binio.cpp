@@ -141,6 +141,11 @@ private:
     int fd_;
 };
 
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -446,17 +451,8 @@ bool keepLastWholeVersion(const std::string& target, const struct stat& st, std:
         errno = ENOENT;
         return false;
     }
-    bool keep = false;
-    if (struct stat bs{}; ::stat(backup.c_str(), &bs) == 0 && S_ISREG(bs.st_mode)) {
-        std::vector<std::uint8_t> kept, recorded;
-        std::string detail;
-        const bool sameAsBackup = readWholeFile(backup, kept, detail) &&
-                                  std::equal(kept.begin(), kept.end(), old.begin(), old.end());
-        const bool written = readWholeFile(record, recorded, detail, 256) &&
-                             std::string(recorded.begin(), recorded.end()) == contentFingerprint(old);
-        keep = sameAsBackup || !written;
-    }
-    if (!keep && !writeKeptFile(backup, old, error, &st.st_mtim)) return false;
+    if (!isRegularFile(backup) || isWholeBesideBackup(target, old))
+        if (!writeKeptFile(backup, old, error, &st.st_mtim)) return false;
     const std::string fingerprint = contentFingerprint(data);
     return writeKeptFile(
         record, std::span(reinterpret_cast<const std::uint8_t*>(fingerprint.data()), fingerprint.size()),

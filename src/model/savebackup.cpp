@@ -106,6 +106,16 @@ std::string saveRecordPath(const std::string& path) {
     return backup.empty() ? backup : backup.replace(backup.size() - 6, 6, "saving");
 }
 
+bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> content) {
+    std::vector<std::uint8_t> recorded, kept;
+    std::string detail;
+    if (readWholeFile(saveRecordPath(path), recorded, detail, 256) &&
+        std::string(recorded.begin(), recorded.end()) == contentFingerprint(content))
+        return true;
+    return readWholeFile(saveBackupPath(path), kept, detail) &&
+           std::equal(kept.begin(), kept.end(), content.begin(), content.end());
+}
+
 std::string interruptedSaveBackup(const std::string& path) {
     const std::string backup = saveBackupPath(path);
     return isFile(backup) ? backup : std::string();
@@ -113,17 +123,17 @@ std::string interruptedSaveBackup(const std::string& path) {
 
 std::optional<DamagedFile> damagedBySave(const std::string& path) {
     const std::string backup = interruptedSaveBackup(path);
-    if (backup.empty()) return std::nullopt;
-    std::vector<std::uint8_t> now, kept, recorded;
+    if (backup.empty()) {
+        // what a save recorded it was writing is of no use without the backup
+        if (const std::string record = saveRecordPath(path); !record.empty()) ::unlink(record.c_str());
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> now;
     std::string detail;
-    if (readWholeFile(path, now, detail)) {
-        const bool written = readWholeFile(saveRecordPath(path), recorded, detail, 256) &&
-                             std::string(recorded.begin(), recorded.end()) == contentFingerprint(now);
-        if (written || (readWholeFile(backup, kept, detail) && kept == now)) {
-            ::unlink(backup.c_str());
-            ::unlink(saveRecordPath(path).c_str());
-            return std::nullopt;
-        }
+    if (readWholeFile(path, now, detail) && isWholeBesideBackup(path, now)) {
+        ::unlink(backup.c_str());
+        ::unlink(saveRecordPath(path).c_str());
+        return std::nullopt;
     }
     struct stat st {};
     ::stat(backup.c_str(), &st);

@@ -31,6 +31,10 @@ std::string contentFingerprint(std::span<const std::uint8_t> content);
 // A short, stable stand-in for a text (a path or a name) in the names of the files saves make.
 std::string textKey(std::string_view text);
 
+// Whether content, the file's at path, is a whole version while a backup of the file is left:
+// the content the interrupted save recorded it was writing, or the backup's own.
+bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> content);
+
 // The backup an interrupted save of the file at path left behind, or an empty text when none is.
 std::string interruptedSaveBackup(const std::string& path);
 
@@ -42,7 +46,7 @@ struct DamagedFile {
 
 // Whether an interrupted save left the file at path damaged. A backup beside a file that is
 // whole (the file holds the content that save was writing, or the backup's own) is of no more
-// use and is removed on the way.
+// use and is removed on the way, with the record beside it.
 std::optional<DamagedFile> damagedBySave(const std::string& path);
 
 // Before a file is opened: when an interrupted save left it damaged, asks whether its last whole

@@ -2,6 +2,7 @@
 #include "model/messages.h"
 #include "model/savebackup.h"
 #include "model/uihooks.h"
+#include "savefiles.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@
 #include <vector>
 
 using namespace pvz;
+using pvz::test::CacheFolder;
+using pvz::test::readFile;
+using pvz::test::version;
 
 namespace {
 std::vector<std::uint8_t> bytesOf(const std::string& s) {
@@ -50,41 +54,6 @@ mode_t modeOf(const std::string& path) {
 } // namespace
 
 namespace {
-
-// Points the user's cache folder, where in-place saves keep their backups, at a folder of the
-// test while it lives. The folder is open to everyone, for saves of a test run as "nobody".
-class CacheFolder {
-public:
-    explicit CacheFolder(const std::string& path) {
-        if (const char* old = std::getenv("XDG_CACHE_HOME")) old_ = old;
-        std::filesystem::create_directory(path);
-        ::chmod(path.c_str(), 0777);
-        ::setenv("XDG_CACHE_HOME", path.c_str(), 1);
-    }
-    ~CacheFolder() {
-        if (old_)
-            ::setenv("XDG_CACHE_HOME", old_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CACHE_HOME");
-    }
-    CacheFolder(const CacheFolder&) = delete;
-    CacheFolder& operator=(const CacheFolder&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Content of the given size that differs from every other version at every byte.
-std::string version(char mark, std::size_t size) {
-    std::string s(size, mark);
-    for (std::size_t i = 0; i < size; i += 7) s[i] = static_cast<char>('0' + i % 10);
-    return s;
-}
 
 // One save of `now` over the file, stopped at the fault point after `steps` steps. True when
 // the save ran to its end.
@@ -704,6 +673,8 @@ TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNe
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(mine).c_str(), saved, 0), 0);
     EXPECT_EQ(interruptedSaveLeftover(a), ""); // older than the file: not offered
     ASSERT_TRUE(writeFileAtomically(a, bytesOf("saved"), error)) << error;
-    EXPECT_EQ(strayFiles(dir, {"a.PVZ", "cache"}), (std::vector<std::string>{others, running}))
-        << "left: " << strayFiles(dir, {"a.PVZ", "cache"}).size();
+    std::vector<std::string> left = strayFiles(dir, {"a.PVZ", "cache"}), kept = {others, running};
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
 }

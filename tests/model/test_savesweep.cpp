@@ -5,6 +5,7 @@
 // whole version), and no temporary file may outlive the next save.
 #include "model/binio.h"
 #include "model/savebackup.h"
+#include "savefiles.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +26,6 @@ using namespace pvz;
 namespace {
 
 constexpr uid_t Nobody = 65534;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Content of the given size that differs from every other version at every byte.
-std::string version(char mark, std::size_t size) {
-    std::string s(size, mark);
-    for (std::size_t i = 0; i < size; i += 5) s[i] = static_cast<char>('0' + i % 10);
-    return s;
-}
 
 enum class Kind { HardLinked, ReadOnlyFolder, ForeignOwner, Beside };
 
@@ -59,10 +48,6 @@ const char* nameOf(Kind kind) {
 class Scene {
 public:
     Scene(Kind kind, const std::string& content) : kind_(kind) {
-        if (const char* old = std::getenv("XDG_CACHE_HOME")) oldCache_ = old;
-        std::filesystem::create_directory(dir_.file("cache"));
-        ::chmod(dir_.file("cache").c_str(), 0777);
-        ::setenv("XDG_CACHE_HOME", dir_.file("cache").c_str(), 1);
         std::filesystem::create_directory(dir_.file("cases"));
         ::chmod(dir_.path().c_str(), 0755);
         dir_.write("cases/a.PVZ", content);
@@ -75,18 +60,12 @@ public:
             ::chmod(dir_.file("cases").c_str(), 0555);
         }
     }
-    ~Scene() {
-        ::chmod(dir_.file("cases").c_str(), 0755);
-        if (oldCache_)
-            ::setenv("XDG_CACHE_HOME", oldCache_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CACHE_HOME");
-    }
+    ~Scene() { ::chmod(dir_.file("cases").c_str(), 0755); }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     std::string file() const { return dir_.file("cases/a.PVZ"); }
-    std::string content() const { return readFile(file()); }
+    std::string content() const { return test::readFile(file()); }
 
     // Runs body as the user who saves: "nobody" (for the permission checks) where the privileged
     // user would not be stopped by the permission bits, else this process's own user.
@@ -127,14 +106,14 @@ public:
 private:
     Kind kind_;
     test::TempDir dir_;
-    std::optional<std::string> oldCache_;
+    test::CacheFolder cache_{dir_.file("cache")};
 };
 
 // The content opening the case would offer to put back, if any.
 std::optional<std::string> offeredOnOpening(const std::string& path) {
     const auto damaged = damagedBySave(path);
     if (!damaged) return std::nullopt;
-    return readFile(damaged->backup);
+    return test::readFile(damaged->backup);
 }
 
 // What the stops of one kind of file came to.
@@ -151,7 +130,7 @@ struct Tally {
     void stopped(const Scene& scene, const std::string& lastWhole, const std::vector<std::string>& versions) {
         ++stops;
         const std::string now = scene.content();
-        const std::string backup = readFile(saveBackupPath(scene.file()));
+        const std::string backup = test::readFile(saveBackupPath(scene.file()));
         const bool fileWhole = std::find(versions.begin(), versions.end(), now) != versions.end();
         lastWholeKept += now == lastWhole ||
                          (std::filesystem::exists(saveBackupPath(scene.file())) && backup == lastWhole);
@@ -160,6 +139,14 @@ struct Tally {
         wholeOffered += fileWhole && offer.has_value();
         staleOffered += offer.has_value() && *offer != lastWhole;
         tornNotOffered += !fileWhole && !offer.has_value();
+    }
+
+    void expectSound() const {
+        EXPECT_EQ(lastWholeKept, stops);
+        EXPECT_EQ(wholeOffered, 0);
+        EXPECT_EQ(staleOffered, 0);
+        EXPECT_EQ(tornNotOffered, 0);
+        EXPECT_EQ(outlivedNextSave, 0);
     }
 };
 
@@ -190,7 +177,7 @@ bool canSimulate(Kind kind) {
 }
 
 // Small, so that the sweep of two saves stays short: shorter and longer than the one before.
-const std::string v0 = version('a', 5), v1 = version('b', 8), v2 = version('c', 3);
+const std::string v0 = test::version('a', 5), v1 = test::version('b', 8), v2 = test::version('c', 3);
 
 class SaveSweep : public testing::TestWithParam<Kind> {};
 
@@ -211,11 +198,7 @@ TEST_P(SaveSweep, OneSaveStoppedAtEveryStep) {
         ASSERT_LT(k, 10000u);
     }
     record("one save", kind, tally);
-    EXPECT_EQ(tally.lastWholeKept, tally.stops);
-    EXPECT_EQ(tally.wholeOffered, 0);
-    EXPECT_EQ(tally.staleOffered, 0);
-    EXPECT_EQ(tally.tornNotOffered, 0);
-    EXPECT_EQ(tally.outlivedNextSave, 0);
+    tally.expectSound();
 }
 
 // Two saves in a row, the first stopped after every step in turn (or not at all) and the second
@@ -238,11 +221,7 @@ TEST_P(SaveSweep, TwoSavesStoppedAtEveryPairOfSteps) {
         }
     }
     record("two saves", kind, tally);
-    EXPECT_EQ(tally.lastWholeKept, tally.stops);
-    EXPECT_EQ(tally.wholeOffered, 0);
-    EXPECT_EQ(tally.staleOffered, 0);
-    EXPECT_EQ(tally.tornNotOffered, 0);
-    EXPECT_EQ(tally.outlivedNextSave, 0);
+    tally.expectSound();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveSweep,
