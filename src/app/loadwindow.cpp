@@ -9,6 +9,7 @@
 #include "model/loadfile.h"
 #include "model/messages.h"
 #include "model/numfmt.h"
+#include "model/savebackup.h"
 
 #include <QEvent>
 #include <QFile>
@@ -226,7 +227,8 @@ void openLoadFileCommand(QWidget* parent, CaseDocument& doc, const QString& fold
     if (path.isEmpty()) return;
     std::string error;
     LoadTable load = doc.state().cs.load;
-    if (!readLoadFile(load, QFile::encodeName(path).toStdString(), error)) {
+    if (!offerInterruptedSave(QFile::encodeName(path).toStdString(), error) ||
+        !readLoadFile(load, QFile::encodeName(path).toStdString(), error)) {
         showMessage(error, MsgError, true);
         return;
     }

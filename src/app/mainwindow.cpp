@@ -436,18 +436,12 @@ void MainWindow::openCase(const QString& name) {
             showMessage(fault, MsgError, true);
 }
 
-// A backup left by an interrupted save holds the file's whole content from before that save,
-// where the file itself may hold a part of each. Declined, it stays where it is named until the
-// next save of the file removes it.
+// What an interrupted save of the case file left is offered before the file is read (see
+// offerInterruptedSave). Declined, it stays where it is named until the next save of the file
+// removes it.
 void MainWindow::offerInterruptedSaveBackup(const QString& path) {
-    const std::string backup = interruptedSaveBackup(toStd(path));
-    if (backup.empty()) return;
-    const std::string question = "A save of " + toStd(path) +
-                                 " was interrupted. Its content from before that save is kept in " + backup +
-                                 " until the file is saved again.\n\nPut it back?";
-    if (showMessage(question, MsgErrorYesNo, true) != BtnYes) return;
     std::string error;
-    if (!restoreInterruptedSave(toStd(path), error)) throw CaseReadError(error);
+    if (!offerInterruptedSave(toStd(path), error)) throw CaseReadError(error);
 }
 
 QString MainWindow::caseFolder() const {

@@ -4,11 +4,17 @@
 #include "model/savebackup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -135,6 +141,11 @@ private:
     int fd_;
 };
 
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -202,21 +213,115 @@ bool keepOwner(int fd, const struct stat& old) {
     return ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
+// The temporary files of saves in this process that are still being written.
+std::mutex savesInFlightMutex;
+std::set<std::string> savesInFlight;
+
 // The temporary file of a save, in the target's folder: unnamed where the file system allows it
-// (nothing is left of it when the save is interrupted), named ".pvz-save-..." otherwise.
+// (nothing is left of it when the save is interrupted), named otherwise (see temporaryName).
 struct TempFile {
     Descriptor fd;
     std::string name; // empty while the file has no name
 
+    TempFile() = default;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() { setName({}); }
+
+    // Names the file, which marks it as being written for the clean-up of left temporary files.
+    void setName(const std::string& now) {
+        const std::lock_guard lock(savesInFlightMutex);
+        if (!name.empty()) savesInFlight.erase(name);
+        name = now;
+        if (!name.empty()) savesInFlight.insert(name);
+    }
     // Removes a named file of a save that failed (an interrupted one leaves it, as a kill would).
     void discard() {
         if (!name.empty()) ::unlink(name.c_str());
-        name.clear();
+        setName({});
     }
 };
 
+constexpr std::string_view TempPrefix = ".pvz-save-";
+constexpr std::string_view PartSuffix = ".part";
+
+// A free name for a temporary file of a save of target in the folder dir:
+// ".pvz-save-<process>-<serial>-<key of the target's name>", with ".part" after it for a file
+// that is named while it is written (only a name without it is known to hold the whole content).
+std::string temporaryName(const std::string& dir, const std::string& target, bool partial) {
+    static std::atomic<unsigned> serial = 0;
+    return dir + "/" + std::string(TempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++serial) +
+           "-" + textKey(target.substr(target.find_last_of('/') + 1)) +
+           (partial ? std::string(PartSuffix) : "");
+}
+
+// What a temporary file's name says: the process that made it, the key of its target's name
+// and whether it holds the whole content. Nothing for another name.
+struct TempName {
+    pid_t process = 0;
+    std::string key;
+    bool whole = false;
+};
+std::optional<TempName> parseTemporaryName(std::string_view name) {
+    if (name.substr(0, TempPrefix.size()) != TempPrefix) return std::nullopt;
+    name.remove_prefix(TempPrefix.size());
+    TempName parsed;
+    parsed.whole =
+        name.size() < PartSuffix.size() || name.substr(name.size() - PartSuffix.size()) != PartSuffix;
+    if (!parsed.whole) name.remove_suffix(PartSuffix.size());
+    const auto dash1 = name.find('-');
+    const auto dash2 = dash1 == std::string_view::npos ? dash1 : name.find('-', dash1 + 1);
+    if (dash2 == std::string_view::npos || dash1 == 0 || dash2 == dash1 + 1) return std::nullopt;
+    const std::string_view process = name.substr(0, dash1),
+                           serial = name.substr(dash1 + 1, dash2 - dash1 - 1);
+    const auto digits = [](std::string_view t) {
+        return t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(process) || !digits(serial)) return std::nullopt;
+    parsed.process = static_cast<pid_t>(std::stol(std::string(process)));
+    parsed.key = name.substr(dash2 + 1);
+    return parsed;
+}
+
+// Whether the temporary file at path, made by the given process, is no longer being written: its
+// process has ended (or is this one, which is not writing it).
+bool abandoned(const std::string& path, pid_t process) {
+    if (process == ::getpid()) {
+        const std::lock_guard lock(savesInFlightMutex);
+        return savesInFlight.count(path) == 0;
+    }
+    return process <= 0 || (::kill(process, 0) != 0 && errno == ESRCH);
+}
+
+// The temporary files that interrupted saves of target left in its folder; when asked, only those
+// that hold the whole content.
+std::vector<std::string> leftTemporaryFiles(const std::string& target, bool wholeOnly) {
+    const std::string dir = folderOf(target);
+    const std::string key = textKey(target.substr(target.find_last_of('/') + 1));
+    std::vector<std::string> left;
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return left;
+    while (const dirent* entry = ::readdir(folder)) {
+        const auto parsed = parseTemporaryName(entry->d_name);
+        if (!parsed || parsed->key != key || (wholeOnly && !parsed->whole)) continue;
+        const std::string path = dir + "/" + entry->d_name;
+        if (abandoned(path, parsed->process)) left.push_back(path);
+    }
+    ::closedir(folder);
+    return left;
+}
+
+// Removes what interrupted saves of target left in its folder; a folder that takes no change
+// keeps them.
+void removeLeftTemporaryFiles(const std::string& target) {
+    for (const std::string& path : leftTemporaryFiles(target, false)) {
+        takeStep();
+        ::unlink(path.c_str());
+    }
+}
+
 // Opens the temporary file; unnamed when asked and possible. Returns 0 or the error number.
-int openTempFile(const std::string& dir, bool unnamed, TempFile& tmp) {
+int openTempFile(const std::string& dir, const std::string& target, bool unnamed, TempFile& tmp) {
     if (unnamed) {
         const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0) {
@@ -226,12 +331,18 @@ int openTempFile(const std::string& dir, bool unnamed, TempFile& tmp) {
         // only a file system without unnamed files falls back to a named one
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     }
-    std::string name = dir + "/.pvz-save-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return errno;
-    tmp.fd.reset(fd);
-    tmp.name = name;
-    return 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporaryName(dir, target, true);
+        takeStep();
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            tmp.fd.reset(fd);
+            tmp.setName(name);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
 }
 
 // Gives the unnamed file the name `name` (which must not exist). Returns 0 or the error number.
@@ -251,18 +362,16 @@ int publish(TempFile& tmp, const std::string& dir, const std::string& target) {
         // a new file gets its name at once; else a free name first, which the rename then takes
         int err = linkUnnamed(tmp.fd.get(), target);
         if (err != EEXIST) return err; // 0: named, nothing to rename
-        static unsigned serial = 0;
         for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-            const std::string name =
-                dir + "/.pvz-save-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+            const std::string name = temporaryName(dir, target, false);
             err = linkUnnamed(tmp.fd.get(), name);
-            if (err == 0) tmp.name = name;
+            if (err == 0) tmp.setName(name);
         }
         if (err != 0) return err;
     }
     takeStep();
     if (::rename(tmp.name.c_str(), target.c_str()) != 0) return errno;
-    tmp.name.clear();
+    tmp.setName({});
     return 0;
 }
 
@@ -277,14 +386,15 @@ mode_t savedFileMode(const struct stat* old) {
 
 enum class Replaced { Done, Failed, NotThisWay };
 
-// Writes the content to a temporary file in the target's folder and renames it over the target.
-// NotThisWay: the folder takes no new file, or the old file's owner cannot be kept.
+// Writes the content to a temporary file in the target's folder and renames it over the target;
+// modified, when given, becomes the file's time of change. NotThisWay: the folder takes no new
+// file, or the old file's owner cannot be kept.
 Replaced replaceFile(const std::string& target, const struct stat* old, std::span<const std::uint8_t> data,
-                     std::string& error) {
+                     std::string& error, const struct timespec* modified = nullptr) {
     const std::string dir = folderOf(target);
     for (const bool unnamed : {true, false}) {
         TempFile tmp;
-        if (const int err = openTempFile(dir, unnamed, tmp); err != 0) {
+        if (const int err = openTempFile(dir, target, unnamed, tmp); err != 0) {
             if ((err == EACCES || err == EPERM || err == EROFS) && old) return Replaced::NotThisWay;
             failWith(err, error);
             return Replaced::Failed;
@@ -293,8 +403,9 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
             tmp.discard();
             return Replaced::NotThisWay;
         }
-        if (!writeAll(tmp.fd.get(), data) || ::fsync(tmp.fd.get()) != 0 ||
-            ::fchmod(tmp.fd.get(), savedFileMode(old)) != 0) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, modified ? *modified : timespec{0, UTIME_OMIT}};
+        if (!writeAll(tmp.fd.get(), data) || ::futimens(tmp.fd.get(), times) != 0 ||
+            ::fsync(tmp.fd.get()) != 0 || ::fchmod(tmp.fd.get(), savedFileMode(old)) != 0) {
             failWith(errno, error);
             tmp.discard();
             return Replaced::Failed;
@@ -314,24 +425,48 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
     return Replaced::Failed;
 }
 
-// Keeps the file's old content in its backup, synced, unless a backup of it is left from an
-// interrupted save: that one holds the last whole content.
-bool writeBackup(const std::string& backup, std::span<const std::uint8_t> old, std::string& error) {
-    struct stat st {};
-    if (::stat(backup.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
-    const std::string folder = folderOf(backup);
+// Writes one of the files an in-place save keeps in the backups' folder, synced, and removes
+// what interrupted writes of it left there.
+bool writeKeptFile(const std::string& path, std::span<const std::uint8_t> data, std::string& error,
+                   const struct timespec* modified = nullptr) {
+    const std::string folder = folderOf(path);
     ::mkdir(folderOf(folder).c_str(), 0700);
     ::mkdir(folder.c_str(), 0700);
-    if (replaceFile(backup, nullptr, old, error) == Replaced::Done) return true;
+    removeLeftTemporaryFiles(path);
+    if (replaceFile(path, nullptr, data, error, modified) == Replaced::Done) return true;
     error = "no copy of its content could be kept in " + folder + ": " + error;
     return false;
 }
 
-// Removes the file's backup once its new content is on disk.
-void removeBackup(const std::string& backup) {
-    if (backup.empty() || ::access(backup.c_str(), F_OK) != 0) return;
-    takeStep();
-    if (::unlink(backup.c_str()) == 0) syncFolder(folderOf(backup));
+// Makes sure the backup holds the file's last whole version before the file is written over, and
+// records beside it what the save is about to write. A backup an interrupted save left is kept
+// while the file is damaged: it holds the last whole version. When the file is whole (it holds
+// what that save was writing, or the backup's own content), the file's content is the last whole
+// version and replaces the backup. The backup keeps the time the version was saved.
+bool keepLastWholeVersion(const std::string& target, const struct stat& st, std::span<const std::uint8_t> old,
+                          std::span<const std::uint8_t> data, std::string& error) {
+    const std::string backup = saveBackupPath(target), record = saveRecordPath(target);
+    if (backup.empty()) {
+        error = "no copy of its content could be kept: the user has no cache folder";
+        errno = ENOENT;
+        return false;
+    }
+    if (!isRegularFile(backup) || isWholeBesideBackup(target, old))
+        if (!writeKeptFile(backup, old, error, &st.st_mtim)) return false;
+    const std::string fingerprint = contentFingerprint(data);
+    return writeKeptFile(
+        record, std::span(reinterpret_cast<const std::uint8_t*>(fingerprint.data()), fingerprint.size()),
+        error);
+}
+
+// Removes the file's backup once its new content is on disk, then the record of what the save
+// wrote (a record without a backup is not looked at).
+void removeBackup(const std::string& target) {
+    for (const std::string& path : {saveBackupPath(target), saveRecordPath(target)}) {
+        if (path.empty() || ::access(path.c_str(), F_OK) != 0) continue;
+        takeStep();
+        if (::unlink(path.c_str()) == 0) syncFolder(folderOf(path));
+    }
 }
 
 // Overwrites an existing file where it is: where no file can be made beside it (a read-only
@@ -356,18 +491,12 @@ bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data,
     }
     std::vector<std::uint8_t> old;
     if (!readAll(fd.get(), old)) return failWith(errno, error);
-    const std::string backup = saveBackupPath(target);
-    if (backup.empty()) {
-        error = "no copy of its content could be kept: the user has no cache folder";
-        errno = ENOENT;
-        return false;
-    }
-    if (!writeBackup(backup, old, error)) return false;
+    if (!keepLastWholeVersion(target, st, old, data, error)) return false;
     if (!writeAll(fd.get(), data)) return failWith(errno, error);
     takeStep();
     if (::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0 || !fd.close())
         return failWith(errno, error);
-    removeBackup(backup);
+    removeBackup(target);
     return true;
 }
 
@@ -398,11 +527,12 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !mayWrite(target, st, error)) return false;
+    removeLeftTemporaryFiles(target);
     if (exists && st.st_nlink > 1) return writeInPlace(target, data, error);
     switch (replaceFile(target, exists ? &st : nullptr, data, error)) {
     case Replaced::Done:
         // a backup left by an interrupted save is no longer wanted once the file holds this
-        removeBackup(saveBackupPath(target));
+        removeBackup(target);
         return true;
     case Replaced::NotThisWay:
         return writeInPlace(target, data, error);
@@ -410,6 +540,36 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         break;
     }
     return false;
+}
+
+std::string interruptedSaveLeftover(const std::string& path) {
+    const std::string target = saveTarget(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return {};
+    const auto later = [](const struct timespec& a, const struct timespec& b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    std::string newest;
+    struct timespec newestTime = st.st_mtim;
+    for (const std::string& left : leftTemporaryFiles(target, true)) {
+        struct stat ls {};
+        if (::lstat(left.c_str(), &ls) == 0 && S_ISREG(ls.st_mode) && later(ls.st_mtim, newestTime)) {
+            newest = left;
+            newestTime = ls.st_mtim;
+        }
+    }
+    return newest;
+}
+
+bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error) {
+    const std::string target = saveTarget(path);
+    if (::rename(leftover.c_str(), target.c_str()) != 0) {
+        error = fileIoError(errno, "writing", path, std::strerror(errno));
+        return false;
+    }
+    syncFolder(folderOf(target));
+    removeBackup(target);
+    return true;
 }
 
 bool isReadableFile(const std::string& name) {

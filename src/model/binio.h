@@ -126,9 +126,19 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std:
 // room for the whole content is taken (a full disk leaves it as it was), its old content is kept
 // in a backup (see savebackup.h), synced before the file changes and removed once the new
 // content is synced, so an interrupted save leaves the file or the backup whole. A backup an
-// earlier interrupted save left is kept while the file is written, and goes with any save that
+// earlier interrupted save left is kept while the file is damaged; when the file is whole (see
+// savebackup.h), the file's content takes its place. The backup goes with any save that
 // completes.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string& error);
+
+// A save beside the file names its complete temporary file ".pvz-save-..." in the file's folder
+// on the way to the file's place; one that is left there marks a save that was stopped just
+// before its end. The next save of the file removes those left for it whose process no longer
+// runs. interruptedSaveLeftover gives the newest such file of the file at path
+// when it is newer than the file itself, else an empty text; finishInterruptedSave puts it in the
+// file's place.
+std::string interruptedSaveLeftover(const std::string& path);
+bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error);
 
 // writeFileAtomically with a failure worded as the program's file error message for writing path.
 bool saveFileOrSayWhy(const std::string& path, std::span<const std::uint8_t> data, std::string& error);

@@ -2,11 +2,13 @@
 
 #include "model/binio.h"
 #include "model/fileerror.h"
+#include "model/messages.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -46,19 +48,44 @@ std::string resolvedPath(const std::string& path) {
     return path;
 }
 
-// FNV-1a: a short, stable stand-in for the full path in the backup's name.
-std::string pathKey(const std::string& path) {
+// FNV-1a over bytes.
+template <typename Bytes> std::uint64_t fnv1a(const Bytes& bytes) {
     std::uint64_t h = 14695981039346656037ull;
-    for (const unsigned char c : path) {
-        h ^= c;
+    for (const auto c : bytes) {
+        h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
     }
+    return h;
+}
+
+std::string hex16(std::uint64_t value) {
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// "2026-12-14 23:40", in local time.
+std::string localTimeText(std::time_t t) {
+    std::tm local{};
+    char text[32] = "";
+    if (::localtime_r(&t, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;
 }
 
 } // namespace
+
+std::string textKey(std::string_view text) {
+    return hex16(fnv1a(text));
+}
+
+std::string contentFingerprint(std::span<const std::uint8_t> content) {
+    return std::to_string(content.size()) + " " + hex16(fnv1a(content)) + "\n";
+}
 
 std::string saveBackupFolder() {
     const std::string cache = cacheFolder();
@@ -71,14 +98,68 @@ std::string saveBackupPath(const std::string& path) {
     const std::string full = resolvedPath(path);
     std::string name = full.substr(full.find_last_of('/') + 1);
     if (name.size() > 200) name.resize(200); // room for the key within the longest name
-    return folder + "/" + name + "." + pathKey(full) + ".backup";
+    return folder + "/" + name + "." + textKey(full) + ".backup";
+}
+
+std::string saveRecordPath(const std::string& path) {
+    std::string backup = saveBackupPath(path);
+    return backup.empty() ? backup : backup.replace(backup.size() - 6, 6, "saving");
+}
+
+bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> content) {
+    std::vector<std::uint8_t> recorded, kept;
+    std::string detail;
+    if (readWholeFile(saveRecordPath(path), recorded, detail, 256) &&
+        std::string(recorded.begin(), recorded.end()) == contentFingerprint(content))
+        return true;
+    return readWholeFile(saveBackupPath(path), kept, detail) &&
+           std::equal(kept.begin(), kept.end(), content.begin(), content.end());
 }
 
 std::string interruptedSaveBackup(const std::string& path) {
     const std::string backup = saveBackupPath(path);
+    return isFile(backup) ? backup : std::string();
+}
+
+std::optional<DamagedFile> damagedBySave(const std::string& path) {
+    const std::string backup = interruptedSaveBackup(path);
+    if (backup.empty()) {
+        // what a save recorded it was writing is of no use without the backup
+        if (const std::string record = saveRecordPath(path); !record.empty()) ::unlink(record.c_str());
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> now;
+    std::string detail;
+    if (readWholeFile(path, now, detail) && isWholeBesideBackup(path, now)) {
+        ::unlink(backup.c_str());
+        ::unlink(saveRecordPath(path).c_str());
+        return std::nullopt;
+    }
     struct stat st {};
-    if (backup.empty() || ::stat(backup.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return backup;
+    ::stat(backup.c_str(), &st);
+    return DamagedFile{backup, st.st_mtime};
+}
+
+bool offerInterruptedSave(const std::string& path, std::string& error) {
+    if (const auto damaged = damagedBySave(path)) {
+        const std::string question =
+            "A save of " + path +
+            " was interrupted and left the file damaged. Its last whole version, saved " +
+            localTimeText(damaged->savedAt) + ", is kept in " + damaged->backup +
+            " until the file is saved again.\n\nPut it back?";
+        if (showMessage(question, MsgErrorYesNo, true) == BtnYes && !restoreInterruptedSave(path, error))
+            return false;
+    }
+    if (const std::string leftover = interruptedSaveLeftover(path); !leftover.empty()) {
+        const std::string question =
+            "A save of " + path +
+            " was stopped just before its end. Its whole content, newer than the file, is in " + leftover +
+            " until the next save of the file.\n\nPut it in place of the file?";
+        if (showMessage(question, MsgErrorYesNo, true) == BtnYes &&
+            !finishInterruptedSave(path, leftover, error))
+            return false;
+    }
+    return true;
 }
 
 bool restoreInterruptedSave(const std::string& path, std::string& error) {

@@ -3,8 +3,15 @@
 // writeFileAtomically). It lies in the program's folder of the user's cache folder
 // ($XDG_CACHE_HOME, else ~/.cache), named after the file and its full path, and is removed once
 // the new content is on disk; one that is left behind marks a save of the file that was
-// interrupted, and holds the file's whole content from before that save.
+// interrupted, and holds the file's last whole version, with the time that version was saved.
+// Beside it, the save records the size and checksum of the content it writes, so that a file the
+// interrupted save had wholly written is told from a damaged one.
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace pvz {
 
@@ -15,8 +22,38 @@ std::string saveBackupFolder();
 // lead). Empty when there is no cache folder.
 std::string saveBackupPath(const std::string& path);
 
+// The record of what the save that keeps the backup writes, beside the backup.
+std::string saveRecordPath(const std::string& path);
+
+// What the record holds for content: its size and checksum, as text.
+std::string contentFingerprint(std::span<const std::uint8_t> content);
+
+// A short, stable stand-in for a text (a path or a name) in the names of the files saves make.
+std::string textKey(std::string_view text);
+
+// Whether content, the file's at path, is a whole version while a backup of the file is left:
+// the content the interrupted save recorded it was writing, or the backup's own.
+bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> content);
+
 // The backup an interrupted save of the file at path left behind, or an empty text when none is.
 std::string interruptedSaveBackup(const std::string& path);
+
+// A file an interrupted save left damaged, and the backup that holds its last whole version.
+struct DamagedFile {
+    std::string backup;
+    std::time_t savedAt = 0; // when the version in the backup was saved
+};
+
+// Whether an interrupted save left the file at path damaged. A backup beside a file that is
+// whole (the file holds the content that save was writing, or the backup's own) is of no more
+// use and is removed on the way, with the record beside it.
+std::optional<DamagedFile> damagedBySave(const std::string& path);
+
+// Before a file is opened: when an interrupted save left it damaged, asks whether its last whole
+// version is put back, and does so; when a save stopped just before its complete new content took
+// the file's place, says so and asks whether it takes it now. False with the message when what
+// the user asked for could not be done.
+bool offerInterruptedSave(const std::string& path, std::string& error);
 
 // Writes the backup's content back into the file at path, which removes the backup. False with
 // the message when that fails; the backup is then kept.

@@ -3,6 +3,7 @@
 #include "gui/dialogs.h"
 #include "gui/helpcontext.h"
 #include "model/messages.h"
+#include "model/savebackup.h"
 #include "weather/core/weatherfile.h"
 #include "weather/weatherfiledialog.h"
 
@@ -96,7 +97,8 @@ void LocationDialog::fillLocationList() {
     }
     std::vector<std::string> names;
     std::string error;
-    const bool ok = readLocationNames(weatherFilePath(st().programDir, name), names, error);
+    const std::string path = weatherFilePath(st().programDir, name);
+    const bool ok = offerInterruptedSave(path, error) && readLocationNames(path, names, error);
     const std::vector<LocationEntry> list = buildLocationList(names, order());
     for (const LocationEntry& e : list) {
         auto* item = new QListWidgetItem(QString::fromStdString(cp1252ToUtf8(e.text)), LocationList);

@@ -2,6 +2,7 @@
 
 #include "gui/dialogs.h"
 #include "model/messages.h"
+#include "model/savebackup.h"
 #include "weather/core/locationlist.h"
 #include "weather/core/weatherfile.h"
 #include "weather/locationdialog.h"
@@ -190,14 +191,16 @@ void NewWeatherFileDialog::browseFile(int row) {
         browsedFile_ = file->data(WeatherFileNameRole).toString().toStdString();
         std::vector<std::string> names;
         std::string error;
-        const bool ok = readLocationNames(weatherFilePath(st().programDir, browsedFile_), names, error);
+        const std::string path = weatherFilePath(st().programDir, browsedFile_);
+        const bool ok = offerInterruptedSave(path, error) && readLocationNames(path, names, error);
         for (std::size_t k = 0; k < names.size(); ++k) {
             auto* item = new QListWidgetItem(QString::fromStdString(cp1252ToUtf8(names[k])), locationList);
             item->setData(LocationNumberRole, static_cast<int>(k + 1));
         }
         // The current location's number marks where to look first; nothing is selected.
-        const int focus =
-            st().loc.cityNumber >= 1 && st().loc.cityNumber <= locationList->count() ? st().loc.cityNumber - 1 : 0;
+        const int focus = st().loc.cityNumber >= 1 && st().loc.cityNumber <= locationList->count()
+                              ? st().loc.cityNumber - 1
+                              : 0;
         if (QListWidgetItem* item = locationList->item(focus)) {
             locationList->setCurrentItem(item, QItemSelectionModel::NoUpdate);
             locationList->scrollToItem(item, QAbstractItemView::PositionAtTop);

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace pvz;
@@ -172,14 +171,7 @@ void TestFileCommands::interruptedSaveIsOfferedBack_data() {
 void TestFileCommands::interruptedSaveIsOfferedBack() {
     QFETCH(bool, putBack);
     AppSession s;
-    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
-    const auto restoreCache = qScopeGuard([&] {
-        if (cacheBefore.isNull())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", cacheBefore);
-    });
-    qputenv("XDG_CACHE_HOME", s.path("cache").toUtf8());
+    const test::CacheFolderSetting cache(s.path("cache"));
     const QString a = s.path("a.PVZ"), b = s.path("b.PVZ");
     QVERIFY(test::writeCaseFile(a, testfix::frameCase(2, true)));
     QVERIFY(test::writeCaseFile(b, testfix::frameCase(1, false)));
@@ -189,6 +181,7 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     QVERIFY(QFile::rename(a, backup));
     QVERIFY(QFile::copy(b, a));
 
+    const QString saved = QFileInfo(backup).lastModified().toString("yyyy-MM-dd HH:mm");
     MainWindow& f = s.start();
     AppSession::clearRequests();
     Dialogs::setNextAnswer(putBack ? QMessageBox::Yes : QMessageBox::No);
@@ -196,9 +189,9 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     f.action("actionOpen")->trigger();
     const auto msgs = AppSession::messages();
     QCOMPARE(msgs.size(), std::size_t{1});
-    QCOMPARE(msgs[0].text, "A save of " + a +
-                               " was interrupted. Its content from before that save is kept in " + backup +
-                               " until the file is saved again.\n\nPut it back?");
+    QCOMPARE(msgs[0].text,
+             "A save of " + a + " was interrupted and left the file damaged. Its last whole version, saved " +
+                 saved + ", is kept in " + backup + " until the file is saved again.\n\nPut it back?");
     QCOMPARE(msgs[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(f.fileName(), a);
     QCOMPARE(state().cs.windowType[1], static_cast<std::int16_t>(putBack ? 2 : 1));

@@ -5,16 +5,20 @@
 #include "app/loadwindow.h"
 #include "gui/childwindow.h"
 #include "gui/dialogs.h"
+#include "model/binio.h"
 #include "model/loadfile.h"
 #include "model/uihooks.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace pvz;
 using pvz::test::AppSession;
@@ -304,6 +308,40 @@ private slots:
         QVERIFY(!loadHoursDiffer(state().cs.load, file));
         QVERIFY(!state().run.fileChanged);
         QVERIFY(state().run.resultsValid);
+    }
+
+    // A save of a load file with a second hard link, written where it is, was stopped while it
+    // wrote: opening the file first offers its last whole version back.
+    void openingADamagedLoadFileOffersItsLastWholeVersion() {
+        AppSession s;
+        s.start();
+        const test::CacheFolderSetting cache(s.path("cache"));
+        const LoadTable whole = rampLoad();
+        const std::string path = s.path("kept.ELD").toStdString();
+        std::string error;
+        QVERIFY(saveLoadFile(whole, path, error));
+        QVERIFY(::link(path.c_str(), s.path("link.ELD").toStdString().c_str()) == 0);
+        // the backup (the file's bytes and its name) and the record of what is written come
+        // first; the save stops a little way into the file
+        const auto size = static_cast<std::size_t>(QFileInfo(s.path("kept.ELD")).size());
+        setSaveFaultPoint(size + 1 + 40);
+        try {
+            saveLoadFile(LoadTable{}, path, error);
+        } catch (const SaveInterrupted&) {
+        }
+        setSaveFaultPoint(std::nullopt);
+        LoadTable torn;
+        QVERIFY(!readLoadFile(torn, path, error) || loadHoursDiffer(torn, whole));
+
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        Dialogs::setNextFileName(s.path("kept.ELD"));
+        s.frame().action("actionOpenLoadFile")->trigger();
+        const auto boxes = AppSession::messages();
+        QCOMPARE(boxes.size(), size_t(1));
+        QVERIFY2(boxes[0].text.contains("was interrupted and left the file damaged"),
+                 qPrintable(boxes[0].text));
+        QVERIFY(!loadHoursDiffer(state().cs.load, whole));
+        QCOMPARE(test::fileBytes(s.path("link.ELD")), test::fileBytes(s.path("kept.ELD")));
     }
 
     void menuSaveLoadFileWithLongPath() {

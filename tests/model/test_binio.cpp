@@ -1,11 +1,16 @@
 #include "model/binio.h"
+#include "model/messages.h"
 #include "model/savebackup.h"
+#include "model/uihooks.h"
+#include "savefiles.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +27,9 @@
 #include <vector>
 
 using namespace pvz;
+using pvz::test::CacheFolder;
+using pvz::test::readFile;
+using pvz::test::version;
 
 namespace {
 std::vector<std::uint8_t> bytesOf(const std::string& s) {
@@ -46,41 +54,6 @@ mode_t modeOf(const std::string& path) {
 } // namespace
 
 namespace {
-
-// Points the user's cache folder, where in-place saves keep their backups, at a folder of the
-// test while it lives. The folder is open to everyone, for saves of a test run as "nobody".
-class CacheFolder {
-public:
-    explicit CacheFolder(const std::string& path) {
-        if (const char* old = std::getenv("XDG_CACHE_HOME")) old_ = old;
-        std::filesystem::create_directory(path);
-        ::chmod(path.c_str(), 0777);
-        ::setenv("XDG_CACHE_HOME", path.c_str(), 1);
-    }
-    ~CacheFolder() {
-        if (old_)
-            ::setenv("XDG_CACHE_HOME", old_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CACHE_HOME");
-    }
-    CacheFolder(const CacheFolder&) = delete;
-    CacheFolder& operator=(const CacheFolder&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Content of the given size that differs from every other version at every byte.
-std::string version(char mark, std::size_t size) {
-    std::string s(size, mark);
-    for (std::size_t i = 0; i < size; i += 7) s[i] = static_cast<char>('0' + i % 10);
-    return s;
-}
 
 // One save of `now` over the file, stopped at the fault point after `steps` steps. True when
 // the save ran to its end.
@@ -382,7 +355,7 @@ TEST(WriteFileAtomically, InterruptedInPlaceSaveLeavesOneWholeVersion) {
                 now == before || now == after || (!backup.empty() && readFile(backup) == before);
             tally.whole += whole;
             EXPECT_TRUE(whole) << c.what << ", stopped after " << k;
-            if (now != before) {
+            if (now != before && now != after) {
                 ASSERT_FALSE(backup.empty()) << c.what << ", stopped after " << k;
                 EXPECT_EQ(readFile(backup), before) << c.what << ", stopped after " << k;
             }
@@ -577,4 +550,131 @@ TEST(ReadableFile, IsFalseForAnUnreadableFile) {
     ASSERT_EQ(::chmod(dir.file("locked").c_str(), 0), 0);
     if (!test::cannotRead(dir.file("locked"))) GTEST_SKIP() << "permission bits not enforced (root)";
     EXPECT_FALSE(isReadableFile(dir.file("locked")));
+}
+
+namespace {
+
+// Answers message boxes from a queue and keeps their texts.
+class AnsweringHooks : public ::testing::Test {
+protected:
+    void SetUp() override { setUiHooks(&hooks); }
+    void TearDown() override { setUiHooks(nullptr); }
+    RecordingUiHooks hooks;
+};
+
+std::string timeText(std::time_t t) {
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+// A process id that no process has any more.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+using OpeningAfterAnInterruptedSave = AnsweringHooks;
+
+// Opening looks at what an interrupted in-place save left: a file that is whole (the save had
+// written it wholly, or had not yet begun) gets no question and loses the backup; a damaged one
+// is offered its last whole version with the time it was saved.
+TEST_F(OpeningAfterAnInterruptedSave, OffersTheLastWholeVersionOnlyForADamagedFile) {
+    const std::string before = version('o', 40), after = version('n', 60);
+    struct Case {
+        const char* what;
+        std::size_t stopAfter; // steps of the save before it stops
+        bool damaged;
+        int answer;
+    };
+    // the save's steps: the backup (40 bytes and its name), the record of what is written (20 and
+    // its name), the file (60 bytes, then its truncation) and the removal of backup and record
+    const Case cases[] = {{"not yet begun", 62, false, 0},      {"written wholly", 122, false, 0},
+                          {"truncated", 123, false, 0},         {"backup removed", 124, false, 0},
+                          {"torn, put back", 90, true, BtnYes}, {"torn, declined", 90, true, BtnNo}};
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        ASSERT_TRUE(dir.ok());
+        const CacheFolder cache(dir.file("cache"));
+        dir.write("a.PVZ", before);
+        const std::string a = dir.file("a.PVZ");
+        ASSERT_EQ(::link(a.c_str(), dir.file("b.PVZ").c_str()), 0);
+        const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
+        ASSERT_FALSE(saveStoppedAfter(c.stopAfter, a, after)) << c.what;
+        hooks.boxes.clear();
+        if (c.answer) hooks.setNextAnswer(c.answer);
+        std::string error;
+        ASSERT_TRUE(offerInterruptedSave(a, error)) << error;
+        if (!c.damaged) {
+            EXPECT_TRUE(hooks.boxes.empty()) << c.what;
+            EXPECT_EQ(interruptedSaveBackup(a), "") << c.what;
+            EXPECT_FALSE(std::filesystem::exists(saveRecordPath(a))) << c.what;
+            continue;
+        }
+        ASSERT_EQ(hooks.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(hooks.boxes[0].text, "A save of " + a +
+                                           " was interrupted and left the file damaged. Its last whole "
+                                           "version, saved " +
+                                           timeText(1700000000) + ", is kept in " + saveBackupPath(a) +
+                                           " until the file is saved again.\n\nPut it back?");
+        EXPECT_EQ(dir.read("a.PVZ"), c.answer == BtnYes ? before : dir.read("b.PVZ")) << c.what;
+        EXPECT_EQ(dir.read("b.PVZ"), dir.read("a.PVZ")) << c.what;
+        EXPECT_EQ(interruptedSaveBackup(a).empty(), c.answer == BtnYes) << c.what;
+    }
+}
+
+// A save beside the file stopped after naming its complete temporary file leaves that file: the
+// next save of the same file removes it (and one still being written by an ended process), while
+// those of another file and of a running process stay. Opening says so while it is newer than
+// the file, and puts it in place when asked.
+TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNextSave) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const CacheFolder cache(dir.file("cache"));
+    dir.write("a.PVZ", "old");
+    const std::string a = dir.file("a.PVZ");
+    const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
+    const std::string ended = std::to_string(endedProcess());
+    const std::string mine = ".pvz-save-" + ended + "-1-" + textKey("a.PVZ");
+    const std::string partial = ".pvz-save-" + ended + "-2-" + textKey("a.PVZ") + ".part";
+    const std::string others = ".pvz-save-" + ended + "-3-" + textKey("b.PVZ");
+    const std::string running = ".pvz-save-1-4-" + textKey("a.PVZ");
+    for (const std::string& name : {mine, partial, others, running}) dir.write(name, "new, " + name);
+    EXPECT_EQ(interruptedSaveLeftover(a), dir.file(mine));
+
+    // declined: the file stays as it is
+    hooks.setNextAnswer(BtnNo);
+    std::string error;
+    ASSERT_TRUE(offerInterruptedSave(a, error)) << error;
+    ASSERT_EQ(hooks.boxes.size(), 1u);
+    EXPECT_EQ(hooks.boxes[0].text, "A save of " + a +
+                                       " was stopped just before its end. Its whole content, newer "
+                                       "than the file, is in " +
+                                       dir.file(mine) +
+                                       " until the next save of the file.\n\nPut it in place of the file?");
+    EXPECT_EQ(dir.read("a.PVZ"), "old");
+    // accepted: it takes the file's place
+    hooks.setNextAnswer(BtnYes);
+    ASSERT_TRUE(offerInterruptedSave(a, error)) << error;
+    EXPECT_EQ(dir.read("a.PVZ"), "new, " + mine);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(mine)));
+    EXPECT_EQ(interruptedSaveLeftover(a), "");
+
+    // the next save removes what is left of its own file's saves, but no other's
+    dir.write(mine, "new again");
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(mine).c_str(), saved, 0), 0);
+    EXPECT_EQ(interruptedSaveLeftover(a), ""); // older than the file: not offered
+    ASSERT_TRUE(writeFileAtomically(a, bytesOf("saved"), error)) << error;
+    std::vector<std::string> left = strayFiles(dir, {"a.PVZ", "cache"}), kept = {others, running};
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
 }

@@ -96,4 +96,24 @@ private:
     QSize frameSize_;
 };
 
+// Points the user's cache folder, where saves written in place keep their backups, at a folder
+// while it lives.
+class CacheFolderSetting {
+public:
+    explicit CacheFolderSetting(const QString& path) : before_(qgetenv("XDG_CACHE_HOME")) {
+        qputenv("XDG_CACHE_HOME", path.toUtf8());
+    }
+    ~CacheFolderSetting() {
+        if (before_.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", before_);
+    }
+    CacheFolderSetting(const CacheFolderSetting&) = delete;
+    CacheFolderSetting& operator=(const CacheFolderSetting&) = delete;
+
+private:
+    QByteArray before_;
+};
+
 } // namespace pvz::test

@@ -8,6 +8,8 @@
 #include "app/weathercommands.h"
 #include "gui/childwindow.h"
 #include "gui/dialogs.h"
+#include "model/binio.h"
+#include "model/messages.h"
 #include "model/uihooks.h"
 #include "model/weatherrecord.h"
 #include "weather/core/weatherfile.h"
@@ -28,13 +30,15 @@
 #include <QTest>
 
 #include <cmath>
+#include <unistd.h>
 
 using namespace pvz;
 using pvz::test::AppSession;
 
 namespace {
 
-// A location whose temperatures and radiation tell it apart: meanTemperature[m] = base + m, horizontalRadiation[m] = 100 x base + m.
+// A location whose temperatures and radiation tell it apart: meanTemperature[m] = base + m,
+// horizontalRadiation[m] = 100 x base + m.
 WeatherRecord location(const std::string& name, int base) {
     WeatherRecord r;
     r.cityName.assignBytes(name);
@@ -347,6 +351,44 @@ private slots:
         QCOMPARE(d.LocationList->count(), 5);
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         QVERIFY(fx.hooks.boxes[0].text.find("TEST.WEA") != std::string::npos);
+    }
+
+    // A save of a weather file with a second hard link, written where it is, was stopped while
+    // it wrote: listing the file (in the location dialog and in the builder of new files) first
+    // offers its last whole version back; declined, it is offered again.
+    void damagedWeatherFileIsOfferedItsLastWholeVersion() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        const test::CacheFolderSetting cache(fx.tmp.path() + "/cache");
+        const std::string file = fx.path("TEST.WEA");
+        QVERIFY(::link(file.c_str(), fx.path("kept").c_str()) == 0);
+        // the backup (5 locations and its name) and the record of what is written come first;
+        // the save of 2 locations stops a little way into the file
+        setSaveFaultPoint(5 * WeatherRecordSize + 1 + 40);
+        try {
+            std::string error;
+            writeWeatherFile(file, {location("Torn AA", 1), location("Torn BB", 2)}, error);
+        } catch (const SaveInterrupted&) {
+        }
+        setSaveFaultPoint(std::nullopt);
+        const QStringList whole = {"albany GA", "Albany NY", "Boston MA", "Nome", "Zeta AK"};
+
+        fx.hooks.setNextAnswer(BtnNo);
+        NewWeatherFileDialog builder(fx.doc);
+        builder.activate(); // which lists the current file
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QVERIFY2(fx.hooks.boxes[0].text.find("was interrupted and left the file damaged") !=
+                     std::string::npos,
+                 fx.hooks.boxes[0].text.c_str());
+
+        fx.hooks.setNextAnswer(BtnYes);
+        LocationDialog d(fx.doc);
+        d.activate();
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(2));
+        QCOMPARE(fx.hooks.boxes[1].text, fx.hooks.boxes[0].text);
+        QCOMPARE(texts(d.LocationList), whole);
+        QCOMPARE(test::fileBytes(QString::fromStdString(fx.path("kept"))),
+                 test::fileBytes(QString::fromStdString(file)));
     }
 
     void okWhenTheRecordCannotBeReadKeepsTheDialogOpen() {

@@ -1,0 +1,244 @@
+// Saves stopped at every step in turn, one save and two in a row, for each way a file is written
+// in place (a second hard link, a folder that takes no new file, an owner that cannot be kept)
+// and for a file replaced beside itself. After every stop the file or its backup must hold the
+// last whole version, opening must offer a backup only for a damaged file (and then the last
+// whole version), and no temporary file may outlive the next save.
+#include "model/binio.h"
+#include "model/savebackup.h"
+#include "savefiles.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace pvz;
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+enum class Kind { HardLinked, ReadOnlyFolder, ForeignOwner, Beside };
+
+const char* nameOf(Kind kind) {
+    switch (kind) {
+    case Kind::HardLinked:
+        return "hard-linked";
+    case Kind::ReadOnlyFolder:
+        return "write-protected folder";
+    case Kind::ForeignOwner:
+        return "foreign owner";
+    case Kind::Beside:
+        return "replaced beside itself";
+    }
+    return "";
+}
+
+// One folder with the case file "a.PVZ" written the given way, and the user's cache folder (where
+// in-place saves keep their backups) pointed into it while it lives.
+class Scene {
+public:
+    Scene(Kind kind, const std::string& content) : kind_(kind) {
+        std::filesystem::create_directory(dir_.file("cases"));
+        ::chmod(dir_.path().c_str(), 0755);
+        dir_.write("cases/a.PVZ", content);
+        ::chmod(file().c_str(), 0666);
+        if (kind == Kind::HardLinked) ::link(file().c_str(), dir_.file("cases/b.PVZ").c_str());
+        // the file belongs to the privileged user and the save is made by "nobody"
+        if (kind == Kind::ForeignOwner) ::chmod(dir_.file("cases").c_str(), 0777);
+        if (kind == Kind::ReadOnlyFolder) {
+            if (::geteuid() == 0) ::chown(dir_.file("cases").c_str(), Nobody, Nobody);
+            ::chmod(dir_.file("cases").c_str(), 0555);
+        }
+    }
+    ~Scene() { ::chmod(dir_.file("cases").c_str(), 0755); }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    std::string file() const { return dir_.file("cases/a.PVZ"); }
+    std::string content() const { return test::readFile(file()); }
+
+    // Runs body as the user who saves: "nobody" (for the permission checks) where the privileged
+    // user would not be stopped by the permission bits, else this process's own user.
+    template <typename Body> auto asSaver(const Body& body) const {
+        const bool asNobody = ::geteuid() == 0 && kind_ != Kind::HardLinked && kind_ != Kind::Beside;
+        if (asNobody && (::setegid(Nobody) != 0 || ::seteuid(Nobody) != 0))
+            ADD_FAILURE() << "cannot become nobody";
+        const auto answer = body();
+        if (asNobody && (::seteuid(0) != 0 || ::setegid(0) != 0)) ADD_FAILURE() << "cannot become root again";
+        return answer;
+    }
+
+    // One save of `now` stopped at the fault point after `steps` steps (none: to its end). True
+    // when the save ran to its end.
+    bool save(const std::string& now, std::optional<std::size_t> steps) const {
+        setSaveFaultPoint(steps);
+        bool done = false;
+        try {
+            std::string error;
+            done = writeFileAtomically(file(), std::vector<std::uint8_t>(now.begin(), now.end()), error);
+        } catch (const SaveInterrupted&) {
+        }
+        setSaveFaultPoint(std::nullopt);
+        return done;
+    }
+
+    // The temporary files of saves in the case's folder and in the backups' folder.
+    int temporaryFiles() const {
+        int count = 0;
+        for (const std::string& folder : {dir_.file("cases"), dir_.file("cache/pvzorven")}) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+                count += e.path().filename().string().rfind(".pvz-save-", 0) == 0;
+        }
+        return count;
+    }
+
+private:
+    Kind kind_;
+    test::TempDir dir_;
+    test::CacheFolder cache_{dir_.file("cache")};
+};
+
+// The content opening the case would offer to put back, if any.
+std::optional<std::string> offeredOnOpening(const std::string& path) {
+    const auto damaged = damagedBySave(path);
+    if (!damaged) return std::nullopt;
+    return test::readFile(damaged->backup);
+}
+
+// What the stops of one kind of file came to.
+struct Tally {
+    int stops = 0;
+    int lastWholeKept = 0;    // the file or its backup holds the last whole version
+    int wholeOffered = 0;     // opening offers a backup for a file that holds a whole version
+    int staleOffered = 0;     // the backup offered is not the last whole version
+    int tornNotOffered = 0;   // a damaged file whose last whole version is not offered
+    int leftBehind = 0;       // stops that leave a temporary file
+    int outlivedNextSave = 0; // temporary files the next save did not remove
+
+    // Looks at the scene after a stop; lastWhole is the newest version the file held whole.
+    void stopped(const Scene& scene, const std::string& lastWhole, const std::vector<std::string>& versions) {
+        ++stops;
+        const std::string now = scene.content();
+        const std::string backup = test::readFile(saveBackupPath(scene.file()));
+        const bool fileWhole = std::find(versions.begin(), versions.end(), now) != versions.end();
+        lastWholeKept += now == lastWhole ||
+                         (std::filesystem::exists(saveBackupPath(scene.file())) && backup == lastWhole);
+        leftBehind += scene.temporaryFiles() > 0;
+        const auto offer = offeredOnOpening(scene.file());
+        wholeOffered += fileWhole && offer.has_value();
+        staleOffered += offer.has_value() && *offer != lastWhole;
+        tornNotOffered += !fileWhole && !offer.has_value();
+    }
+
+    void expectSound() const {
+        EXPECT_EQ(lastWholeKept, stops);
+        EXPECT_EQ(wholeOffered, 0);
+        EXPECT_EQ(staleOffered, 0);
+        EXPECT_EQ(tornNotOffered, 0);
+        EXPECT_EQ(outlivedNextSave, 0);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Tally& t) {
+    return out << t.stops << " stops, " << t.lastWholeKept << " keep the last whole version, "
+               << t.wholeOffered << " offer a whole file back, " << t.staleOffered
+               << " offer an older version, " << t.tornNotOffered << " leave a damaged file unoffered, "
+               << t.leftBehind << " leave a temporary file, " << t.outlivedNextSave
+               << " temporary files outlive the next save";
+}
+
+void record(const char* what, Kind kind, const Tally& t) {
+    std::string key = std::string(what) + " " + nameOf(kind);
+    for (char& c : key)
+        if (c == ' ' || c == '-') c = '_';
+    testing::Test::RecordProperty(key + "_stops", t.stops);
+    testing::Test::RecordProperty(key + "_last_whole_kept", t.lastWholeKept);
+    testing::Test::RecordProperty(key + "_whole_offered", t.wholeOffered);
+    testing::Test::RecordProperty(key + "_stale_offered", t.staleOffered);
+    testing::Test::RecordProperty(key + "_left_behind", t.leftBehind);
+    testing::Test::RecordProperty(key + "_outlived_next_save", t.outlivedNextSave);
+    std::cout << what << ", " << nameOf(kind) << ": " << t << '\n';
+}
+
+bool canSimulate(Kind kind) {
+    // only a privileged user can make a file of another owner for "nobody" to save
+    return kind != Kind::ForeignOwner || ::geteuid() == 0;
+}
+
+// Small, so that the sweep of two saves stays short: shorter and longer than the one before.
+const std::string v0 = test::version('a', 5), v1 = test::version('b', 8), v2 = test::version('c', 3);
+
+class SaveSweep : public testing::TestWithParam<Kind> {};
+
+// One save, stopped after every step in turn, then a complete save.
+TEST_P(SaveSweep, OneSaveStoppedAtEveryStep) {
+    const Kind kind = GetParam();
+    if (!canSimulate(kind)) GTEST_SKIP() << "only a privileged user can make a file of another owner";
+    Tally tally;
+    for (std::size_t k = 0;; ++k) {
+        const Scene scene(kind, v0);
+        if (scene.asSaver([&] { return scene.save(v1, k); })) break;
+        const std::string lastWhole = scene.content() == v1 ? v1 : v0;
+        tally.stopped(scene, lastWhole, {v0, v1});
+        ASSERT_TRUE(scene.asSaver([&] { return scene.save(v2, std::nullopt); }))
+            << nameOf(kind) << ", stopped after " << k;
+        EXPECT_EQ(scene.content(), v2);
+        tally.outlivedNextSave += scene.temporaryFiles();
+        ASSERT_LT(k, 10000u);
+    }
+    record("one save", kind, tally);
+    tally.expectSound();
+}
+
+// Two saves in a row, the first stopped after every step in turn (or not at all) and the second
+// after every step in turn, with no opening between them.
+TEST_P(SaveSweep, TwoSavesStoppedAtEveryPairOfSteps) {
+    const Kind kind = GetParam();
+    if (!canSimulate(kind)) GTEST_SKIP() << "only a privileged user can make a file of another owner";
+    Tally tally;
+    bool firstDone = false;
+    for (std::size_t i = 0; !firstDone; ++i) {
+        for (std::size_t j = 0;; ++j) {
+            const Scene scene(kind, v0);
+            firstDone = scene.asSaver([&] { return scene.save(v1, i); });
+            const std::string afterFirst = scene.content() == v1 ? v1 : v0;
+            if (scene.asSaver([&] { return scene.save(v2, j); })) break;
+            tally.stopped(scene, scene.content() == v2 ? v2 : afterFirst, {v0, v1, v2});
+            ASSERT_TRUE(scene.asSaver([&] { return scene.save(v0, std::nullopt); }));
+            tally.outlivedNextSave += scene.temporaryFiles();
+            ASSERT_LT(j, 10000u);
+        }
+    }
+    record("two saves", kind, tally);
+    tally.expectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveSweep,
+                         testing::Values(Kind::HardLinked, Kind::ReadOnlyFolder, Kind::ForeignOwner,
+                                         Kind::Beside),
+                         [](const testing::TestParamInfo<Kind>& info) {
+                             switch (info.param) {
+                             case Kind::HardLinked:
+                                 return std::string("HardLinked");
+                             case Kind::ReadOnlyFolder:
+                                 return std::string("WriteProtectedFolder");
+                             case Kind::ForeignOwner:
+                                 return std::string("ForeignOwner");
+                             case Kind::Beside:
+                                 return std::string("ReplacedBesideItself");
+                             }
+                             return std::string();
+                         });
+
+} // namespace
