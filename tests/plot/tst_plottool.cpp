@@ -195,12 +195,13 @@ void TestPlotTool::refusesDamagedPlotsAndDrawsTheOthers() {
     QVERIFY(!QFile::exists(dir.filePath("out/plot-1.png")));
 }
 
-// A case without plots has nothing to draw: the tool says so instead of ending silently.
+// A case without plots has nothing to draw: the tool says so instead of ending silently, but a
+// sound case is no failure.
 void TestPlotTool::saysSoForACaseWithoutPlots() {
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("none.PVZ"), caseWith({})));
     const Run r = runTool(dir.filePath("none.PVZ"), dir.filePath("out"));
-    QCOMPARE(r.status, 1);
+    QCOMPARE(r.status, 0);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err, "\"" + dir.filePath("none.PVZ") + "\" holds no plots.\n");
 }

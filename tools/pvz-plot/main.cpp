@@ -57,7 +57,11 @@ int main(int argc, char** argv) {
     std::vector<Plot> plots;
     std::string error;
     if (!readCasePlots(argv[1], plots, error)) return fail(error);
-    if (plots.empty()) return fail("\"" + std::string(argv[1]) + "\" holds no plots.");
+    if (plots.empty()) {
+        // a sound case with nothing to draw: said on stderr, not a failure
+        std::fprintf(stderr, "%s\n", oneLineText("\"" + std::string(argv[1]) + "\" holds no plots.").c_str());
+        return 0;
+    }
     const QString outDir = QString::fromLocal8Bit(argv[2]);
     if (!QDir().mkpath(outDir)) return fail("Cannot create the folder \"" + std::string(argv[2]) + "\".");
 
