@@ -227,8 +227,8 @@ void openLoadFileCommand(QWidget* parent, CaseDocument& doc, const QString& fold
     if (path.isEmpty()) return;
     std::string error;
     LoadTable load = doc.state().cs.load;
-    if (!offerInterruptedSave(QFile::encodeName(path).toStdString(), error) ||
-        !readLoadFile(load, QFile::encodeName(path).toStdString(), error)) {
+    const std::string file = QFile::encodeName(path).toStdString();
+    if (!offerInterruptedSave(file, error) || !readLoadFile(load, file, error)) {
         showMessage(error, MsgError, true);
         return;
     }

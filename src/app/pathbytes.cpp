@@ -13,33 +13,10 @@ bool isKeptByte(char16_t c) {
 }
 
 // The length of the well-formed UTF-8 sequence at s[i] and its code point, or 0 when there is
-// none (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut short).
+// none (also for a surrogate or a code point beyond U+10FFFF, which no name holds as UTF-8).
 int utf8Sequence(std::string_view s, std::size_t i, char32_t& cp) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    int n = 0;
-    char32_t min = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2, cp = b0 & 0x1Fu, min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3, cp = b0 & 0x0Fu, min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4, cp = b0 & 0x07u, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + static_cast<std::size_t>(n) > s.size()) return 0;
-    for (int k = 1; k < n; ++k) {
-        const unsigned char b = byte(i + static_cast<std::size_t>(k));
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
+    const int n = utf8SequenceAt(s, i, cp);
+    return n > 0 && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ? 0 : n;
 }
 
 } // namespace

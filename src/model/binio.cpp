@@ -141,11 +141,6 @@ private:
     int fd_;
 };
 
-bool isRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -451,7 +446,7 @@ bool keepLastWholeVersion(const std::string& target, const struct stat& st, std:
         errno = ENOENT;
         return false;
     }
-    if (!isRegularFile(backup) || isWholeBesideBackup(target, old))
+    if (interruptedSaveBackup(target).empty() || isWholeBesideBackup(target, old))
         if (!writeKeptFile(backup, old, error, &st.st_mtim)) return false;
     const std::string fingerprint = contentFingerprint(data);
     return writeKeptFile(

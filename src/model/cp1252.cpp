@@ -55,34 +55,42 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+int utf8SequenceAt(std::string_view s, std::size_t i, char32_t& cp) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    char32_t least = 0;
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    }
+    if (b >= 0xC0 && b < 0xE0)
+        n = 2, cp = b & 0x1F, least = 0x80;
+    else if (b >= 0xE0 && b < 0xF0)
+        n = 3, cp = b & 0x0F, least = 0x800;
+    else if (b >= 0xF0 && b < 0xF8)
+        n = 4, cp = b & 0x07, least = 0x10000;
+    else
+        return 0; // a continuation byte, or no lead byte at all
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // An overlong form (e.g. C0 80 for NUL) is malformed too.
+    return cp < least ? 0 : static_cast<int>(n);
+}
+
 std::string utf8ToCp1252(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        char32_t cp = b;
-        std::size_t n = 1;
-        if (b >= 0xC0 && b < 0xE0)
-            n = 2, cp = b & 0x1F;
-        else if (b >= 0xE0 && b < 0xF0)
-            n = 3, cp = b & 0x0F;
-        else if (b >= 0xF0 && b < 0xF8)
-            n = 4, cp = b & 0x07;
-        bool ok = n > 1 && i + n <= s.size();
-        for (std::size_t k = 1; ok && k < n; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (c & 0x3F);
-        }
-        // An overlong form (e.g. C0 80 for NUL) is malformed too.
-        if (ok && ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000))) ok = false;
-        if (n > 1 && !ok) { // malformed: take the byte as Latin-1
-            cp = b;
+        char32_t cp = 0;
+        auto n = static_cast<std::size_t>(utf8SequenceAt(s, i, cp));
+        if (n == 0) { // malformed: take the byte as Latin-1
+            cp = static_cast<unsigned char>(s[i]);
             n = 1;
         }
-        if (n == 1) cp = b;
         const int c = toCp1252(cp);
         out += c < 0 ? '?' : static_cast<char>(c);
         i += n;

@@ -16,6 +16,10 @@ std::string cp1252ToUtf8(std::string_view bytes);
 std::string utf8ToCp1252(std::string_view utf8);
 // True when every byte is a printable Windows-1252 character (no control codes, no holes).
 bool isPrintableCp1252(std::string_view bytes);
+// The length of the UTF-8 sequence at s[i] (1..4) with its code point in cp, or 0 when the bytes
+// there start none: a stray continuation byte, a byte that leads no sequence, a sequence cut
+// short or an overlong form. Surrogates and code points past U+10FFFF are decoded as they stand.
+int utf8SequenceAt(std::string_view s, std::size_t i, char32_t& cp);
 // Appends the UTF-8 bytes of one code point.
 void appendUtf8(std::string& out, char32_t codePoint);
 

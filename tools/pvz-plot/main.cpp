@@ -6,10 +6,11 @@
 // AXIS is x (the first curve's X axis) or y (each curve's Y axis); VALUE is printed with %.17g;
 // PIXEL is the tick's pixel on the frame; LABEL is the label as drawn ("1.5 x 10^3" or "10^-5"
 // for an exponent label) or "-" where none was drawn. A file or plot section that cannot be
-// read ends the tool with status 1 and one line on stderr, as does a case without plots. A plot
-// that the program would not show either (plotDrawingFault: a frame, text position, tick length
-// or font size beyond what is drawn, an axis limit that is no number) gets no picture and no
-// ticks but one line on stderr; the other plots are drawn, and the status is 1.
+// read ends the tool with status 1 and one line on stderr; a case without plots is said so on
+// stderr, with status 0. A plot that the program would not show either (plotDrawingFault: a
+// frame, text position, tick length or font size beyond what is drawn, an axis limit that is no
+// number) gets no picture and no ticks but one line on stderr; the other plots are drawn, and
+// the status is 1.
 #include "model/terminaltext.h"
 #include "plot/core/plotfile.h"
 #include "plot/core/plotstyle.h"
