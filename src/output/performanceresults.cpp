@@ -22,7 +22,55 @@ std::string hourLabel(int row) {
     return std::to_string(row - 1) + " - " + std::to_string(row);
 }
 
+bool storageMonth(const AppState& st, int im) {
+    return im > 0 && monthIncludesStorage(st.calc.systemType);
+}
+
+// The change from `from` to `to` as the two values show in format f: the difference of the two
+// shown numbers, so that the rows shown add up to the last digit; an increase carries a '+'.
+std::string shownChange(double from, double to, NumberFormat f) {
+    Extended shownTo = 0, shownFrom = 0;
+    double change = to - from;
+    if (parseReal(formatValue(to, f), shownTo) && parseReal(formatValue(from, f), shownFrom))
+        change = static_cast<double>(shownTo - shownFrom);
+    std::string text = formatValue(change, f);
+    Extended shown = 0;
+    if (parseReal(text, shown) && shown == 0) return formatValue(0.0, f); // never "-0.0"
+    return change > 0 ? "+" + text : text;
+}
+
+// The storage rows of a battery-storage month (SumBeforeStorageRow .. MonthWithStorageRow).
+std::string storageRowCell(const AppState& st, const std::array<NumberFormat, 7>& forms, int m, int row,
+                           int col) {
+    if (col == 0) {
+        switch (row) {
+        case SumBeforeStorageRow:
+            return "Sum before storage";
+        case StorageCorrectionRow:
+            return "Storage correction";
+        default:
+            return "Month with storage";
+        }
+    }
+    const NumberFormat f = forms[static_cast<std::size_t>(col)];
+    const HourResult& month = st.perf.hourly[static_cast<std::size_t>(m)][0];
+    if (row == MonthWithStorageRow) return formatValue(month[col], f);
+    const HourResult sum = sumOfHours(st.perf, m);
+    if (row == SumBeforeStorageRow) return formatValue(sum[col], f);
+    // The correction changes only the fraction met, the excess and the energy bought.
+    return col >= 4 ? shownChange(sum[col], month[col], f) : std::string();
+}
+
 } // namespace
+
+int performanceRowCount(const AppState& st, int im) {
+    if (im < 1) return 14;
+    return storageMonth(st, im) ? MonthWithStorageRow + 1 : MonthTotalRow + 1;
+}
+
+const ColumnLayout& performanceColumnLayout(const AppState& st, int im) {
+    return storageMonth(st, im) ? StorageMonthColumns : PerformanceColumns;
+}
 
 std::array<NumberFormat, 7> performanceColumnFormats() {
     std::array<NumberFormat, 7> f;
@@ -34,9 +82,10 @@ std::array<NumberFormat, 7> performanceColumnFormats() {
 std::string performanceCell(const AppState& st, const std::array<NumberFormat, 7>& forms, int im, int row,
                             int col) {
     if (im < 0 || im > 12 || col < 0 || col >= PerformanceResultsWindow::ColCount || row < 0 ||
-        row >= PerformanceResultsWindow::RowCountOf(im))
+        row >= performanceRowCount(st, im))
         return {};
     if (row == 0) return heading(st, col);
+    if (storageMonth(st, im) && row >= SumBeforeStorageRow) return storageRowCell(st, forms, im, row, col);
     const bool total = im > 0 && row == 25;
     if (col == 0) {
         if (im == 0) return MonthNames[static_cast<std::size_t>(row)];
@@ -61,8 +110,8 @@ PerformanceResultsWindow::PerformanceResultsWindow(const AppState& st, QWidget* 
     Grid->setRowCount(RowCountOf(0));
     Grid->setDefaultColWidth(px(PerformanceColumns.width));
     Grid->setDefaultRowHeight(px(20));
-    Grid->setColWidth(0, px(PerformanceColumns.firstWidth));
     Grid->setRowHeight(0, px(48));
+    applyLayout();
     Grid->setGridLines(true);
     Grid->setSelection({0, 0, 0, 0});
     setHelpContext(Grid, 2100);
@@ -80,8 +129,20 @@ std::string PerformanceResultsWindow::cellText(int im, int Row, int Col) const {
     return performanceCell(st_, ColumnFormats, im, Row, Col);
 }
 
+void PerformanceResultsWindow::applyLayout() {
+    const int im = tabIndex();
+    Grid->setRowCount(RowCountOf(im));
+    const ColumnLayout& layout = performanceColumnLayout(st_, im);
+    for (int c = 0; c < layout.columns; ++c) Grid->setColWidth(c, px(layout.widthOf(c)));
+}
+
 void PerformanceResultsWindow::tabChanged() {
-    Grid->setRowCount(RowCountOf(tabIndex()));
+    applyLayout();
+    Grid->refresh();
+}
+
+void PerformanceResultsWindow::refreshFromState() {
+    applyLayout();
     Grid->refresh();
 }
 
@@ -89,9 +150,10 @@ QSize PerformanceResultsWindow::limitSize(QSize proposed) const {
     const int caption = frameOverhead().height();
     const int tabs = px(28);
     const int rowStep = Grid->DefaultRowHeight() + 2;
-    const int maxHeight = tabIndex() < 1 ? Grid->RowHeight(0) + 13 * rowStep + tabs + caption
-                                         : Grid->RowHeight(0) + 25 * rowStep + tabs + caption - 2;
-    const int tableWidth = Grid->ColWidth(0) + 2 + 6 * (Grid->DefaultColWidth() + 2);
+    const int rows = Grid->RowCount() - 1;
+    const int maxHeight = Grid->RowHeight(0) + rows * rowStep + tabs + caption - (tabIndex() < 1 ? 0 : 2);
+    int tableWidth = Grid->ColWidth(0) + 2;
+    for (int c = 1; c < ColCount; ++c) tableWidth += Grid->ColWidth(c) + 2;
     const int vScroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int hScroll = vScroll;
     QSize out = proposed;
@@ -108,8 +170,9 @@ void PerformanceResultsWindow::drawCell(QPainter& p, const QRect& rect, int col,
     QFont bold = regular;
     bold.setBold(true);
 
-    // Row 0 and column 0 sit on the button face; a month's total row stands out the same way.
-    const bool face = row == 0 || col == 0 || (im > 0 && row == 25);
+    // Row 0 and column 0 sit on the button face; a month's own row stands out the same way.
+    const int monthRow = RowCountOf(im) - 1;
+    const bool face = row == 0 || col == 0 || (im > 0 && row == monthRow);
     p.fillRect(rect, face ? buttonFace(this) : selected ? highlight(this) : windowColour(this));
     p.setPen(!face && selected ? highlightText(this) : windowText(this));
 
@@ -123,9 +186,12 @@ void PerformanceResultsWindow::drawCell(QPainter& p, const QRect& rect, int col,
         headingOut(p, rect, text);
         p.setFont(regular);
     } else if (col == 0) {
-        if (im > 0 && row == 25) {
+        if (im > 0 && row == MonthTotalRow && monthRow == MonthTotalRow) {
             p.setFont(regular);
             centred(MonthNames[static_cast<std::size_t>(im)], 4); // the month's own name on screen
+        } else if (im > 0 && row >= MonthTotalRow) {
+            p.setFont(regular); // the storage rows: their names, as copied and printed
+            centred(text, 4);
         } else {
             p.setFont(bold);
             centred(text, 4);

@@ -60,7 +60,8 @@ struct PrintedColumns {
 } // namespace
 
 void printPerformanceTable(PrintJob& job, const AppState& st, int tab) {
-    const PrintedColumns cols{job, PerformanceColumns};
+    const ColumnLayout& layout = performanceColumnLayout(st, tab);
+    const PrintedColumns cols{job, layout};
     const auto forms = performanceColumnFormats();
     auto cell = [&](int row, int c) { return q(performanceCell(st, forms, tab, row, c)); };
 
@@ -77,12 +78,12 @@ void printPerformanceTable(PrintJob& job, const AppState& st, int tab) {
     });
     headings.start();
 
-    const int lastRow = PerformanceResultsWindow::RowCountOf(tab) - 1;
+    const int lastRow = performanceRowCount(st, tab) - 1;
     const int inset = roundHalfEven(25 * job.designScale());
     for (int row = 1; row <= lastRow; ++row) {
         headings.rowFeed();
         centred(job, cell(row, 0), cols.left(0), cols.right(0));
-        for (int c = 1; c < PerformanceColumns.columns; ++c)
+        for (int c = 1; c < layout.columns; ++c)
             valueOut(job, cell(row, c), cols.left(c), cols.right(c) - inset);
     }
     job.lineFeed(1);

@@ -20,6 +20,10 @@ struct ColumnLayout {
 
 // The performance results (Summary and month tables), printed at nine tenths of the grid.
 inline constexpr ColumnLayout PerformanceColumns{7, 80, 96, 0.9};
+// A month of a battery-storage system: its last rows are labelled in words ("Sum before storage",
+// "Storage correction", "Month with storage"), so its first column is wider and the others
+// narrower, the table as wide as the others (80 + 6 x 96 = 152 + 6 x 84).
+inline constexpr ColumnLayout StorageMonthColumns{7, 152, 84, 0.9};
 // The economics cash-flow table, printed at the grid's size.
 inline constexpr ColumnLayout CashFlowColumns{7, 64, 96, 1.0};
 

@@ -134,6 +134,8 @@ void TestHelpAbout::everyParameterRowHasItsHelpTopic() {
                 ++rows;
             }
     QVERIFY(rows > 60);
+    // F1 on the performance results opens their page, which explains the storage rows.
+    QCOMPARE(helpUrlForContext(2100).fileName(), QString("performance.html"));
     QVERIFY(helpUrlForContext(999999).isEmpty());
 }
 

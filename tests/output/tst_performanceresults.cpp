@@ -150,6 +150,82 @@ private slots:
         QCOMPARE(QString::fromStdString(win->cellText(im, row, col)), text);
     }
 
+    // A battery-storage month's storage correction is the difference of the month's row and the
+    // sum of the hours as the two show, so that the shown rows add up to the last digit: an
+    // increase carries its '+', and no change reads "0.0", never "-0.0".
+    void storageCorrectionIsTheShownDifference_data() {
+        QTest::addColumn<double>("sumOfHours");
+        QTest::addColumn<double>("month");
+        QTest::addColumn<QStringList>("shown"); // sum, correction, month
+        QTest::newRow("rounded apart") << 27.46 << 4.14 << QStringList{"27.5", "-23.4", "4.1"};
+        QTest::newRow("increase") << 5.94 << 24.36 << QStringList{"5.9", "+18.5", "24.4"};
+        QTest::newRow("a change too small to show") << 3.04 << 3.01 << QStringList{"3.0", "0.0", "3.0"};
+        QTest::newRow("no change") << 12.0 << 12.0 << QStringList{"12.0", "0.0", "12.0"};
+        QTest::newRow("all used") << 0.04 << 0.0 << QStringList{"0.0", "0.0", "0.0"};
+    }
+    void storageCorrectionIsTheShownDifference() {
+        QFETCH(double, sumOfHours);
+        QFETCH(double, month);
+        QFETCH(QStringList, shown);
+        st->calc.systemType = 2;
+        auto& jan = st->perf.hourly[1];
+        for (int c : {5, 6}) {
+            jan[11][c] = sumOfHours / 2; // two hours hold it all
+            jan[12][c] = sumOfHours / 2;
+            jan[0][c] = month;
+        }
+        win->setTabIndex(1);
+        for (int c : {5, 6}) {
+            QStringList got;
+            for (int row : {SumBeforeStorageRow, StorageCorrectionRow, MonthWithStorageRow})
+                got << QString::fromStdString(win->cellText(1, row, c));
+            QCOMPARE(got, shown);
+        }
+    }
+
+    // The layout of a tab follows the system kind of the last calculation: a battery-storage
+    // month has 28 rows and a first column wide enough for the storage rows' names, and the
+    // table stays as wide as the others; the Summary and the months of other systems keep
+    // theirs. A later calculation of another kind brings its layout when the window is shown.
+    void storageLayoutFollowsTheCalculation() {
+        fillSynthetic(*st);
+        st->calc.systemType = 2;
+        win->setTabIndex(3);
+        OwnerDrawnGrid* grid = win->Grid;
+        QCOMPARE(grid->RowCount(), 28);
+        auto tableWidth = [&] {
+            int w = 0;
+            for (int c = 0; c < grid->ColCount(); ++c) w += grid->ColWidth(c);
+            return w;
+        };
+        const int storageWidth = tableWidth();
+        const QFontMetrics metrics(grid->font());
+        for (int row : {SumBeforeStorageRow, StorageCorrectionRow, MonthWithStorageRow}) {
+            const QString name = QString::fromStdString(win->cellText(3, row, 0));
+            QVERIFY2(metrics.horizontalAdvance(name) + 8 <= grid->ColWidth(0), qPrintable(name));
+        }
+        // In its normal state the window still grows to the whole table and no further.
+        win->resize(3000, 3000);
+        QTest::qWait(1);
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+        QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(27, 6))));
+
+        win->setTabIndex(0);
+        QCOMPARE(grid->RowCount(), 14);
+        QVERIFY(grid->ColWidth(0) < grid->ColWidth(1));
+        QCOMPARE(tableWidth(), storageWidth);
+
+        win->setTabIndex(3);
+        st->calc.systemType = 3;
+        win->showWindow();
+        QCOMPARE(grid->RowCount(), 26);
+        QCOMPARE(QString::fromStdString(win->cellText(3, 25, 0)), QString("Total"));
+        QCOMPARE(tableWidth(), storageWidth);
+        st->calc.systemType = 2;
+        win->showWindow();
+        QCOMPARE(grid->RowCount(), 28);
+    }
+
     // The sold/excess column is named after the system kind of the last calculation, read at the
     // moment of painting or copying.
     void column5HeadingFollowsSystemKind_data() {

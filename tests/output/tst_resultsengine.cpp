@@ -11,12 +11,17 @@
 #include "model/uihooks.h"
 #include "output/economicsresults.h"
 #include "output/performanceresults.h"
+#include "output/printsections.h"
+#include "printtestsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -92,6 +97,32 @@ QString runTool(const QString& tool, const QStringList& args, QByteArray* out) {
     return {};
 }
 
+// Column col of the hours of month m of the report added up: the energies summed, the month's
+// efficiency, and the fraction of the load met from the summed load and energy bought.
+double reportSumOfHours(const Report& r, int m, int col) {
+    double load = 0, bought = 0, sum = 0;
+    for (int h = 1; h <= 24; ++h) {
+        load += r.hourly[m][h][3];
+        bought += r.hourly[m][h][6];
+        sum += r.hourly[m][h][col];
+    }
+    if (col == 2) return r.hourly[m][0][2];
+    if (col == 4) return load > 0 ? (1 - bought / load) * 100 : 100;
+    return sum;
+}
+
+// The cells of a copied table, row by row.
+QList<QStringList> copiedCells(const std::string& text) {
+    QList<QStringList> rows;
+    for (const QString& line : QString::fromStdString(text).split("\r\n")) rows << line.split('\t');
+    return rows;
+}
+
+// A shown number in tenths (every column but the efficiency shows one decimal).
+long long tenths(const QString& shown, bool* ok) {
+    return std::llround(shown.toDouble(ok) * 10);
+}
+
 } // namespace
 
 class TstResultsEngine : public QObject {
@@ -100,36 +131,64 @@ class TstResultsEngine : public QObject {
     QTemporaryDir dir;
     RecordingUiHooks hooks;
 
-    // Builds the fixture of the given system kind, calculates it in-process into st and with
-    // pvz-calc into report.
-    void calculate(int systemKind, AppState& st, Report& report) {
-        QFile desc(PVZ_SOURCE_DIR "/tests/output/fixtures/results_case.txt");
-        QVERIFY(desc.open(QIODevice::ReadOnly));
-        QByteArray text = desc.readAll();
-        QVERIFY(text.contains("\nsystem kind = 1 "));
-        text.replace("\nsystem kind = 1 ", "\nsystem kind = " + QByteArray::number(systemKind) + ' ');
-        const QString descPath = dir.filePath(QString("case%1.txt").arg(systemKind));
-        const QString casePath = dir.filePath(QString("case%1.PVZ").arg(systemKind));
+    // Builds a case from a fixture description with mkdefaults, lets edit change it, saves it,
+    // and calculates it in-process into st and with pvz-calc into report.
+    void calculateCase(const QString& name, const QByteArray& description,
+                       const std::function<void(AppState&)>& edit, AppState& st, Report& report) {
+        const QString descPath = dir.filePath(name + ".txt");
+        const QString builtPath = dir.filePath(name + "-built.PVZ");
+        const QString casePath = dir.filePath(name + ".PVZ");
         QFile out(descPath);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(text);
+        out.write(description);
         out.close();
-        QString err = runTool("mkdefaults", {descPath, ProgramDir + "/USA.WEA", casePath}, nullptr);
+        QString err = runTool("mkdefaults", {descPath, ProgramDir + "/USA.WEA", builtPath}, nullptr);
         QVERIFY2(err.isEmpty(), qPrintable(err));
+
+        std::string error;
+        WindowLayout layout;
+        QVERIFY2(readCaseFile(builtPath.toStdString(), st, error, &layout), error.c_str());
+        edit(st);
+        QVERIFY2(saveCaseFile(casePath.toStdString(), st, layout, error), error.c_str());
 
         QByteArray printed;
         err = runTool("pvz-calc", {casePath}, &printed);
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY2(parseReport(printed, report, &err), qPrintable(err));
 
-        std::string error;
-        QVERIFY2(readCaseFile(casePath.toStdString(), st, error), error.c_str());
-        QCOMPARE(int(st.cs.windowType[1]), systemKind);
-        QCOMPARE(int(st.cs.windowType[2]), 1);
         prepareCaseForCalculation(st);
         QVERIFY2(runPerformanceCalculation(st, error), error.c_str());
-        QVERIFY2(runEconomicsCalculation(st, error), error.c_str());
+        if (economicsOn(st.cs)) QVERIFY2(runEconomicsCalculation(st, error), error.c_str());
         st.run.resultsValid = true;
+    }
+
+    // The results-window fixture as a system of the given kind, with economics.
+    void calculate(int systemKind, AppState& st, Report& report) {
+        QFile desc(PVZ_SOURCE_DIR "/tests/output/fixtures/results_case.txt");
+        QVERIFY(desc.open(QIODevice::ReadOnly));
+        QByteArray text = desc.readAll();
+        QVERIFY(text.contains("\nsystem kind = 1 "));
+        text.replace("\nsystem kind = 1 ", "\nsystem kind = " + QByteArray::number(systemKind) + ' ');
+        calculateCase(QString("case%1").arg(systemKind), text, [](AppState&) {}, st, report);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(int(st.cs.windowType[1]), systemKind);
+        QCOMPARE(int(st.cs.windowType[2]), 1);
+    }
+
+    // The cabin: battery storage at Fairbanks, 4 m2 at a slope of 65 degrees, a 20 kW-hr
+    // battery and a load of 100 to 300 W.
+    void calculateCabin(AppState& st, Report& report) {
+        QFile desc(PVZ_SOURCE_DIR "/tests/output/fixtures/cabin_case.txt");
+        QVERIFY(desc.open(QIODevice::ReadOnly));
+        const auto cabinArray = [](AppState& s) {
+            // The flat-plate rows follow the ten rows of a battery-storage system: area, slope.
+            s.cs.params.set(1, 2, 11, 4);
+            s.cs.params.set(1, 2, 12, 65);
+        };
+        calculateCase("cabin", desc.readAll(), cabinArray, st, report);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(int(st.calc.systemType), 2);
+        QCOMPARE(QString::fromStdString(st.loc.weather.cityName.utf8()), QString("Fairbanks Intl Arpt AK"));
     }
 
 private slots:
@@ -157,15 +216,26 @@ private slots:
 
         PerformanceResultsWindow results(*st);
         const auto forms = performanceColumnFormats();
+        const bool storage = systemKind == 2;
         int compared = 0;
         for (int im = 0; im <= 12; ++im) {
             results.setTabIndex(im);
-            QCOMPARE(results.Grid->RowCount(), im == 0 ? 14 : 26);
-            for (int row = 1; row < results.Grid->RowCount(); ++row)
+            const int rows = results.Grid->RowCount();
+            QCOMPARE(rows, im == 0 ? 14 : storage ? 28 : 26);
+            for (int row = 1; row < rows; ++row)
                 for (int col = 1; col <= 6; ++col) {
-                    const int m = im == 0 ? row : im;
-                    const int h = im == 0 || row == 25 ? 0 : row;
-                    const std::string want = formatValue(report.hourly[m][h][col], forms[col]);
+                    double value = 0;
+                    if (im == 0)
+                        value = report.hourly[row][0][col];
+                    else if (row <= 24)
+                        value = report.hourly[im][row][col];
+                    else if (row == rows - 1) // the month's own row, last
+                        value = report.hourly[im][0][col];
+                    else if (row == SumBeforeStorageRow)
+                        value = reportSumOfHours(report, im, col);
+                    else
+                        continue; // the storage correction: storageRowsAddUp
+                    const std::string want = formatValue(value, forms[col]);
                     const std::string got = results.cellText(im, row, col);
                     if (got != want)
                         QFAIL(
@@ -179,7 +249,7 @@ private slots:
                     ++compared;
                 }
         }
-        QCOMPARE(compared, 13 * 6 + 12 * 25 * 6);
+        QCOMPARE(compared, 13 * 6 + 12 * 25 * 6 + (storage ? 12 * 6 : 0));
         QCOMPARE(QString::fromStdString(results.cellText(0, 0, 5)),
                  QString(systemKind == 1 ? "Sell|[kW-hrs]" : "Excess|[kW-hrs]"));
 
@@ -198,6 +268,118 @@ private slots:
         for (int row = 1; row <= years + 2; ++row)
             for (int col = 1; col <= 6; ++col)
                 QCOMPARE(econ.cellText(1, row, col), formatReal(report.cashflow[row - 1][col], money));
+    }
+
+    // A battery-storage month ends with the sum of its hours before storage, the storage
+    // correction and the month with storage, and what the table shows adds up: the hours shown
+    // add up to the sum (to the rounding of 24 shown values), and the sum and the correction
+    // give the month's row to the last digit, on screen and in the copy alike; the correction
+    // changes only f, Excess and Buy.
+    void storageRowsAddUp_data() {
+        QTest::addColumn<bool>("cabin");
+        QTest::newRow("cabin at Fairbanks") << true;
+        QTest::newRow("Denver, 10 kW-hr") << false;
+    }
+    void storageRowsAddUp() {
+        QFETCH(bool, cabin);
+        auto st = std::make_unique<AppState>();
+        Report report;
+        if (cabin)
+            calculateCabin(*st, report);
+        else
+            calculate(2, *st, report);
+        if (QTest::currentTestFailed()) return;
+
+        PerformanceResultsWindow results(*st);
+        int corrected = 0;
+        for (int m = 1; m <= 12; ++m) {
+            results.setTabIndex(m);
+            hooks.clipboard.clear();
+            results.copyWindow();
+            const QList<QStringList> rows = copiedCells(hooks.clipboard);
+            QCOMPARE(rows.size(), 28);
+            QCOMPARE(rows[24].value(0), QString("23 - 24"));
+            QCOMPARE(rows[25].value(0), QString("Sum before storage"));
+            QCOMPARE(rows[26].value(0), QString("Storage correction"));
+            QCOMPARE(rows[27].value(0), QString("Month with storage"));
+            for (int r = 1; r < 28; ++r)
+                for (int c = 0; c < 7; ++c)
+                    QCOMPARE(results.Grid->model()->index(r, c).data().toString(), rows[r].value(c));
+
+            for (int c = 1; c <= 6; ++c) {
+                const QString what = QString("month %1 column %2").arg(m).arg(c);
+                bool ok = true;
+                const long long sum = tenths(rows[25][c], &ok);
+                QVERIFY2(ok, qPrintable(what));
+                if (c <= 3) { // solar, efficiency, load: no correction
+                    QVERIFY2(rows[26][c].isEmpty(), qPrintable(what));
+                    QCOMPARE(rows[25][c], rows[27][c]);
+                } else {
+                    const long long correction = tenths(rows[26][c], &ok);
+                    QVERIFY2(ok, qPrintable(what + ": " + rows[26][c]));
+                    const long long month = tenths(rows[27][c], &ok);
+                    QVERIFY2(sum + correction == month,
+                             qPrintable(what + ": " + rows[25][c] + " " + rows[26][c] + " " + rows[27][c]));
+                }
+                if (c != 2 && c != 4) { // the energies
+                    long long hours = 0;
+                    for (int h = 1; h <= 24; ++h) hours += tenths(rows[h][c], &ok);
+                    QVERIFY2(std::llabs(hours - sum) <= 12, qPrintable(what));
+                }
+            }
+            if (rows[26][5] != "0.0") ++corrected;
+            if (cabin && m == 1) PVZ_COMPARE_GOLDEN(hooks.clipboard, "calc_cabin_january.txt");
+        }
+        QVERIFY(corrected >= 6); // the battery carries energy over in most months
+    }
+
+    // In print too: every month of the cabin prints its three storage rows as the grid gives
+    // them, their names clear of the numbers beside them.
+    void printedStorageRows() {
+        auto st = std::make_unique<AppState>();
+        Report report;
+        calculateCabin(*st, report);
+        if (QTest::currentTestFailed()) return;
+        PerformanceResultsWindow results(*st);
+
+        QPrinter printer(QPrinter::HighResolution);
+        const QString path = dir.filePath("cabin.pdf");
+        test::setUpTestPrinter(printer, path);
+        {
+            PrintJob job(printer, test::testPageHeader());
+            QVERIFY(job.isOpen());
+            for (int m = 1; m <= 12; ++m) printPerformanceTable(job, *st, m);
+            job.finish();
+        }
+        QStringList lines;
+        for (const QString& page : test::pdfPages(path)) lines << test::simplifiedLines(page);
+        qsizetype at = 0;
+        for (int m = 1; m <= 12; ++m)
+            for (int row = SumBeforeStorageRow; row <= MonthWithStorageRow; ++row) {
+                QStringList cells;
+                for (int c = 0; c < 7; ++c) {
+                    const QString cell = QString::fromStdString(results.cellText(m, row, c));
+                    if (!cell.isEmpty()) cells << cell;
+                }
+                const QString want = cells.join(' ');
+                const qsizetype found = lines.indexOf(want, at);
+                QVERIFY2(found >= 0, qPrintable(QString("month %1: %2").arg(m).arg(want)));
+                at = found + 1;
+            }
+
+        // Each name ends left of the first number on its line.
+        const auto words = test::pdfWords(path);
+        int names = 0;
+        for (const test::PdfWord& name : words) {
+            if (name.text != "storage" && name.text != "correction") continue;
+            double firstNumber = 1e9;
+            for (const test::PdfWord& w : words)
+                if (w.page == name.page && std::abs(w.yMin - name.yMin) < 1 && w.xMin > name.xMin)
+                    firstNumber = std::min(firstNumber, w.xMin);
+            QVERIFY2(firstNumber > name.xMax + 3, qPrintable(QString("%1 at %2").arg(name.text).arg(name.yMin)));
+            ++names;
+        }
+        QCOMPARE(names, 36);
     }
 
     void copyWindowMatchesReviewedText_data() {
