@@ -25,14 +25,6 @@ int arrayItem(int system, int row) {
     return mainRowCount(1, system) + row;
 }
 
-// Values that no row may ever show: what the six array places of a slice held before (the rows of
-// some kind of an earlier session, or of another program), each in range for every row sharing
-// the place (2 reads as NS or as a concentration of 2).
-double staleValue(int system, int row) {
-    static constexpr double stale[7] = {0, 55, 26, 17, 2, 3.5, 19};
-    return row == 4 ? stale[row] : roundToReal48(stale[row] + 0.1 * (system - 1));
-}
-
 // A case of array kind `kind` whose system slices are in `units`, every array place stale, and
 // then the user's own values in the rows of the kind.
 CaseData caseOfKind(int kind, UnitSystemType units) {
@@ -42,7 +34,7 @@ CaseData caseOfKind(int kind, UnitSystemType units) {
     cs.arrayKind = static_cast<std::int16_t>(kind);
     for (int system = 1; system <= 3; ++system) {
         cs.params.set(1, system, 0, units == Eng ? 1 : 0);
-        for (int r = 1; r <= 6; ++r) cs.params.set(1, system, arrayItem(system, r), staleValue(system, r));
+        for (int r = 1; r <= 6; ++r) cs.params.set(1, system, arrayItem(system, r), testfix::staleArrayValue(system, r));
     }
     return cs;
 }
@@ -137,12 +129,13 @@ TEST(ArrayKindChange, RoundTripsAndFirstChoices) {
     EXPECT_EQ(cs.params.get(1, 1, axis), 2);
     EXPECT_EQ(cs.params.get(1, 1, slope), 25) << "the CPC's last slope: the one-axis axis slope (40) is another row";
 
-    // Without a kind before, every row starts from the kind's value; a kind outside 1..4, or the
-    // case's own, changes nothing.
-    cs = caseOfKind(0, SI);
+    // Without a kind before, every row starts from the kind's value (in the slice's units: an
+    // area of 30 m² in square feet); a kind outside 1..4, or the case's own, changes nothing.
+    cs = caseOfKind(0, Eng);
     memory.clear();
     changeArrayKind(cs, 3, memory);
-    expectRows(cs, 0, 3, "DDDD", SI);
+    expectRows(cs, 0, 3, "DDDD", Eng);
+    EXPECT_NEAR(cs.params.get(1, 1, arrayItem(1, 1)), 322.9, 0.1);
     const CaseData before = cs;
     changeArrayKind(cs, 9, memory);
     changeArrayKind(cs, 3, memory);

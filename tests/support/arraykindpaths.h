@@ -52,6 +52,14 @@ inline double enteredArrayValue(int system, int kind, int row) {
     return roundToReal48(base[kind][row] + 0.1 * (system - 1));
 }
 
+// What array place `row` (1..6) of system slice `system` held before the case was opened (the
+// rows of some kind of an earlier session): no row may ever show it. Each is in range for every
+// row sharing the place (2 reads as NS or as a concentration of 2).
+inline double staleArrayValue(int system, int row) {
+    static constexpr double stale[7] = {0, 55, 26, 17, 2, 3.5, 19};
+    return row == 4 ? stale[row] : roundToReal48(stale[row] + 0.1 * (system - 1));
+}
+
 // The starting value of the row as a slice in `units` holds it.
 inline double startingArrayValue(int kind, int row, UnitSystemType units) {
     RowDef def;
