@@ -141,9 +141,10 @@ void fillMainRows(CaseData& cs, Section& sec, const std::string& name, int windo
 // The array rows of every array kind follow the system rows in the same places of each system
 // slice, so one place serves a row of each kind (the flat-plate slope sits where the two-axis
 // concentration ratio sits). Each kind's own values are built into the program, which gives them
-// to a kind's rows when the user chooses it (model/arraykind.h); the description must give those
-// values. The case holds the rows of its own array kind and, in the places that kind does not use,
-// the rows of the first kind that uses them.
+// to a kind's rows that have nothing else to show when the user chooses it (model/arraykind.h);
+// the description must give those values. The case holds the rows of its own array kind and, in
+// the places that kind does not use (which the program never reads), the rows of the first kind
+// that uses them.
 std::vector<double> readArrayRows(std::map<std::string, Section>& sections, int caseKind,
                                   UnitSystemType units) {
     std::array<std::vector<double>, 5> rows;

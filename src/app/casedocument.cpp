@@ -1,7 +1,6 @@
 #include "app/casedocument.h"
 
 #include "engine/calculation.h"
-#include "model/arraykind.h"
 #include "model/casesetup.h"
 #include "model/fileerror.h"
 #include "model/loadfile.h"
@@ -28,12 +27,14 @@ template <class Change> void CaseDocument::allOrNothing(Change change) {
     const CaseData cs = st_.cs;
     const LocationData loc = st_.loc;
     const CalcSetup calc = st_.calc;
+    const ArrayRowMemory arrayRows = arrayRows_;
     try {
         change();
     } catch (...) {
         st_.cs = cs;
         st_.loc = loc;
         st_.calc = calc;
+        arrayRows_ = arrayRows;
         throw;
     }
 }
@@ -56,6 +57,7 @@ bool CaseDocument::open(const std::string& path, WindowLayout& layout, std::stri
     st_.cs = next->cs;
     st_.loc = next->loc;
     st_.calc = next->calc;
+    arrayRows_.clear();
     st_.run.fileChanged = false; // the case is what its file holds
     if (plotSection) *plotSection = std::move(section);
     changed(false, true);
@@ -69,6 +71,7 @@ void CaseDocument::replace(const CaseData& cs, const LocationData& loc) {
         st_.loc = loc;
         prepareSlicesInUse(st_);
     });
+    arrayRows_.clear();
     st_.run.fileChanged = false;
     changed(false, true);
     emit caseReplaced();
@@ -201,7 +204,7 @@ bool CaseDocument::setSystemKind(int kind) {
 bool CaseDocument::setArrayKind(int kind) {
     if (kind < 1 || kind > 4 || st_.cs.arrayKind == kind) return false;
     allOrNothing([&] {
-        changeArrayKind(st_.cs, kind);
+        changeArrayKind(st_.cs, kind, arrayRows_);
         prepareSlice(st_, 1);
     });
     changed(true, true);

@@ -8,6 +8,7 @@
 // document then announces it: caseChanged for any change, resultsInvalidated when the results
 // no longer belong to the case, resultsCalculated when a calculation left valid results.
 // Windows below the application (the weather dialogs) reach it as a CaseEditor.
+#include "model/arraykind.h"
 #include "model/caseeditor.h"
 #include "model/casefile.h"
 #include "model/series.h"
@@ -33,8 +34,8 @@ public:
     bool economicsOn() const { return pvz::economicsOn(st_.cs); }
 
     // ---- The whole case ---------------------------------------------------------------------
-    // Reads a case file and makes it the case, its slices prepared for the input windows; the
-    // case counts as unchanged (it is what the file holds), the results become invalid and
+    // Reads a case file and makes it the case, its slices prepared for the input windows (and
+    // calculated as stored: its array kind with the values it holds); the case counts as unchanged (it is what the file holds), the results become invalid and
     // caseReplaced follows. On failure nothing changes and error names the file and the fault. plotSection,
     // when given, receives the bytes of the file's plot section as they are (unchecked).
     bool open(const std::string& path, WindowLayout& layout, std::string& error,
@@ -93,8 +94,10 @@ public:
     // (1 flat-plate, 2 CPC, 3 one-axis, 4 two-axis): slice 1 is prepared for it (a failure
     // throws and changes nothing), the case is changed and its results invalid, and
     // inputWindowChanged(1) follows. False when the kind is already the case's. A new array kind
-    // keeps what every stored value means (model/arraykind.h): an array row whose place held a
-    // row of another meaning starts from the kind's own value.
+    // never shows a value under another row's label (model/arraykind.h): each of its rows keeps
+    // the value of the row of the same label just shown, else gets back what the user last had
+    // in it while this case is open, else starts from the kind's own value. Opening a case or
+    // putting one in place forgets what was had.
     bool setSystemKind(int kind);
     bool setArrayKind(int kind);
     // Economics on (slice 2 prepared; a failure throws and changes nothing) or off: the case is
@@ -130,11 +133,13 @@ private:
     // The one place a change is recorded: the case needs saving (when asked) and its results are
     // invalid (when asked); then the signals.
     void changed(bool needsSaving, bool invalidatesResults);
-    // Runs `change` on the case; when it throws, the case and its calculation set-up are put back
-    // as they were and the exception goes on.
+    // Runs `change` on the case; when it throws, the case, its calculation set-up and the array
+    // rows remembered are put back as they were and the exception goes on.
     template <class Change> void allOrNothing(Change change);
 
     AppState& st_;
+    // The array rows of each kind left while this case is open, per system slice.
+    ArrayRowMemory arrayRows_;
 };
 
 } // namespace pvz

@@ -2,11 +2,13 @@
 // the results invalid where it should, and announces itself; opening, saving and calculating
 // set the flags the rest of the program follows.
 #include "apptestsupport.h"
+#include "arraykindpaths.h"
 #include "casefixture.h"
 
 #include "app/casedocument.h"
 #include "model/casefile.h"
 #include "model/real48.h"
+#include "model/rows.h"
 #include "model/uihooks.h"
 
 #include <QSignalSpy>
@@ -174,7 +176,7 @@ private slots:
         QVERIFY2(d.doc.calculate(error), error.c_str());
         const double twoAxisSolar = d.st->perf.hourly[13][0][1];
         QVERIFY(d.doc.setArrayKind(1));
-        QCOMPARE(d.st->cs.params.get(1, 1, 10), 40.0); // the flat-plate's own slope
+        QCOMPARE(d.st->cs.params.get(1, 1, 10), slope); // the flat-plate's slope again
         QVERIFY2(d.doc.calculate(error), error.c_str());
         // a two-axis tracker of flat panels collects more than a fixed array, not 40 times more
         QVERIFY(twoAxisSolar > d.st->perf.hourly[13][0][1]);
@@ -189,6 +191,135 @@ private slots:
         WindowLayout layout;
         QVERIFY2(d.doc.open(path, layout, error), error.c_str());
         QCOMPARE(d.st->cs.arrayKind, std::int16_t(4));
+        QCOMPARE(d.st->cs.params.get(1, 1, 10), 40.0);
+    }
+
+    // Every path of three array kinds as the user takes it, under each system kind and in both
+    // unit systems: the user enters his own value in every row shown, and after each change each
+    // row keeps the value of the row of the same label (K), gets back what he had in it (R) or
+    // starts from its kind's value (D); no value of a place from before, nor one of another label,
+    // ever shows. Each change marks the case and rebuilds window 1.
+    void arrayKindPaths() {
+        for (const UnitSystemType units : {SI, Eng})
+            for (int system = 1; system <= 3; ++system)
+                for (const auto& path : testfix::kArrayKindPaths) {
+                    const QByteArray where = QByteArray(units == SI ? "SI" : "English") + ", system " +
+                                             QByteArray::number(system) + ", " + QByteArray::number(path.first) +
+                                             " -> " + QByteArray::number(path.second) + " -> " +
+                                             QByteArray::number(path.third);
+                    CaseData cs = testfix::windowCase(system, path.first, false, units);
+                    for (int s = 1; s <= 3; ++s)
+                        for (int r = 1; r <= 6; ++r)
+                            cs.params.set(1, s, mainRowCount(1, s) + r, testfix::staleArrayValue(s, r));
+                    AppState st;
+                    CaseDocument doc(st);
+                    doc.replace(cs, LocationData{});
+                    QSignalSpy windowChanged(&doc, &CaseDocument::inputWindowChanged);
+                    const auto enter = [&](int kind) {
+                        for (int r = 1; r <= arrayRowCount(kind); ++r) {
+                            const double v = testfix::enteredArrayValue(system, kind, r);
+                            const int item = mainRowCount(1, system) + r;
+                            kind == 2 && r == 4 ? doc.setChoice(1, item, int(v)) : doc.setParameter(1, item, v);
+                        }
+                    };
+                    const auto expect = [&](int left, int kind, const char* letters) {
+                        QVERIFY2(st.cs.arrayKind == kind, where.constData());
+                        for (int r = 1; r <= arrayRowCount(kind); ++r) {
+                            const double shown = st.cs.params.get(1, system, mainRowCount(1, system) + r);
+                            const double expected =
+                                testfix::expectedArrayValue(letters[r - 1], system, left, kind, r, units);
+                            QVERIFY2(shown == expected, (where + ", row " + QByteArray::number(r) + ": " +
+                                                         QByteArray::number(shown) + " instead of " +
+                                                         QByteArray::number(expected))
+                                                            .constData());
+                        }
+                    };
+                    enter(path.first);
+                    st.run.fileChanged = false;
+                    QVERIFY(doc.setArrayKind(path.second));
+                    QVERIFY(st.run.fileChanged);
+                    expect(path.first, path.second, path.secondRows);
+                    enter(path.second);
+                    QVERIFY(doc.setArrayKind(path.third));
+                    expect(path.second, path.third, path.thirdRows);
+                    QCOMPARE(int(windowChanged.size()), 2);
+                }
+    }
+
+    // The paths of the fault: a CPC's axis orientation never becomes a one-axis concentration
+    // (which doubled the solar energy), a round trip gives back what the user typed, and the
+    // calculation uses what is shown.
+    void arrayKindPathsGiveBackWhatWasTyped() {
+        const int area = 9, slope = 10, axis = 12; // utility interface: the array rows are items 9..
+        Doc straight(false);
+        QVERIFY(straight.doc.setArrayKind(3));
+        std::string error;
+        QVERIFY2(straight.doc.calculate(error), error.c_str());
+        const double oneAxisSolar = straight.st->perf.hourly[13][0][1];
+
+        Doc d(false);
+        QVERIFY(d.doc.setArrayKind(2));
+        d.doc.setChoice(1, axis, 2); // NS
+        QVERIFY(d.doc.setArrayKind(1));
+        QVERIFY(d.doc.setArrayKind(3));
+        QCOMPARE(d.st->cs.params.get(1, 1, axis), 1.0); // the concentration ratio, not NS
+        QVERIFY2(d.doc.calculate(error), error.c_str());
+        QCOMPARE(d.st->perf.hourly[13][0][1], oneAxisSolar);
+        QVERIFY(d.doc.setArrayKind(2));
+        QCOMPARE(d.st->cs.params.get(1, 1, axis), 2.0); // NS again
+
+        Doc e(false);
+        QVERIFY(e.doc.setArrayKind(3));
+        QVERIFY(e.doc.setParameter(1, axis, 2)); // concentration 2
+        QVERIFY(e.doc.setArrayKind(4));
+        QVERIFY(e.doc.setArrayKind(2));
+        QCOMPARE(e.st->cs.params.get(1, 1, axis), 1.0); // EW, never chosen otherwise
+
+        // Flat-plate slope 25 comes back through the two-axis array, and through a unit switch
+        // and another system kind on the way; the area shown is kept all along.
+        Doc f(false);
+        QVERIFY(f.doc.setParameter(1, slope, 25));
+        QVERIFY(f.doc.setArrayKind(4));
+        QCOMPARE(f.st->cs.params.get(1, 1, slope), 1.0);
+        QVERIFY(f.doc.setArrayKind(1));
+        QCOMPARE(f.st->cs.params.get(1, 1, slope), 25.0);
+        QVERIFY(f.doc.setArrayKind(4));
+        QVERIFY(f.doc.setUnitSystem(Eng));
+        QVERIFY(f.doc.setSystemKind(2));
+        QVERIFY(f.doc.setArrayKind(3));
+        QVERIFY(f.doc.setSystemKind(1));
+        const double areaInFeet = f.st->cs.params.get(1, 1, area);
+        QVERIFY(std::fabs(areaInFeet - 30 / 0.0929) < 0.1);
+        QVERIFY(f.doc.setArrayKind(1));
+        QCOMPARE(f.st->cs.params.get(1, 1, slope), 25.0);
+        QCOMPARE(f.st->cs.params.get(1, 1, area), areaInFeet);
+    }
+
+    // What was had is forgotten with the case: after opening a case (or putting one in place) a
+    // kind starts from its own values. A case read from a file is taken as stored: its array
+    // kind with the values it holds.
+    void arrayKindMemoryGoesWithTheCase() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("twoaxis.PVZ").toStdString();
+        std::string error;
+        auto stored = testfix::makeCase(1, 4, false);
+        stored->cs.params.set(1, 1, 10, 3); // a concentrating two-axis array
+        QVERIFY2(saveCaseFile(path, *stored, WindowLayout{}, error), error.c_str());
+
+        Doc d(false);
+        QVERIFY(d.doc.setParameter(1, 10, 25));
+        QVERIFY(d.doc.setArrayKind(4));
+        WindowLayout layout;
+        QVERIFY2(d.doc.open(path, layout, error), error.c_str());
+        QCOMPARE(d.st->cs.arrayKind, std::int16_t(4));
+        QCOMPARE(d.st->cs.params.get(1, 1, 10), 3.0);
+        QVERIFY(d.doc.setArrayKind(1));
+        QCOMPARE(d.st->cs.params.get(1, 1, 10), 40.0); // not the 25 of the case before
+
+        QVERIFY(d.doc.setParameter(1, 10, 25));
+        QVERIFY(d.doc.setArrayKind(4));
+        d.doc.replace(d.st->cs, d.st->loc);
+        QVERIFY(d.doc.setArrayKind(1));
         QCOMPARE(d.st->cs.params.get(1, 1, 10), 40.0);
     }
 

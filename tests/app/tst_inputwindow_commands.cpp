@@ -196,8 +196,8 @@ void TestCaseCommands::systemKindShowsItsOwnSlice() {
     QVERIFY(state().run.resultsValid);
 }
 
-// The array rows of every kind share the items after the system rows; a row keeps the value of
-// the row before it only where both rows are the same.
+// The array rows of every kind share the items after the system rows; a row shows the value of
+// the row of the same label just shown, else what it had, else its kind's own value.
 void TestCaseCommands::arrayKindKeepsSharedItems() {
     AppSession s;
     MainWindow& f = startWith(s, pvz::testfix::frameCase(1, true));
@@ -217,10 +217,12 @@ void TestCaseCommands::arrayKindKeepsSharedItems() {
     QCOMPARE(field(1, 12)->text(), QString("1"));
     field(1, 12)->setText("3");
     QVERIFY(field(1, 12)->commit());
+    // The two-axis "Concentration Ratio" is the one-axis row of that label, one place up.
     run(f, "actionTwoAxisArray");
-    QCOMPARE(field(1, 10)->text(), QString("1"));
+    QCOMPARE(field(1, 10)->text(), QString("3"));
+    // The CPC comes back with what it had: EW, not the concentration of 3 held in its place.
     run(f, "actionCPCArray");
-    QCOMPARE(inputWindow(1)->Rows[12].Choice->currentIndex(), 0); // EW, not the concentration of 3
+    QCOMPARE(inputWindow(1)->Rows[12].Choice->currentIndex(), 0);
     QCOMPARE(field(1, 13)->text(), QString("2"));
 }
 

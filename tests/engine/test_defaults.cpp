@@ -55,7 +55,8 @@ TEST(ShippedDefaults, EverySystemAndArrayKindCalculates) {
             SCOPED_TRACE(std::string(kSystemNames[system]) + ", " + kArrayNames[array]);
             auto st = shippedDefaults();
             st->cs.windowType[1] = static_cast<std::int16_t>(system);
-            changeArrayKind(st->cs, array); // as choosing it in the System menu does
+            ArrayRowMemory memory; // as choosing it in the System menu of a case just opened does
+            changeArrayKind(st->cs, array, memory);
             std::string error;
             ASSERT_TRUE(calculateCase(*st, error)) << error;
             const HourResult& year = st->perf.hourly[13][0];
@@ -88,7 +89,8 @@ TEST(ShippedDefaults, EachArrayKindChosenStartsFromItsOwnValues) {
             std::string error;
             ASSERT_TRUE(readCaseFile(dir.file("Defaults.PVZ"), st, error)) << error;
             ASSERT_EQ(st.cs.arrayKind, built);
-            changeArrayKind(st.cs, chosen);
+            ArrayRowMemory memory;
+            changeArrayKind(st.cs, chosen, memory);
             for (int system = 1; system <= 3; ++system)
                 for (int r = 1; r <= arrayRowCount(chosen); ++r)
                     EXPECT_EQ(st.cs.params.get(1, system, mainRowCount(1, system) + r),
