@@ -507,7 +507,8 @@ void Renderer::keepTitleClearOfLabels(TextItem& item, PlotRect& box) {
     }
     box = movedRect(box, dx, dy);
     if (!dc_.onPaper()) item.clearance = {dx, dy};
-    widen(reach_, box);
+    // Text output reaches two pixels past the measured box (a vertical text above its top).
+    widen(reach_, PlotRect{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2});
 }
 
 // The frame on the page: the plot scaled from its screen bounding box and centred in the
