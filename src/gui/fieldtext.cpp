@@ -18,13 +18,15 @@ int textRoom(const QLineEdit& field) {
     QStyleOptionFrame frame;
     frame.initFrom(&field);
     frame.rect = field.contentsRect();
-    frame.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &field) : 0;
+    frame.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &field) : 0;
     frame.midLineWidth = 0;
     frame.state |= QStyle::State_Sunken;
     if (field.isReadOnly()) frame.state |= QStyle::State_ReadOnly;
     frame.features = QStyleOptionFrame::None;
-    const QRect contents =
-        field.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &field).marginsRemoved(field.textMargins());
+    const QRect contents = field.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &frame, &field)
+                               .marginsRemoved(field.textMargins());
     return contents.width() - 2 * LineEditTextMargin;
 }
 

@@ -121,7 +121,8 @@ void ParametricStudyDialog::showBounds() {
     showBound(HighField, r.high, r.format, highShown_);
 }
 
-void ParametricStudyDialog::showBound(QLineEdit* field, double value, NumberFormat format, plot::NumberEntry& shown) {
+void ParametricStudyDialog::showBound(QLineEdit* field, double value, NumberFormat format,
+                                      plot::NumberEntry& shown) {
     // A bound too wide for its field shows in exponent form, as the system window's fields do.
     shown.text = shown.exactText = fittingNumberText(*field, value, format).toStdString();
     shown.exact = value;
@@ -153,8 +154,8 @@ void ParametricStudyDialog::refuseWithMessage(QLineEdit* field, std::string mess
     showMessage(message, MsgError, true);
 }
 
-bool ParametricStudyDialog::readBound(QLineEdit* field, const plot::NumberEntry& shown, const plot::StudyRow& row,
-                                      double& value) {
+bool ParametricStudyDialog::readBound(QLineEdit* field, const plot::NumberEntry& shown,
+                                      const plot::StudyRow& row, double& value) {
     std::string text = field->text().toStdString();
     if (shown.exact && text == shown.exactText) {
         // The bound as the row holds it, not as the field rounds it.
@@ -163,7 +164,8 @@ bool ParametricStudyDialog::readBound(QLineEdit* field, const plot::NumberEntry&
         trimBlanks(text);
         Extended x = 0;
         if (!parseReal(text, x)) {
-            refuseWithMessage(field, plot::numberRefusal(field == LowField ? "low value" : "high value", text));
+            refuseWithMessage(field,
+                              plot::numberRefusal(field == LowField ? "low value" : "high value", text));
             return false;
         }
         value = static_cast<double>(x);
@@ -183,7 +185,8 @@ bool ParametricStudyDialog::okClicked() {
     }
     plot::StudyRow& row = rows_[static_cast<std::size_t>(i)];
     double low = 0, high = 0;
-    if (!readBound(LowField, lowShown_, row, low) || !readBound(HighField, highShown_, row, high)) return false;
+    if (!readBound(LowField, lowShown_, row, low) || !readBound(HighField, highShown_, row, high))
+        return false;
     if (!(low < high)) {
         refuseWithMessage(HighField, "the high value must be greater than the low value.");
         return false;

@@ -76,7 +76,8 @@ private:
     void showBound(QLineEdit* field, double value, NumberFormat format, plot::NumberEntry& shown);
     // Reads a bound of the row: the bound shown while the field's text is as shown, else the
     // text; false (the field refused) when it is unreadable or out of range.
-    bool readBound(QLineEdit* field, const plot::NumberEntry& shown, const plot::StudyRow& row, double& value);
+    bool readBound(QLineEdit* field, const plot::NumberEntry& shown, const plot::StudyRow& row,
+                   double& value);
     void refuseField(QLineEdit* field, bool beep);
     // Refuses the field with a one-line reason in an "Error" box, as the system window does.
     void refuseWithMessage(QLineEdit* field, std::string message);

@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(dlg.xAxis.maximum->text(), QString("11.5"));
         dlg.xAxis.maximum->setText("11.504");
         dlg.xAxis.digits->setCurrentIndex(1);
-        QCOMPARE(dlg.xAxis.maximum->text(), QString("11.5")); // within 2 % of a tick
+        QCOMPARE(dlg.xAxis.maximum->text(), QString("11.5"));   // within 2 % of a tick
         QCOMPARE(plotBytes(plot), plotBytes(threeCurvePlot())); // nothing stored before OK
         dlg.okButton->click();
         QCOMPARE(plot.curves[0].axis[AxisX].maximum, 11.504); // the value typed, not its rounded text

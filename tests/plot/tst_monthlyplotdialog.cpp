@@ -236,7 +236,8 @@ private slots:
         QVERIFY(!d.okClicked());
         QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.MaximumField));
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
-        QCOMPARE(fx.hooks.boxes[0].text, std::string("Y axis: the maximum must lie above -1e99 and below 1e99."));
+        QCOMPARE(fx.hooks.boxes[0].text,
+                 std::string("Y axis: the maximum must lie above -1e99 and below 1e99."));
         d.MaximumField->setText("9e98");
         QVERIFY(d.okClicked());
         QCOMPARE(d.takeCurves()[0].axis[plot::AxisY].maximum, 9e98);

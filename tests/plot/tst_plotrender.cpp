@@ -295,7 +295,9 @@ std::optional<double> drawnNumber(const std::string& label) {
     }
     std::string mantissa = label.substr(0, ten);
     if (mantissa.ends_with(" x ")) mantissa.resize(mantissa.size() - 3);
-    const double m = mantissa.empty() ? 1 : mantissa == "-" ? -1 : QString::fromStdString(mantissa).toDouble(&ok);
+    const double m = mantissa.empty()  ? 1
+                     : mantissa == "-" ? -1
+                                       : QString::fromStdString(mantissa).toDouble(&ok);
     if (!mantissa.empty() && mantissa != "-" && !ok) return std::nullopt;
     const int e = QString::fromStdString(label.substr(ten + 3)).toInt(&ok);
     return ok ? std::optional<double>(m * std::pow(10.0, e)) : std::nullopt;
@@ -305,7 +307,8 @@ std::optional<double> drawnNumber(const std::string& label) {
 // distance to the nearest other tick (a tick at the same place as the one before it left out).
 QString unreadLabels(const std::vector<TickReport>& axisTicks) {
     if (axisTicks.empty()) return {};
-    const double sameplace = 1e-9 * std::fabs(static_cast<double>(axisTicks.back().value - axisTicks.front().value));
+    const double sameplace =
+        1e-9 * std::fabs(static_cast<double>(axisTicks.back().value - axisTicks.front().value));
     std::vector<TickReport> ticks;
     for (const TickReport& t : axisTicks) {
         if (ticks.empty() || std::fabs(static_cast<double>(t.value - ticks.back().value)) > sameplace)
@@ -321,7 +324,8 @@ QString unreadLabels(const std::vector<TickReport>& axisTicks) {
                 gap = std::min(gap, std::fabs(static_cast<double>(ticks[j].value - ticks[i].value)));
         const std::optional<double> shown = drawnNumber(ticks[i].label);
         if (!shown || std::fabs(*shown - static_cast<double>(ticks[i].value)) > 0.02 * gap * (1 + 1e-9))
-            return QString::fromStdString("\"" + ticks[i].label + "\" at ") + QString::number(double(ticks[i].value), 'g', 17);
+            return QString::fromStdString("\"" + ticks[i].label + "\" at ") +
+                   QString::number(double(ticks[i].value), 'g', 17);
     }
     return {};
 }

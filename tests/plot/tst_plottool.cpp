@@ -143,7 +143,8 @@ void TestPlotTool::listsTheLabelsThatTellTheTicksApart() {
 // and a monthly plot up to 9e98 with the one digit that tells its ticks apart.
 void TestPlotTool::listsLabelsThatReadTheirTicks() {
     Curve study = curve("Efficiency", 16.634, 16.636, false);
-    study.axis[AxisX] = CurveAxis{false, true, 0, 1, 9, 0, {FixedDecimal, 0}, 0, PStr<80>::fromUtf8("Azimuth")};
+    study.axis[AxisX] =
+        CurveAxis{false, true, 0, 1, 9, 0, {FixedDecimal, 0}, 0, PStr<80>::fromUtf8("Azimuth")};
     study.axis[AxisY].labelFormat = {FixedDecimal, 1};
     Curve load = curve("Load", 590, 9e98, false);
     load.axis[AxisY].majorIntervals = 9;

@@ -210,9 +210,11 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
 
     // The limits a plot holds, as Modify Plot takes them.
     const std::optional<double> low = request.minimum.value();
-    if (!low) return refuse(MonthlyField::Minimum, yAxisRefusal(numberRefusal("minimum", request.minimum.text)));
+    if (!low)
+        return refuse(MonthlyField::Minimum, yAxisRefusal(numberRefusal("minimum", request.minimum.text)));
     const std::optional<double> high = request.maximum.value();
-    if (!high) return refuse(MonthlyField::Maximum, yAxisRefusal(numberRefusal("maximum", request.maximum.text)));
+    if (!high)
+        return refuse(MonthlyField::Maximum, yAxisRefusal(numberRefusal("maximum", request.maximum.text)));
     const double minimum = *low, maximum = *high;
     if (!(maximum > minimum))
         return refuse(MonthlyField::Maximum, yAxisRefusal("the maximum must be greater than the minimum."));
@@ -245,7 +247,8 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
     probe.logarithmic = request.logAxis;
     probe.labelFormat = request.format;
     if (!labelsReadable(probe))
-        return refuse(request.logAxis ? MonthlyField::Maximum : MonthlyField::Interval, yAxisRefusal(TicksTooClose));
+        return refuse(request.logAxis ? MonthlyField::Maximum : MonthlyField::Interval,
+                      yAxisRefusal(TicksTooClose));
 
     const std::vector<MonthlyQuantity> all = monthlyQuantities(st, request.source);
     MonthlyPlotOutcome outcome;

@@ -67,10 +67,10 @@ MonthlyLimitTexts monthlyLimitTexts(const MonthlySuggestion& s, bool logAxis, Nu
 // The settings of the set-up when OK is pressed.
 struct MonthlyPlotRequest {
     MonthlySource source = MonthlySource::Results;
-    std::vector<int> quantities; // numbers of the chosen quantities, in list order
-    NumberEntry minimum, maximum; // the limits' fields: the suggested limits while their texts stand
-    std::string interval;         // the Interval field's text
-    NumberFormat format{FixedDecimal, 2};   // Y tick labels
+    std::vector<int> quantities;          // numbers of the chosen quantities, in list order
+    NumberEntry minimum, maximum;         // the limits' fields: the suggested limits while their texts stand
+    std::string interval;                 // the Interval field's text
+    NumberFormat format{FixedDecimal, 2}; // Y tick labels
     bool logAxis = false, gridLines = false, smooth = false;
 };
 
@@ -89,9 +89,8 @@ struct MonthlyPlotOutcome {
 // below 1e99 (as Modify Plot takes it); a maximum not above the minimum; on a logarithmic axis a
 // limit of 0 or less; an interval that is not a number, or on a linear axis one of 0 or less or
 // one that splits the range into more than MaxMajorIntervals parts or into parts closer than
-// labels can tell apart (TicksTooClose); a weather month that the
-// location lacks (-999), named with the quantity; on a logarithmic axis a value of 0 or less,
-// named by its month number.
+// labels can tell apart (TicksTooClose); a weather month that the location lacks (-999), named
+// with the quantity; on a logarithmic axis a value of 0 or less, named by its month number.
 MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotRequest& request);
 
 } // namespace pvz::plot

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <string>
 
@@ -222,24 +221,22 @@ int largestExponent(const std::vector<const TickPlace*>& places) {
 // Digits that fixed notation never gets past: the label stays within a program text.
 constexpr int MostFixedDecimals = 230;
 
-// The fewest digits from `from` up to `to` at which the labels of places read; `to` when none do.
+// The fewest digits from `from` up to `to` at which the labels of places, written in
+// formatWith(digits), read; `to` when none do, and then readable is false.
+template <class FormatWith>
 std::int16_t fewestDigits(const std::vector<const TickPlace*>& places, int from, int to,
-                          const std::function<TickLabelFormat(std::int16_t)>& format, bool& readable) {
+                          FormatWith formatWith, bool& readable) {
     readable = true;
-    if (places.empty() || from >= to) {
-        const auto d = static_cast<std::int16_t>(from);
-        readable = places.empty() || labelsRead(places, format(d));
-        return d;
-    }
-    for (int d = from; d <= to; ++d)
-        if (labelsRead(places, format(static_cast<std::int16_t>(d)))) return static_cast<std::int16_t>(d);
+    for (int d = from; d <= std::max(from, to); ++d)
+        if (labelsRead(places, formatWith(static_cast<std::int16_t>(d)))) return static_cast<std::int16_t>(d);
     readable = false;
-    return static_cast<std::int16_t>(to);
+    return static_cast<std::int16_t>(std::max(from, to));
 }
 
 } // namespace
 
-LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat format, int mostSignificant) {
+LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat format,
+                              int mostSignificant) {
     LabelChoice choice{{format}, true};
     if (format.Style == NoShow) return choice;
     const bool fixed = format.Style == FixedDecimal;
@@ -248,25 +245,25 @@ LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat
     std::vector<const TickPlace*> plain, exponent;
     for (const TickPlace& p : places) {
         if (!p.labelled) continue;
-        const bool inFixed = fixed && formatReal(p.value, NumberFormat{FixedDecimal, 0}).find('E') == std::string::npos;
+        const bool inFixed =
+            fixed && formatReal(p.value, NumberFormat{FixedDecimal, 0}).find('E') == std::string::npos;
         (inFixed ? plain : exponent).push_back(&p);
     }
-    const int mostMantissaDigits = std::max(mostSignificant - 1, 0);
     const int own = std::max<int>(format.Digits, 0);
+    const int mostMantissaDigits = std::max(mostSignificant - 1, 0);
+    auto inOwnStyle = [&](std::int16_t d) { return TickLabelFormat{{format.Style, d}}; };
     bool plainRead = true, exponentRead = true;
-    if (fixed) {
-        const int most = std::clamp(mostSignificant - 1 - largestExponent(plain), own, std::max(own, MostFixedDecimals));
-        choice.format.format.Digits = fewestDigits(plain, own, most, [&](std::int16_t d) {
-            return TickLabelFormat{{FixedDecimal, d}};
-        }, plainRead);
-        if (!exponent.empty())
-            choice.format.exponentDigits = fewestDigits(exponent, 0, mostMantissaDigits, [&](std::int16_t d) {
-                return TickLabelFormat{choice.format.format, d};
-            }, exponentRead);
+    if (!fixed) {
+        choice.format.format.Digits =
+            fewestDigits(exponent, own, mostMantissaDigits, inOwnStyle, exponentRead);
     } else {
-        choice.format.format.Digits = fewestDigits(exponent, own, std::max(own, mostMantissaDigits), [&](std::int16_t d) {
-            return TickLabelFormat{{format.Style, d}};
-        }, exponentRead);
+        const int mostDecimals =
+            std::clamp(mostSignificant - 1 - largestExponent(plain), own, std::max(own, MostFixedDecimals));
+        choice.format.format.Digits = fewestDigits(plain, own, mostDecimals, inOwnStyle, plainRead);
+        auto withMantissa = [&](std::int16_t d) { return TickLabelFormat{choice.format.format, d}; };
+        if (!exponent.empty())
+            choice.format.exponentDigits =
+                fewestDigits(exponent, 0, mostMantissaDigits, withMantissa, exponentRead);
     }
     choice.readable = plainRead && exponentRead;
     return choice;
@@ -282,7 +279,8 @@ bool labelsReadable(const CurveAxis& axis) {
 
 NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits) {
     NumberFormat f = drawnLabelFormat(axis).format;
-    f.Digits = static_cast<std::int16_t>(std::clamp<int>(f.Digits, axis.labelFormat.Digits, std::max<int>(mostDigits, axis.labelFormat.Digits)));
+    f.Digits = static_cast<std::int16_t>(std::clamp<int>(f.Digits, axis.labelFormat.Digits,
+                                                         std::max<int>(mostDigits, axis.labelFormat.Digits)));
     return f;
 }
 
@@ -313,7 +311,8 @@ FieldTolerances fieldTolerances(const CurveAxis& axis) {
     t.minimum = places.front().tolerance;
     t.maximum = places.back().tolerance;
     const int intervals = std::abs(static_cast<int>(axis.majorIntervals));
-    if (intervals > 0) t.interval = LabelTolerance * (static_cast<Extended>(axis.maximum) - axis.minimum) / intervals;
+    if (intervals > 0)
+        t.interval = LabelTolerance * (static_cast<Extended>(axis.maximum) - axis.minimum) / intervals;
     return t;
 }
 

@@ -138,7 +138,8 @@ void setEntryFormat(AxisEntry& e, NumberFormat form) {
         a.minimum = *minimum;
         a.maximum = *maximum;
         a.logarithmic = e.logarithmic;
-        a.majorIntervals = static_cast<std::int16_t>(majorIntervalsFor(*minimum, *maximum, *interval).value_or(0));
+        a.majorIntervals =
+            static_cast<std::int16_t>(majorIntervalsFor(*minimum, *maximum, *interval).value_or(0));
         tolerance = fieldTolerances(a);
     }
     if (minimum) e.minimum = NumberEntry::shown(*minimum, form, tolerance.minimum);

@@ -102,8 +102,9 @@ bool applyTextEntry(TextItem& item, const TextEntry& entry) {
     item.style = static_cast<std::int16_t>(styleWordOf(entry.style));
     // A text that takes another size stays centred where it stood: an axis title on its side of
     // the frame. A legend keeps its place beside its curve's sample.
-    if (item.legendOf <= 0 && (item.size != before.size || item.text.bytes() != before.text.bytes() || item.font != before.font ||
-        item.style != before.style || item.orientation != before.orientation))
+    if (item.legendOf <= 0 &&
+        (item.size != before.size || item.text.bytes() != before.text.bytes() || item.font != before.font ||
+         item.style != before.style || item.orientation != before.orientation))
         keepCentre(item);
     return true;
 }

@@ -306,7 +306,8 @@ std::string labelRuleFault(const CurveAxis& axis, const TickLabelFormat& format)
     for (Tick t; g.next(t);) ticks.push_back(t);
     // The maximum after steps that stopped a rounding error short of it stands at their place.
     const Extended sameplace = (axis.maximum - axis.minimum) * 1e-9L;
-    if (!axis.logarithmic && ticks.size() > 1 && ticks.back().value - ticks[ticks.size() - 2].value <= sameplace)
+    if (!axis.logarithmic && ticks.size() > 1 &&
+        ticks.back().value - ticks[ticks.size() - 2].value <= sameplace)
         ticks.pop_back();
     std::set<std::string> seen;
     for (std::size_t i = 0; i < ticks.size(); ++i) {
@@ -337,24 +338,24 @@ std::string labelsOf(const CurveAxis& axis) {
 // dialogs offer from F 0 to F 6 and E 0 to E 6.
 TEST(TickLabels, EveryLabelReadsItsTickWithTheFewestDigits) {
     const CurveAxis axes[] = {
-        linearAxis(0, 1, 9),                   // a study of 0 .. 1: ticks at k/9
-        linearAxis(16.6, 16.9, 9),             //
-        linearAxis(-5, 5, 9),                  //
-        linearAxis(77, 77.000001, 9),          // a study over a millionth of a degree
-        linearAxis(38.7742, 38.7746, 5),       // narrow study results
+        linearAxis(0, 1, 9),                    // a study of 0 .. 1: ticks at k/9
+        linearAxis(16.6, 16.9, 9),              //
+        linearAxis(-5, 5, 9),                   //
+        linearAxis(77, 77.000001, 9),           // a study over a millionth of a degree
+        linearAxis(38.7742, 38.7746, 5),        // narrow study results
         linearAxis(38.77447366, 38.7744737, 5), //
-        linearAxis(1, 1.000000005, 5),         //
-        linearAxis(1e-9, 2e-9, 4),             // tiny values
-        linearAxis(590, 9e98, 9),              // a monthly plot up to 9e98
-        linearAxis(0, 9e98, 9),                //
-        linearAxis(1e30, 1e31, 9),             //
-        linearAxis(-1e40, 1e40, 4),            //
-        linearAxis(0, 100, 4),                 //
-        linearAxis(1, 12, 11),                 // months
-        linearAxis(-1.1, 1.1, 22),             // a zero tick reached by steps
-        logAxis(0.6, 100),                     //
-        logAxis(2, 50),                        //
-        logAxis(1, 1e6),                       //
+        linearAxis(1, 1.000000005, 5),          //
+        linearAxis(1e-9, 2e-9, 4),              // tiny values
+        linearAxis(590, 9e98, 9),               // a monthly plot up to 9e98
+        linearAxis(0, 9e98, 9),                 //
+        linearAxis(1e30, 1e31, 9),              //
+        linearAxis(-1e40, 1e40, 4),             //
+        linearAxis(0, 100, 4),                  //
+        linearAxis(1, 12, 11),                  // months
+        linearAxis(-1.1, 1.1, 22),              // a zero tick reached by steps
+        logAxis(0.6, 100),                      //
+        logAxis(2, 50),                         //
+        logAxis(1, 1e6),                        //
     };
     for (const CurveAxis& base : axes)
         for (const NumberStyle style : {FixedDecimal, FloatDecimal})
@@ -383,7 +384,8 @@ TEST(TickLabels, EveryLabelReadsItsTickWithTheFewestDigits) {
     // As drawn: the study's k/9 ticks with the decimals that read them, not 0.0 0.1 .. 0.4 0.6 ..
     EXPECT_EQ(labelsOf(linearAxis(0, 1, 9)), "0.000 0.111 0.222 0.333 0.444 0.556 0.667 0.778 0.889 1.000");
     // One digit tells 1e98 .. 9e98 apart (not 9.000000000000 x 10^98).
-    EXPECT_EQ(labelsOf(linearAxis(590, 9e98, 9)), "590 1E+98 2E+98 3E+98 4E+98 5E+98 6E+98 7E+98 8E+98 9E+98 9E+98");
+    EXPECT_EQ(labelsOf(linearAxis(590, 9e98, 9)),
+              "590 1E+98 2E+98 3E+98 4E+98 5E+98 6E+98 7E+98 8E+98 9E+98 9E+98");
     EXPECT_EQ(labelsOf(linearAxis(38.77447366, 38.7744737, 5, {FloatDecimal, 2})),
               "3.8774473660E+01 3.8774473668E+01 3.8774473676E+01 3.8774473684E+01 3.8774473692E+01 "
               "3.8774473700E+01");
@@ -426,7 +428,8 @@ TEST(TickLabels, TicksCloserThanADoubleTellApartAreUnreadable) {
     const TickLabelFormat hidden{{NoShow, 1}};
     EXPECT_EQ(drawnLabelFormat(linearAxis(0, 1, 9, {NoShow, 1})), hidden);
     // A plot builder stores at most the digits the dialogs offer; the drawing adds the others.
-    EXPECT_EQ(builtLabelFormat(linearAxis(1, 1.000000005, 5), MaxDigitsChoice), (NumberFormat{FixedDecimal, 9}));
+    EXPECT_EQ(builtLabelFormat(linearAxis(1, 1.000000005, 5), MaxDigitsChoice),
+              (NumberFormat{FixedDecimal, 9}));
     EXPECT_EQ(builtLabelFormat(linearAxis(0, 1, 9), MaxDigitsChoice), (NumberFormat{FixedDecimal, 3}));
 }
 
