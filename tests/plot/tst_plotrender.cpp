@@ -560,16 +560,26 @@ void TestPlotRender::layoutFollowsThePresentFonts() {
     QCOMPARE(plot.frame, placed);
 }
 
+namespace {
+
+// A plot drawn once, its Y title given another size in the text dialog, and drawn again.
+Plot plotWithYTitleOfSize(const char* title, int size) {
+    Plot plot = makeTestPlot({monthlyCurve(title, 0, wave)});
+    render(plot);
+    TextEntry e = textEntryOf(plot.texts[1]);
+    e.size = std::to_string(size);
+    applyTextEntry(plot.texts[1], e);
+    render(plot);
+    return plot;
+}
+
+} // namespace
+
 // The Y title at size 60, set in the text dialog: centred on the frame's side, clear of the
 // labels, inside the drawing on the screen and on paper.
 void TestPlotRender::aLargeYTitleIsCentredOnTheFrameOnScreenAndPaper() {
-    Plot plot = makeTestPlot({monthlyCurve("Solar Fraction", 0, wave)});
-    render(plot);
-    TextItem& title = plot.texts[1];
-    TextEntry e = textEntryOf(title);
-    e.size = "60";
-    QVERIFY(applyTextEntry(title, e));
-    render(plot);
+    Plot plot = plotWithYTitleOfSize("Solar Fraction", 60);
+    const TextItem& title = plot.texts[1];
     const PlotRect f = plot.frame, b = title.box;
     const int frameMiddle = (f.top + f.bottom) / 2;
     QVERIFY2(std::abs((b.top + b.bottom) / 2 - frameMiddle) <= 1, qPrintable(QString::number(b.top)));
@@ -609,13 +619,9 @@ void TestPlotRender::aLargeYTitleIsCentredOnTheFrameOnScreenAndPaper() {
 // A title longer than the frame's side reaches past the top: the plot moves down to show all of
 // it. One longer than the plot area is drawn cut with an ellipsis; the item keeps its text.
 void TestPlotRender::aTitleTooLongForTheViewMakesRoomOrIsCut() {
-    Plot plot = makeTestPlot({monthlyCurve("Electricity Bought [kW-hrs]", 0, wave)});
-    render(plot);
+    Plot plot = plotWithYTitleOfSize("Electricity Bought [kW-hrs]", 99);
     TextItem& title = plot.texts[1];
     TextEntry e = textEntryOf(title);
-    e.size = "99";
-    QVERIFY(applyTextEntry(title, e));
-    render(plot);
     const PlotRect f = plot.frame, b = title.box;
     QVERIFY(b.bottom - b.top > f.bottom - f.top);
     QVERIFY2(b.top >= 0, qPrintable(QString::number(b.top)));
