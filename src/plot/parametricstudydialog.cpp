@@ -117,8 +117,8 @@ void ParametricStudyDialog::showBounds() {
     plot::StudyRow& r = rows_[static_cast<std::size_t>(i)];
     // Remembered bounds that do not fit the row give way to bounds around its present value.
     if (!r.boundsChosen) plot::chooseStudyBounds(st_, r, calculate_);
-    showBound(LowField, r.low, r.format, lowShown_);
-    showBound(HighField, r.high, r.format, highShown_);
+    showBound(LowField, r.low, plot::studyBoundFormat(r, r.low), lowShown_);
+    showBound(HighField, r.high, plot::studyBoundFormat(r, r.high), highShown_);
 }
 
 void ParametricStudyDialog::showBound(QLineEdit* field, double value, NumberFormat format,

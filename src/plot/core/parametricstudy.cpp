@@ -171,6 +171,11 @@ void chooseStudyBounds(const AppState& st, StudyRow& row, const CaseCalculation&
     row.high = acceptedToward(st, row, v + half, v, check);
 }
 
+NumberFormat studyBoundFormat(const StudyRow& row, double bound) {
+    const Extended step = (Extended{row.high} - row.low) / (StudyRuns - 1);
+    return fieldFormat(bound, row.format, step > 0 ? LabelTolerance * step : 0);
+}
+
 int studyLabelDecimals(double low, double high, int rowDecimals) {
     CurveAxis axis = studyAxis(false, std::clamp(rowDecimals, 0, MaxDigitsChoice));
     axis.minimum = low;

@@ -53,6 +53,11 @@ std::string studyBoundProblem(const StudyRow& row, double value);
 // present value the calculation is left out of the test. Marks the row chosen.
 void chooseStudyBounds(const AppState& st, StudyRow& row, const CaseCalculation& calculate);
 
+// The format in which the dialog shows a bound of the row's study (row.low .. row.high): the row's,
+// with the more decimals at which it reads its value as the X labels read the runs' values, and
+// never as 0 for another value (fieldFormat).
+NumberFormat studyBoundFormat(const StudyRow& row, double bound);
+
 // The decimals of the X tick labels of a study from low to high: the row's own, or more, until
 // the labels of the ten values read them (builtLabelFormat, at most MaxDigitsChoice).
 int studyLabelDecimals(double low, double high, int rowDecimals);

@@ -284,14 +284,13 @@ NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits) {
     return f;
 }
 
-std::string fieldText(Extended value, NumberFormat format, Extended tolerance) {
-    std::string text = formatReal(value, format);
+NumberFormat fieldFormat(Extended value, NumberFormat format, Extended tolerance) {
     // Digits change nothing of a fixed-style text in exponent form.
     if (!std::isfinite(value) || format.Digits < 0 ||
-        (format.Style == FixedDecimal && text.find('E') != std::string::npos))
-        return text;
-    auto reads = [&](const std::string& t) {
-        const std::optional<Extended> shown = shownNumber(t);
+        (format.Style == FixedDecimal && formatReal(value, format).find('E') != std::string::npos))
+        return format;
+    auto reads = [&](NumberFormat f) {
+        const std::optional<Extended> shown = shownNumber(formatReal(value, f));
         if (!shown || (value != 0 && *shown == 0)) return false;
         return !(tolerance > 0) || std::fabs(*shown - value) <= tolerance;
     };
@@ -299,9 +298,12 @@ std::string fieldText(Extended value, NumberFormat format, Extended tolerance) {
     const int most = format.Style == FixedDecimal
                          ? std::clamp(DoubleDigits - 1 - exponent, 0, MostFixedDecimals)
                          : DoubleDigits - 1;
-    for (int d = format.Digits; !reads(text) && d < most;)
-        text = formatReal(value, NumberFormat{format.Style, static_cast<std::int16_t>(++d)});
-    return text;
+    while (!reads(format) && format.Digits < most) ++format.Digits;
+    return format;
+}
+
+std::string fieldText(Extended value, NumberFormat format, Extended tolerance) {
+    return formatReal(value, fieldFormat(value, format, tolerance));
 }
 
 FieldTolerances fieldTolerances(const CurveAxis& axis) {

@@ -152,8 +152,10 @@ NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits);
 
 // A bound or an interval of an axis as a field shows it: in format, or with the fewest more
 // digits at which it reads the value to within tolerance (none: any distance) and, unless the
-// value is 0, does not read as 0; at most the digits a double holds.
+// value is 0, does not read as 0; at most the digits a double holds. fieldFormat is the format
+// it is written in.
 std::string fieldText(Extended value, NumberFormat format, Extended tolerance);
+NumberFormat fieldFormat(Extended value, NumberFormat format, Extended tolerance);
 // How far the fields of an axis may lie from its minimum, its maximum and its interval: the
 // tolerances of the labels at its first and last tick, and LabelTolerance of the interval. 0
 // (any distance) for an axis without ticks.

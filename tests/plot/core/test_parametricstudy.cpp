@@ -301,6 +301,28 @@ TEST(ParametricStudy, XLabelsGetTheDecimalsToReadTheValues) {
     EXPECT_EQ(c.axis[AxisX].labelFormat, (NumberFormat{FixedDecimal, 3}));
 }
 
+// The bounds in the dialog's fields: in the row's format, never as 0 for another value, and
+// reading their values as the X labels read the runs'.
+TEST(ParametricStudy, BoundsShowAsTheLabelsReadThem) {
+    StudyRow azimuth;
+    azimuth.format = NumberFormat{FixedDecimal, 0};
+    struct Case {
+        double low, high;
+        const char *lowText, *highText;
+    } cases[] = {
+        {0, 180, "0", "180"},
+        {0.4, 1, "0.4", "1"},   // not "0"
+        {0, 1.25, "0", "1.25"}, // not "1", a tick away from 1.25
+        {-30, 30, "-30", "30"},
+    };
+    for (const Case& c : cases) {
+        azimuth.low = c.low;
+        azimuth.high = c.high;
+        EXPECT_EQ(formatReal(c.low, studyBoundFormat(azimuth, c.low)), c.lowText);
+        EXPECT_EQ(formatReal(c.high, studyBoundFormat(azimuth, c.high)), c.highText);
+    }
+}
+
 // The Y axis runs over the rounded range of the outputs, its labels with the output's decimals or
 // the fewest more that read its ticks.
 TEST(ParametricStudy, YLabelsGetTheDecimalsToReadTheTicks) {
