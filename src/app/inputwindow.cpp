@@ -3,6 +3,7 @@
 #include "app/appwindows.h"
 #include "app/casedocument.h"
 #include "app/help.h"
+#include "gui/fieldtext.h"
 #include "model/casesetup.h"
 #include "model/messages.h"
 #include "model/rows.h"
@@ -18,7 +19,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -48,8 +48,6 @@ constexpr int EditWidth = 100;
 constexpr int LocationLeft = 255;
 constexpr int LocationWidth = 160;
 constexpr int UnitWidth = 100;
-// The room a line edit keeps on either side of its text, inside its contents.
-constexpr int LineEditTextMargin = 2;
 
 QFont rowFont() {
     QFont f;
@@ -240,14 +238,7 @@ bool NumberField::commit() {
 }
 
 QString NumberField::valueText(double v) const {
-    QStyleOptionFrame frame;
-    initStyleOption(&frame);
-    const QRect contents =
-        style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
-    const int room = contents.width() - 2 * LineEditTextMargin;
-    const QFontMetrics metrics = fontMetrics();
-    return q(formatRealToFit(v, form,
-                             [&](const std::string& s) { return metrics.horizontalAdvance(q(s)) <= room; }));
+    return fittingNumberText(*this, v, form);
 }
 
 void NumberField::showText(const QString& t) {

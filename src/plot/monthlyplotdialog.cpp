@@ -29,8 +29,19 @@ constexpr int LimitTextLength = 60;
 // The Y-axis labels' format before a suggestion.
 constexpr NumberFormat InitialFormat{FixedDecimal, 2};
 
-QString limitText(Extended v, NumberFormat form) {
-    return QString::fromStdString(formatReal(v, form).substr(0, LimitTextLength));
+// A limit shown in a field, standing for the exact limit while its text does.
+plot::NumberEntry limitEntry(Extended limit, const std::string& text) {
+    plot::NumberEntry e;
+    e.text = text.substr(0, LimitTextLength);
+    e.exact = static_cast<double>(limit);
+    e.exactText = e.text;
+    return e;
+}
+
+// The entry as the field now holds it.
+plot::NumberEntry typedInto(plot::NumberEntry entry, const QLineEdit* field) {
+    entry.text = field->text().toStdString();
+    return entry;
 }
 
 } // namespace
@@ -192,6 +203,7 @@ void MonthlyPlotDialog::suggest() {
     if (!suggestion_.any) {
         MinimumField->clear();
         MaximumField->clear();
+        minimumShown_ = maximumShown_ = {};
         return;
     }
     {
@@ -205,8 +217,11 @@ void MonthlyPlotDialog::suggest() {
 }
 
 void MonthlyPlotDialog::showSuggestedLimits(NumberFormat form) {
-    MinimumField->setText(limitText(suggestion_.minimum, form));
-    MaximumField->setText(limitText(suggestion_.maximum, form));
+    const plot::MonthlyLimitTexts texts = plot::monthlyLimitTexts(suggestion_, LogAxis->isChecked(), form);
+    minimumShown_ = limitEntry(suggestion_.minimum, texts.minimum);
+    maximumShown_ = limitEntry(suggestion_.maximum, texts.maximum);
+    MinimumField->setText(QString::fromStdString(minimumShown_.text));
+    MaximumField->setText(QString::fromStdString(maximumShown_.text));
 }
 
 // The interval follows the labels' format while it is shown (the log axis's fixed format leaves
@@ -259,8 +274,8 @@ bool MonthlyPlotDialog::okClicked() {
     plot::MonthlyPlotRequest rq;
     rq.source = source_;
     rq.quantities = pickedQuantities();
-    rq.minimum = MinimumField->text().toStdString();
-    rq.maximum = MaximumField->text().toStdString();
+    rq.minimum = typedInto(minimumShown_, MinimumField);
+    rq.maximum = typedInto(maximumShown_, MaximumField);
     rq.interval = IntervalField->text().toStdString();
     rq.format = chosenFormat();
     rq.logAxis = LogAxis->isChecked();

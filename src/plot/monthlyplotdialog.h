@@ -82,6 +82,8 @@ private:
     plot::MonthlySource source_ = plot::MonthlySource::Results;       // the source shown
     plot::MonthlySource chosenSource_ = plot::MonthlySource::Results; // the user's last choice
     plot::MonthlySuggestion suggestion_;
+    // The limits as last shown: they stand for the suggested limits while their texts do.
+    plot::NumberEntry minimumShown_, maximumShown_;
     bool suggestionPending_ = false;       // the selection changed while Ctrl was held
     int heldStyle_ = -1, heldDigits_ = -1; // the format lists' indices before Log was chosen
     std::vector<plot::Curve> curves_;

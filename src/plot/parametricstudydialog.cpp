@@ -1,5 +1,6 @@
 #include "plot/parametricstudydialog.h"
 
+#include "gui/fieldtext.h"
 #include "model/messages.h"
 #include "plot/core/plotsettings.h"
 #include "plot/plotdialogparts.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -115,8 +117,22 @@ void ParametricStudyDialog::showBounds() {
     plot::StudyRow& r = rows_[static_cast<std::size_t>(i)];
     // Remembered bounds that do not fit the row give way to bounds around its present value.
     if (!r.boundsChosen) plot::chooseStudyBounds(st_, r, calculate_);
-    LowField->setText(QString::fromStdString(formatValue(r.low, r.format)));
-    HighField->setText(QString::fromStdString(formatValue(r.high, r.format)));
+    showBound(LowField, r.low, plot::studyBoundFormat(r, r.low), lowShown_);
+    showBound(HighField, r.high, plot::studyBoundFormat(r, r.high), highShown_);
+}
+
+void ParametricStudyDialog::showBound(QLineEdit* field, double value, NumberFormat format,
+                                      plot::NumberEntry& shown) {
+    // A bound too wide for its field shows in exponent form, as the system window's fields do.
+    shown.text = shown.exactText = fittingNumberText(*field, value, format).toStdString();
+    shown.exact = value;
+    field->setText(QString::fromStdString(shown.text));
+}
+
+void ParametricStudyDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The fields have their widths now: the bounds are fitted to them.
+    showBounds();
 }
 
 plot::StudyOutput ParametricStudyDialog::chosenOutput() const {
@@ -134,22 +150,29 @@ void ParametricStudyDialog::refuseField(QLineEdit* field, bool beep) {
 void ParametricStudyDialog::refuseWithMessage(QLineEdit* field, std::string message) {
     message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
     refuseField(field, false);
-    showMessage(message, MsgParamError, true);
+    // Under the title the system window's fields give their refusals.
+    showMessage(message, MsgError, true);
 }
 
-bool ParametricStudyDialog::readBound(QLineEdit* field, const plot::StudyRow& row, double& value) {
+bool ParametricStudyDialog::readBound(QLineEdit* field, const plot::NumberEntry& shown,
+                                      const plot::StudyRow& row, double& value) {
     std::string text = field->text().toStdString();
-    trimBlanks(text);
-    Extended x = 0;
-    if (!parseReal(text, x)) {
-        refuseWithMessage(field, plot::numberRefusal(field == LowField ? "low value" : "high value", text));
-        return false;
+    if (shown.exact && text == shown.exactText) {
+        // The bound as the row holds it, not as the field rounds it.
+        value = *shown.exact;
+    } else {
+        trimBlanks(text);
+        Extended x = 0;
+        if (!parseReal(text, x)) {
+            refuseWithMessage(field,
+                              plot::numberRefusal(field == LowField ? "low value" : "high value", text));
+            return false;
+        }
+        value = static_cast<double>(x);
     }
-    value = static_cast<double>(x);
     const std::string problem = plot::studyBoundProblem(row, value);
     if (problem.empty()) return true;
-    refuseField(field, false);
-    showMessage(problem, MsgParamError, true);
+    refuseWithMessage(field, problem);
     return false;
 }
 
@@ -162,7 +185,8 @@ bool ParametricStudyDialog::okClicked() {
     }
     plot::StudyRow& row = rows_[static_cast<std::size_t>(i)];
     double low = 0, high = 0;
-    if (!readBound(LowField, row, low) || !readBound(HighField, row, high)) return false;
+    if (!readBound(LowField, lowShown_, row, low) || !readBound(HighField, highShown_, row, high))
+        return false;
     if (!(low < high)) {
         refuseWithMessage(HighField, "the high value must be greater than the low value.");
         return false;

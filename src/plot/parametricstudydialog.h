@@ -11,6 +11,7 @@
 #include "model/appstate.h"
 #include "plot/core/parametricstudy.h"
 #include "plot/core/plotmodel.h"
+#include "plot/core/plotsettings.h"
 
 #include <QDialog>
 
@@ -23,6 +24,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 
 namespace pvz {
 
@@ -65,12 +67,19 @@ public:
 
     plot::StudyOutput chosenOutput() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showBounds();
-    // Reads a bound of the row; false (the field refused) when it is unreadable or out of range.
-    bool readBound(QLineEdit* field, const plot::StudyRow& row, double& value);
+    // Shows a bound of the row in its field, fitted to the field's width; shown stands for it.
+    void showBound(QLineEdit* field, double value, NumberFormat format, plot::NumberEntry& shown);
+    // Reads a bound of the row: the bound shown while the field's text is as shown, else the
+    // text; false (the field refused) when it is unreadable or out of range.
+    bool readBound(QLineEdit* field, const plot::NumberEntry& shown, const plot::StudyRow& row,
+                   double& value);
     void refuseField(QLineEdit* field, bool beep);
-    // Refuses the field with a one-line reason in a "Parameter Input Error" box.
+    // Refuses the field with a one-line reason in an "Error" box, as the system window does.
     void refuseWithMessage(QLineEdit* field, std::string message);
 
     AppState& st_;
@@ -78,6 +87,7 @@ private:
     plot::CaseCalculation calculate_ = calculateCase;
     plot::StudyOutcome outcome_;
     std::vector<plot::Curve> curves_;
+    plot::NumberEntry lowShown_, highShown_; // the bounds as last shown
 };
 
 } // namespace pvz

@@ -2,6 +2,7 @@
 // Pieces the plot dialogs share: their frame and title, the bold face of the small ones and the
 // set-up dialogs, their push buttons, and the two lists of a number format.
 #include "model/numfmt.h"
+#include "plot/core/plotaxes.h"
 
 #include <QFont>
 #include <QString>
@@ -26,8 +27,7 @@ QPushButton* dialogButton(QWidget* parent, const QString& caption, const QString
 void addOkCancelRow(QDialog& dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);
 
 // The lists of a number format: its style ("E" exponent, "F" fixed) and its decimals ("0" ..
-// "9", the list index being the number of decimals).
-inline constexpr int MaxDigitsChoice = 9;
+// MaxDigitsChoice, the list index being the number of decimals).
 QComboBox* numberStyleList(QWidget* parent);
 QComboBox* digitsList(QWidget* parent);
 // The style list's index of a style; -1 for a style the list does not offer.

@@ -86,6 +86,8 @@ private:
     void drawFrame();
     void drawTextItems();
     void drawTextItem(TextItem& item);
+    // The text as drawn: cut with an ellipsis where it would run longer than the plot area.
+    std::string fittedText(const std::string& text, bool symbolFace, int& width);
     void keepTitleClearOfLabels(TextItem& item, PlotRect& box);
     void labelDrawn(LabelRole role, const PlotRect& box, int width);
     void report(int ordinal, Axis axis, const Tick& t, const std::string& drawnLabel);
@@ -171,8 +173,8 @@ void Renderer::eachTick(const AxisScale& scale, Axis which, int ordinal, int sta
                         Anchor anchor, Marks marks) {
     const CurveAxis& axis = scale.axis();
     std::vector<Tick> ticks;
-    // Only an axis whose labels are drawn needs the format that tells its ticks apart.
-    TickGenerator generator(scale, labelled ? drawnLabelFormat(axis) : axis.labelFormat);
+    // Only an axis whose labels are drawn needs the format in which they read its ticks.
+    TickGenerator generator(scale, labelled ? drawnLabelFormat(axis) : TickLabelFormat{axis.labelFormat});
     for (Tick t; generator.next(t);) ticks.push_back(t);
 
     // The labels are measured first: which of them are drawn depends on all of them.
@@ -419,8 +421,8 @@ void Renderer::drawTextItem(TextItem& item) {
     dc_.setFont(plotFont(item.font, boundedFontSize(item.size), item.style, item.colour, item.orientation,
                          dc_.scale(), dc_.onPaper()));
     dc_.setTextAlignment(HAlign::Left, VAlign::Top);
-    const std::string text = item.text.bytes();
-    int w = dc_.textWidth(text);
+    int w = 0;
+    const std::string text = fittedText(item.text.bytes(), dc_.font().symbolEncoding, w);
     int h = dc_.textHeight(text);
     PlotRect& box = item.box;
     box = limitCoordinates(box);
@@ -457,11 +459,28 @@ void Renderer::drawTextItem(TextItem& item) {
     dc_.growExtent(box.right, box.bottom);
 }
 
+std::string Renderer::fittedText(const std::string& text, bool symbolFace, int& width) {
+    width = dc_.textWidth(text);
+    const int longest = scaled(PlotAreaLimit);
+    if (width <= longest) return text;
+    // The longest start of the text that fits with the ellipsis ("..." of the face's encoding).
+    const std::string ellipsis(1, symbolFace ? '\xBC' : '\x85');
+    std::size_t fits = 0, tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const std::size_t n = fits + (tooLong - fits) / 2;
+        (dc_.textWidth(text.substr(0, n) + ellipsis) <= longest ? fits : tooLong) = n;
+    }
+    const std::string cut = text.substr(0, fits) + ellipsis;
+    width = dc_.textWidth(cut);
+    return cut;
+}
+
 // An axis title is a text beside the frame, centred along one side of it: left or right of the
 // frame for a Y title, below it for the X title. Where such a text runs into the tick labels of
-// its side, it moves away from the frame until it keeps clear of them. Legends and texts placed
-// anywhere else stay where they are. On the screen the text first goes back to where it stood
-// before the last drawing moved it, so that it follows labels that have become narrower.
+// its side, it moves away from the frame until it keeps clear of them, and the screen layout
+// makes room for it as for the labels (keepInView). Legends and texts placed anywhere else stay
+// where they are. On the screen the text first goes back to where it stood before the last
+// drawing moved it, so that it follows labels that have become narrower.
 void Renderer::keepTitleClearOfLabels(TextItem& item, PlotRect& box) {
     if (!dc_.onPaper()) {
         box = movedRect(box, -item.clearance.x, -item.clearance.y);
@@ -477,17 +496,19 @@ void Renderer::keepTitleClearOfLabels(TextItem& item, PlotRect& box) {
         return labels_[role] && !labelKeepsClear(labels_[role], box, gap);
     };
     int dx = 0, dy = 0;
-    if (alongY && cx < frame_.left && runsInto(LabelRoleLeftY))
-        dx = labels_[LabelRoleLeftY]->left - gap - box.right;
-    else if (alongY && cx > frame_.right && runsInto(LabelRoleRightY))
-        dx = labels_[LabelRoleRightY]->right + gap - box.left;
-    else if (alongX && cy > frame_.bottom && runsInto(LabelRoleX))
-        dy = labels_[LabelRoleX]->bottom + gap - box.top;
-    else
+    if (alongY && cx < frame_.left) {
+        if (runsInto(LabelRoleLeftY)) dx = labels_[LabelRoleLeftY]->left - gap - box.right;
+    } else if (alongY && cx > frame_.right) {
+        if (runsInto(LabelRoleRightY)) dx = labels_[LabelRoleRightY]->right + gap - box.left;
+    } else if (alongX && cy > frame_.bottom) {
+        if (runsInto(LabelRoleX)) dy = labels_[LabelRoleX]->bottom + gap - box.top;
+    } else {
         return;
+    }
     box = movedRect(box, dx, dy);
     if (!dc_.onPaper()) item.clearance = {dx, dy};
-    widen(reach_, box);
+    // Text output reaches two pixels past the measured box (a vertical text above its top).
+    widen(reach_, PlotRect{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2});
 }
 
 // The frame on the page: the plot scaled from its screen bounding box and centred in the

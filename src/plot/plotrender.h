@@ -2,10 +2,10 @@
 // The drawing of a whole plot onto any QPainter: the frame is cleared, every curve draws its
 // axes (the first curve the X axis and the left Y axis, a second curve with its own scale the
 // right one), its line, its symbols and the frame again; then the text items follow (titles,
-// legends with a sample of their curve, free texts). Tick labels are drawn with the digits that
-// tell their axis's ticks apart (drawnLabelFormat) and at one stride per axis at which they do
-// not touch (labelsAtStride), and an axis title beside the frame moves away from the frame until
-// it keeps clear of that side's labels. On the screen the pass first moves the plot right and
+// legends with a sample of their curve, free texts). Tick labels are drawn with the digits at
+// which they read their ticks' values and tell them apart (drawnLabelFormat) and at one stride
+// per axis at which they do not touch (labelsAtStride), and an axis title beside the frame moves away from
+// the frame until it keeps clear of that side's labels. On the screen the pass first moves the plot right and
 // down as far as its labels and titles would reach past the left or top edge, and records the
 // bounding box of everything drawn (Plot::drawn.extent); on paper it scales the plot and centres
 // it on the page, leaving the screen layout as it was. Both moves follow the present fonts: each

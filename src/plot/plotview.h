@@ -67,7 +67,7 @@ public:
     void setMouseController(std::unique_ptr<PlotMouseController> controller);
 
     // The widest and highest picture the view keeps; a plot reaching farther is cut there.
-    static constexpr int MaxPictureSide = PlotAreaLimit;
+    static constexpr int MaxPictureSide = PlotPictureLimit;
     // The view's size for a plot as last drawn on the screen: from the origin to the last pixel
     // drawn, at most MaxPictureSide each way.
     static QSize drawnSize(const Plot& plot);

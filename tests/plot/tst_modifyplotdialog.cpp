@@ -99,17 +99,21 @@ private slots:
         ModifyPlotDialog dlg(plot);
         dlg.xAxis.format->setCurrentIndex(0); // "E"
         QCOMPARE(dlg.xAxis.minimum->text(), QString("1E+00"));
-        QCOMPARE(dlg.xAxis.maximum->text(), QString("1E+01"));
+        QCOMPARE(dlg.xAxis.maximum->text(), QString("1.2E+01")); // reads 12, not the 10 of "1E+01"
         dlg.xAxis.format->setCurrentIndex(1);
         dlg.xAxis.digits->setCurrentIndex(2);
         QCOMPARE(dlg.xAxis.minimum->text(), QString("1.00"));
-        QCOMPARE(dlg.xAxis.maximum->text(), QString("12.00")); // not the 10 that "1E+01" shows
+        QCOMPARE(dlg.xAxis.maximum->text(), QString("12.00"));
         dlg.xAxis.maximum->setText("11.5"); // typed bounds are shown in the next format too
         dlg.xAxis.digits->setCurrentIndex(0);
-        QCOMPARE(dlg.xAxis.maximum->text(), QString("12"));
+        // With the decimal a tick label there would need: "12" is half a tick from 11.5.
+        QCOMPARE(dlg.xAxis.maximum->text(), QString("11.5"));
+        dlg.xAxis.maximum->setText("11.504");
+        dlg.xAxis.digits->setCurrentIndex(1);
+        QCOMPARE(dlg.xAxis.maximum->text(), QString("11.5"));   // within 2 % of a tick
         QCOMPARE(plotBytes(plot), plotBytes(threeCurvePlot())); // nothing stored before OK
         dlg.okButton->click();
-        QCOMPARE(plot.curves[0].axis[AxisX].maximum, 11.5); // the value typed, not its rounded text
+        QCOMPARE(plot.curves[0].axis[AxisX].maximum, 11.504); // the value typed, not its rounded text
     }
 
     void logHidesTheIntervalAndLinearShowsItAgain() {
@@ -159,6 +163,39 @@ private slots:
             QVERIFY(!s.dlg.message->text().isEmpty());
             QCOMPARE(plotBytes(s.plot), plotBytes(threeCurvePlot()));
         }
+    }
+
+    // A study's X axis: ten runs from 0 to 1, ticks 1/9 apart. The interval never shows as 0 and
+    // reads 1/9 to within 2 % of it in every format; OK keeps the true interval.
+    void theIntervalReadsItsValueInEveryFormat() {
+        Plot plot = threeCurvePlot();
+        for (Curve& c : plot.curves) c.axis[AxisX] = {false, true, 0, 1, 9, 0, {FixedDecimal, 1}, 0, {}};
+        ModifyPlotDialog dlg(plot);
+        const char* shown[] = {"0.11", "0.11", "0.11", "0.111"};
+        for (int digits = 0; digits <= 3; ++digits) {
+            dlg.xAxis.digits->setCurrentIndex(digits);
+            QCOMPARE(dlg.xAxis.interval->text(), QString(shown[digits]));
+            QCOMPARE(dlg.xAxis.minimum->text(), QString(digits == 0 ? "0" : "0." + QString(digits, '0')));
+        }
+        dlg.xAxis.digits->setCurrentIndex(0);
+        dlg.okButton->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(plot.curves[0].axis[AxisX].majorIntervals, std::int16_t(9));
+        QCOMPARE(plot.curves[0].axis[AxisX].labelFormat, (NumberFormat{FixedDecimal, 0}));
+    }
+
+    // The bounds its message names are the bounds it takes.
+    void aBoundOf1e99IsRefusedAsTheMessageSays() {
+        Shown s;
+        s.dlg.yAxis.maximum->setText("1e99");
+        s.dlg.okButton->click();
+        QVERIFY(s.dlg.isVisible());
+        QCOMPARE(s.dlg.message->text(), QString("Y axis: the maximum must lie above -1e99 and below 1e99."));
+        s.dlg.yAxis.maximum->setText("9.9e98");
+        s.dlg.yAxis.interval->setText("1e98");
+        s.dlg.okButton->click();
+        QCOMPARE(s.dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(s.plot.curves[0].axis[AxisY].maximum, 9.9e98);
     }
 
     void logOnACurveWithAZeroMonthIsRefused() {

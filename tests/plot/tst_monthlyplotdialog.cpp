@@ -199,6 +199,50 @@ private slots:
         QVERIFY(d.result() != QDialog::Accepted);
     }
 
+    // Limits and the interval never show as 0 in a coarser format and read their values as the
+    // labels read their ticks; OK takes the suggested limits, not their texts.
+    void aCoarseFormatShowsTheLimitsReadably() {
+        Fixture fx;
+        for (std::size_t m = 1; m <= 12; ++m)
+            fx.st.perf.hourly[m][0][2] = 0.2 + 0.1 * static_cast<double>(m - 1) / 11;
+        MonthlyPlotDialog d(fx.st);
+        d.activate();
+        d.show();
+        pick(d, 1);
+        QCOMPARE(d.MinimumField->text(), QString("0.20"));
+        QCOMPARE(d.MaximumField->text(), QString("0.40"));
+        QCOMPARE(d.IntervalField->text(), QString("0.04"));
+        d.DigitsList->setCurrentIndex(0);
+        QCOMPARE(d.MinimumField->text(), QString("0.2"));
+        QCOMPARE(d.MaximumField->text(), QString("0.4"));
+        QCOMPARE(d.IntervalField->text(), QString("0.04"));
+        QVERIFY(d.okClicked());
+        const std::vector<plot::Curve> curves = d.takeCurves();
+        QCOMPARE(curves[0].axis[plot::AxisY].minimum, 0.2);
+        QCOMPARE(curves[0].axis[plot::AxisY].maximum, 0.4);
+        QCOMPARE(curves[0].axis[plot::AxisY].majorIntervals, std::int16_t(5));
+    }
+
+    // The bounds its message names are the bounds it takes: up to 9e98, not 1e99.
+    void aMaximumOf1e99IsRefusedAsTheMessageSays() {
+        Fixture fx;
+        MonthlyPlotDialog d(fx.st);
+        d.activate();
+        d.show();
+        pick(d, 2);
+        d.MinimumField->setText("590");
+        d.MaximumField->setText("1e99");
+        d.IntervalField->setText("1e98");
+        QVERIFY(!d.okClicked());
+        QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.MaximumField));
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(fx.hooks.boxes[0].text,
+                 std::string("Y axis: the maximum must lie above -1e99 and below 1e99."));
+        d.MaximumField->setText("9e98");
+        QVERIFY(d.okClicked());
+        QCOMPARE(d.takeCurves()[0].axis[plot::AxisY].maximum, 9e98);
+    }
+
     void twoQuantitiesGiveTwoCurvesOnTheFirstRange() {
         Fixture fx;
         MonthlyPlotDialog d(fx.st);

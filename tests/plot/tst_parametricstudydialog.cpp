@@ -91,17 +91,19 @@ private slots:
         QCOMPARE(focused(d), static_cast<QWidget*>(d.LowField));
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         QCOMPARE(fx.hooks.boxes[0].text, std::string("The low value must be a number."));
-        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgParamError));
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
         fx.hooks.boxes.clear();
 
-        // Outside the row's range: the range message in a "Parameter Input Error" box.
+        // Outside the row's range: the row's own message under "Error", as the system window
+        // gives it (not "must be >= 0.0000E+00 ..." under "Parameter Input Error").
         d.LowField->setText(" 0.1 ");
         d.HighField->setText("1.5");
         QVERIFY(!d.okClicked());
         QCOMPARE(focused(d), static_cast<QWidget*>(d.HighField));
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
-        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgParamError));
-        QVERIFY(fx.hooks.boxes[0].text.rfind("This parameter must be >= ", 0) == 0);
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
+        QCOMPARE(messageCaption(fx.hooks.boxes[0].kind), std::string_view("Error"));
+        QCOMPARE(fx.hooks.boxes[0].text, std::string("This parameter must be >= 0.000 and <= 1.000"));
 
         // Low not below high: the high value is refused.
         d.HighField->setText("0.1");
@@ -111,6 +113,33 @@ private slots:
         QCOMPARE(fx.hooks.boxes[1].text, std::string("The high value must be greater than the low value."));
         QCOMPARE(runs, 0);
         QVERIFY(d.result() != QDialog::Accepted);
+    }
+
+    // Bounds too wide for their field show in exponent form, as the system window's fields do,
+    // and OK studies the bounds themselves, not their shortened texts.
+    void wideBoundsShowInExponentFormAndStayExact() {
+        Fixture fx;
+        std::size_t row = 0;
+        while (row < fx.rows.size() && fx.rows[row].caption.rfind("Array area", 0) != 0) ++row;
+        QVERIFY(row < fx.rows.size());
+        const double low = 4.99999999999767371e29, high = 1.5e30;
+        fx.rows[row].low = low;
+        fx.rows[row].high = high;
+        fx.rows[row].boundsChosen = true;
+        ParametricStudyDialog d(*fx.st);
+        d.setCalculation([](AppState&, std::string&) { return true; });
+        d.activate(fx.rows);
+        d.ParameterList->setCurrentRow(static_cast<int>(row));
+        d.show();
+        for (QLineEdit* field : {d.LowField, d.HighField}) {
+            const QString text = field->text();
+            QVERIFY2(text.contains('E'), qPrintable(text));
+            QVERIFY2(field->fontMetrics().horizontalAdvance(text) < field->width(), qPrintable(text));
+        }
+        QVERIFY(d.okClicked());
+        QCOMPARE(d.rows()[row].low, low);
+        QCOMPARE(d.rows()[row].high, high);
+        QCOMPARE(d.lastOutcome().x.front(), low);
     }
 
     void okRunsTheStudyAndHandsTheCurveOver() {

@@ -7,6 +7,7 @@
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotmodel.h"
 #include "plot/core/plotstyle.h"
+#include "plot/core/textsettings.h"
 #include "plot/drawcontext.h"
 #include "plot/plotrender.h"
 
@@ -122,6 +123,8 @@ private slots:
     void textItemsAreCentredOnceAndMeasured();
     void aTextMeasuredOntoTheCentringMarkStaysPut();
     void layoutFollowsThePresentFonts();
+    void aLargeYTitleIsCentredOnTheFrameOnScreenAndPaper();
+    void aTitleTooLongForTheViewMakesRoomOrIsCut();
     void legendsShowTheirCurvesSample();
     void clipboardIsClippedToTheFrame();
     void unexposedFrameSkipsTheCurves();
@@ -282,10 +285,58 @@ QString strideFault(const std::vector<TickReport>& axisTicks) {
     return {};
 }
 
-// The faults of the drawn labels of the first curve's axes: touching, repeated, off one stride.
+// The number a drawn label shows: "1.5 x 10^3", "10^-5", "-10^12" or a plain number.
+std::optional<double> drawnNumber(const std::string& label) {
+    bool ok = false;
+    const auto ten = label.find("10^");
+    if (ten == std::string::npos) {
+        const double v = QString::fromStdString(label).toDouble(&ok);
+        return ok ? std::optional<double>(v) : std::nullopt;
+    }
+    std::string mantissa = label.substr(0, ten);
+    if (mantissa.ends_with(" x ")) mantissa.resize(mantissa.size() - 3);
+    const double m = mantissa.empty()  ? 1
+                     : mantissa == "-" ? -1
+                                       : QString::fromStdString(mantissa).toDouble(&ok);
+    if (!mantissa.empty() && mantissa != "-" && !ok) return std::nullopt;
+    const int e = QString::fromStdString(label.substr(ten + 3)).toInt(&ok);
+    return ok ? std::optional<double>(m * std::pow(10.0, e)) : std::nullopt;
+}
+
+// A drawn label of one axis that does not read its tick's value: further from it than 2 % of the
+// distance to the nearest other tick (a tick at the same place as the one before it left out).
+QString unreadLabels(const std::vector<TickReport>& axisTicks) {
+    if (axisTicks.empty()) return {};
+    const double sameplace =
+        1e-9 * std::fabs(static_cast<double>(axisTicks.back().value - axisTicks.front().value));
+    std::vector<TickReport> ticks;
+    for (const TickReport& t : axisTicks) {
+        if (ticks.empty() || std::fabs(static_cast<double>(t.value - ticks.back().value)) > sameplace)
+            ticks.push_back(t);
+        else if (ticks.back().label.empty())
+            ticks.back() = t; // the maximum after steps that stopped just short of it
+    }
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        if (ticks[i].label.empty()) continue;
+        double gap = INFINITY;
+        for (std::size_t j : {i - 1, i + 1})
+            if (j < ticks.size() && ticks[j].value != ticks[i].value)
+                gap = std::min(gap, std::fabs(static_cast<double>(ticks[j].value - ticks[i].value)));
+        const std::optional<double> shown = drawnNumber(ticks[i].label);
+        if (!shown || std::fabs(*shown - static_cast<double>(ticks[i].value)) > 0.02 * gap * (1 + 1e-9))
+            return QString::fromStdString("\"" + ticks[i].label + "\" at ") +
+                   QString::number(double(ticks[i].value), 'g', 17);
+    }
+    return {};
+}
+
+// The faults of the drawn labels of the first curve's axes: touching, repeated, off one stride,
+// not reading their ticks' values.
 QString labelFaults(const std::vector<TickReport>& ticks) {
     QString fault = touchingLabels(ticks);
     if (fault.isEmpty()) fault = repeatedLabels(ticks);
+    for (const Axis a : {AxisX, AxisY})
+        if (fault.isEmpty()) fault = unreadLabels(ticksOf(ticks, 1, a));
     for (const Axis a : {AxisX, AxisY})
         if (fault.isEmpty()) fault = strideFault(ticksOf(ticks, 1, a));
     return fault;
@@ -334,6 +385,19 @@ void TestPlotRender::labelsReadApartAtOneStrideAndKeepClear() {
          9},
         {"a dense F1 axis", 12, {FixedDecimal, 1}, -1.1, 1.1, 22, {FixedDecimal, 0}, 1, 12, 11},
         {"coarse stored formats", 12, {FixedDecimal, 0}, 0, 1, 4, {FloatDecimal, 0}, 1, 12, 11},
+        {"a study of 0 .. 1 at F 0", 12, {FixedDecimal, 0}, 16.634, 16.636, 5, {FixedDecimal, 0}, 0, 1, 9},
+        {"up to 9e98 at F 0", 12, {FixedDecimal, 0}, 590, 9e98, 9, {FixedDecimal, 0}, 1, 12, 11},
+        {"a millionth of a degree at E 2",
+         12,
+         {FloatDecimal, 2},
+         38.77447366,
+         38.7744737,
+         5,
+         {FloatDecimal, 2},
+         77,
+         77.000001,
+         9},
+        {"E 6 on round numbers", 12, {FloatDecimal, 6}, 0, 50, 5, {FloatDecimal, 6}, 1, 12, 11},
     };
     for (const Case& c : cases) {
         Curve curve = monthlyCurve("Load", 2, wave);
@@ -494,6 +558,85 @@ void TestPlotRender::layoutFollowsThePresentFonts() {
     plot.labelFont[LabelRoleLeftY].size = 12;
     render(plot);
     QCOMPARE(plot.frame, placed);
+}
+
+namespace {
+
+// A plot drawn once, its Y title given another size in the text dialog, and drawn again.
+Plot plotWithYTitleOfSize(const char* title, int size) {
+    Plot plot = makeTestPlot({monthlyCurve(title, 0, wave)});
+    render(plot);
+    TextEntry e = textEntryOf(plot.texts[1]);
+    e.size = std::to_string(size);
+    applyTextEntry(plot.texts[1], e);
+    render(plot);
+    return plot;
+}
+
+} // namespace
+
+// The Y title at size 60, set in the text dialog: centred on the frame's side, clear of the
+// labels, inside the drawing on the screen and on paper.
+void TestPlotRender::aLargeYTitleIsCentredOnTheFrameOnScreenAndPaper() {
+    Plot plot = plotWithYTitleOfSize("Solar Fraction", 60);
+    const TextItem& title = plot.texts[1];
+    const PlotRect f = plot.frame, b = title.box;
+    const int frameMiddle = (f.top + f.bottom) / 2;
+    QVERIFY2(std::abs((b.top + b.bottom) / 2 - frameMiddle) <= 1, qPrintable(QString::number(b.top)));
+    QVERIFY(b.bottom - b.top > 300); // it grew along the frame's side
+    QVERIFY(b.right < f.left);
+    const PlotRect& extent = plot.drawn.extent;
+    QVERIFY(extent.left >= 0 && extent.top >= 0 && b.bottom <= extent.bottom);
+
+    // On paper: the dark pixels in the title's column are centred on the frame as well.
+    QImage page(1700, 1500, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    double scale = 0;
+    {
+        QPainter painter(&page);
+        RenderOptions o;
+        o.output = PlotOutput::Paper;
+        o.scale = 2;
+        o.page = {1600, 50, 20};
+        scale = renderPlot(plot, painter, o);
+    }
+    const int left = roundToInt((b.left - extent.left) * scale) + 50 + plot.drawn.pageOffsetX;
+    const int right = roundToInt((b.right - extent.left) * scale) + 50 + plot.drawn.pageOffsetX;
+    int top = page.height(), bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = left + 2; x < right - 2; ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QVERIFY(bottom > top);
+    const double paperMiddle = (frameMiddle - extent.top) * scale + 20;
+    QVERIFY2(std::abs((top + bottom) / 2.0 - paperMiddle) <= 4 * scale,
+             qPrintable(QString("%1 .. %2 about %3").arg(top).arg(bottom).arg(paperMiddle)));
+    QCOMPARE(plot.frame, f); // paper leaves the screen layout alone
+}
+
+// A title longer than the frame's side reaches past the top: the plot moves down to show all of
+// it. One longer than the plot area is drawn cut with an ellipsis; the item keeps its text.
+void TestPlotRender::aTitleTooLongForTheViewMakesRoomOrIsCut() {
+    Plot plot = plotWithYTitleOfSize("Electricity Bought [kW-hrs]", 99);
+    TextItem& title = plot.texts[1];
+    TextEntry e = textEntryOf(title);
+    const PlotRect f = plot.frame, b = title.box;
+    QVERIFY(b.bottom - b.top > f.bottom - f.top);
+    QVERIFY2(b.top >= 0, qPrintable(QString::number(b.top)));
+    QVERIFY(f.top > 50); // moved down to make room
+    QVERIFY(std::abs((b.top + b.bottom) / 2 - (f.top + f.bottom) / 2) <= 1);
+    QVERIFY(plot.drawn.extent.top >= 0); // the whole of it drawn in view
+
+    const std::string longest(80, 'W');
+    e.text = longest;
+    QVERIFY(applyTextEntry(title, e));
+    render(plot);
+    QVERIFY(title.box.bottom - title.box.top <= PlotAreaLimit + 4);
+    QVERIFY(title.box.bottom - title.box.top > PlotAreaLimit - 200);
+    QCOMPARE(title.text.bytes(), longest);
+    QVERIFY(plot.drawn.extent.right <= PlotPictureLimit && plot.drawn.extent.bottom <= PlotPictureLimit);
 }
 
 void TestPlotRender::legendsShowTheirCurvesSample() {

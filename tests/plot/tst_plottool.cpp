@@ -3,6 +3,8 @@
 #include "model/binio.h"
 #include "plot/core/plotfile.h"
 #include "plot/core/plotmodel.h"
+#include "plot/core/plotstyle.h"
+#include "plot/plotrender.h"
 
 #include <QFile>
 #include <QImage>
@@ -77,6 +79,8 @@ class TestPlotTool : public QObject {
 private slots:
     void drawsEveryPlotAndListsItsTicks();
     void listsTheLabelsThatTellTheTicksApart();
+    void listsLabelsThatReadTheirTicks();
+    void picturesHoldTheWholeDrawing();
     void refusesWhatItCannotRead();
     void refusesDamagedPlotsAndDrawsTheOthers();
     void saysSoForACaseWithoutPlots();
@@ -133,6 +137,64 @@ void TestPlotTool::listsTheLabelsThatTellTheTicksApart() {
     for (const QString& line : r.out.filter(QRegularExpression("^tick\t1\t1\ty\t")))
         labels << line.section('\t', 6);
     QCOMPARE(labels.join(' '), QStringLiteral("38.77420 38.77428 38.77436 38.77444 38.77452 38.77460 -"));
+}
+
+// The labels read their ticks' values: a study's X axis at k/9 with the decimals that read them,
+// and a monthly plot up to 9e98 with the one digit that tells its ticks apart.
+void TestPlotTool::listsLabelsThatReadTheirTicks() {
+    Curve study = curve("Efficiency", 16.634, 16.636, false);
+    study.axis[AxisX] =
+        CurveAxis{false, true, 0, 1, 9, 0, {FixedDecimal, 0}, 0, PStr<80>::fromUtf8("Azimuth")};
+    study.axis[AxisY].labelFormat = {FixedDecimal, 1};
+    Curve load = curve("Load", 590, 9e98, false);
+    load.axis[AxisY].majorIntervals = 9;
+    load.axis[AxisY].labelFormat = {FixedDecimal, 0};
+    auto width = [](std::string_view) { return 0; };
+    std::vector<Plot> plots{*makePlot({study}, ParametricStudy, "Study", width),
+                            *makePlot({load}, MonthlyPlot, "Load", width)};
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("labels.PVZ"), caseWith(plots)));
+    const Run r = runTool(dir.filePath("labels.PVZ"), dir.filePath("out"));
+    QCOMPARE(r.status, 0);
+    auto labelsOf = [&r](const char* prefix) {
+        QStringList labels;
+        for (const QString& line : r.out.filter(QRegularExpression(prefix))) labels << line.section('\t', 6);
+        return labels.join(' ');
+    };
+    QCOMPARE(labelsOf("^tick\t1\t1\tx\t"),
+             QStringLiteral("0.000 0.111 0.222 0.333 0.444 0.556 0.667 0.778 0.889 1.000"));
+    QCOMPARE(labelsOf("^tick\t2\t1\ty\t"),
+             QStringLiteral("590 10^98 2 x 10^98 3 x 10^98 4 x 10^98 5 x 10^98 6 x 10^98 7 x 10^98 8 x "
+                            "10^98 9 x 10^98 -"));
+}
+
+// A frame at the edge of the plot area: the picture holds the labels below and right of it, the
+// drawing's extent and the margin.
+void TestPlotTool::picturesHoldTheWholeDrawing() {
+    Curve c = curve("Load", 0, 4000, false);
+    c.ownYScale = true;
+    Plot plot = *makePlot({curve("Solar", 0, 4000, false), c}, MonthlyPlot, "Edge", {});
+    plot.frame = {3400, 3600, 4000, 4000}; // resized to the edge of the plot area
+    for (TextItem& t : plot.texts) t.box = {3700, 3800, TextItem::CentreMark, TextItem::CentreMark};
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("edge.PVZ"), caseWith({plot})));
+    const Run r = runTool(dir.filePath("edge.PVZ"), dir.filePath("out"));
+    QCOMPARE(r.status, 0);
+    const QImage image(dir.filePath("out/plot-1.png"));
+    measurePlot(plot);
+    const PlotRect& e = plot.drawn.extent;
+    QVERIFY(e.bottom > PlotAreaLimit + 10 && e.right > PlotAreaLimit + 10); // X labels, right Y labels
+    QCOMPARE(image.size(), QSize(e.right + 50, e.bottom + 50));
+    QVERIFY(image.width() <= PlotPictureLimit && image.height() <= PlotPictureLimit);
+    // The labels beyond the frame are in the picture.
+    auto darkIn = [&image](int left, int top, int right, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    QVERIFY(darkIn(3390, PlotAreaLimit + 3, PlotAreaLimit, e.bottom) > 20);
+    QVERIFY(darkIn(PlotAreaLimit + 3, 3590, e.right, PlotAreaLimit) > 20);
 }
 
 void TestPlotTool::refusesWhatItCannotRead() {

@@ -10,7 +10,8 @@
 // stderr, with status 0. A plot that the program would not show either (plotDrawingFault: a
 // frame, text position, tick length or font size beyond what is drawn, an axis limit that is no
 // number) gets no picture and no ticks but one line on stderr; the other plots are drawn, and
-// the status is 1.
+// the status is 1. Each picture is the plot's drawing with a margin of 50 pixels right and below,
+// at most PlotPictureLimit pixels each way.
 #include "model/terminaltext.h"
 #include "plot/core/plotfile.h"
 #include "plot/core/plotstyle.h"
@@ -32,8 +33,8 @@ using namespace pvz::plot;
 
 namespace {
 
-// The largest picture the tool writes, whatever a damaged plot's bounding box says.
-constexpr int MaxImageSide = PlotAreaLimit;
+// The largest picture the tool writes: all that a plot the program shows draws, and the margin.
+constexpr int MaxImageSide = PlotPictureLimit;
 
 // The tool's own messages are its only output on stderr; the toolkit's notes are dropped.
 void dropToolkitNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {

@@ -120,29 +120,44 @@ MonthlyPlotOutcome refuse(MonthlyField field, std::string message = {}) {
 
 std::string monthlyIntervalText(Extended interval, NumberFormat format) {
     std::string text = formatReal(interval, format);
-    for (Extended shown = 0; parseReal(text, shown) && shown != interval && format.Digits < 9;)
+    for (Extended shown = 0; parseReal(text, shown) && shown != interval && format.Digits < MaxDigitsChoice;)
         text = formatReal(interval, NumberFormat{format.Style, static_cast<std::int16_t>(++format.Digits)});
-    return text;
+    // Beyond the decimals the format offers: as many as reading the interval takes.
+    return fieldText(interval, format, LabelTolerance * std::fabs(interval));
 }
 
 namespace {
 
-// The suggested format, or the fewest more decimals (up to 9) at which the ticks of the suggested
-// axis read apart: a narrow range far from 0 needs more than its interval.
-NumberFormat labelsApart(const MonthlySuggestion& s, bool logAxis) {
+// The Y axis of a suggestion with its labels in format; nothing while the interval is no
+// number that divides a linear axis.
+std::optional<CurveAxis> suggestedAxis(const MonthlySuggestion& s, bool logAxis, NumberFormat format) {
     CurveAxis axis;
     axis.logarithmic = logAxis;
     axis.minimum = static_cast<double>(s.minimum);
     axis.maximum = static_cast<double>(s.maximum);
+    axis.labelFormat = format;
     Extended interval = 0;
-    if (!logAxis && !(parseReal(s.interval, interval) && interval > 0)) return s.format;
+    if (!logAxis && !(parseReal(s.interval, interval) && interval > 0)) return std::nullopt;
     const Extended parts = logAxis ? 1 : std::nearbyint((axis.maximum - axis.minimum) / interval);
-    if (!(parts >= 1 && parts <= MaxMajorIntervals)) return s.format;
+    if (!(parts >= 1 && parts <= MaxMajorIntervals)) return std::nullopt;
     axis.majorIntervals = static_cast<std::int16_t>(parts);
-    return distinguishingFormat(labelledTickValues(axis), s.format, 9);
+    return axis;
+}
+
+// The suggested format, or the fewest more decimals at which the labels of the suggested axis read
+// its ticks: a narrow range far from 0 needs more than its interval.
+NumberFormat labelsApart(const MonthlySuggestion& s, bool logAxis) {
+    const std::optional<CurveAxis> axis = suggestedAxis(s, logAxis, s.format);
+    return axis ? builtLabelFormat(*axis, MaxDigitsChoice) : s.format;
 }
 
 } // namespace
+
+MonthlyLimitTexts monthlyLimitTexts(const MonthlySuggestion& s, bool logAxis, NumberFormat format) {
+    const std::optional<CurveAxis> axis = suggestedAxis(s, logAxis, format);
+    const FieldTolerances tolerance = axis ? fieldTolerances(*axis) : FieldTolerances{};
+    return {fieldText(s.minimum, format, tolerance.minimum), fieldText(s.maximum, format, tolerance.maximum)};
+}
 
 std::vector<MonthlyQuantity> monthlyQuantities(const AppState& st, MonthlySource source) {
     std::vector<MonthlyQuantity> list;
@@ -194,10 +209,12 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
     if (request.quantities.empty()) return refuse(MonthlyField::None);
 
     // The limits a plot holds, as Modify Plot takes them.
-    const std::optional<double> low = plotNumber(request.minimum);
-    if (!low) return refuse(MonthlyField::Minimum, yAxisRefusal(numberRefusal("minimum", request.minimum)));
-    const std::optional<double> high = plotNumber(request.maximum);
-    if (!high) return refuse(MonthlyField::Maximum, yAxisRefusal(numberRefusal("maximum", request.maximum)));
+    const std::optional<double> low = request.minimum.value();
+    if (!low)
+        return refuse(MonthlyField::Minimum, yAxisRefusal(numberRefusal("minimum", request.minimum.text)));
+    const std::optional<double> high = request.maximum.value();
+    if (!high)
+        return refuse(MonthlyField::Maximum, yAxisRefusal(numberRefusal("maximum", request.maximum.text)));
     const double minimum = *low, maximum = *high;
     if (!(maximum > minimum))
         return refuse(MonthlyField::Maximum, yAxisRefusal("the maximum must be greater than the minimum."));
@@ -222,6 +239,16 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
         return refuse(MonthlyField::Interval,
                       yAxisRefusal("the interval must be a positive number that divides the axis into 1 to " +
                                    std::to_string(MaxMajorIntervals) + " parts."));
+
+    CurveAxis probe;
+    probe.minimum = minimum;
+    probe.maximum = maximum;
+    probe.majorIntervals = majorIntervals;
+    probe.logarithmic = request.logAxis;
+    probe.labelFormat = request.format;
+    if (!labelsReadable(probe))
+        return refuse(request.logAxis ? MonthlyField::Maximum : MonthlyField::Interval,
+                      yAxisRefusal(TicksTooClose));
 
     const std::vector<MonthlyQuantity> all = monthlyQuantities(st, request.source);
     MonthlyPlotOutcome outcome;

@@ -6,6 +6,7 @@
 #include "model/appstate.h"
 #include "model/numfmt.h"
 #include "plot/core/plotmodel.h"
+#include "plot/core/plotsettings.h"
 
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ std::vector<MonthlyQuantity> monthlyQuantities(const AppState& st, MonthlySource
 std::string monthlyAxisTitle(const MonthlyQuantity& q);
 
 // An interval as the labels show numbers (format), with the decimals it needs beyond them so that
-// the text still reads as the interval.
+// the text still reads as the interval (up to MaxDigitsChoice), and past those as many as reading
+// it to within LabelTolerance of itself takes (it never shows as 0).
 std::string monthlyIntervalText(Extended interval, NumberFormat format);
 
 // What the set-up suggests for the Y axis of a selection.
@@ -54,12 +56,21 @@ struct MonthlySuggestion {
 MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selected, bool logAxis,
                                      const std::string& intervalText, int digitsIndex, bool smooth = false);
 
+// The texts of the Minimum and Maximum fields for a suggestion shown in format: each reads its
+// limit as the labels of the suggested axis read their ticks, and is never 0 for another value
+// (fieldText).
+struct MonthlyLimitTexts {
+    std::string minimum, maximum;
+};
+MonthlyLimitTexts monthlyLimitTexts(const MonthlySuggestion& s, bool logAxis, NumberFormat format);
+
 // The settings of the set-up when OK is pressed.
 struct MonthlyPlotRequest {
     MonthlySource source = MonthlySource::Results;
-    std::vector<int> quantities;            // numbers of the chosen quantities, in list order
-    std::string minimum, maximum, interval; // the texts of the three fields
-    NumberFormat format{FixedDecimal, 2};   // Y tick labels
+    std::vector<int> quantities;          // numbers of the chosen quantities, in list order
+    NumberEntry minimum, maximum;         // the limits' fields: the suggested limits while their texts stand
+    std::string interval;                 // the Interval field's text
+    NumberFormat format{FixedDecimal, 2}; // Y tick labels
     bool logAxis = false, gridLines = false, smooth = false;
 };
 
@@ -75,11 +86,11 @@ struct MonthlyPlotOutcome {
 };
 
 // Builds the curves, or refuses: no quantity chosen; a limit that is not a number of a magnitude
-// below 1e99 (as Modify Plot takes it); a maximum not
-// above the minimum; on a logarithmic axis a limit of 0 or less; an interval that is not a
-// number, or on a linear axis one of 0 or less or one that splits the range into more than
-// MaxMajorIntervals parts; a weather month that the location lacks (-999), named with the
-// quantity; on a logarithmic axis a value of 0 or less, named by its month number.
+// below 1e99 (as Modify Plot takes it); a maximum not above the minimum; on a logarithmic axis a
+// limit of 0 or less; an interval that is not a number, or on a linear axis one of 0 or less or
+// one that splits the range into more than MaxMajorIntervals parts or into parts closer than
+// labels can tell apart (TicksTooClose); a weather month that the location lacks (-999), named
+// with the quantity; on a logarithmic axis a value of 0 or less, named by its month number.
 MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotRequest& request);
 
 } // namespace pvz::plot

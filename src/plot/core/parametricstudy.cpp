@@ -108,11 +108,11 @@ std::string studyAxisTitle(const StudyRow& row) {
 }
 
 std::string studyBoundProblem(const StudyRow& row, double value) {
-    const NumberFormat messageForm{Auto, 4};
     // The study steps through the values between its bounds as they stand: none may lie outside
-    // the range the row's message states, however a typed entry would be rounded.
-    std::string problem = statedRangeRefusal(row.testType, value, messageForm);
-    if (problem.empty()) problem = storageMessage(value, messageForm);
+    // the range the row's message states, however a typed entry would be rounded. The message is
+    // the row's own, its limits in the row's format, as the system window words it.
+    std::string problem = statedRangeRefusal(row.testType, value, row.format);
+    if (problem.empty()) problem = storageMessage(value, row.format);
     return problem;
 }
 
@@ -171,10 +171,17 @@ void chooseStudyBounds(const AppState& st, StudyRow& row, const CaseCalculation&
     row.high = acceptedToward(st, row, v + half, v, check);
 }
 
+NumberFormat studyBoundFormat(const StudyRow& row, double bound) {
+    const Extended step = (Extended{row.high} - row.low) / (StudyRuns - 1);
+    return fieldFormat(bound, row.format, step > 0 ? LabelTolerance * step : 0);
+}
+
 int studyLabelDecimals(double low, double high, int rowDecimals) {
-    const std::array<double, StudyRuns> x = studyValues(low, high);
-    const NumberFormat own{FixedDecimal, static_cast<std::int16_t>(std::clamp(rowDecimals, 0, 9))};
-    return distinguishingFormat(std::vector<Extended>(x.begin(), x.end()), own, 9).Digits;
+    CurveAxis axis = studyAxis(false, std::clamp(rowDecimals, 0, MaxDigitsChoice));
+    axis.minimum = low;
+    axis.maximum = high;
+    axis.majorIntervals = StudyRuns - 1;
+    return builtLabelFormat(axis, MaxDigitsChoice).Digits;
 }
 
 const StudyOutputInfo& studyOutputInfo(StudyOutput output) {
@@ -245,12 +252,22 @@ Curve studyCurve(const StudyRequest& request, const std::array<double, StudyRuns
     xAxis.title.assignUtf8(studyAxisTitle(request.row));
 
     CurveAxis& yAxis = c.axis[AxisY] = studyAxis(request.gridLines, info.decimals);
-    const StudyRange range = studyOutputRange(y);
-    yAxis.minimum = static_cast<double>(range.minimum);
-    yAxis.maximum = static_cast<double>(range.maximum);
+    auto placeYAxis = [&yAxis](const StudyRange& range) {
+        yAxis.minimum = static_cast<double>(range.minimum);
+        yAxis.maximum = static_cast<double>(range.maximum);
+    };
+    placeYAxis(studyOutputRange(y));
     yAxis.majorIntervals = 5;
-    // The output's decimals, or more where results close together need them to tell the ticks apart.
-    yAxis.labelFormat = distinguishingFormat(labelledTickValues(yAxis), yAxis.labelFormat, 9);
+    // Outputs that differ by less than labels can show (the rounding of the calculation): the axis
+    // stands around them as around ten equal outputs, and the curve runs flat across it.
+    if (!labelsReadable(yAxis)) {
+        const auto [lowest, highest] = std::minmax_element(y.begin(), y.end());
+        std::array<double, StudyRuns> middle{};
+        middle.fill(*lowest + (*highest - *lowest) / 2);
+        placeYAxis(studyOutputRange(middle));
+    }
+    // The output's decimals, or more where results close together need them to read the ticks.
+    yAxis.labelFormat = builtLabelFormat(yAxis, MaxDigitsChoice);
     yAxis.title.assignUtf8(info.axisTitle);
     return c;
 }

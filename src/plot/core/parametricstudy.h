@@ -40,8 +40,8 @@ std::vector<StudyRow> studyRows(const AppState& st);
 // The X-axis title of a row: its caption, then " [unit]" when it has a unit.
 std::string studyAxisTitle(const StudyRow& row);
 
-// What a bound typed for a row is refused for: the range its row states (limits written as
-// formatReal writes style Auto with 4 digits), a number a parameter cannot hold, or one that
+// What a bound typed for a row is refused for, in the words of the row's own check (its limits
+// in the row's format): the range its row states, a number a parameter cannot hold, or one that
 // would read as a series marker. Empty when the bound may be used.
 std::string studyBoundProblem(const StudyRow& row, double value);
 
@@ -53,8 +53,13 @@ std::string studyBoundProblem(const StudyRow& row, double value);
 // present value the calculation is left out of the test. Marks the row chosen.
 void chooseStudyBounds(const AppState& st, StudyRow& row, const CaseCalculation& calculate);
 
+// The format in which the dialog shows a bound of the row's study (row.low .. row.high): the row's,
+// with the more decimals at which it reads its value as the X labels read the runs' values, and
+// never as 0 for another value (fieldFormat).
+NumberFormat studyBoundFormat(const StudyRow& row, double bound);
+
 // The decimals of the X tick labels of a study from low to high: the row's own, or more, until
-// the ten values read apart (at most 9).
+// the labels of the ten values read them (builtLabelFormat, at most MaxDigitsChoice).
 int studyLabelDecimals(double low, double high, int rowDecimals);
 
 // The annual results the study can plot.
@@ -111,8 +116,9 @@ StudyOutcome runParametricStudy(AppState& st, const StudyRequest& request,
 
 // The curve of a finished study: the ten points on the row's and the output's axes. The Y axis
 // runs over the outputs' rounded range (studyOutputRange) in 5 intervals, its labels with the
-// output's decimals or, where the outputs lie close together, the fewest more (up to 9) that
-// tell its ticks apart.
+// output's decimals or, where the outputs lie close together, the fewest more that read its
+// ticks (builtLabelFormat). Outputs closer together than any labels can show are taken as ten
+// equal ones around their middle.
 Curve studyCurve(const StudyRequest& request, const std::array<double, StudyRuns>& x,
                  const std::array<double, StudyRuns>& y);
 

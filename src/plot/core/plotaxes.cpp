@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace pvz::plot {
@@ -65,8 +66,11 @@ bool allZeroDigits(const std::string& s) {
 
 } // namespace
 
-std::string tickLabelText(Extended value, NumberFormat format) {
-    std::string s = formatValue(value, format);
+std::string tickLabelText(Extended value, const TickLabelFormat& format) {
+    std::string s = formatValue(value, format.format);
+    // A value too large for fixed notation: its mantissa with the digits the axis needs.
+    if (format.format.Style == FixedDecimal && format.exponentDigits >= 0 && s.find('E') != std::string::npos)
+        s = formatReal(value, NumberFormat{FloatDecimal, format.exponentDigits});
     const auto e = s.find('E');
     const std::string mantissa = s.substr(0, e);
     if (!allZeroDigits(mantissa) || mantissa.find('0') == std::string::npos) return s;
@@ -74,9 +78,9 @@ std::string tickLabelText(Extended value, NumberFormat format) {
     return mantissa.front() == '-' || mantissa.front() == '+' ? mantissa.substr(1) : mantissa;
 }
 
-TickGenerator::TickGenerator(const AxisScale& scale) : TickGenerator(scale, scale.axis().labelFormat) {}
+TickGenerator::TickGenerator(const AxisScale& scale) : TickGenerator(scale, {scale.axis().labelFormat}) {}
 
-TickGenerator::TickGenerator(const AxisScale& scale, NumberFormat labelFormat)
+TickGenerator::TickGenerator(const AxisScale& scale, TickLabelFormat labelFormat)
     : scale_(scale), labelFormat_(labelFormat) {
     done_ = !scale_.usable();
     if (done_ || scale_.logarithmic()) return;
@@ -122,7 +126,7 @@ bool TickGenerator::next(Tick& tick) {
     if (done_ || count_ >= MaxTicksPerAxis) return false;
     const CurveAxis& a = scale_.axis();
     const Extended hi = a.maximum;
-    const bool show = labelFormat_.Style != NoShow;
+    const bool show = labelFormat_.format.Style != NoShow;
     bool labelled = show;
     Extended v = a.minimum;
     if (count_ > 0) {
@@ -151,51 +155,167 @@ bool TickGenerator::next(Tick& tick) {
     return true;
 }
 
-std::vector<Extended> labelledTickValues(const CurveAxis& axis) {
+std::vector<TickPlace> tickPlaces(const CurveAxis& axis) {
     // Only the values matter: any span does.
     const AxisScale scale(axis, 0, 1000);
-    std::vector<Extended> values;
-    if (!scale.usable()) return values;
+    std::vector<TickPlace> places;
+    if (!scale.usable()) return places;
     // A tick within this much of the one before (in the axis's own measure) stands at its place.
     const Extended sameplace = (scale.transform(axis.maximum) - scale.transform(axis.minimum)) * 1e-9L;
     TickGenerator ticks(scale);
-    Tick t;
-    std::optional<Extended> previous;
-    while (ticks.next(t)) {
-        const bool repeats = previous && scale.transform(t.value) - scale.transform(*previous) <= sameplace;
-        previous = t.value;
-        if (t.labelled && !repeats) values.push_back(t.value);
+    for (Tick t; ticks.next(t);) {
+        if (!places.empty() && scale.transform(t.value) - scale.transform(places.back().value) <= sameplace) {
+            places.back().labelled = places.back().labelled || t.labelled;
+            continue;
+        }
+        places.push_back({t.value, t.labelled, 0});
     }
+    // Each label reads its value to a part of the distance to the nearest other tick.
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        Extended gap = std::numeric_limits<Extended>::infinity();
+        if (i > 0) gap = std::min(gap, places[i].value - places[i - 1].value);
+        if (i + 1 < places.size()) gap = std::min(gap, places[i + 1].value - places[i].value);
+        places[i].tolerance = std::isfinite(gap) ? LabelTolerance * gap : 0;
+    }
+    return places;
+}
+
+std::vector<Extended> labelledTickValues(const CurveAxis& axis) {
+    std::vector<Extended> values;
+    for (const TickPlace& p : tickPlaces(axis))
+        if (p.labelled) values.push_back(p.value);
     return values;
 }
 
 namespace {
 
-bool labelsDiffer(const std::vector<Extended>& values, NumberFormat format) {
+// The number a text shows; nothing for one that shows none.
+std::optional<Extended> shownNumber(const std::string& text) {
+    bool ok = false;
+    const Extended v = parseRealOrInfinity(text, ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+// Whether the labels of places in format read their values and differ from each other.
+bool labelsRead(const std::vector<const TickPlace*>& places, const TickLabelFormat& format) {
     std::vector<std::string> labels;
-    labels.reserve(values.size());
-    for (const Extended v : values) labels.push_back(tickLabelText(v, format));
+    labels.reserve(places.size());
+    for (const TickPlace* p : places) {
+        std::string label = tickLabelText(p->value, format);
+        const std::optional<Extended> shown = shownNumber(label);
+        if (!shown || !(std::fabs(*shown - p->value) <= p->tolerance)) return false;
+        labels.push_back(std::move(label));
+    }
     std::sort(labels.begin(), labels.end());
     return std::adjacent_find(labels.begin(), labels.end()) == labels.end();
 }
 
+// The decimal exponent of the largest magnitude among the values (0 when all are 0).
+int largestExponent(const std::vector<const TickPlace*>& places) {
+    Extended largest = 0;
+    for (const TickPlace* p : places) largest = std::max(largest, std::fabs(p->value));
+    return largest > 0 && std::isfinite(largest) ? static_cast<int>(std::floor(Log10(largest))) : 0;
+}
+
+// Digits that fixed notation never gets past: the label stays within a program text.
+constexpr int MostFixedDecimals = 230;
+
+// The fewest digits from `from` up to `to` at which the labels of places, written in
+// formatWith(digits), read; `to` when none do, and then readable is false.
+template <class FormatWith>
+std::int16_t fewestDigits(const std::vector<const TickPlace*>& places, int from, int to,
+                          FormatWith formatWith, bool& readable) {
+    readable = true;
+    for (int d = from; d <= std::max(from, to); ++d)
+        if (labelsRead(places, formatWith(static_cast<std::int16_t>(d)))) return static_cast<std::int16_t>(d);
+    readable = false;
+    return static_cast<std::int16_t>(std::max(from, to));
+}
+
 } // namespace
 
-NumberFormat distinguishingFormat(const std::vector<Extended>& values, NumberFormat format, int mostDigits) {
-    if (format.Style == NoShow || format.Digits >= mostDigits || labelsDiffer(values, format)) return format;
-    NumberFormat f = format;
-    for (int d = std::max<int>(format.Digits, 0) + 1; d <= mostDigits; ++d) {
-        f.Digits = static_cast<std::int16_t>(d);
-        if (labelsDiffer(values, f)) break;
+LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat format,
+                              int mostSignificant) {
+    LabelChoice choice{{format}, true};
+    if (format.Style == NoShow) return choice;
+    const bool fixed = format.Style == FixedDecimal;
+    // In fixed style the values too large for fixed notation show in exponent form: their
+    // mantissa's digits are chosen apart from the decimals of the others.
+    std::vector<const TickPlace*> plain, exponent;
+    for (const TickPlace& p : places) {
+        if (!p.labelled) continue;
+        const bool inFixed =
+            fixed && formatReal(p.value, NumberFormat{FixedDecimal, 0}).find('E') == std::string::npos;
+        (inFixed ? plain : exponent).push_back(&p);
     }
+    const int own = std::max<int>(format.Digits, 0);
+    const int mostMantissaDigits = std::max(mostSignificant - 1, 0);
+    auto inOwnStyle = [&](std::int16_t d) { return TickLabelFormat{{format.Style, d}}; };
+    bool plainRead = true, exponentRead = true;
+    if (!fixed) {
+        choice.format.format.Digits =
+            fewestDigits(exponent, own, mostMantissaDigits, inOwnStyle, exponentRead);
+    } else {
+        const int mostDecimals =
+            std::clamp(mostSignificant - 1 - largestExponent(plain), own, std::max(own, MostFixedDecimals));
+        choice.format.format.Digits = fewestDigits(plain, own, mostDecimals, inOwnStyle, plainRead);
+        auto withMantissa = [&](std::int16_t d) { return TickLabelFormat{choice.format.format, d}; };
+        if (!exponent.empty())
+            choice.format.exponentDigits =
+                fewestDigits(exponent, 0, mostMantissaDigits, withMantissa, exponentRead);
+    }
+    choice.readable = plainRead && exponentRead;
+    return choice;
+}
+
+TickLabelFormat drawnLabelFormat(const CurveAxis& axis) {
+    return chooseLabelFormat(tickPlaces(axis), axis.labelFormat).format;
+}
+
+bool labelsReadable(const CurveAxis& axis) {
+    return chooseLabelFormat(tickPlaces(axis), axis.labelFormat).readable;
+}
+
+NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits) {
+    NumberFormat f = drawnLabelFormat(axis).format;
+    f.Digits = static_cast<std::int16_t>(std::clamp<int>(f.Digits, axis.labelFormat.Digits,
+                                                         std::max<int>(mostDigits, axis.labelFormat.Digits)));
     return f;
 }
 
-NumberFormat drawnLabelFormat(const CurveAxis& axis) {
-    const NumberFormat own = axis.labelFormat;
-    if (own.Style == NoShow) return own;
-    const int most = std::min<int>(own.Digits + MaxExtraLabelDigits, INT16_MAX);
-    return distinguishingFormat(labelledTickValues(axis), own, most);
+NumberFormat fieldFormat(Extended value, NumberFormat format, Extended tolerance) {
+    // Digits change nothing of a fixed-style text in exponent form.
+    if (!std::isfinite(value) || format.Digits < 0 ||
+        (format.Style == FixedDecimal && formatReal(value, format).find('E') != std::string::npos))
+        return format;
+    auto reads = [&](NumberFormat f) {
+        const std::optional<Extended> shown = shownNumber(formatReal(value, f));
+        if (!shown || (value != 0 && *shown == 0)) return false;
+        return !(tolerance > 0) || std::fabs(*shown - value) <= tolerance;
+    };
+    const int exponent = value != 0 ? static_cast<int>(std::floor(Log10(std::fabs(value)))) : 0;
+    const int most = format.Style == FixedDecimal
+                         ? std::clamp(DoubleDigits - 1 - exponent, 0, MostFixedDecimals)
+                         : DoubleDigits - 1;
+    while (!reads(format) && format.Digits < most) ++format.Digits;
+    return format;
+}
+
+std::string fieldText(Extended value, NumberFormat format, Extended tolerance) {
+    return formatReal(value, fieldFormat(value, format, tolerance));
+}
+
+FieldTolerances fieldTolerances(const CurveAxis& axis) {
+    const std::vector<TickPlace> places = tickPlaces(axis);
+    FieldTolerances t;
+    if (places.empty()) return t;
+    t.minimum = places.front().tolerance;
+    t.maximum = places.back().tolerance;
+    const int intervals = std::abs(static_cast<int>(axis.majorIntervals));
+    if (intervals > 0)
+        t.interval = LabelTolerance * (static_cast<Extended>(axis.maximum) - axis.minimum) / intervals;
+    return t;
 }
 
 std::string ExponentLabel::text() const {

@@ -1,8 +1,9 @@
 #pragma once
 // Axes of a curve: the mapping of values to pixels (linear or base-10 logarithmic), the major
 // ticks with their labels, the split of an exponent label, the minor tick positions and the
-// rules for tick labels: the digits that tell an axis's ticks apart and the stride at which its
-// labels are drawn without touching.
+// rules for tick labels: the digits at which they read their ticks' values and tell them apart,
+// and the stride at which they are drawn without touching. The same rule gives the digits of
+// the fields that show an axis's bounds and interval.
 #include "model/appstate.h"
 #include "plot/core/plotmodel.h"
 
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace pvz::plot {
+
+// The most decimals the plot dialogs offer for an axis's labels.
+inline constexpr int MaxDigitsChoice = 9;
 
 // The most major intervals a linear axis is divided into by the plot dialogs.
 inline constexpr int MaxMajorIntervals = 1000;
@@ -62,6 +66,16 @@ struct Tick {
     std::string label; // the value in the axis's label format
 };
 
+// How the tick labels of an axis are written: in the format's style with its digits (decimals
+// of the number, or of the mantissa in exponent form). In fixed style a value too large for
+// fixed notation is written in exponent form with exponentDigits decimals of its mantissa, or
+// as formatReal writes it when exponentDigits is below 0.
+struct TickLabelFormat {
+    NumberFormat format;
+    std::int16_t exponentDigits = -1;
+    bool operator==(const TickLabelFormat&) const = default;
+};
+
 // The major ticks of an axis, from its minimum to its maximum. A linear axis gets its major
 // intervals + 1 ticks, all labelled; a logarithmic axis of up to 3 decades a tick at every
 // integer mantissa, wider ones at the powers of ten only, labelled at the minimum and the powers
@@ -72,7 +86,7 @@ class TickGenerator {
 public:
     // Labels in the axis's own format, or in labelFormat.
     explicit TickGenerator(const AxisScale& scale);
-    TickGenerator(const AxisScale& scale, NumberFormat labelFormat);
+    TickGenerator(const AxisScale& scale, TickLabelFormat labelFormat);
     // The next tick; false when the axis has no more.
     bool next(Tick& tick);
 
@@ -80,7 +94,7 @@ private:
     Extended nextLogValue(Extended previous, bool& powerOfTen) const;
 
     AxisScale scale_;
-    NumberFormat labelFormat_;
+    TickLabelFormat labelFormat_;
     Extended step_ = 0;
     Extended previous_ = 0;
     int count_ = 0;
@@ -90,26 +104,65 @@ private:
 // The label of a tick value in the axis's format. Zero never shows a sign ("0.0", not "-0.0",
 // also for a value that only rounds to zero in the format) and shows without an exponent ("0",
 // not "0E+00").
-std::string tickLabelText(Extended value, NumberFormat format);
+std::string tickLabelText(Extended value, const TickLabelFormat& format);
+inline std::string tickLabelText(Extended value, NumberFormat format) {
+    return tickLabelText(value, TickLabelFormat{format});
+}
 
-// The values of an axis's labelled ticks in tick order, as its drawing generates them. A tick
+// ---- The labels' digits ------------------------------------------------------------------------
+// A label reads its tick's value when the number it shows lies no further from that value than
+// LabelTolerance of the distance to the nearest other tick of the axis. No two labels of an
+// axis are equal, and they take the fewest digits at or above the axis's own at which both
+// hold, up to the DoubleDigits significant digits a double holds.
+inline constexpr Extended LabelTolerance = 0.02L;
+inline constexpr int DoubleDigits = 17;
+
+// A major tick of an axis at its place: whether it carries a label, and how far the label may lie
+// from its value.
+struct TickPlace {
+    Extended value = 0;
+    bool labelled = false;
+    Extended tolerance = 0;
+};
+// The ticks of an axis, each place once, in tick order, as its drawing generates them: a tick
 // that only repeats the one before (the maximum after steps that stopped a rounding error short
-// of it) is left out: it stands at the same place.
+// of it) is left out, as it stands at the same place.
+std::vector<TickPlace> tickPlaces(const CurveAxis& axis);
+// The values of its labelled places.
 std::vector<Extended> labelledTickValues(const CurveAxis& axis);
 
-// A format in which no two of the values get the same label: `format` itself when it is one,
-// else the same style with the fewest more digits (decimals, or the mantissa's digits in exponent
-// form) that is, up to mostDigits; mostDigits when none up to it is. A format without labels
-// (NoShow), or one with mostDigits digits or more, stays as it is.
-NumberFormat distinguishingFormat(const std::vector<Extended>& values, NumberFormat format, int mostDigits);
+struct LabelChoice {
+    TickLabelFormat format;
+    bool readable = false; // the labels read their values and tell them apart
+};
+// The format in which the labels of places read their values and tell them apart: the style of
+// `format` with the fewest digits from its own up to mostSignificant significant digits (in
+// fixed style: the decimals at which the largest value shows that many). When none does, the
+// most digits, and readable is false. A format without labels (NoShow) stays as it is.
+LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat format,
+                              int mostSignificant = DoubleDigits);
 
-// The most digits the drawing adds to an axis's label format to tell its ticks apart.
-inline constexpr int MaxExtraLabelDigits = 6;
+// The format an axis's tick labels are drawn in (the axis keeps its own).
+TickLabelFormat drawnLabelFormat(const CurveAxis& axis);
+// Whether an axis's labels can read its ticks' values and tell them apart.
+bool labelsReadable(const CurveAxis& axis);
+// The format a plot builder gives an axis: its own style with the digits of the drawn labels,
+// at most mostDigits.
+NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits);
 
-// The format an axis's tick labels are drawn in: its own, or, where that would give two of its
-// ticks the same label, the distinguishing format with at most MaxExtraLabelDigits more digits.
-// The axis keeps its own format.
-NumberFormat drawnLabelFormat(const CurveAxis& axis);
+// A bound or an interval of an axis as a field shows it: in format, or with the fewest more
+// digits at which it reads the value to within tolerance (none: any distance) and, unless the
+// value is 0, does not read as 0; at most the digits a double holds. fieldFormat is the format
+// it is written in.
+std::string fieldText(Extended value, NumberFormat format, Extended tolerance);
+NumberFormat fieldFormat(Extended value, NumberFormat format, Extended tolerance);
+// How far the fields of an axis may lie from its minimum, its maximum and its interval: the
+// tolerances of the labels at its first and last tick, and LabelTolerance of the interval. 0
+// (any distance) for an axis without ticks.
+struct FieldTolerances {
+    Extended minimum = 0, maximum = 0, interval = 0;
+};
+FieldTolerances fieldTolerances(const CurveAxis& axis);
 
 // A tick label in exponent form ("1.5E+03"): what is drawn of it. The mantissa is empty for
 // "1" and "-" for "-1"; otherwise it is followed by a multiplication sign.

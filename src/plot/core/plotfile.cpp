@@ -148,7 +148,10 @@ void writeCurveRecord(ByteWriter& w, const Curve& c) {
 
 void writeTextRecord(ByteWriter& w, const TextItem& t) {
     writeText(w, t.text);
-    writeRect(w, t.box);
+    // Where the text stands before the last drawing moved it clear of the tick labels: every
+    // drawing moves it again as its labels need, and a frame at the edge of the plot area keeps
+    // its title inside the area that a file may place it in.
+    writeRect(w, movedRect(t.box, -t.clearance.x, -t.clearance.y));
     writeRect(w, t.boxAtLastPrint);
     w.zeros(8); // font handles
     w.i16(t.legendOf);

@@ -57,13 +57,13 @@ std::optional<double> plotNumber(const std::string& text) {
 
 std::string numberRefusal(const std::string& name, const std::string& text) {
     Extended v = 0;
-    if (parseReal(text, v) && !std::isnan(v)) return "the " + name + " must lie between -1e99 and 1e99.";
+    if (parseReal(text, v) && !std::isnan(v)) return "the " + name + " must lie above -1e99 and below 1e99.";
     return "the " + name + " must be a number.";
 }
 
-NumberEntry NumberEntry::shown(double value, NumberFormat form) {
+NumberEntry NumberEntry::shown(double value, NumberFormat form, Extended tolerance) {
     NumberEntry e;
-    e.text = formatReal(value, form);
+    e.text = fieldText(value, form, tolerance);
     e.exact = value;
     e.exactText = e.text;
     return e;
@@ -97,15 +97,17 @@ const AxisEntry* PlotSettings::axis(LabelRole role) const {
 
 NumberEntry intervalEntryOf(const CurveAxis& a) {
     const double range = a.maximum - a.minimum;
-    return NumberEntry::shown(a.majorIntervals >= 1 ? range / a.majorIntervals : range, a.labelFormat);
+    const double interval = a.majorIntervals >= 1 ? range / a.majorIntervals : range;
+    return NumberEntry::shown(interval, a.labelFormat, LabelTolerance * std::fabs(interval));
 }
 
 AxisEntry axisEntryOf(const Plot& plot, LabelRole role) {
     const CurveAxis& a = labelledCurve(plot, role).axis[curveAxisOf(role)];
+    const FieldTolerances tolerance = fieldTolerances(a);
     AxisEntry e;
     e.format = a.labelFormat;
-    e.minimum = NumberEntry::shown(a.minimum, a.labelFormat);
-    e.maximum = NumberEntry::shown(a.maximum, a.labelFormat);
+    e.minimum = NumberEntry::shown(a.minimum, a.labelFormat, tolerance.minimum);
+    e.maximum = NumberEntry::shown(a.maximum, a.labelFormat, tolerance.maximum);
     e.interval = intervalEntryOf(a);
     e.logarithmic = a.logarithmic;
     e.gridLines = a.gridLines;
@@ -128,9 +130,21 @@ PlotSettings plotSettingsOf(const Plot& plot) {
 
 void setEntryFormat(AxisEntry& e, NumberFormat form) {
     e.format = form;
-    for (NumberEntry* n : {&e.minimum, &e.maximum})
-        if (const auto v = n->value()) *n = NumberEntry::shown(*v, form);
-    if (const auto v = e.interval.value()) e.interval = NumberEntry::shown(*v, form);
+    // The bounds read as the labels of the axis they describe would read its first and last tick.
+    FieldTolerances tolerance;
+    const auto minimum = e.minimum.value(), maximum = e.maximum.value(), interval = e.interval.value();
+    if (minimum && maximum && interval) {
+        CurveAxis a;
+        a.minimum = *minimum;
+        a.maximum = *maximum;
+        a.logarithmic = e.logarithmic;
+        a.majorIntervals =
+            static_cast<std::int16_t>(majorIntervalsFor(*minimum, *maximum, *interval).value_or(0));
+        tolerance = fieldTolerances(a);
+    }
+    if (minimum) e.minimum = NumberEntry::shown(*minimum, form, tolerance.minimum);
+    if (maximum) e.maximum = NumberEntry::shown(*maximum, form, tolerance.maximum);
+    if (interval) e.interval = NumberEntry::shown(*interval, form, LabelTolerance * std::fabs(*interval));
 }
 
 void setEntryLogarithmic(AxisEntry& e, bool logarithmic) {
@@ -197,6 +211,14 @@ std::optional<SettingsError> checkAxis(const Plot& plot, LabelRole role, const A
                                std::to_string(MaxMajorIntervals) + " parts.");
         majors = labelledCurve(plot, role).axis[curveAxisOf(role)].majorIntervals;
     }
+    CurveAxis probe;
+    probe.minimum = *minimum;
+    probe.maximum = *maximum;
+    probe.majorIntervals = static_cast<std::int16_t>(*majors);
+    probe.logarithmic = e.logarithmic;
+    probe.labelFormat = e.format;
+    if (!labelsReadable(probe))
+        return refusal(role, e.logarithmic ? SettingsField::Maximum : SettingsField::Interval, TicksTooClose);
     const auto size = parseFontSize(e.fontSize);
     if (!size)
         return refusal(role, SettingsField::FontSize,

@@ -9,8 +9,8 @@
 //
 // Every entry is checked before anything changes: finite bounds with the minimum below the
 // maximum, a logarithmic axis only where its bounds and every value drawn against it are
-// positive, an interval that divides the axis into 1 to 1000 major intervals, and label font
-// sizes of 6 to 99.
+// positive, an interval that divides the axis into 1 to 1000 major intervals at which labels can
+// read the ticks apart, and label font sizes of 6 to 99.
 #include "model/numfmt.h"
 #include "plot/core/plotmodel.h"
 
@@ -22,11 +22,16 @@ namespace pvz::plot {
 
 // Why a number field's text (name: "minimum", "maximum", "low value", ...) is refused, as the
 // plot dialogs say it: "the <name> must be a number." for a text that reads as none, "the <name>
-// must lie between -1e99 and 1e99." for a number beyond what a plot holds.
+// must lie above -1e99 and below 1e99." for a number beyond what a plot holds.
 std::string numberRefusal(const std::string& name, const std::string& text);
 // A number field's text as a plot bound: a number whose magnitude is below 1e99; nothing for any
 // other text (numberRefusal words why).
 std::optional<double> plotNumber(const std::string& text);
+// Why an axis is refused whose ticks lie closer together than labels with all the digits of a
+// double can tell apart.
+inline constexpr const char* TicksTooClose =
+    "the ticks lie too close together for their labels to tell them apart: choose a wider range or a "
+    "larger interval.";
 
 // Axes of the dialog, named by their label roles: LabelRoleX, LabelRoleLeftY, LabelRoleRightY.
 // Whether the plot has a right-hand Y axis (its second curve has its own Y scale).
@@ -45,7 +50,9 @@ struct NumberEntry {
     std::optional<double> exact;
     std::string exactText; // the text exact was written as
 
-    static NumberEntry shown(double value, NumberFormat form);
+    // The value in form, with the more digits that reading it to within tolerance takes, never as
+    // 0 for another value (fieldText).
+    static NumberEntry shown(double value, NumberFormat form, Extended tolerance = 0);
     static NumberEntry typed(std::string text);
     // The exact value while the text is unchanged, else the text read as a finite number.
     std::optional<double> value() const;
@@ -86,10 +93,12 @@ AxisEntry axisEntryOf(const Plot& plot, LabelRole axis);
 CurveStyle curveStyleOf(const Curve& curve);
 
 // The interval between the major ticks of an axis (the whole range when it has no interval),
-// in its label format (the entry keeps the exact interval while its text is unchanged).
+// in its label format, read to within LabelTolerance of itself (the entry keeps the exact
+// interval while its text is unchanged).
 NumberEntry intervalEntryOf(const CurveAxis& axis);
 
-// A new label format chosen: the bounds and interval that are numbers are shown in it.
+// A new label format chosen: the bounds and interval that are numbers are shown in it, each
+// read as the labels of the axis they describe read their ticks.
 void setEntryFormat(AxisEntry& entry, NumberFormat form);
 // Logarithmic or linear chosen; a logarithmic axis gets fixed labels without digits (the bounds
 // keep their texts).

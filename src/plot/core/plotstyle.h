@@ -31,9 +31,13 @@ inline constexpr int MaxDrawnFontSize = 400; // screen pixels (the dialogs give 
 int boundedTickLength(std::int32_t length);
 int boundedFontSize(std::int32_t size);
 
-// The largest picture a plot is drawn into, each way, in screen pixels: the plot window's view
-// and the plot tool's images. Frames and texts stay inside it.
+// The area a plot is placed in, each way, in screen pixels: frames and the corners of texts stay
+// inside it, and no text is drawn longer than it (a longer one is cut with an ellipsis).
 inline constexpr int PlotAreaLimit = 4000;
+// The largest picture of a plot, each way, in screen pixels: the plot window's view and the plot
+// tool's images. It holds all that a plot in the area draws (labels and titles beyond a frame at
+// the area's edge included) and the margin of the tool's pictures.
+inline constexpr int PlotPictureLimit = PlotAreaLimit + 2000;
 
 // Why a plot cannot be shown as it stands: a frame that is no rectangle inside 0..PlotAreaLimit,
 // a text item placed outside it, a tick length or font size beyond the bounds above, or an axis

@@ -70,9 +70,27 @@ TextEntry textEntryOf(const TextItem& item) {
     return e;
 }
 
+namespace {
+
+// The item is centred again on the middle of its box at its next drawing.
+void keepCentre(TextItem& item) {
+    PlotRect& b = item.box;
+    if (b.right != TextItem::CentreMark) {
+        b.left = static_cast<std::int32_t>((static_cast<std::int64_t>(b.left) + b.right) / 2);
+        b.right = TextItem::CentreMark;
+    }
+    if (b.bottom != TextItem::CentreMark) {
+        b.top = static_cast<std::int32_t>((static_cast<std::int64_t>(b.top) + b.bottom) / 2);
+        b.bottom = TextItem::CentreMark;
+    }
+}
+
+} // namespace
+
 bool applyTextEntry(TextItem& item, const TextEntry& entry) {
     const std::optional<int> size = parseFontSize(entry.size);
     if (!size) return false;
+    const TextItem before = item;
     item.size = static_cast<std::int16_t>(*size);
     item.text.assignUtf8(entry.text);
     if (entry.colour >= 0 && entry.colour < PlotColourCount)
@@ -82,6 +100,12 @@ bool applyTextEntry(TextItem& item, const TextEntry& entry) {
     item.opaque = entry.opaque;
     item.framed = entry.framed;
     item.style = static_cast<std::int16_t>(styleWordOf(entry.style));
+    // A text that takes another size stays centred where it stood: an axis title on its side of
+    // the frame. A legend keeps its place beside its curve's sample.
+    if (item.legendOf <= 0 &&
+        (item.size != before.size || item.text.bytes() != before.text.bytes() || item.font != before.font ||
+         item.style != before.style || item.orientation != before.orientation))
+        keepCentre(item);
     return true;
 }
 

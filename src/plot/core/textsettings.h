@@ -59,7 +59,9 @@ struct TextEntry {
 };
 TextEntry textEntryOf(const TextItem& item);
 // Stores the entry into the item (text cut to 80 Windows-1252 characters). Returns false and
-// changes nothing when the size is refused. Position, legend link and the rest stay.
+// changes nothing when the size is refused. The legend link and the rest stay, and so does the
+// item's place: an item other than a legend whose text, face, size, style or direction changes
+// is centred again on the middle of its box at the next drawing.
 bool applyTextEntry(TextItem& item, const TextEntry& entry);
 
 // Removes text item index of the plot; false when there is no such item.

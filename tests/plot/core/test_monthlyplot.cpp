@@ -48,8 +48,8 @@ MonthlyPlotRequest request(std::vector<int> quantities, std::string minimum, std
                            std::string interval = "100") {
     MonthlyPlotRequest r;
     r.quantities = std::move(quantities);
-    r.minimum = std::move(minimum);
-    r.maximum = std::move(maximum);
+    r.minimum = NumberEntry::typed(std::move(minimum));
+    r.maximum = NumberEntry::typed(std::move(maximum));
     r.interval = std::move(interval);
     return r;
 }
@@ -102,7 +102,7 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
         EXPECT_EQ(s.interval, c.interval);
         EXPECT_EQ(s.format.Style, FixedDecimal);
         EXPECT_EQ(s.format.Digits, c.digits);
-        // The suggested axis's ticks read apart.
+        // The suggested axis's labels read its ticks: nothing is left for the drawing to add.
         CurveAxis axis;
         axis.logarithmic = c.log;
         axis.minimum = static_cast<double>(s.minimum);
@@ -112,7 +112,8 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
         if (!c.log && parseReal(s.interval, interval) && interval > 0)
             axis.majorIntervals =
                 static_cast<std::int16_t>(std::nearbyint((axis.maximum - axis.minimum) / interval));
-        EXPECT_EQ(distinguishingFormat(labelledTickValues(axis), s.format, 9), s.format);
+        axis.labelFormat = s.format;
+        EXPECT_EQ(drawnLabelFormat(axis), TickLabelFormat{s.format});
     }
 }
 
@@ -279,17 +280,20 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
     const std::string parts =
         "Y axis: the interval must be a positive number that divides the axis into 1 to " +
         std::to_string(MaxMajorIntervals) + " parts.";
+    const std::string tooClose = std::string("Y axis: ") + TicksTooClose;
     const Case cases[] = {
         {"unreadable minimum", "abc", "700", "100", false, MonthlyField::Minimum,
          "Y axis: the minimum must be a number."},
         {"minimum beyond a double", "1e400", "700", "100", false, MonthlyField::Minimum,
-         "Y axis: the minimum must lie between -1e99 and 1e99."},
+         "Y axis: the minimum must lie above -1e99 and below 1e99."},
         {"maximum of 1e300", "0", "1e300", "2e299", false, MonthlyField::Maximum,
-         "Y axis: the maximum must lie between -1e99 and 1e99."},
+         "Y axis: the maximum must lie above -1e99 and below 1e99."},
         {"maximum INF, as Modify Plot takes it", "0", "INF", "1e98", false, MonthlyField::Maximum,
          "Y axis: the maximum must be a number."},
         {"minimum -1e99", "-1e99", "700", "1e98", false, MonthlyField::Minimum,
-         "Y axis: the minimum must lie between -1e99 and 1e99."},
+         "Y axis: the minimum must lie above -1e99 and below 1e99."},
+        {"maximum of exactly 1e99: as the message says", "0", "1e99", "1e98", false, MonthlyField::Maximum,
+         "Y axis: the maximum must lie above -1e99 and below 1e99."},
         {"unreadable maximum", "200", "7OO", "100", false, MonthlyField::Maximum,
          "Y axis: the maximum must be a number."},
         {"maximum equal to the minimum", "200", "200.0", "100", false, MonthlyField::Maximum,
@@ -305,6 +309,8 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
          parts.c_str()},
         {"interval larger than twice the range", "200", "700", "1001", false, MonthlyField::Interval,
          parts.c_str()},
+        {"ticks closer than a double's digits tell apart", "1", "1.000000000000001", "2e-16", false,
+         MonthlyField::Interval, tooClose.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -354,7 +360,7 @@ TEST(MonthlyPlotSetup, WeatherMonthMissingFromTheLocationIsNamed) {
     EXPECT_FALSE(o.ok());
     EXPECT_EQ(o.message, "The location has no Amb. Temp. value for May (-999): the month cannot be plotted.");
     // The same month on a logarithmic axis is named as missing, not as a bad logarithm.
-    rq.minimum = "1";
+    rq.minimum = NumberEntry::typed("1");
     rq.logAxis = true;
     o = buildMonthlyCurves(*st, rq);
     EXPECT_NE(o.message.find("Amb. Temp."), std::string::npos);

@@ -180,13 +180,11 @@ TEST(ParametricStudy, BoundsAreCheckedLikeTheField) {
     const StudyRow& efficiency = *rowNamed(rows, "Array reference efficiency");
     const StudyRow& noct = *rowNamed(rows, "Cell temperature");
     const StudyRow& area = *rowNamed(rows, "Array area");
+    // The row's own words, its limits written as the row shows numbers (not "0.0000E+00").
     EXPECT_EQ(studyBoundProblem(efficiency, 0.15), "");
-    EXPECT_EQ(studyBoundProblem(efficiency, 1.5),
-              "This parameter must be >= " + formatReal(0, NumberFormat{Auto, 4}) +
-                  " and <= " + formatReal(1, NumberFormat{Auto, 4}));
+    EXPECT_EQ(studyBoundProblem(efficiency, 1.5), "This parameter must be >= 0.000 and <= 1.000");
     EXPECT_EQ(studyBoundProblem(area, -1), "This parameter value must be >= 0.");
-    EXPECT_EQ(studyBoundProblem(noct, -1000),
-              "This parameter must be > " + formatReal(-990, NumberFormat{Auto, 4}));
+    EXPECT_EQ(studyBoundProblem(noct, -1000), "This parameter must be > -990.0");
     EXPECT_EQ(studyBoundProblem(noct, 1e39), "This value is too large to be stored.");
     EXPECT_EQ(studyBoundProblem(noct, -40), "");
 }
@@ -232,7 +230,6 @@ TEST(ParametricStudy, BoundsOfferedForARow) {
 // (a percentage of deviation is never negative, where the check of a typed entry would round
 // -0.5 to 0) and never read "-0"; a study refuses a bound outside the range with the row's words.
 TEST(ParametricStudy, BoundsOfferedLieInsideTheStatedRange) {
-    const NumberFormat messageForm{Auto, 4};
     for (int kind = 1; kind <= 3; ++kind)
         for (int array = 1; array <= 4; ++array) {
             auto st = testfix::makeCase(kind, array, false);
@@ -254,8 +251,8 @@ TEST(ParametricStudy, BoundsOfferedLieInsideTheStatedRange) {
                         << formatReal(row.low, row.format);
                     if (range.kind == RangeKind::RoundedRange) {
                         EXPECT_EQ(studyBoundProblem(row, range.lo - 0.4),
-                                  "This parameter must be >= " + formatReal(range.lo, messageForm) +
-                                      " and <= " + formatReal(range.hi, messageForm));
+                                  "This parameter must be >= " + formatReal(range.lo, row.format) +
+                                      " and <= " + formatReal(range.hi, row.format));
                     }
                 }
             }
@@ -276,9 +273,9 @@ TEST(ParametricStudy, BoundsOfferedLieInsideTheStatedRange) {
     }
 }
 
-// The ten X labels of a study read apart: as many decimals as that takes, never fewer than the
-// row shows.
-TEST(ParametricStudy, XLabelsGetTheDecimalsToTellTheValuesApart) {
+// The ten X labels of a study read the values of the runs: as many decimals as that takes,
+// never fewer than the row shows, at most the nine the dialogs offer.
+TEST(ParametricStudy, XLabelsGetTheDecimalsToReadTheValues) {
     struct Case {
         double low, high;
         int rowDecimals, decimals;
@@ -286,10 +283,11 @@ TEST(ParametricStudy, XLabelsGetTheDecimalsToTellTheValuesApart) {
     const Case cases[] = {
         {10, 100, 0, 0},      // 10, 20, .. 100
         {10, 28, 0, 0},       // 10, 12, .. 28
-        {16.6, 16.9, 1, 2},   // 16.60, 16.63, ..
+        {0, 1, 0, 3},         // 0.000, 0.111, .. 1.000: not 0.0, 0.1, .. 0.4, 0.6
+        {16.6, 16.9, 1, 3},   // 16.600, 16.633, ..
         {0.1, 0.19, 2, 2},    // 0.10, 0.11, .. 0.19
-        {0.1, 0.11, 2, 3},    // 0.100, 0.101, .. 0.110
-        {1, 1 + 1e-12, 0, 9}, // no decimals tell these apart: the most there are
+        {0.1, 0.11, 2, 5},    // 0.10000, 0.10111, .. 0.11000
+        {1, 1 + 1e-12, 0, 9}, // the most the dialogs offer; the drawing adds the others
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.low) + " .. " + std::to_string(c.high));
@@ -300,12 +298,34 @@ TEST(ParametricStudy, XLabelsGetTheDecimalsToTellTheValuesApart) {
     rq.low = 16.6;
     rq.high = 16.9;
     const Curve c = studyCurve(rq, studyValues(rq.low, rq.high), {});
-    EXPECT_EQ(c.axis[AxisX].labelFormat, (NumberFormat{FixedDecimal, 2}));
+    EXPECT_EQ(c.axis[AxisX].labelFormat, (NumberFormat{FixedDecimal, 3}));
+}
+
+// The bounds in the dialog's fields: in the row's format, never as 0 for another value, and
+// reading their values as the X labels read the runs'.
+TEST(ParametricStudy, BoundsShowAsTheLabelsReadThem) {
+    StudyRow azimuth;
+    azimuth.format = NumberFormat{FixedDecimal, 0};
+    struct Case {
+        double low, high;
+        const char *lowText, *highText;
+    } cases[] = {
+        {0, 180, "0", "180"},
+        {0.4, 1, "0.4", "1"},   // not "0"
+        {0, 1.25, "0", "1.25"}, // not "1", a tick away from 1.25
+        {-30, 30, "-30", "30"},
+    };
+    for (const Case& c : cases) {
+        azimuth.low = c.low;
+        azimuth.high = c.high;
+        EXPECT_EQ(formatReal(c.low, studyBoundFormat(azimuth, c.low)), c.lowText);
+        EXPECT_EQ(formatReal(c.high, studyBoundFormat(azimuth, c.high)), c.highText);
+    }
 }
 
 // The Y axis runs over the rounded range of the outputs, its labels with the output's decimals or
-// the fewest more that tell its ticks apart.
-TEST(ParametricStudy, YLabelsGetTheDecimalsToTellTheTicksApart) {
+// the fewest more that read its ticks.
+TEST(ParametricStudy, YLabelsGetTheDecimalsToReadTheTicks) {
     struct Case {
         const char* what;
         StudyOutput output;
@@ -336,8 +356,35 @@ TEST(ParametricStudy, YLabelsGetTheDecimalsToTellTheTicksApart) {
         EXPECT_NEAR(axis.maximum, c.maximum, 1e-9);
         EXPECT_EQ(axis.labelFormat, (NumberFormat{FixedDecimal, static_cast<std::int16_t>(c.decimals)}));
         // Nothing is left for the drawing to add.
-        EXPECT_EQ(drawnLabelFormat(axis), axis.labelFormat);
+        EXPECT_EQ(drawnLabelFormat(axis), TickLabelFormat{axis.labelFormat});
     }
+}
+
+// Outputs that agree to the last digits a double holds are no slope: the Y axis stands around
+// them as around ten equal outputs, with labels that read its ticks.
+TEST(ParametricStudy, OutputsThatDifferOnlyInRoundingLieFlatOnTheirAxis) {
+    std::array<double, StudyRuns> y{};
+    double v = 38.774473671038869;
+    for (double& out : y) {
+        out = v;
+        v = std::nextafter(v, 100.0);
+    }
+    StudyRequest rq;
+    rq.output = StudyOutput::SolarFraction;
+    rq.low = 77;
+    rq.high = 77.000001;
+    const Curve curve = studyCurve(rq, studyValues(rq.low, rq.high), y);
+    const CurveAxis& axis = curve.axis[AxisY];
+    EXPECT_TRUE(labelsReadable(axis));
+    EXPECT_NEAR(axis.minimum, 34, 1e-9); // as ten outputs of 38.77: 34.9 .. 42.65 in whole steps
+    EXPECT_NEAR(axis.maximum, 43, 1e-9);
+    EXPECT_EQ(axis.labelFormat, (NumberFormat{FixedDecimal, 1}));
+    // Outputs apart by more than rounding keep their full-height axis.
+    y[9] = y[0] + 2e-8;
+    const Curve apartCurve = studyCurve(rq, studyValues(rq.low, rq.high), y);
+    const CurveAxis& apart = apartCurve.axis[AxisY];
+    EXPECT_LT(apart.maximum - apart.minimum, 1e-7);
+    EXPECT_TRUE(labelsReadable(apart));
 }
 
 TEST(ParametricStudy, OutputsAndTheirAxes) {

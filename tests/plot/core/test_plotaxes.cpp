@@ -1,5 +1,6 @@
 #include "plot/core/plotaxes.h"
 
+#include "model/numfmt.h"
 #include "plot/core/plotstyle.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,46 +293,178 @@ TEST(TickLabels, LabelledTickValuesLeaveOutARepeatedMaximum) {
     EXPECT_TRUE(labelledTickValues(hidden).empty());
 }
 
-TEST(TickLabels, TheFewestDigitsThatTellTheTicksApart) {
-    struct Case {
-        const char* name;
-        CurveAxis axis;
-        int mostDigits;
-        NumberFormat expected;
-    } cases[] = {
-        {"labels already apart", linearAxis(0, 100, 4), 6, {FixedDecimal, 0}},
-        {"narrow study results", linearAxis(38.7742, 38.7746, 5, {FixedDecimal, 1}), 9, {FixedDecimal, 5}},
-        {"efficiencies", linearAxis(16.634, 16.636, 5, {FixedDecimal, 1}), 9, {FixedDecimal, 4}},
-        {"a coarse fixed format", linearAxis(0, 1, 4), 6, {FixedDecimal, 1}},
-        {"months in exponent form", linearAxis(1, 12, 11, {FloatDecimal, 0}), 6, {FloatDecimal, 1}},
-        {"an exponent mantissa", linearAxis(38.7742, 38.7746, 5, {FloatDecimal, 2}), 9, {FloatDecimal, 6}},
-        {"too close for the digits allowed",
-         linearAxis(1, 1.000001, 5, {FixedDecimal, 1}),
-         4,
-         {FixedDecimal, 4}},
-        {"more digits than allowed stay",
-         linearAxis(1, 1.000001, 5, {FixedDecimal, 7}),
-         4,
-         {FixedDecimal, 7}},
-        {"no labels", linearAxis(38.7742, 38.7746, 5, {NoShow, 1}), 9, {NoShow, 1}},
-        {"a logarithmic axis from 0.6", logAxis(0.6, 100), 6, {FixedDecimal, 1}},
-    };
-    for (const Case& c : cases) {
-        const std::vector<Extended> values = labelledTickValues(c.axis);
-        const NumberFormat f = distinguishingFormat(values, c.axis.labelFormat, c.mostDigits);
-        EXPECT_EQ(f, c.expected) << c.name << ": " << int(f.Style) << " " << f.Digits;
+namespace {
+
+// Why the labels of an axis, drawn in its drawn format, break the rule, or "" when they keep it:
+// each label reads its tick's value to within 2 % of the interval between the ticks (on a
+// logarithmic axis the distance to the nearest tick), no two labels are equal, and with one digit
+// fewer (where the axis's own format allows it) one of these would fail.
+std::string labelRuleFault(const CurveAxis& axis, const TickLabelFormat& format) {
+    const AxisScale scale = AxisScale::x(axis, Frame);
+    std::vector<Tick> ticks;
+    TickGenerator g(scale, format);
+    for (Tick t; g.next(t);) ticks.push_back(t);
+    // The maximum after steps that stopped a rounding error short of it stands at their place.
+    const Extended sameplace = (axis.maximum - axis.minimum) * 1e-9L;
+    if (!axis.logarithmic && ticks.size() > 1 &&
+        ticks.back().value - ticks[ticks.size() - 2].value <= sameplace)
+        ticks.pop_back();
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const Tick& t = ticks[i];
+        if (!t.labelled) continue;
+        Extended gap = std::numeric_limits<Extended>::infinity();
+        if (i > 0) gap = std::min(gap, t.value - ticks[i - 1].value);
+        if (i + 1 < ticks.size()) gap = std::min(gap, ticks[i + 1].value - t.value);
+        Extended shown = 0;
+        if (!parseReal(t.label, shown)) return "\"" + t.label + "\" is no number";
+        if (std::fabs(shown - t.value) > 0.02L * gap)
+            return "\"" + t.label + "\" is too far from " + std::to_string(static_cast<double>(t.value));
+        if (!seen.insert(t.label).second) return "\"" + t.label + "\" twice";
     }
+    return "";
 }
 
-TEST(TickLabels, DrawnFormatAddsAtMostSixDigits) {
-    const CurveAxis narrow = linearAxis(38.7742, 38.7746, 5, {FixedDecimal, 1});
-    EXPECT_EQ(drawnLabelFormat(narrow), (NumberFormat{FixedDecimal, 5}));
-    // Ticks 1e-9 apart would need 9 decimals: the drawing stops at 0 + 6.
-    const CurveAxis tiny = linearAxis(1, 1.000000005, 5);
-    EXPECT_EQ(drawnLabelFormat(tiny), (NumberFormat{FixedDecimal, MaxExtraLabelDigits}));
+std::string labelsOf(const CurveAxis& axis) {
+    std::string out;
+    TickGenerator g(AxisScale::x(axis, Frame), drawnLabelFormat(axis));
+    for (Tick t; g.next(t);) out += (out.empty() ? "" : " ") + t.label;
+    return out;
+}
+
+} // namespace
+
+// One rule for every axis: studies over k/9 steps, tiny and huge ranges, in every format the
+// dialogs offer from F 0 to F 6 and E 0 to E 6.
+TEST(TickLabels, EveryLabelReadsItsTickWithTheFewestDigits) {
+    const CurveAxis axes[] = {
+        linearAxis(0, 1, 9),                    // a study of 0 .. 1: ticks at k/9
+        linearAxis(16.6, 16.9, 9),              //
+        linearAxis(-5, 5, 9),                   //
+        linearAxis(77, 77.000001, 9),           // a study over a millionth of a degree
+        linearAxis(38.7742, 38.7746, 5),        // narrow study results
+        linearAxis(38.77447366, 38.7744737, 5), //
+        linearAxis(1, 1.000000005, 5),          //
+        linearAxis(1e-9, 2e-9, 4),              // tiny values
+        linearAxis(590, 9e98, 9),               // a monthly plot up to 9e98
+        linearAxis(0, 9e98, 9),                 //
+        linearAxis(1e30, 1e31, 9),              //
+        linearAxis(-1e40, 1e40, 4),             //
+        linearAxis(0, 100, 4),                  //
+        linearAxis(1, 12, 11),                  // months
+        linearAxis(-1.1, 1.1, 22),              // a zero tick reached by steps
+        logAxis(0.6, 100),                      //
+        logAxis(2, 50),                         //
+        logAxis(1, 1e6),                        //
+    };
+    for (const CurveAxis& base : axes)
+        for (const NumberStyle style : {FixedDecimal, FloatDecimal})
+            for (std::int16_t digits = 0; digits <= 6; ++digits) {
+                CurveAxis axis = base;
+                axis.labelFormat = {style, digits};
+                const std::string name = std::to_string(axis.minimum) + ".." + std::to_string(axis.maximum) +
+                                         (style == FixedDecimal ? " F" : " E") + std::to_string(digits);
+                const TickLabelFormat drawn = drawnLabelFormat(axis);
+                EXPECT_TRUE(labelsReadable(axis)) << name;
+                EXPECT_EQ(labelRuleFault(axis, drawn), "") << name;
+                EXPECT_EQ(drawn.format.Style, style) << name;
+                EXPECT_GE(drawn.format.Digits, digits) << name;
+                // Never more digits than that takes.
+                if (drawn.format.Digits > digits) {
+                    TickLabelFormat fewer = drawn;
+                    --fewer.format.Digits;
+                    EXPECT_NE(labelRuleFault(axis, fewer), "") << name;
+                }
+                if (drawn.exponentDigits > 0) {
+                    TickLabelFormat fewer = drawn;
+                    --fewer.exponentDigits;
+                    EXPECT_NE(labelRuleFault(axis, fewer), "") << name;
+                }
+            }
+    // As drawn: the study's k/9 ticks with the decimals that read them, not 0.0 0.1 .. 0.4 0.6 ..
+    EXPECT_EQ(labelsOf(linearAxis(0, 1, 9)), "0.000 0.111 0.222 0.333 0.444 0.556 0.667 0.778 0.889 1.000");
+    // One digit tells 1e98 .. 9e98 apart (not 9.000000000000 x 10^98).
+    EXPECT_EQ(labelsOf(linearAxis(590, 9e98, 9)),
+              "590 1E+98 2E+98 3E+98 4E+98 5E+98 6E+98 7E+98 8E+98 9E+98 9E+98");
+    EXPECT_EQ(labelsOf(linearAxis(38.77447366, 38.7744737, 5, {FloatDecimal, 2})),
+              "3.8774473660E+01 3.8774473668E+01 3.8774473676E+01 3.8774473684E+01 3.8774473692E+01 "
+              "3.8774473700E+01");
+}
+
+TEST(TickLabels, PlacesAndTheirTolerances) {
+    const std::vector<TickPlace> ninths = tickPlaces(linearAxis(0, 1, 9));
+    ASSERT_EQ(ninths.size(), 10u);
+    for (const TickPlace& p : ninths) {
+        EXPECT_TRUE(p.labelled);
+        EXPECT_NEAR(static_cast<double>(p.tolerance), 0.02 / 9, 1e-15);
+    }
+    // A logarithmic axis: the distance to the nearest tick, labelled or not.
+    const std::vector<TickPlace> log = tickPlaces(logAxis(2, 50));
+    ASSERT_EQ(log.size(), 13u); // 2 .. 9, 10, 20, 30, 40 and 50
+    EXPECT_NEAR(static_cast<double>(log[0].tolerance), 0.02, 1e-15);
+    EXPECT_FALSE(log[1].labelled);
+    EXPECT_TRUE(log[8].labelled); // 10: 9 is the nearest
+    EXPECT_NEAR(static_cast<double>(log[8].tolerance), 0.02, 1e-15);
+    EXPECT_NEAR(static_cast<double>(log.back().tolerance), 0.2, 1e-15);
+    EXPECT_TRUE(tickPlaces(linearAxis(5, 5, 5)).empty());
+    // Field tolerances: the first and last tick, and a part of the interval.
+    const FieldTolerances f = fieldTolerances(linearAxis(0, 1, 9));
+    EXPECT_NEAR(static_cast<double>(f.minimum), 0.02 / 9, 1e-15);
+    EXPECT_NEAR(static_cast<double>(f.maximum), 0.02 / 9, 1e-15);
+    EXPECT_NEAR(static_cast<double>(f.interval), 0.02 / 9, 1e-15);
+}
+
+TEST(TickLabels, TicksCloserThanADoubleTellApartAreUnreadable) {
+    // A study whose outputs agree to the last digit: no digits tell its ticks apart.
+    const CurveAxis noise = linearAxis(38.774473671038869, 38.774473671038890, 5, {FixedDecimal, 1});
+    EXPECT_FALSE(labelsReadable(noise));
+    // The most digits a double holds, and no more.
+    EXPECT_EQ(drawnLabelFormat(noise).format.Digits, 15);
+    EXPECT_TRUE(labelsReadable(linearAxis(38.7744736, 38.7744738, 5, {FixedDecimal, 1})));
     // The largest digit count a damaged file holds does not overflow.
     const CurveAxis huge = linearAxis(1, 1.000000005, 5, {FixedDecimal, INT16_MAX});
-    EXPECT_EQ(drawnLabelFormat(huge).Digits, INT16_MAX);
+    EXPECT_EQ(drawnLabelFormat(huge).format.Digits, INT16_MAX);
+    // No labels: nothing to choose.
+    const TickLabelFormat hidden{{NoShow, 1}};
+    EXPECT_EQ(drawnLabelFormat(linearAxis(0, 1, 9, {NoShow, 1})), hidden);
+    // A plot builder stores at most the digits the dialogs offer; the drawing adds the others.
+    EXPECT_EQ(builtLabelFormat(linearAxis(1, 1.000000005, 5), MaxDigitsChoice),
+              (NumberFormat{FixedDecimal, 9}));
+    EXPECT_EQ(builtLabelFormat(linearAxis(0, 1, 9), MaxDigitsChoice), (NumberFormat{FixedDecimal, 3}));
+}
+
+TEST(TickLabels, ValuesTooLargeForFixedNotationTakeTheDigitsTheyNeed) {
+    EXPECT_EQ(tickLabelText(9e98, NumberFormat{FixedDecimal, 0}), "9.000000000000E+98"); // as formatReal
+    EXPECT_EQ(tickLabelText(9e98, TickLabelFormat{{FixedDecimal, 0}, 0}), "9E+98");
+    EXPECT_EQ(tickLabelText(2.5e40, TickLabelFormat{{FixedDecimal, 3}, 1}), "2.5E+40");
+    EXPECT_EQ(tickLabelText(590, TickLabelFormat{{FixedDecimal, 0}, 0}), "590");
+    EXPECT_EQ(tickLabelText(0, TickLabelFormat{{FixedDecimal, 2}, 4}), "0.00");
+}
+
+// A bound or an interval in a field: never 0 for another value, and read to within the
+// tolerance the labels keep.
+TEST(TickLabels, FieldsReadTheirValues) {
+    const Extended ninth = 1.0L / 9;
+    struct Case {
+        Extended value;
+        NumberFormat format;
+        Extended tolerance;
+        const char* text;
+    } cases[] = {
+        {ninth, {FixedDecimal, 0}, 0.02L * ninth, "0.11"}, // not "0"
+        {ninth, {FixedDecimal, 1}, 0.02L * ninth, "0.11"}, // not "0.1", 10 % off
+        {ninth, {FixedDecimal, 2}, 0.02L * ninth, "0.11"},
+        {ninth, {FixedDecimal, 3}, 0.02L * ninth, "0.111"},
+        {ninth, {FloatDecimal, 0}, 0.02L * ninth, "1.1E-01"},
+        {1e-30, {FixedDecimal, 2}, 0, "0.000000000000000000000000000001"},
+        {-0.4, {FixedDecimal, 0}, 0, "-0.4"},
+        {0, {FixedDecimal, 2}, 0.1, "0.00"},
+        {250, {FixedDecimal, 0}, 2, "250"},
+        {4.99999999999767371e29, {FixedDecimal, 2}, 0, "499999999999767371000000000000.00"},
+        {9e98, {FixedDecimal, 0}, 2e96, "9.000000000000E+98"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fieldText(c.value, c.format, c.tolerance), c.text) << static_cast<double>(c.value);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "plot/core/plotfile.h"
+#include "plot/core/plotstyle.h"
 
 #include "model/binio.h"
 #include "model/casefile.h"
@@ -218,6 +219,22 @@ TEST(PlotFile, ControlCharactersInTextsReadAsBlanks) {
     EXPECT_EQ(read[0].title.bytes(), "Roof [2J South \xe9");
     EXPECT_EQ(read[0].curves[0].axis[AxisY].title.bytes(), "Sol ar ");
     EXPECT_EQ(read[0].texts[0].text.bytes(), " Month ");
+}
+
+// A title that its last drawing moved clear of the tick labels is saved where it stood before
+// (the next drawing moves it again): below a frame at the edge of the plot area it stays a place
+// that a file may hold, and the saved plot reads back as a plot that can be drawn.
+TEST(PlotFile, TitlesAreSavedWhereTheyStoodBeforeMovingClearOfTheLabels) {
+    std::vector<Plot> plots = twoPlots();
+    plots[0].frame = {3400, 3600, 4000, 3960};
+    TextItem& title = plots[0].texts[0];
+    title.box = {3680, 4008, 3760, 4026}; // drawn 30 pixels lower than it was placed
+    title.clearance = {0, 30};
+    std::vector<Plot> read;
+    std::string error;
+    ASSERT_TRUE(readPlotSection(serializePlotSection(plots), read, error)) << error;
+    EXPECT_EQ(read[0].texts[0].box, (PlotRect{3680, 3978, 3760, 3996}));
+    EXPECT_EQ(plotDrawingFault(read[0]), std::nullopt);
 }
 
 TEST(PlotFile, CaseFilesCarryTheSectionAndReadBackUnchanged) {

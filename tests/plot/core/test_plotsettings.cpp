@@ -112,8 +112,8 @@ TEST(PlotSettings, ABoundRefusalNamesItsReason) {
     const Case cases[] = {
         {"abc", "Y axis: the maximum must be a number."},
         {"", "Y axis: the maximum must be a number."},
-        {"1e300", "Y axis: the maximum must lie between -1e99 and 1e99."},
-        {"1e99", "Y axis: the maximum must lie between -1e99 and 1e99."},
+        {"1e300", "Y axis: the maximum must lie above -1e99 and below 1e99."},
+        {"1e99", "Y axis: the maximum must lie above -1e99 and below 1e99."},
         {"INF", "Y axis: the maximum must be a number."},
     };
     for (const Case& c : cases) {
@@ -125,7 +125,7 @@ TEST(PlotSettings, ABoundRefusalNamesItsReason) {
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->message, c.message);
     }
-    EXPECT_EQ(numberRefusal("low value", "-1e500"), "the low value must lie between -1e99 and 1e99.");
+    EXPECT_EQ(numberRefusal("low value", "-1e500"), "the low value must lie above -1e99 and below 1e99.");
 }
 
 TEST(PlotSettings, ALogarithmicAxisNeedsPositiveValuesOnEveryCurveDrawnAgainstIt) {
@@ -202,7 +202,7 @@ TEST(PlotSettings, ANarrowerFormatDoesNotRoundTheBoundsAway) {
     p.curves[0].axis[AxisY].maximum = 187.5;
     PlotSettings s = plotSettingsOf(p);
     setEntryFormat(s.leftY, {FixedDecimal, 0});
-    EXPECT_EQ(s.leftY.minimum.text, "0");
+    EXPECT_EQ(s.leftY.minimum.text, "0.2"); // never 0 for another value
     EXPECT_EQ(s.leftY.maximum.text, "188");
     s.leftY.maximum.text = "150"; // typed: the text counts
     ASSERT_FALSE(applyPlotSettings(p, s).has_value());

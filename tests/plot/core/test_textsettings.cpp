@@ -87,6 +87,27 @@ TEST(TextSettings, OkStoresEveryEntryAndLeavesThePlaceAndLegendAlone) {
     EXPECT_EQ(t.legendOf, 2);
 }
 
+// A title that changes its size stays centred where it stood (the Y title on the middle of the
+// frame's side); a colour alone leaves its box as it is.
+TEST(TextSettings, ATitleThatGrowsStaysCentred) {
+    TextItem title = makeTextItem("Solar Fraction", TextOrientation::Vertical, 0, 1, 16, 1, 0);
+    title.box = {41, 170, 61, 280}; // measured at size 16, centred on (51, 225)
+    TextEntry e = textEntryOf(title);
+    e.colour = 4;
+    ASSERT_TRUE(applyTextEntry(title, e));
+    EXPECT_EQ(title.box, (PlotRect{41, 170, 61, 280}));
+    e.size = "60";
+    ASSERT_TRUE(applyTextEntry(title, e));
+    EXPECT_EQ(title.box, (PlotRect{51, 225, TextItem::CentreMark, TextItem::CentreMark}));
+    // Not yet measured: it is centred already.
+    TextItem fresh = makeTextItem("Month", TextOrientation::Horizontal, 0, 1, 16, 1, 0);
+    fresh.box = {350, 437, TextItem::CentreMark, TextItem::CentreMark};
+    TextEntry f = textEntryOf(fresh);
+    f.text = "Month of the year";
+    ASSERT_TRUE(applyTextEntry(fresh, f));
+    EXPECT_EQ(fresh.box, (PlotRect{350, 437, TextItem::CentreMark, TextItem::CentreMark}));
+}
+
 TEST(TextSettings, ARefusedSizeStoresNothing) {
     for (const char* size : {"100", "5", "12a"}) {
         TextItem t = legendItem();
