@@ -74,7 +74,7 @@ inline const RowValues& rowValues(Values v) {
         {0, 10, 0.75}, // battery capacity kW-hr, battery efficiency
         {{{},
           {0, 30, 35, 0},           // flat-plate: area m^2, slope, azimuth
-          {0, 30, 35, 0, 1, 3, 20}, // CPC: EW axis, concentration ratio, acceptance half-angle
+          {0, 30, 35, 0, 1, 2.5, 20}, // CPC: EW axis, concentration ratio (below 1/sin 20°), half-angle
           {0, 30, 35, 0, 1},        // one-axis: axis slope and azimuth, concentration ratio
           {0, 30, 1}}},             // two-axis: concentration ratio
         {0,
