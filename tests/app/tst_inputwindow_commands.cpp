@@ -395,7 +395,10 @@ void TestCaseCommands::calculateRefusesAnImpossibleConcentrator() {
     constexpr int Ratio = 13, HalfAngle = 14;
     QCOMPARE(inputWindow(1)->Rows[Ratio].Label->text(), QString("Concentration ratio"));
     QCOMPARE(state().cs.params.get(1, 1, Ratio), 2.0);
-    QCOMPARE(state().cs.params.get(1, 1, HalfAngle), 40.0); // the flat-plate's azimuth row kept its value
+    QCOMPARE(state().cs.params.get(1, 1, HalfAngle), 30.0);
+    run(f, "actionCalculate");
+    QVERIFY(AppSession::messages().empty());
+    QVERIFY(state().run.resultsValid);
 
     const struct {
         const char* ratio;
