@@ -3,6 +3,7 @@
 #include "engine/arrayperf.h"
 #include "engine/calcmsg.h"
 #include "engine/finitescan.h"
+#include "engine/locationcheck.h"
 #include "engine/monthlyseries.h"
 #include "engine/rowranges.h"
 #include "engine/solar.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <numbers>
 #include <optional>
 
 namespace pvz {
@@ -35,7 +37,16 @@ int concentrationOffset(int arrayKind) {
     }
 }
 
+double idealConcentrationLimit(double halfAngleDeg) {
+    if (!(halfAngleDeg > 0)) return std::numeric_limits<double>::infinity();
+    if (halfAngleDeg >= 90) return 1;
+    return 1 / std::sin(halfAngleDeg * std::numbers::pi / 180);
+}
+
 namespace {
+
+// Item of a CPC's acceptance half-angle after the system rows.
+constexpr int CpcHalfAngleOffset = 6;
 
 // Items of the system rows (slice (1, systemType)).
 enum SystemItem : int {
@@ -546,75 +557,12 @@ struct PerformanceInputCheck {
     }
 
     bool all() {
-        return setup() && location() && months() && load() && series() && markers() && ranges() && divisors();
+        return setup() && location() && load() && series() && markers() && ranges() && divisors() &&
+               concentration();
     }
 
-    bool location() {
-        const WeatherRecord& c = st.loc.weather;
-        const UnitSystemType shown = shownUnits();
-        constexpr double AbsoluteZero = -273.15; // °C
-        if (!(std::fabs(c.latitude) < 90))
-            return fail("The latitude of the location must lie between -90° and 90° (it is " +
-                        calcmsg::num(c.latitude) + "°).");
-        for (int m = 1; m <= 12; ++m) {
-            const auto mi = static_cast<std::size_t>(m);
-            const double H = c.horizontalRadiation[mi], T = c.meanTemperature[mi],
-                         r = c.groundReflectance[mi];
-            if (H == -999)
-                return fail("The solar radiation of the location in " + calcmsg::monthName(m) +
-                            " is missing (-999).");
-            if (!(H >= 0))
-                return fail("The solar radiation of the location in " + calcmsg::monthName(m) +
-                            " must not be negative (it is " +
-                            calcmsg::num(static_cast<double>(weatherRadiationFromSI(H, shown))) + ").");
-            if (T == -999)
-                return fail("The temperature of the location in " + calcmsg::monthName(m) +
-                            " is missing (-999).");
-            if (!(T >= AbsoluteZero))
-                return fail("The temperature of the location in " + calcmsg::monthName(m) +
-                            " lies below absolute zero (it is " +
-                            calcmsg::num(static_cast<double>(weatherTemperatureFromSI(T, shown))) +
-                            (shown == Eng ? " °F)." : " °C)."));
-            if (r == -999)
-                return fail("The ground reflectance of the location in " + calcmsg::monthName(m) +
-                            " is missing (-999).");
-            if (!(r >= 0))
-                return fail("The ground reflectance of the location in " + calcmsg::monthName(m) +
-                            " must not be negative (it is " + calcmsg::num(r) + ").");
-        }
-        return true;
-    }
-
-    // The sun over each month at the location (latitude checked). A month's radiation on the
-    // ground must stay below what reaches the top of the atmosphere (monthlyRadiationLimit):
-    // more describes no sky, and the correlations turn it into efficiencies far above 100 %. A
-    // month in which no hour of the average day has the sun uses no radiation, and is not
-    // checked: there the stations' records hold the small readings of the polar twilight.
-    bool months() {
-        const WeatherRecord& c = st.loc.weather;
-        const double cosLat = std::cos(c.latitude * DegToRad), sinLat = std::sin(c.latitude * DegToRad);
-        const std::array<double, 13>&cosDecl = cosDeclination(), &sinDecl = sinDeclination();
-        const double firstSunHour = std::fabs(hourAngle(13)); // the middle of the hour after noon
-        for (int m = 1; m <= 12; ++m) {
-            const auto mi = static_cast<std::size_t>(m);
-            const double H = c.horizontalRadiation[mi];
-            sun[mi] = monthlySolarGeometry(MonthDeclination[mi], sinDecl[mi], cosDecl[mi], sinLat, cosLat, H);
-            if (!sun[mi].sunRises || sun[mi].omegaS < firstSunHour || H < sun[mi].H0) continue;
-            const double limit = monthlyRadiationLimit(m, c.latitude, sun[mi].H0);
-            if (H < limit) continue;
-            const UnitSystemType shown = shownUnits();
-            const std::string unit = shown == Eng ? " Btu/ft^2" : " kJ/m^2";
-            const std::string name = c.cityName.utf8();
-            return fail("The solar radiation of the location" + (name.empty() ? "" : " \"" + name + "\"") +
-                        " in " + calcmsg::monthName(m) + " is " +
-                        calcmsg::num(static_cast<double>(weatherRadiationFromSI(H, shown))) + unit +
-                        ": it must be below " +
-                        calcmsg::numNotAbove(static_cast<double>(weatherRadiationFromSI(limit, shown))) +
-                        unit + ", the radiation that reaches the top of the atmosphere at latitude " +
-                        calcmsg::num(c.latitude) + "° in that month.");
-        }
-        return true;
-    }
+    // The location's weather (engine/locationcheck.h); on the way, the sun over each month.
+    bool location() { return checkLocationWeather(st.loc.weather, shownUnits(), error, &sun); }
 
     // Every hour of the load is a number of watts, 0 or more.
     bool load() {
@@ -718,6 +666,31 @@ struct PerformanceInputCheck {
                 return fail("A battery storage system needs solar radiation in every month with a load: the "
                             "location has none in " +
                             calcmsg::monthName(m) + (sun[mi].sunRises ? "." : " (the sun does not rise)."));
+        }
+        return true;
+    }
+
+    // A CPC concentrates no more than an ideal two-dimensional concentrator of its acceptance
+    // half-angle can (idealConcentrationLimit); a larger ratio describes no concentrator, and the
+    // calculation would turn it into radiation the array never receives.
+    bool concentration() {
+        if (st.cs.arrayKind != 2) return true;
+        const int ratioItem = NI + concentrationOffset(2), angleItem = NI + CpcHalfAngleOffset;
+        const bool monthly = items.slot[static_cast<std::size_t>(ratioItem)] != 0 ||
+                             items.slot[static_cast<std::size_t>(angleItem)] != 0;
+        for (int m = 1; m <= 12; ++m) {
+            const double C = value(ratioItem, m), halfAngle = value(angleItem, m);
+            const double limit = idealConcentrationLimit(halfAngle);
+            // a ratio at the limit, as closely as six bytes store it, is still at the limit
+            if (C <= limit * (1 + 1e-10)) continue;
+            const std::string angle = calcmsg::num(halfAngle) + "°";
+            return fail(label(ratioItem) + " " + calcmsg::num(C) +
+                        (monthly ? " in " + calcmsg::monthName(m) : std::string()) +
+                        " is more than a CPC with an acceptance half-angle of " + angle +
+                        " can reach: the largest ratio allowed is " + calcmsg::numNotAbove(limit) +
+                        (halfAngle < 90 ? " (1/sin " + angle + ", the limit of an ideal concentrator)."
+                                        : " (from a half-angle of 90° on, an ideal concentrator concentrates "
+                                          "nothing)."));
         }
         return true;
     }

@@ -24,14 +24,19 @@ bool performanceResultsFinite(const AppState& st, std::string& error);
 bool performanceEfficienciesPossible(const AppState& st, std::string& error);
 
 // Checks the inputs of a run (the set-up of the system window, the location's latitude and monthly
-// weather (a month's radiation below what reaches the top of the atmosphere), the hourly load (none
-// negative), the monthly series the run uses, every value within its row's range, and the
-// parameters that would make a formula divide by zero; a refusal names the parameter, and the
-// month, and what is wrong), runs, and checks that every result is a finite number and no
-// efficiency is above 100 %. On failure returns false with the message: the results must then not
-// be shown. The parameter block leaves every call byte for byte as it entered. Allocates nothing
-// when it succeeds.
+// weather (engine/locationcheck.h), the hourly load (none negative), the monthly series the run
+// uses, every value within its row's range, the parameters that would make a formula divide by
+// zero, and a CPC's concentration ratio within idealConcentrationLimit of its half-angle; a refusal
+// names the parameter, and the month, and what is wrong), runs, and checks that every result is a
+// finite number and no efficiency is above 100 %. On failure returns false with the message: the
+// results must then not be shown. The parameter block leaves every call byte for byte as it
+// entered. Allocates nothing when it succeeds.
 bool runPerformanceCalculation(AppState& st, std::string& error);
+
+// The largest concentration ratio of an ideal two-dimensional concentrator (a CPC) of acceptance
+// half-angle halfAngleDeg: 1/sin of the half-angle; 1 from 90° on (it takes in the whole sky), and
+// no limit at 0° or below.
+double idealConcentrationLimit(double halfAngleDeg);
 
 // Item of the concentration ratio after the system rows, by array kind: 5 (CPC), 4 (one-axis),
 // 2 (two-axis); 0 for a flat-plate array, whose ratio is 1.

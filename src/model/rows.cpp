@@ -48,7 +48,8 @@ const RowRec kCPC[] = {
     {"Array slope", 2, 13, 0, 102},
     {"Array azimuth(South=0)", 2, 13, 0, 103},
     {"Axis orientation (EW, NS)", 1, 106, 2, 104},
-    {"Concentration ratio", 1, 7, 0, 105},
+    // Above 0: a concentrator gathers sunlight onto the cells (the calculation divides by it).
+    {"Concentration ratio", 1, 6, 0, 105},
     {"Acceptance half-angle", 2, 13, 0, 106},
 };
 

@@ -1,5 +1,6 @@
 #include "weather/weatherdatadialog.h"
 
+#include "engine/locationcheck.h"
 #include "gui/dialogs.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
@@ -417,6 +418,14 @@ bool WeatherDataDialog::okClick() {
     return true;
 }
 
+bool WeatherDataDialog::locationCalculable(std::string& error) const {
+    // The calculation takes the location in SI units, converted as the case's unit switch does.
+    const UnitSystemType held = locationInCaseUnits(st_.cs) ? st_.cs.unitSystem : Eng;
+    LocationData si = edited_;
+    convertLocationUnits(si, held, SI);
+    return checkLocationWeather(si.weather, held, error);
+}
+
 bool WeatherDataDialog::archiveClick() {
     if (!checkEditedCell()) return false;
     const std::string fileName = edited_.weatherFileName.utf8();
@@ -428,9 +437,16 @@ bool WeatherDataDialog::archiveClick() {
         return false;
     }
     if (!takeNameAndLatitude()) return false;
-    if (showMessage("You are about to permanently modify weather file " + path + ".  Continue?", MsgWarning,
-                    false) != BtnOK)
+    // A location that Calculate refuses is written only when the user, told why, says so.
+    if (!locationCalculable(error)) {
+        if (showMessage(error + "\n\nCalculate will refuse this location. Write it into weather file " + path +
+                            " all the same?",
+                        MsgErrorYesNo, true) != BtnYes)
+            return false;
+    } else if (showMessage("You are about to permanently modify weather file " + path + ".  Continue?",
+                           MsgWarning, false) != BtnOK) {
         return false;
+    }
     // Weather files hold English units; the location on screen stays in the units shown.
     LocationData english = edited_;
     if (locationInCaseUnits(st_.cs)) convertLocationUnits(english, st_.cs.unitSystem, Eng);

@@ -734,7 +734,7 @@ void TestInputWindow::copyWindowText() {
         "Array azimuth(South=0)\t0\tdegrees\r\n"
         "Axis orientation (EW, NS)\tNS\t\r\n"
         "Concentration ratio\t2\t\r\n"
-        "Acceptance half-angle\t40\tdegrees\r\n";
+        "Acceptance half-angle\t30\tdegrees\r\n";
     QCOMPARE(fx.hooks.clipboard, expected1);
 
     // Economics: the rows a choice hides are left out; a schedule prints its ten values.

@@ -14,6 +14,7 @@
 #include "model/real48.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
@@ -105,6 +106,7 @@ private slots:
     void unitSwitchAllOrNothing();
     void calculateCommitsFocusedField();
     void calculateReportsMissingSeries();
+    void calculateRefusesAnImpossibleConcentrator();
     void runMenuCommits();
     void checkMarks();
     void captionNamesSystemKind_data();
@@ -383,6 +385,66 @@ void TestCaseCommands::calculateReportsMissingSeries() {
     QVERIFY(!state().run.resultsValid);
     QVERIFY(!resultsShown(3) && !resultsShown(4));
     QCOMPARE(state().cs.params.get(1, 1, 8), -997.0);
+}
+
+// A CPC concentrating more than 1/sin of its acceptance half-angle is refused at Calculate with
+// the calculation's words, and the ratio's field gets the focus; at the limit (2 at 30°, where a
+// CPC starts) and just inside it the case is calculated. A ratio of 0 is refused by the field.
+void TestCaseCommands::calculateRefusesAnImpossibleConcentrator() {
+    AppSession s;
+    MainWindow& f = startWith(s, pvz::testfix::frameCase(1, false));
+    run(f, "actionCPCArray");
+    constexpr int Ratio = 13, HalfAngle = 14;
+    QCOMPARE(inputWindow(1)->Rows[Ratio].Label->text(), QString("Concentration ratio"));
+    QCOMPARE(state().cs.params.get(1, 1, Ratio), 2.0);
+    QCOMPARE(state().cs.params.get(1, 1, HalfAngle), 30.0);
+    run(f, "actionCalculate");
+    QVERIFY(AppSession::messages().empty());
+    QVERIFY(state().run.resultsValid);
+
+    const struct {
+        const char* ratio;
+        const char* halfAngle;
+        QString refusal; // empty: calculated
+    } cases[] = {
+        {"2", "40",
+         "Concentration ratio 2 is more than a CPC with an acceptance half-angle of 40° can reach: the largest "
+         "ratio allowed is 1.55572 (1/sin 40°, the limit of an ideal concentrator)."},
+        {"2", "30", {}},
+        {"2.9238", "20", {}},
+        {"2.92381", "20",
+         "Concentration ratio 2.92381 is more than a CPC with an acceptance half-angle of 20° can reach: the "
+         "largest ratio allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator)."},
+        {"5", "20",
+         "Concentration ratio 5 is more than a CPC with an acceptance half-angle of 20° can reach: the largest "
+         "ratio allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator)."},
+    };
+    for (const auto& c : cases) {
+        AppSession::clearRequests();
+        pvz::test::typeIntoField(f, 1, HalfAngle, c.halfAngle);
+        pvz::test::typeIntoField(f, 1, Ratio, c.ratio);
+        QTest::keyClick(field(1, Ratio), Qt::Key_F2);
+        const auto boxes = AppSession::messages();
+        if (c.refusal.isEmpty()) {
+            QVERIFY2(boxes.empty(), c.ratio);
+            QVERIFY(state().run.resultsValid);
+            continue;
+        }
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].title, QString("Error"));
+        QCOMPARE(boxes[0].text, c.refusal);
+        QVERIFY(!state().run.resultsValid);
+        QVERIFY(!resultsShown(3));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(1, Ratio)));
+    }
+
+    // 0 is refused in the field itself, and the stored ratio stays
+    AppSession::clearRequests();
+    pvz::test::typeIntoField(f, 1, Ratio, "0");
+    QVERIFY(!field(1, Ratio)->commit());
+    QCOMPARE(AppSession::messages().size(), std::size_t(1));
+    QCOMPARE(AppSession::messages()[0].text, QString("This parameter must have a positive value."));
+    QCOMPARE(state().cs.params.get(1, 1, Ratio), 5.0);
 }
 
 void TestCaseCommands::runMenuCommits() {

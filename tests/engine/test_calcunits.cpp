@@ -214,13 +214,16 @@ TEST(CalcUnits, RefusalsQuoteTheValuesAsTheUserSeesThem) {
          "Array temperature coefficient * 1000: This parameter must be >= 0.000 and <= 100.000 (it is 150)."},
         {"a temperature below absolute zero in F", Eng,
          [](AppState& s) { s.loc.weather.meanTemperature[3] = -500; },
-         "The temperature of the location in Mar lies below absolute zero (it is -500 °F)."},
+         "The temperature of the location \"Testville NM\" in Mar lies below absolute zero (it is -500 °F)."},
         {"a missing radiation in English units", Eng,
          [](AppState& s) { s.loc.weather.horizontalRadiation[4] = NoWeatherValue; },
-         "The solar radiation of the location in Apr is missing (-999)."},
+         "The solar radiation of the location \"Testville NM\" in Apr is missing (-999)."},
         {"a negative radiation in English units", Eng,
          [](AppState& s) { s.loc.weather.horizontalRadiation[5] = -44; },
-         "The solar radiation of the location in May must not be negative (it is -44)."},
+         "The solar radiation of the location \"Testville NM\" in May must not be negative (it is -44)."},
+        {"a negative radiation in SI", SI,
+         [](AppState& s) { s.loc.weather.horizontalRadiation[6] = -5000; },
+         "The solar radiation of the location \"Testville NM\" in Jun must not be negative (it is -5000)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

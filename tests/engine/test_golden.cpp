@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -442,4 +443,56 @@ TEST(StationsTool, ImpossibleRadiationIsRefusedByBothTools) {
                   "pvz-calc: The solar radiation of the location \"Testville NM\" in Jan is 5e+06 kJ/m^2", 0),
               0u)
         << calc.err;
+}
+
+// A CPC concentrating more than an ideal concentrator of its half-angle can is refused by both
+// tools with the calculation's message; at the limit and just inside it the case is calculated.
+TEST(StationsTool, ImpossibleConcentratorIsRefusedByBothTools) {
+    if (!stationsToolBuilt() || !toolBuilt())
+        GTEST_SKIP() << "the tools or the shipped weather are not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::filesystem::create_directory(dir.file("weather"));
+    writeStationsFixture(dir, dir.file("weather/ONE.WEA"));
+    const std::string refusal20 = "Concentration ratio 2.92381 is more than a CPC with an acceptance half-angle "
+                                  "of 20° can reach: the largest ratio allowed is 2.9238 (1/sin 20°, the limit "
+                                  "of an ideal concentrator).";
+    const double at20 = 1 / std::sin(20 * std::numbers::pi / 180);
+    struct Case {
+        const char* what;
+        double ratio, halfAngle;
+        std::string refusal; // empty: calculated
+    };
+    const std::vector<Case> cases = {
+        {"at 1/sin 30°", 2, 30, ""},
+        {"at 1/sin 20°", at20, 20, ""},
+        {"just inside 1/sin 20°", 2.9238, 20, ""},
+        {"just beyond 1/sin 20°", at20 * (1 + 1e-6), 20, refusal20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto st = makeCase(1, 2, false);
+        st->cs.params.set(1, 1, 13, c.ratio);
+        st->cs.params.set(1, 1, 14, c.halfAngle);
+        std::string error;
+        ASSERT_TRUE(saveCaseFile(dir.file("cpc.PVZ"), *st, WindowLayout{}, error)) << error;
+        const ToolRun calc = runTool(dir.file("cpc.PVZ"), dir);
+        const ToolRun stations = runTool("pvz-stations", {dir.file("cpc.PVZ"), dir.file("weather")}, dir);
+        EXPECT_EQ(stations.status, 0) << stations.err;
+        const std::vector<std::string> out = lines(stations.out);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(calc.status, 0) << calc.err;
+            EXPECT_EQ(calc.err, "");
+            EXPECT_EQ(out.size(), 13u) << stations.out;
+            continue;
+        }
+        EXPECT_EQ(calc.status, 1);
+        EXPECT_EQ(calc.out, "");
+        EXPECT_EQ(calc.err, "pvz-calc: " + c.refusal + "\n");
+        ASSERT_EQ(out.size(), 1u) << stations.out;
+        const std::vector<std::string> refused = fields(out[0]);
+        ASSERT_EQ(refused.size(), 5u) << out[0];
+        EXPECT_EQ(refused[3], "error");
+        EXPECT_EQ(refused[4], c.refusal);
+    }
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <stdexcept>
 
 using namespace pvz;
@@ -299,7 +300,7 @@ TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
          1,
          2,
          [](AppState& s) { s.cs.params.set(1, 1, 13, 0); },
-         {"Concentration ratio", "above 0"}},
+         {"Concentration ratio: This parameter must have a positive value (it is 0)."}},
         {"CPC without an axis orientation",
          1,
          2,
@@ -418,6 +419,67 @@ TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
         EXPECT_TRUE(st->cs.params == before);
         EXPECT_EQ(std::memcmp(&results, &st->perf.hourly, sizeof results), 0);
     }
+}
+
+// An ideal two-dimensional concentrator of acceptance half-angle t concentrates at most 1/sin t;
+// a CPC asking for more is refused, naming the ratio, the half-angle and the largest ratio
+// allowed, written so that the value named is accepted. At the limit the case is calculated.
+TEST(PVCalcRefusals, ACpcConcentratesNoMoreThanAnIdealConcentrator) {
+    const double at20 = 1 / std::sin(20 * std::numbers::pi / 180); // 2.92380440...
+    struct Case {
+        const char* what;
+        double ratio, halfAngle;
+        std::string refusal; // empty: calculated
+    };
+    const std::vector<Case> cases = {
+        {"at the limit of 20°", at20, 20, ""},
+        {"the largest ratio the message names", 2.9238, 20, ""},
+        {"just beyond 20°", at20 * (1 + 1e-6), 20,
+         "Concentration ratio 2.92381 is more than a CPC with an acceptance half-angle of 20° can reach: "
+         "the largest ratio allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator)."},
+        {"the concentrator no one can build", 5, 20,
+         "Concentration ratio 5 is more than a CPC with an acceptance half-angle of 20° can reach: the "
+         "largest ratio allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator)."},
+        {"at the limit of 30°", 2, 30, ""},
+        {"just beyond 30°", 2.0001, 30,
+         "Concentration ratio 2.0001 is more than a CPC with an acceptance half-angle of 30° can reach: the "
+         "largest ratio allowed is 2 (1/sin 30°, the limit of an ideal concentrator)."},
+        {"no concentration at 90°", 1, 90, ""},
+        {"a wider half-angle concentrates nothing", 1.01, 120,
+         "Concentration ratio 1.01 is more than a CPC with an acceptance half-angle of 120° can reach: the "
+         "largest ratio allowed is 1 (from a half-angle of 90° on, an ideal concentrator concentrates "
+         "nothing)."},
+        {"a half-angle of 0° sets no limit", 50, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto st = makeCase(1, 2, false);
+        st->cs.params.set(1, 1, 13, c.ratio);
+        st->cs.params.set(1, 1, 14, c.halfAngle);
+        const ParamBlock before = st->cs.params;
+        std::string error;
+        EXPECT_EQ(runPerformanceCalculation(*st, error), c.refusal.empty()) << error;
+        EXPECT_EQ(error, c.refusal);
+        EXPECT_TRUE(st->cs.params == before);
+    }
+}
+
+// Given per month, each month's pair is checked: the month that breaks the limit is named.
+TEST(PVCalcRefusals, ACpcPairGivenPerMonthIsCheckedMonthByMonth) {
+    auto st = makeCase(2, 2, false); // battery storage: the CPC rows are items 15 and 16
+    st->cs.params.set(1, 2, 15, 3);
+    setMonthly(*st, 4, 1, 2, 16, {0, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15});
+    runOk(*st); // 1/sin 15° = 3.86
+    st->cs.monthlySeries[4]->at(7) = 20;
+    std::string error;
+    EXPECT_FALSE(runPerformanceCalculation(*st, error));
+    EXPECT_EQ(error, "Concentration ratio 3 in Jul is more than a CPC with an acceptance half-angle of 20° can "
+                     "reach: the largest ratio allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator).");
+    // a ratio given per month of 0 is refused as the field refuses it
+    st->cs.monthlySeries[4]->at(7) = 15;
+    setMonthly(*st, 5, 1, 2, 15, {0, 3, 3, 3, 0, 3, 3, 3, 3, 3, 3, 3, 3});
+    EXPECT_FALSE(runPerformanceCalculation(*st, error));
+    EXPECT_EQ(error, "Concentration ratio: This parameter must have a positive value (it is 0 in Apr).");
 }
 
 TEST(PVCalcRefusals, NOCTJustAboveTheAmbientStillRuns) {

@@ -74,7 +74,7 @@ inline const RowValues& rowValues(Values v) {
         {0, 10, 0.75}, // battery capacity kW-hr, battery efficiency
         {{{},
           {0, 30, 35, 0},           // flat-plate: area m^2, slope, azimuth
-          {0, 30, 35, 0, 1, 3, 20}, // CPC: EW axis, concentration ratio, acceptance half-angle
+          {0, 30, 35, 0, 1, 2.5, 20}, // CPC: EW axis, concentration ratio (below 1/sin 20°), half-angle
           {0, 30, 35, 0, 1},        // one-axis: axis slope and azimuth, concentration ratio
           {0, 30, 1}}},             // two-axis: concentration ratio
         {0,
@@ -103,14 +103,15 @@ inline const RowValues& rowValues(Values v) {
          6,    9,  // on-peak months
          0.8},     // sell/buy ratio
         false};
-    // Every array row in range whatever the kind: area, angles or choices, ratios.
+    // Every array row in range whatever the kind: area, angles or choices, ratios; a CPC's ratio
+    // 2 at its half-angle of 30° is the most an ideal concentrator reaches.
     static const RowValues windows{{0, 0, 45.0, 0.12, 25.0, 4.0, 0.95, 0.9, 10.0},
                                    {0, 100.0, 0.8},
                                    {{{},
-                                     {0, 10.0, 30.0, 0.0, 1.0, 2.0, 40.0},
-                                     {0, 10.0, 30.0, 0.0, 1.0, 2.0, 40.0},
-                                     {0, 10.0, 30.0, 0.0, 1.0, 2.0, 40.0},
-                                     {0, 10.0, 30.0, 0.0, 1.0, 2.0, 40.0}}},
+                                     {0, 10.0, 30.0, 0.0, 1.0, 2.0, 30.0},
+                                     {0, 10.0, 30.0, 0.0, 1.0, 2.0, 30.0},
+                                     {0, 10.0, 30.0, 0.0, 1.0, 2.0, 30.0},
+                                     {0, 10.0, 30.0, 0.0, 1.0, 2.0, 30.0}}},
                                    {0,  500,  1000, 20,   20, 8,  20,  6, 1, 2,   30, 1.5, 2, 30, 1,
                                     50, 1000, 25,   2000, 1,  10, 0.1, 3, 1, 1.5, 8,  18,  6, 9,  0.5},
                                    true};

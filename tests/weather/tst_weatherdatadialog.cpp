@@ -6,6 +6,7 @@
 #include "apptestsupport.h"
 
 #include "app/appwindows.h"
+#include "engine/calculation.h"
 #include "app/inputwindow.h"
 #include "gui/dialogs.h"
 #include "model/calcmath.h"
@@ -48,7 +49,8 @@ WeatherRecord location(const std::string& name, double latitude, int base) {
     r.designH = {0x85, 1, 2, 3, 4, 5};
     r.baseTemperature = 65;
     for (int m = 0; m <= 12; ++m) {
-        r.horizontalRadiation[m] = roundToReal48(1000.0 * base + 37.3 * m);
+        // below what reaches the top of the atmosphere at the fixture's latitudes in every month
+        r.horizontalRadiation[m] = roundToReal48(300.0 + 100 * base + 7.3 * m);
         r.meanTemperature[m] = roundToReal48(20 + 4.7 * m);
         r.humidityRatio[m] = roundToReal48(0.00123 * m + 0.00001);
         r.secondTemperature[m] = roundToReal48(21 + m);
@@ -402,8 +404,14 @@ private slots:
         for (int c = 1; c <= 4; ++c) QVERIFY(d.typeCell(5, c, ""));
         QVERIFY(d.typeCell(9, 2, " "));
         const QStringList emptied{"-999", "-999.0", "-999.0000", "-999.00"};
-        fx.hooks.setNextAnswer(BtnOK);
+        // Calculate refuses a month without a radiation: written when the user agrees
+        fx.hooks.setNextAnswer(BtnYes);
         QVERIFY(d.archiveClick());
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgErrorYesNo));
+        QVERIFY2(fx.hooks.boxes[0].text.rfind(
+                     "The solar radiation of the location \"Boston MA\" in May is missing (-999).\n\n", 0) == 0,
+                 fx.hooks.boxes[0].text.c_str());
         const WeatherRecord written = fx.fileRecord(2);
         QCOMPARE(written.horizontalRadiation[5], NoWeatherValue);
         QCOMPARE(written.meanTemperature[5], NoWeatherValue);
@@ -419,7 +427,7 @@ private slots:
             QCOMPARE(cell(d, 9, 2), QString("-999.0"));
         }
         // Archived in English units, the file holds the same marks.
-        fx.hooks.setNextAnswer(BtnOK);
+        fx.hooks.setNextAnswer(BtnYes);
         QVERIFY(d.archiveClick());
         QCOMPARE(fx.fileRecord(2).horizontalRadiation[5], NoWeatherValue);
         QCOMPARE(fx.fileRecord(2).meanTemperature[9], NoWeatherValue);
@@ -631,6 +639,88 @@ private slots:
         d.archiveButton->click();
         QCOMPARE(d.result(), 0);
         QCOMPARE(test::fileBytes(fx.path()), now);
+    }
+
+    // A location that Calculate refuses is named with Calculate's own words before the file is
+    // touched: No leaves the file byte for byte and the dialog open, Yes writes it. The check is
+    // the calculation's: Calculate then refuses the location with the very same words.
+    void archiveOfALocationCalculateRefuses_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("typed"); // typed into the cell, or held by the location as it came
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("column"); // 0: the latitude
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason"); // the start of it
+        const QString june = "The solar radiation of the location \"Boston MA\" in Jun ";
+        QTest::newRow("above the top of the atmosphere")
+            << false << true << 6 << 1 << "60000" << june + "is 60000 kJ/m^2: it must be below ";
+        QTest::newRow("above the top of the atmosphere, English units")
+            << true << true << 6 << 1 << "5280" << june + "is 5280 Btu/ft^2: it must be below ";
+        QTest::newRow("below absolute zero, English units")
+            << true << true << 3 << 2 << "-500"
+            << "The temperature of the location \"Boston MA\" in Mar lies below absolute zero (it is -500 °F).";
+        QTest::newRow("a month without a temperature")
+            << false << true << 4 << 2 << "" << "The temperature of the location \"Boston MA\" in Apr is missing (-999).";
+        // values the cells refuse, in a location read from a case file
+        QTest::newRow("negative radiation") << false << false << 6 << 1 << "-5000"
+                                            << june + "must not be negative (it is -5000).";
+        QTest::newRow("negative reflectance")
+            << false << false << 8 << 4 << "-0.2"
+            << "The ground reflectance of the location \"Boston MA\" in Aug must not be negative (it is -0.2).";
+        QTest::newRow("at the pole") << false << false << 0 << 0 << "90"
+                                     << "The latitude of the location \"Boston MA\" must lie between -90° and 90° "
+                                        "(it is 90°).";
+    }
+    void archiveOfALocationCalculateRefuses() {
+        QFETCH(bool, english);
+        QFETCH(bool, typed);
+        QFETCH(int, month);
+        QFETCH(int, column);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        Fixture fx;
+        QVERIFY(fx.ok);
+        if (!typed) {
+            WeatherRecord& w = fx.st().loc.weather;
+            const double v = value.toDouble();
+            if (column == 0) w.latitude = v;
+            else if (column == 1) w.horizontalRadiation[static_cast<std::size_t>(month)] = v;
+            else w.groundReflectance[static_cast<std::size_t>(month)] = v;
+        }
+        if (english) QVERIFY(fx.doc.setUnitSystem(Eng));
+        const LocationData current = fx.st().loc;
+        WeatherDataDialog d(fx.doc);
+        QVERIFY(d.activate(false));
+        if (typed) QVERIFY(d.typeCell(month, column, value));
+        const QString question = "\n\nCalculate will refuse this location. Write it into weather file " +
+                                 QString::fromStdString(fx.dir) + "TEST.WEA all the same?";
+
+        fx.hooks.setNextAnswer(BtnNo);
+        d.setResult(0);
+        d.archiveButton->click();
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        const QString box = QString::fromStdString(fx.hooks.boxes[0].text);
+        QVERIFY2(box.startsWith(reason) && box.endsWith(question), qPrintable(box));
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgErrorYesNo));
+        QCOMPARE(fx.hooks.beeps, 1);
+        QCOMPARE(d.result(), 0); // the dialog stays, for a correction
+        QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
+        QVERIFY(sameLocation(fx.st().loc, current));
+
+        fx.hooks.setNextAnswer(BtnYes);
+        QVERIFY(d.archiveClick());
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(2));
+        QCOMPARE(fx.hooks.boxes[1].text, fx.hooks.boxes[0].text);
+        QCOMPARE(test::fileBytes(fx.path()).size(), fx.fileBefore.size());
+        QVERIFY(test::fileBytes(fx.path()) != fx.fileBefore);
+        QCOMPARE(fx.fileRecord(1).cityName.utf8(), std::string("Alpha AA"));
+        QVERIFY(sameLocation(fx.st().loc, d.editedLocation()));
+
+        // Calculate refuses the location, now the case's, in the same words.
+        auto copy = std::make_unique<AppState>(fx.st());
+        std::string error;
+        QVERIFY(!calculateCase(*copy, error));
+        QCOMPARE(QString::fromStdString(error), box.left(box.size() - question.size()));
     }
 
     void archiveOfANewLocationAppendsIt() {

@@ -4,6 +4,7 @@
 
 #include "../../model/tempdir.h"
 #include "casefixture.h"
+#include "engine/calculation.h"
 #include "engine/performance.h"
 #include "model/calcmath.h"
 #include "model/casefile.h"
@@ -555,6 +556,34 @@ TEST(ParametricStudy, FailedRunsRestoreTheCaseAndNameTheValue) {
         EXPECT_EQ(st->calc.systemType, 2);
         EXPECT_EQ(runs, c.failingRun + 2); // the failing run, then the recalculation of the case
     }
+}
+
+// A CPC's concentration ratio: a bound of 0 is refused as the field refuses it, the bounds offered
+// are ones the calculation takes, and a study reaching past 1/sin of the half-angle stops at the
+// first run beyond it with the calculation's words, the case as it was.
+TEST(ParametricStudy, ConcentrationRatioOfACpcStaysWithinItsHalfAngle) {
+    auto st = testfix::makeCase(1, 2, false); // ratio 2.5 at a half-angle of 20°: 1/sin 20° = 2.92
+    const std::vector<StudyRow> rows = studyRows(*st);
+    StudyRow ratio = *rowNamed(rows, "Concentration ratio");
+    EXPECT_EQ(studyBoundProblem(ratio, 0), "This parameter must have a positive value.");
+    ratio.low = 1;
+    ratio.high = 5;
+    chooseStudyBounds(*st, ratio, calculateCase);
+    for (const double bound : {ratio.low, ratio.high}) {
+        auto trial = std::make_unique<AppState>(*st);
+        trial->cs.params.set(1, 1, ratio.item, bound);
+        std::string error;
+        EXPECT_TRUE(calculateCase(*trial, error)) << bound << ": " << error;
+    }
+
+    const ParamBlock before = st->cs.params;
+    const StudyOutcome o =
+        runParametricStudy(*st, requestFor(ratio, 1, 5, StudyOutput::SolarFraction), calculateCase);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, "The calculation with Concentration ratio = 3.22222 failed: Concentration ratio 3.22222 "
+                       "is more than a CPC with an acceptance half-angle of 20° can reach: the largest ratio "
+                       "allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator).");
+    EXPECT_EQ(st->cs.params, before);
 }
 
 TEST(ParametricStudy, RefusesWhatItCannotRun) {
