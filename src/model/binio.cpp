@@ -236,7 +236,8 @@ bool lockFile(int fd, short type) {
 
 // Whether the name leads to the open file.
 bool isNameOf(int fd, const std::string& name) {
-    struct stat byName {}, open {};
+    struct stat byName {};
+    struct stat open {};
     return ::stat(name.c_str(), &byName) == 0 && ::fstat(fd, &open) == 0 && byName.st_dev == open.st_dev &&
            byName.st_ino == open.st_ino;
 }
@@ -315,7 +316,8 @@ bool abandoned(const std::string& path, pid_t process, Descriptor& held) {
 
 // Calls act(path) for each temporary file that interrupted saves of target left in its folder
 // (when asked, only those that hold the whole content), held while it acts (see abandoned).
-template <typename Act> void forEachLeftTemporaryFile(const std::string& target, bool wholeOnly, const Act& act) {
+template <typename Act>
+void forEachLeftTemporaryFile(const std::string& target, bool wholeOnly, const Act& act) {
     const std::string dir = folderOf(target);
     const std::string key = textKey(target.substr(target.find_last_of('/') + 1));
     std::vector<std::pair<std::string, pid_t>> candidates;
@@ -482,10 +484,11 @@ bool keepLastWholeVersion(const std::string& target, int fd, const struct stat& 
     }
     const std::string text = saveRecordFor(target, fd, data);
     const auto writeRecord = [&] {
-        return writeKeptFile(record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                             error);
+        return writeKeptFile(
+            record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
     };
-    if (interruptedSaveBackup(target).empty()) return writeRecord() && writeKeptFile(backup, old, error, &st.st_mtim);
+    if (interruptedSaveBackup(target).empty())
+        return writeRecord() && writeKeptFile(backup, old, error, &st.st_mtim);
     if (isWholeBesideBackup(target, old) && !writeKeptFile(backup, old, error, &st.st_mtim)) return false;
     return writeRecord();
 }

@@ -121,9 +121,12 @@ constexpr std::size_t MaxRecordedNames = 16;
 std::string escapedName(const std::string& name) {
     std::string text;
     for (const char c : name) {
-        if (c == '\\') text += "\\\\";
-        else if (c == '\n') text += "\\n";
-        else text += c;
+        if (c == '\\')
+            text += "\\\\";
+        else if (c == '\n')
+            text += "\\n";
+        else
+            text += c;
     }
     return text;
 }
@@ -179,9 +182,12 @@ std::optional<SaveRecord> readRecord(const std::string& path) {
         const std::size_t end = text.find('\n', start);
         const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
         start = end == std::string::npos ? text.size() : end + 1;
-        if (first) record.fingerprint = line + (end == std::string::npos ? "" : "\n");
-        else if (line.rfind("file ", 0) == 0) record.file = parseIdentity(line);
-        else if (line.rfind("name ", 0) == 0) record.names.push_back(unescapedName(std::string_view(line).substr(5)));
+        if (first)
+            record.fingerprint = line + (end == std::string::npos ? "" : "\n");
+        else if (line.rfind("file ", 0) == 0)
+            record.file = parseIdentity(line);
+        else if (line.rfind("name ", 0) == 0)
+            record.names.push_back(unescapedName(std::string_view(line).substr(5)));
     }
     return record;
 }
@@ -244,7 +250,7 @@ std::vector<std::string> stemsIn(const std::string& folder) {
 
 // Where the kept files of the file at path are.
 struct KeptFiles {
-    std::vector<std::string> stems; // of the files that belong to it, those with a backup first
+    std::vector<std::string> stems;   // of the files that belong to it, those with a backup first
     std::optional<SaveRecord> record; // the record of the first, when it has one
     std::string newStem;              // the stem a first backup of the file takes
 };
@@ -264,7 +270,8 @@ KeptFiles keptFilesOf(const std::string& path) {
         if (record && record->file ? belongs(*record, file, full) : stem == byName)
             found.emplace_back(stem, std::move(record));
     }
-    std::stable_partition(found.begin(), found.end(), [](const auto& f) { return isFile(backupOfStem(f.first)); });
+    std::stable_partition(found.begin(), found.end(),
+                          [](const auto& f) { return isFile(backupOfStem(f.first)); });
     for (const auto& f : found) kept.stems.push_back(f.first);
     if (!found.empty()) kept.record = found.front().second;
     // a first backup is named after the path, unless another file's kept files have that name

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/mount.h>
@@ -520,15 +520,33 @@ std::size_t tornPoint(std::size_t afterSize) {
     return 4 + afterSize / 2; // the record and the backup, each written and named, then the file
 }
 
-// Replaces the line of the backup's record that says which file it is of.
-void rewriteFileLine(const std::string& record, const std::function<std::string(std::vector<std::string>)>& change) {
+// A file "a.PVZ" with a second hard link "b.PVZ", and the user's cache folder, in a folder of the
+// test; a save of `after` over `before` is written in place.
+struct LinkedFile {
+    test::TempDir dir;
+    CacheFolder cache{dir.file("cache")};
+    const std::string a = dir.file("a.PVZ"), b = dir.file("b.PVZ");
+    const std::string before = version('o', 40), after = version('n', 60);
+    bool ok = false;
+
+    LinkedFile() {
+        dir.write("a.PVZ", before);
+        ok = dir.ok() && ::link(a.c_str(), b.c_str()) == 0;
+    }
+};
+
+// Changes what the backup's record says of which file it is of ("file <device> <inode> <born>"):
+// the time of birth, when given, and the device's number, when asked.
+void rewriteFileLine(const std::string& record, const char* born, bool otherDevice) {
     std::istringstream in(readFile(record));
     std::string text, line;
     while (std::getline(in, line)) {
         if (line.rfind("file ", 0) == 0) {
             std::istringstream fields(line);
             std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
-            line = change(words);
+            if (born) words[3] = born;
+            if (otherDevice) words[1] = std::to_string(std::stoull(words[1]) + 1);
+            line = words[0] + " " + words[1] + " " + words[2] + " " + words[3];
         }
         text += line + "\n";
     }
@@ -544,35 +562,34 @@ void rewriteFileLine(const std::string& record, const std::function<std::string(
 TEST(SaveBackup, IsTheFilesOnlyWhileItsIdentityHolds) {
     struct Case {
         const char* what;
-        std::function<std::string(std::vector<std::string>)> change; // of "file <device> <inode> <born>"
+        const char* born; // the time of birth the record gives instead ("-": none), or nullptr
+        bool otherDevice; // the record gives the device another number
         bool replaceA;    // a.PVZ, the name the save went through, now names another file
         bool viaA, viaB;  // the backup is found through a.PVZ, through b.PVZ
+        bool byBirthTime; // told by the time of birth alone
     };
-    const auto join = [](const std::vector<std::string>& w) { return w[0] + " " + w[1] + " " + w[2] + " " + w[3]; };
     const Case cases[] = {
-        {"as recorded", [&](auto w) { return join(w); }, false, true, true},
-        {"born at another time", [&](auto w) { w[3] = "1.5"; return join(w); }, false, false, false},
-        {"no time of birth", [&](auto w) { w[3] = "-"; return join(w); }, false, true, true},
-        {"no time of birth, the saved name now another file's",
-         [&](auto w) { w[3] = "-"; return join(w); }, true, false, false},
-        {"device numbered otherwise", [&](auto w) { w[1] = std::to_string(std::stoull(w[1]) + 1); return join(w); },
-         false, true, false},
+        {"as recorded", nullptr, false, false, true, true, false},
+        {"born at another time", "1.5", false, false, false, false, true},
+        {"no time of birth", "-", false, false, true, true, false},
+        {"no time of birth, the saved name now another file's", "-", false, true, false, false, false},
+        {"device numbered otherwise", nullptr, true, false, true, false, false},
     };
     for (const Case& c : cases) {
-        test::TempDir dir;
-        ASSERT_TRUE(dir.ok());
-        const CacheFolder cache(dir.file("cache"));
-        const std::string a = dir.file("a.PVZ"), b = dir.file("b.PVZ");
-        const std::string before = version('o', 40), after = version('n', 60);
-        dir.write("a.PVZ", before);
-        ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
-        ASSERT_FALSE(saveStoppedAfter(tornPoint(after.size()), a, after)) << c.what;
+        const LinkedFile f;
+        ASSERT_TRUE(f.ok);
+        const std::string &a = f.a, &b = f.b;
+        struct statx sx {};
+        if (c.byBirthTime &&
+            (::statx(AT_FDCWD, a.c_str(), 0, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)))
+            continue; // a file system that keeps no time of birth
+        ASSERT_FALSE(saveStoppedAfter(tornPoint(f.after.size()), a, f.after)) << c.what;
         const std::string backup = interruptedSaveBackup(a);
         ASSERT_FALSE(backup.empty()) << c.what;
-        rewriteFileLine(saveRecordPath(a), c.change);
+        rewriteFileLine(saveRecordPath(a), c.born, c.otherDevice);
         if (c.replaceA) {
             ASSERT_EQ(::unlink(a.c_str()), 0);
-            dir.write("a.PVZ", "another file");
+            f.dir.write("a.PVZ", "another file");
         }
         EXPECT_EQ(interruptedSaveBackup(b), c.viaB ? backup : "") << c.what;
         EXPECT_EQ(interruptedSaveBackup(a), c.viaA ? backup : "") << c.what;
@@ -584,25 +601,23 @@ TEST(SaveBackup, IsTheFilesOnlyWhileItsIdentityHolds) {
 // other names went meanwhile is still written in place, and its backup goes with the save.
 TEST(SaveBackup, GoesWithTheSaveOfAFileThatLostItsOtherNames) {
     for (const bool torn : {true, false}) {
-        test::TempDir dir;
-        ASSERT_TRUE(dir.ok());
-        const CacheFolder cache(dir.file("cache"));
-        const std::string a = dir.file("a.PVZ"), b = dir.file("b.PVZ");
-        const std::string before = version('o', 40), after = version('n', 60);
-        dir.write("a.PVZ", before);
-        ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
+        const LinkedFile f;
+        ASSERT_TRUE(f.ok);
+        const std::string &a = f.a, &b = f.b;
         // torn: stopped halfway through the file; else once it was written wholly
-        ASSERT_FALSE(saveStoppedAfter(torn ? tornPoint(after.size()) : 4 + after.size(), b, after));
+        ASSERT_FALSE(saveStoppedAfter(torn ? tornPoint(f.after.size()) : 4 + f.after.size(), b, f.after));
         ASSERT_FALSE(interruptedSaveBackup(a).empty());
         ASSERT_EQ(::unlink(b.c_str()), 0);
-        struct stat was {}, now {};
+        struct stat was {
+        }, now{};
         ::stat(a.c_str(), &was);
         std::string error;
         ASSERT_TRUE(writeFileAtomically(a, bytesOf("saved"), error)) << error;
         ::stat(a.c_str(), &now);
         EXPECT_EQ(now.st_ino, was.st_ino) << torn;
-        EXPECT_EQ(dir.read("a.PVZ"), "saved");
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("cache/pvzorven")), {}), 0) << torn;
+        EXPECT_EQ(f.dir.read("a.PVZ"), "saved");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.file("cache/pvzorven")), {}), 0)
+            << torn;
     }
 }
 
@@ -673,6 +688,20 @@ pid_t endedProcess() {
     return child;
 }
 
+// A folder with the user's cache folder and the file "a.PVZ", last saved long ago, in it.
+struct OldFile {
+    test::TempDir dir;
+    CacheFolder cache{dir.file("cache")};
+    const std::string a = dir.file("a.PVZ");
+    bool ok = false;
+
+    OldFile() {
+        dir.write("a.PVZ", "old");
+        const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+        ok = dir.ok() && ::utimensat(AT_FDCWD, a.c_str(), saved, 0) == 0;
+    }
+};
+
 } // namespace
 
 using OpeningAfterAnInterruptedSave = AnsweringHooks;
@@ -730,13 +759,11 @@ TEST_F(OpeningAfterAnInterruptedSave, OffersTheLastWholeVersionOnlyForADamagedFi
 // those of another file stay. Opening says so while it is newer than the file, and puts it in
 // place when asked.
 TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNextSave) {
-    test::TempDir dir;
-    ASSERT_TRUE(dir.ok());
-    const CacheFolder cache(dir.file("cache"));
-    dir.write("a.PVZ", "old");
-    const std::string a = dir.file("a.PVZ");
+    const OldFile f;
+    ASSERT_TRUE(f.ok);
+    const test::TempDir& dir = f.dir;
+    const std::string& a = f.a;
     const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
     const std::string ended = std::to_string(endedProcess());
     const std::string mine = ".pvz-save-" + ended + "-1-" + textKey("a.PVZ");
     const std::string partial = ".pvz-save-" + ended + "-2-" + textKey("a.PVZ") + ".part";
@@ -839,13 +866,10 @@ TEST(LeftTemporaryFiles, AreAbandonedWhateverProcessNowHasTheirNumber) {
                           {"being written by a live process", false, true, true, true},
                           {"part being written by a live process", false, true, false, true}};
     for (const Case& c : cases) {
-        test::TempDir dir;
-        ASSERT_TRUE(dir.ok());
-        const CacheFolder cache(dir.file("cache"));
-        dir.write("a.PVZ", "old");
-        const std::string a = dir.file("a.PVZ");
-        const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
+        const OldFile f;
+        ASSERT_TRUE(f.ok);
+        const test::TempDir& dir = f.dir;
+        const std::string& a = f.a;
         const auto leftName = [&](pid_t process) {
             return dir.file(".pvz-save-" + std::to_string(process) + "-7-" + textKey("a.PVZ") +
                             (c.whole ? "" : ".part"));
@@ -873,13 +897,10 @@ TEST(LeftTemporaryFiles, AreAbandonedWhateverProcessNowHasTheirNumber) {
 TEST(LeftTemporaryFiles, OfASaveUnderWayAreLeftAlone) {
     const std::string first = version('n', 50), meanwhile = version('m', 30);
     for (std::size_t k = 0;; ++k) {
-        test::TempDir dir;
-        ASSERT_TRUE(dir.ok());
-        const CacheFolder cache(dir.file("cache"));
-        dir.write("a.PVZ", "old");
-        const std::string a = dir.file("a.PVZ");
-        const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
+        const OldFile f;
+        ASSERT_TRUE(f.ok);
+        const test::TempDir& dir = f.dir;
+        const std::string& a = f.a;
         bool reached = false, meanwhileDone = false;
         std::string offered, error;
         setSaveFaultPoint(k, [&] {
@@ -903,23 +924,21 @@ TEST(LeftTemporaryFiles, OfASaveUnderWayAreLeftAlone) {
 // its names keep sharing it, and the backup goes once the file holds it.
 TEST_F(OpeningAfterAnInterruptedSave, ALeftFileIsWrittenIntoAFileWithMoreNamesOrABackup) {
     for (const bool withBackup : {false, true}) {
-        test::TempDir dir;
-        ASSERT_TRUE(dir.ok());
-        const CacheFolder cache(dir.file("cache"));
-        const std::string a = dir.file("a.PVZ"), b = dir.file("b.PVZ");
-        const std::string before = version('o', 40), after = version('n', 60);
-        dir.write("a.PVZ", before);
-        ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
+        const LinkedFile f;
+        ASSERT_TRUE(f.ok);
+        const test::TempDir& dir = f.dir;
+        const std::string &a = f.a, &b = f.b;
         if (withBackup) {
             // torn by a save in place that was stopped, then left with the one name
-            ASSERT_FALSE(saveStoppedAfter(tornPoint(after.size()), a, after));
+            ASSERT_FALSE(saveStoppedAfter(tornPoint(f.after.size()), a, f.after));
             ASSERT_EQ(::unlink(b.c_str()), 0);
         }
         const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
         const std::string left = ".pvz-save-" + std::to_string(endedProcess()) + "-1-" + textKey("a.PVZ");
         dir.write(left, "whole and newer");
-        struct stat was {}, now {};
+        struct stat was {
+        }, now{};
         ::stat(a.c_str(), &was);
         hooks.boxes.clear();
         if (withBackup) hooks.setNextAnswer(BtnNo); // the damaged file's last whole version: not put back

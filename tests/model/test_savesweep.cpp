@@ -80,7 +80,9 @@ public:
 
     // One save of `now` stopped at the fault point after `steps` steps (none: to its end), through
     // the given name of the file (the file's own by default). True when the save ran to its end.
-    bool save(const std::string& now, std::optional<std::size_t> steps) const { return save(file(), now, steps); }
+    bool save(const std::string& now, std::optional<std::size_t> steps) const {
+        return save(file(), now, steps);
+    }
     bool save(const std::string& name, const std::string& now, std::optional<std::size_t> steps) const {
         setSaveFaultPoint(steps);
         bool done = false;
@@ -154,8 +156,8 @@ struct Tally {
         const std::string now = scene.content();
         const std::string backup = test::readFile(saveBackupPath(names[0]));
         const bool fileWhole = std::find(versions.begin(), versions.end(), now) != versions.end();
-        lastWholeKept += now == lastWhole ||
-                         (std::filesystem::exists(saveBackupPath(names[0])) && backup == lastWhole);
+        lastWholeKept +=
+            now == lastWhole || (std::filesystem::exists(saveBackupPath(names[0])) && backup == lastWhole);
         leftBehind += scene.temporaryFiles() > 0;
         bool offered = false, wrongOffer = false;
         for (const std::string& name : names) {
@@ -311,29 +313,41 @@ struct TwoNameTally {
     int backupsLeft = 0;   // backups the completed save under the other name left behind
 };
 
-class TwoNames : public testing::TestWithParam<NamePair> {};
+class TwoNames : public testing::TestWithParam<NamePair> {
+protected:
+    // A hard-linked file is written in place for its links; the others for their folder.
+    static Kind kind() {
+        return GetParam().other == OtherName::HardLink ? Kind::HardLinked : Kind::ReadOnlyFolder;
+    }
+
+    // The name the first save goes through, and the other one (the working folder must be the
+    // scene's, for a relative name).
+    static std::pair<std::string, std::string> namesIn(const Scene& scene) {
+        const NamePair names = GetParam();
+        const std::string other = names.other == OtherName::HardLink ? scene.hardLink()
+                                  : names.other == OtherName::SymbolicLink
+                                      ? scene.symbolicLink()
+                                      : std::string("./cases/../cases/a.PVZ");
+        if (names.interruptedThroughOther) return {other, scene.file()};
+        return {scene.file(), other};
+    }
+};
 
 // A save through one name of the file is stopped after every step in turn; a save through the
 // other name then runs to its end; the file is opened through the first name, then the second.
 // Whatever the names, the completed save leaves no backup, and no opening offers one.
 TEST_P(TwoNames, InterruptedSaveThenCompletedSaveThroughTheOtherName) {
-    const NamePair names = GetParam();
-    // a hard-linked file is written in place for its links; the others for their folder
-    const Kind kind = names.other == OtherName::HardLink ? Kind::HardLinked : Kind::ReadOnlyFolder;
     TwoNameTally tally;
     for (std::size_t k = 0;; ++k) {
-        const Scene scene(kind, v0);
+        const Scene scene(kind(), v0);
         const WorkingFolder here(scene.folder());
-        const std::string other = names.other == OtherName::HardLink       ? scene.hardLink()
-                                  : names.other == OtherName::SymbolicLink ? scene.symbolicLink()
-                                                                           : std::string("./cases/../cases/a.PVZ");
-        const std::string first = names.interruptedThroughOther ? other : scene.file();
-        const std::string second = names.interruptedThroughOther ? scene.file() : other;
+        const auto [first, second] = namesIn(scene);
         if (scene.asSaver([&] { return scene.save(first, v1, k); })) break;
         ++tally.stops;
         const std::string lastWhole = scene.content() == v1 ? v1 : v0;
         const std::string backup = interruptedSaveBackup(first);
-        tally.lastWholeKept += scene.content() == lastWhole || (!backup.empty() && test::readFile(backup) == lastWhole);
+        tally.lastWholeKept +=
+            scene.content() == lastWhole || (!backup.empty() && test::readFile(backup) == lastWhole);
 
         ASSERT_TRUE(scene.asSaver([&] { return scene.save(second, v2, std::nullopt); })) << "after " << k;
         tally.backupsLeft += scene.backups() > 0;
@@ -351,7 +365,7 @@ TEST_P(TwoNames, InterruptedSaveThenCompletedSaveThroughTheOtherName) {
         tally.survived += scene.content() == v2;
         ASSERT_LT(k, 10000u);
     }
-    std::cout << nameOf(names) << ": " << tally.stops << " stops, " << tally.lastWholeKept
+    std::cout << nameOf(GetParam()) << ": " << tally.stops << " stops, " << tally.lastWholeKept
               << " keep the last whole version, " << tally.wholeOffered << " offer a whole file back, "
               << tally.staleOffered << " offer an older version, " << tally.survived
               << " keep the completed save's version after Yes, " << tally.backupsLeft
@@ -374,19 +388,13 @@ TEST_P(TwoNames, InterruptedSaveThenCompletedSaveThroughTheOtherName) {
 // at all) and the second after every step in turn: through either name, opening offers a backup
 // only for a damaged file, and then the last whole version.
 TEST_P(TwoNames, TwoSavesThroughEachNameStoppedAtEveryPairOfSteps) {
-    const NamePair names = GetParam();
-    const Kind kind = names.other == OtherName::HardLink ? Kind::HardLinked : Kind::ReadOnlyFolder;
     Tally tally;
     bool firstDone = false;
     for (std::size_t i = 0; !firstDone; ++i) {
         for (std::size_t j = 0;; ++j) {
-            const Scene scene(kind, v0);
+            const Scene scene(kind(), v0);
             const WorkingFolder here(scene.folder());
-            const std::string other = names.other == OtherName::HardLink       ? scene.hardLink()
-                                      : names.other == OtherName::SymbolicLink ? scene.symbolicLink()
-                                                                               : std::string("./cases/../cases/a.PVZ");
-            const std::string first = names.interruptedThroughOther ? other : scene.file();
-            const std::string second = names.interruptedThroughOther ? scene.file() : other;
+            const auto [first, second] = namesIn(scene);
             firstDone = scene.asSaver([&] { return scene.save(first, v1, i); });
             const std::string afterFirst = scene.content() == v1 ? v1 : v0;
             if (scene.asSaver([&] { return scene.save(second, v2, j); })) break;
@@ -397,16 +405,15 @@ TEST_P(TwoNames, TwoSavesThroughEachNameStoppedAtEveryPairOfSteps) {
             ASSERT_LT(j, 10000u);
         }
     }
-    std::cout << nameOf(names) << ", two saves: " << tally << '\n';
+    std::cout << nameOf(GetParam()) << ", two saves: " << tally << '\n';
     tally.expectSound();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TwoNames,
-                         testing::Values(NamePair{OtherName::HardLink, false}, NamePair{OtherName::HardLink, true},
-                                         NamePair{OtherName::SymbolicLink, false},
-                                         NamePair{OtherName::SymbolicLink, true},
-                                         NamePair{OtherName::RelativePath, false},
-                                         NamePair{OtherName::RelativePath, true}),
-                         [](const testing::TestParamInfo<NamePair>& info) { return nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, TwoNames,
+    testing::Values(NamePair{OtherName::HardLink, false}, NamePair{OtherName::HardLink, true},
+                    NamePair{OtherName::SymbolicLink, false}, NamePair{OtherName::SymbolicLink, true},
+                    NamePair{OtherName::RelativePath, false}, NamePair{OtherName::RelativePath, true}),
+    [](const testing::TestParamInfo<NamePair>& info) { return nameOf(info.param); });
 
 } // namespace
