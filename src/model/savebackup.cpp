@@ -115,7 +115,7 @@ struct SaveRecord {
 };
 
 constexpr std::size_t MaxRecordSize = 65536;
-constexpr std::size_t MaxRecordedNames = 16;
+constexpr std::size_t MaxRecordedNames = 8; // the newest; room for them all within the size above
 
 // A name on one line of the record: a backslash and a line end are written as \\ and \n.
 std::string escapedName(const std::string& name) {
@@ -148,8 +148,11 @@ std::string recordText(const SaveRecord& record) {
     std::string text = record.fingerprint;
     if (record.file) {
         const FileIdentity& f = *record.file;
-        text += "file " + std::to_string(f.device) + " " + std::to_string(f.inode) + " " +
-                (f.born ? std::to_string(f.born->first) + "." + std::to_string(f.born->second) : "-") + "\n";
+        char born[32] = "-";
+        if (f.born)
+            std::snprintf(born, sizeof born, "%lld.%09u", static_cast<long long>(f.born->first),
+                          f.born->second);
+        text += "file " + std::to_string(f.device) + " " + std::to_string(f.inode) + " " + born + "\n";
     }
     for (const std::string& name : record.names) text += "name " + escapedName(name) + "\n";
     return text;
