@@ -13,12 +13,12 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
-#include <set>
+#include <functional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pvz {
 
@@ -107,11 +107,18 @@ namespace {
 
 // Steps left before the test fault point stops a save; none when it is off.
 std::optional<std::size_t> stepsUntilStop;
+// What the fault point does instead of stopping the save, when a test asks for it.
+std::function<void()> atFaultPoint;
 
 // One step of a save that changes a file. At the fault point, stops the save as a kill would.
 void takeStep(std::size_t count = 1) {
     if (!stepsUntilStop) return;
-    if (*stepsUntilStop < count) throw SaveInterrupted{};
+    if (*stepsUntilStop < count) {
+        if (!atFaultPoint) throw SaveInterrupted{};
+        stepsUntilStop.reset();
+        std::exchange(atFaultPoint, {})();
+        return;
+    }
     *stepsUntilStop -= count;
 }
 
@@ -176,12 +183,18 @@ bool failWith(int err, std::string& error) {
     return false;
 }
 
-bool writeAll(int fd, std::span<const std::uint8_t> data) {
+// Writes data from the file's start. For the test fault point, each byte written is a step where
+// the file is seen while it is written (visible), else the whole write is one: no one sees the
+// content of a temporary file before it is complete.
+bool writeAll(int fd, std::span<const std::uint8_t> data, bool visible) {
+    if (!visible && !data.empty()) takeStep();
     std::size_t done = 0;
     while (done < data.size()) {
         std::size_t count = data.size() - done;
-        if (stepsUntilStop) count = std::max<std::size_t>(1, std::min(count, *stepsUntilStop));
-        takeStep(count);
+        if (stepsUntilStop && visible) {
+            count = std::max<std::size_t>(1, std::min(count, *stepsUntilStop));
+            takeStep(count);
+        }
         const ssize_t n = ::pwrite(fd, data.data() + done, count, static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -208,9 +221,26 @@ bool keepOwner(int fd, const struct stat& old) {
     return ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
-// The temporary files of saves in this process that are still being written.
-std::mutex savesInFlightMutex;
-std::set<std::string> savesInFlight;
+// A save holds a lock on its temporary file for as long as it writes it: a lock of the open file
+// (not of the process), which no other opening of the file can take meanwhile, in this process
+// or another, and which the system lets go of when the process ends, however it ends. A left
+// temporary file that no such lock holds is abandoned, whatever process now has the number in its
+// name. False (errno set) when the lock is not had: EAGAIN or EACCES while another holds the file,
+// EINVAL where the system has no such locks.
+bool lockFile(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether the name leads to the open file.
+bool isNameOf(int fd, const std::string& name) {
+    struct stat byName {};
+    struct stat open {};
+    return ::stat(name.c_str(), &byName) == 0 && ::fstat(fd, &open) == 0 && byName.st_dev == open.st_dev &&
+           byName.st_ino == open.st_ino;
+}
 
 // The temporary file of a save, in the target's folder: unnamed where the file system allows it
 // (nothing is left of it when the save is interrupted), named otherwise (see temporaryName).
@@ -221,19 +251,11 @@ struct TempFile {
     TempFile() = default;
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() { setName({}); }
 
-    // Names the file, which marks it as being written for the clean-up of left temporary files.
-    void setName(const std::string& now) {
-        const std::lock_guard lock(savesInFlightMutex);
-        if (!name.empty()) savesInFlight.erase(name);
-        name = now;
-        if (!name.empty()) savesInFlight.insert(name);
-    }
     // Removes a named file of a save that failed (an interrupted one leaves it, as a kill would).
     void discard() {
         if (!name.empty()) ::unlink(name.c_str());
-        setName({});
+        name.clear();
     }
 };
 
@@ -278,41 +300,48 @@ std::optional<TempName> parseTemporaryName(std::string_view name) {
     return parsed;
 }
 
-// Whether the temporary file at path, made by the given process, is no longer being written: its
-// process has ended (or is this one, which is not writing it).
-bool abandoned(const std::string& path, pid_t process) {
-    if (process == ::getpid()) {
-        const std::lock_guard lock(savesInFlightMutex);
-        return savesInFlight.count(path) == 0;
-    }
-    return process <= 0 || (::kill(process, 0) != 0 && errno == ESRCH);
+// Whether the temporary file at path, named after the given process, is no longer being written:
+// no save holds its lock (see lockFile). Then held keeps it locked for the caller, so that no save
+// begins to write it while the caller moves or removes it. A file this user may not open, or one
+// on a system without such locks, is abandoned only when its process has ended.
+bool abandoned(const std::string& path, pid_t process, Descriptor& held) {
+    const auto processEnded = [&] { return process > 0 && ::kill(process, 0) != 0 && errno == ESRCH; };
+    held.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!held.valid()) return processEnded();
+    if (lockFile(held.get(), F_RDLCK)) return true;
+    const bool noLocks = errno == EINVAL;
+    held.reset(-1);
+    return noLocks && processEnded();
 }
 
-// The temporary files that interrupted saves of target left in its folder; when asked, only those
-// that hold the whole content.
-std::vector<std::string> leftTemporaryFiles(const std::string& target, bool wholeOnly) {
+// Calls act(path) for each temporary file that interrupted saves of target left in its folder
+// (when asked, only those that hold the whole content), held while it acts (see abandoned).
+template <typename Act>
+void forEachLeftTemporaryFile(const std::string& target, bool wholeOnly, const Act& act) {
     const std::string dir = folderOf(target);
     const std::string key = textKey(target.substr(target.find_last_of('/') + 1));
-    std::vector<std::string> left;
+    std::vector<std::pair<std::string, pid_t>> candidates;
     DIR* folder = ::opendir(dir.c_str());
-    if (!folder) return left;
+    if (!folder) return;
     while (const dirent* entry = ::readdir(folder)) {
         const auto parsed = parseTemporaryName(entry->d_name);
-        if (!parsed || parsed->key != key || (wholeOnly && !parsed->whole)) continue;
-        const std::string path = dir + "/" + entry->d_name;
-        if (abandoned(path, parsed->process)) left.push_back(path);
+        if (parsed && parsed->key == key && (parsed->whole || !wholeOnly))
+            candidates.emplace_back(dir + "/" + entry->d_name, parsed->process);
     }
     ::closedir(folder);
-    return left;
+    for (const auto& [path, process] : candidates) {
+        Descriptor held;
+        if (abandoned(path, process, held)) act(path);
+    }
 }
 
 // Removes what interrupted saves of target left in its folder; a folder that takes no change
 // keeps them.
 void removeLeftTemporaryFiles(const std::string& target) {
-    for (const std::string& path : leftTemporaryFiles(target, false)) {
+    forEachLeftTemporaryFile(target, false, [](const std::string& path) {
         takeStep();
         ::unlink(path.c_str());
-    }
+    });
 }
 
 // Opens the temporary file; unnamed when asked and possible. Returns 0 or the error number.
@@ -321,6 +350,7 @@ int openTempFile(const std::string& dir, const std::string& target, bool unnamed
         const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0) {
             tmp.fd.reset(fd);
+            lockFile(fd, F_WRLCK); // nothing else can have it yet
             return 0;
         }
         // only a file system without unnamed files falls back to a named one
@@ -332,7 +362,9 @@ int openTempFile(const std::string& dir, const std::string& target, bool unnamed
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             tmp.fd.reset(fd);
-            tmp.setName(name);
+            // a clean-up that took it for a left file before it was locked is removing it
+            if ((!lockFile(fd, F_WRLCK) && errno != EINVAL) || !isNameOf(fd, name)) continue;
+            tmp.name = name;
             return 0;
         }
         if (errno != EEXIST) return errno;
@@ -360,13 +392,13 @@ int publish(TempFile& tmp, const std::string& dir, const std::string& target) {
         for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
             const std::string name = temporaryName(dir, target, false);
             err = linkUnnamed(tmp.fd.get(), name);
-            if (err == 0) tmp.setName(name);
+            if (err == 0) tmp.name = name;
         }
         if (err != 0) return err;
     }
     takeStep();
     if (::rename(tmp.name.c_str(), target.c_str()) != 0) return errno;
-    tmp.setName({});
+    tmp.name.clear();
     return 0;
 }
 
@@ -399,7 +431,7 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
             return Replaced::NotThisWay;
         }
         const struct timespec times[2] = {{0, UTIME_OMIT}, modified ? *modified : timespec{0, UTIME_OMIT}};
-        if (!writeAll(tmp.fd.get(), data) || ::futimens(tmp.fd.get(), times) != 0 ||
+        if (!writeAll(tmp.fd.get(), data, false) || ::futimens(tmp.fd.get(), times) != 0 ||
             ::fsync(tmp.fd.get()) != 0 || ::fchmod(tmp.fd.get(), savedFileMode(old)) != 0) {
             failWith(errno, error);
             tmp.discard();
@@ -433,32 +465,38 @@ bool writeKeptFile(const std::string& path, std::span<const std::uint8_t> data, 
     return false;
 }
 
-// Makes sure the backup holds the file's last whole version before the file is written over, and
-// records beside it what the save is about to write. A backup an interrupted save left is kept
-// while the file is damaged: it holds the last whole version. When the file is whole (it holds
-// what that save was writing, or the backup's own content), the file's content is the last whole
-// version and replaces the backup. The backup keeps the time the version was saved.
-bool keepLastWholeVersion(const std::string& target, const struct stat& st, std::span<const std::uint8_t> old,
-                          std::span<const std::uint8_t> data, std::string& error) {
+// Makes sure the backup holds the file's last whole version before the file (open as fd) is
+// written over, and records beside it what the save is about to write, with the file's identity
+// and the names it was saved through. A first backup follows its record, which is not looked at
+// without it, so that a record always tells the backup's file. A backup an interrupted save left
+// is kept while the file is damaged: it holds the last whole version. When the file is whole (it
+// holds what that save was writing, or the backup's own content), the file's content is the last
+// whole version and replaces the backup before the record changes. The backup keeps the time the
+// version was saved.
+bool keepLastWholeVersion(const std::string& target, int fd, const struct stat& st,
+                          std::span<const std::uint8_t> old, std::span<const std::uint8_t> data,
+                          std::string& error) {
     const std::string backup = saveBackupPath(target), record = saveRecordPath(target);
     if (backup.empty()) {
         error = "no copy of its content could be kept: the user has no cache folder";
         errno = ENOENT;
         return false;
     }
-    if (interruptedSaveBackup(target).empty() || isWholeBesideBackup(target, old))
-        if (!writeKeptFile(backup, old, error, &st.st_mtim)) return false;
-    const std::string fingerprint = contentFingerprint(data);
-    return writeKeptFile(
-        record, std::span(reinterpret_cast<const std::uint8_t*>(fingerprint.data()), fingerprint.size()),
-        error);
+    const std::string text = saveRecordFor(target, fd, data);
+    const auto writeRecord = [&] {
+        return writeKeptFile(
+            record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+    };
+    if (interruptedSaveBackup(target).empty())
+        return writeRecord() && writeKeptFile(backup, old, error, &st.st_mtim);
+    if (isWholeBesideBackup(target, old) && !writeKeptFile(backup, old, error, &st.st_mtim)) return false;
+    return writeRecord();
 }
 
 // Removes the file's backup once its new content is on disk, then the record of what the save
 // wrote (a record without a backup is not looked at).
 void removeBackup(const std::string& target) {
-    for (const std::string& path : {saveBackupPath(target), saveRecordPath(target)}) {
-        if (path.empty() || ::access(path.c_str(), F_OK) != 0) continue;
+    for (const std::string& path : saveBackupFiles(target)) {
         takeStep();
         if (::unlink(path.c_str()) == 0) syncFolder(folderOf(path));
     }
@@ -486,8 +524,8 @@ bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data,
     }
     std::vector<std::uint8_t> old;
     if (!readAll(fd.get(), old)) return failWith(errno, error);
-    if (!keepLastWholeVersion(target, st, old, data, error)) return false;
-    if (!writeAll(fd.get(), data)) return failWith(errno, error);
+    if (!keepLastWholeVersion(target, fd.get(), st, old, data, error)) return false;
+    if (!writeAll(fd.get(), data, true)) return failWith(errno, error);
     takeStep();
     if (::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0 || !fd.close())
         return failWith(errno, error);
@@ -511,10 +549,18 @@ bool mayWrite(const std::string& target, const struct stat& st, std::string& err
     return true;
 }
 
+// Whether an existing file is written where it is, whatever its folder allows: one with more
+// names, for them all to keep sharing it, and one with a backup, which keeps its inode (and so
+// its backup, which is known by it) until a save completes and the backup goes.
+bool writtenInPlace(const std::string& target, const struct stat& st) {
+    return st.st_nlink > 1 || !interruptedSaveBackup(target).empty();
+}
+
 } // namespace
 
-void setSaveFaultPoint(std::optional<std::size_t> steps) {
+void setSaveFaultPoint(std::optional<std::size_t> steps, std::function<void()> instead) {
     stepsUntilStop = steps;
+    atFaultPoint = std::move(instead);
 }
 
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string& error) {
@@ -523,7 +569,7 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !mayWrite(target, st, error)) return false;
     removeLeftTemporaryFiles(target);
-    if (exists && st.st_nlink > 1) return writeInPlace(target, data, error);
+    if (exists && writtenInPlace(target, st)) return writeInPlace(target, data, error);
     switch (replaceFile(target, exists ? &st : nullptr, data, error)) {
     case Replaced::Done:
         // a backup left by an interrupted save is no longer wanted once the file holds this
@@ -546,18 +592,37 @@ std::string interruptedSaveLeftover(const std::string& path) {
     };
     std::string newest;
     struct timespec newestTime = st.st_mtim;
-    for (const std::string& left : leftTemporaryFiles(target, true)) {
+    forEachLeftTemporaryFile(target, true, [&](const std::string& left) {
         struct stat ls {};
         if (::lstat(left.c_str(), &ls) == 0 && S_ISREG(ls.st_mode) && later(ls.st_mtim, newestTime)) {
             newest = left;
             newestTime = ls.st_mtim;
         }
-    }
+    });
     return newest;
 }
 
 bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error) {
     const std::string target = saveTarget(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && writtenInPlace(target, st)) {
+        // the content is written into the file, and the left file goes once it is there
+        std::vector<std::uint8_t> content;
+        std::string detail;
+        errno = 0;
+        if (!readWholeFile(leftover, content, detail)) {
+            error = fileIoError(errno ? errno : EIO, "reading", leftover, detail);
+            return false;
+        }
+        errno = 0;
+        if (!writeInPlace(target, content, detail)) {
+            error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
+            return false;
+        }
+        ::unlink(leftover.c_str());
+        syncFolder(folderOf(leftover));
+        return true;
+    }
     if (::rename(leftover.c_str(), target.c_str()) != 0) {
         error = fileIoError(errno, "writing", path, std::strerror(errno));
         return false;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -122,21 +123,24 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std:
 // permissions, and its owner and group where the process may set them. A write-protected file
 // (no write permission bit) is refused, also for a privileged user.
 // An existing file is overwritten in place where no file can be made beside it, where its owner
-// could not be kept, and where it has more than one hard link (the links keep sharing it): once
+// could not be kept, where it has more than one hard link (the links keep sharing it), and where
+// a backup of it is left (so that it keeps its inode, which the backup is known by): once
 // room for the whole content is taken (a full disk leaves it as it was), its old content is kept
 // in a backup (see savebackup.h), synced before the file changes and removed once the new
 // content is synced, so an interrupted save leaves the file or the backup whole. A backup an
 // earlier interrupted save left is kept while the file is damaged; when the file is whole (see
 // savebackup.h), the file's content takes its place. The backup goes with any save that
-// completes.
+// completes, through whichever name of the file.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string& error);
 
 // A save beside the file names its complete temporary file ".pvz-save-..." in the file's folder
 // on the way to the file's place; one that is left there marks a save that was stopped just
-// before its end. The next save of the file removes those left for it whose process no longer
-// runs. interruptedSaveLeftover gives the newest such file of the file at path
-// when it is newer than the file itself, else an empty text; finishInterruptedSave puts it in the
-// file's place.
+// before its end. A save holds a lock on its temporary file while it writes it, which the system
+// lets go of when the process ends, however it ends; one that no lock holds is abandoned,
+// whatever process now has the number in its name. The next save of the file removes those left
+// for it. interruptedSaveLeftover gives the newest such file of the file at path when it is newer
+// than the file itself, else an empty text; finishInterruptedSave puts it in the file's place (a
+// file with more names, or with a backup, gets its content written into it).
 std::string interruptedSaveLeftover(const std::string& path);
 bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error);
 
@@ -144,10 +148,13 @@ bool finishInterruptedSave(const std::string& path, const std::string& leftover,
 bool saveFileOrSayWhy(const std::string& path, std::span<const std::uint8_t> data, std::string& error);
 
 // For tests of interrupted saves: after the given number of steps the next step of a save throws
-// SaveInterrupted, which leaves the files as a kill at that moment would. Each byte written is a
-// step, and so is each truncation, naming, renaming and removal of a file. nullopt: no stop.
+// SaveInterrupted, which leaves the files as a kill at that moment would. Each byte written into a
+// file where it is seen is a step (the whole content of a temporary file is one, as no one sees it
+// before it is named), and so is each truncation, naming, renaming and removal of a file. nullopt:
+// no stop. With `instead`, the fault point calls it and the save goes on, for tests of what is
+// seen while a save is under way.
 struct SaveInterrupted {};
-void setSaveFaultPoint(std::optional<std::size_t> steps);
+void setSaveFaultPoint(std::optional<std::size_t> steps, std::function<void()> instead = {});
 
 // True when the name is not empty, names no folder and the file opens for reading.
 bool isReadableFile(const std::string& name);

@@ -4,14 +4,18 @@
 #include "model/fileerror.h"
 #include "model/messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace pvz {
@@ -77,6 +81,223 @@ std::string localTimeText(std::time_t t) {
     return text;
 }
 
+// Which file a name leads to, whatever the name: its device and inode, and its time of birth
+// where the file system keeps one (an inode number that comes to a new file comes with a new
+// time of birth).
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+    std::optional<std::pair<std::int64_t, std::uint32_t>> born;
+};
+
+std::optional<FileIdentity> identityAt(int dirfd, const char* path, int flags) {
+    struct statx sx {};
+    if (::statx(dirfd, path, flags, STATX_INO | STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_INO))
+        return std::nullopt;
+    FileIdentity id;
+    id.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    id.inode = sx.stx_ino;
+    if (sx.stx_mask & STATX_BTIME) id.born.emplace(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+    return id;
+}
+
+// The identity of the file a name leads to (links followed).
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    return identityAt(AT_FDCWD, path.c_str(), 0);
+}
+
+// What the record beside a backup says: the fingerprint of the content the save writes; in the
+// records of saves that know files by their identity (older ones hold the fingerprint alone)
+// the file's identity and the names it was saved through.
+struct SaveRecord {
+    std::string fingerprint;
+    std::optional<FileIdentity> file;
+    std::vector<std::string> names;
+};
+
+constexpr std::size_t MaxRecordSize = 65536;
+constexpr std::size_t MaxRecordedNames = 8; // the newest; room for them all within the size above
+
+// A name on one line of the record: a backslash and a line end are written as \\ and \n.
+std::string escapedName(const std::string& name) {
+    std::string text;
+    for (const char c : name) {
+        if (c == '\\')
+            text += "\\\\";
+        else if (c == '\n')
+            text += "\\n";
+        else
+            text += c;
+    }
+    return text;
+}
+
+std::string unescapedName(std::string_view text) {
+    std::string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            ++i;
+            name += text[i] == 'n' ? '\n' : text[i];
+        } else {
+            name += text[i];
+        }
+    }
+    return name;
+}
+
+std::string recordText(const SaveRecord& record) {
+    std::string text = record.fingerprint;
+    if (record.file) {
+        const FileIdentity& f = *record.file;
+        char born[32] = "-";
+        if (f.born)
+            std::snprintf(born, sizeof born, "%lld.%09u", static_cast<long long>(f.born->first),
+                          f.born->second);
+        text += "file " + std::to_string(f.device) + " " + std::to_string(f.inode) + " " + born + "\n";
+    }
+    for (const std::string& name : record.names) text += "name " + escapedName(name) + "\n";
+    return text;
+}
+
+// Reads "file <device> <inode> <seconds>.<nanoseconds>|-".
+std::optional<FileIdentity> parseIdentity(const std::string& line) {
+    unsigned long long device = 0, inode = 0;
+    long long seconds = 0;
+    unsigned nanoseconds = 0;
+    char born[2] = "";
+    FileIdentity id;
+    if (std::sscanf(line.c_str(), "file %llu %llu %lld.%u", &device, &inode, &seconds, &nanoseconds) == 4)
+        id.born.emplace(seconds, nanoseconds);
+    else if (std::sscanf(line.c_str(), "file %llu %llu %1[-]", &device, &inode, born) != 3)
+        return std::nullopt;
+    id.device = device;
+    id.inode = inode;
+    return id;
+}
+
+std::optional<SaveRecord> readRecord(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    std::string detail;
+    if (!readWholeFile(path, bytes, detail, MaxRecordSize)) return std::nullopt;
+    const std::string text(bytes.begin(), bytes.end());
+    SaveRecord record;
+    std::size_t start = 0;
+    for (bool first = true; start < text.size(); first = false) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        if (first)
+            record.fingerprint = line + (end == std::string::npos ? "" : "\n");
+        else if (line.rfind("file ", 0) == 0)
+            record.file = parseIdentity(line);
+        else if (line.rfind("name ", 0) == 0)
+            record.names.push_back(unescapedName(std::string_view(line).substr(5)));
+    }
+    return record;
+}
+
+// Whether a record of a save that knew the file by its identity belongs to the file with the
+// given identity (none: there is no such file) and resolved path. The same inode with the same
+// time of birth is the same file. Without times of birth to compare (or on a device numbered
+// otherwise since, as after a restart), the inode must be reached by a name the file was saved
+// through: the path itself, or a recorded name that still leads to it. An inode number that came
+// to another file after the file was deleted or replaced is so never taken for it.
+bool belongs(const SaveRecord& record, const std::optional<FileIdentity>& file, const std::string& full) {
+    const bool named = std::find(record.names.begin(), record.names.end(), full) != record.names.end();
+    if (!file) return named;
+    const FileIdentity& was = *record.file;
+    if (was.inode != file->inode) return false;
+    if (was.born && file->born) {
+        if (*was.born != *file->born) return false;
+        if (was.device == file->device) return true;
+    }
+    if (named) return true;
+    if (was.device != file->device) return false;
+    return std::any_of(record.names.begin(), record.names.end(), [&](const std::string& name) {
+        const auto now = identityOf(name);
+        return now && now->device == file->device && now->inode == file->inode;
+    });
+}
+
+// The kept files of one save share a stem: "<stem>.backup" and "<stem>.saving".
+std::string backupOfStem(const std::string& stem) {
+    return stem + ".backup";
+}
+std::string recordOfStem(const std::string& stem) {
+    return stem + ".saving";
+}
+
+// The stem a file's backup gets by default: "<folder>/<name>.<key of the resolved path>".
+std::string defaultStem(const std::string& folder, const std::string& full, std::string_view variant = {}) {
+    std::string name = full.substr(full.find_last_of('/') + 1);
+    if (name.size() > 200) name.resize(200); // room for the key within the longest name
+    return folder + "/" + name + "." + textKey(variant.empty() ? full : full + "\n" + std::string(variant));
+}
+
+// The stems of the kept files in the folder.
+std::vector<std::string> stemsIn(const std::string& folder) {
+    std::vector<std::string> stems;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return stems;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.rfind(".pvz-save-", 0) == 0) continue; // a temporary file of a save of one of them
+        for (const std::string_view suffix : {std::string_view(".backup"), std::string_view(".saving")})
+            if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+                stems.push_back(folder + "/" + std::string(name.substr(0, name.size() - suffix.size())));
+    }
+    ::closedir(dir);
+    std::sort(stems.begin(), stems.end());
+    stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
+    return stems;
+}
+
+// Where the kept files of the file at path are.
+struct KeptFiles {
+    std::vector<std::string> stems;   // of the files that belong to it, those with a backup first
+    std::optional<SaveRecord> record; // the record of the first, when it has one
+    std::string newStem;              // the stem a first backup of the file takes
+};
+
+KeptFiles keptFilesOf(const std::string& path) {
+    KeptFiles kept;
+    const std::string folder = saveBackupFolder();
+    if (folder.empty()) return kept;
+    const std::string full = resolvedPath(path);
+    const auto file = identityOf(path);
+    // the name the backup of this path had before backups knew files by their identity
+    const std::string byName = defaultStem(folder, full);
+    std::vector<std::pair<std::string, std::optional<SaveRecord>>> found;
+    const std::vector<std::string> all = stemsIn(folder);
+    for (const std::string& stem : all) {
+        auto record = readRecord(recordOfStem(stem));
+        if (record && record->file ? belongs(*record, file, full) : stem == byName)
+            found.emplace_back(stem, std::move(record));
+    }
+    std::stable_partition(found.begin(), found.end(),
+                          [](const auto& f) { return isFile(backupOfStem(f.first)); });
+    for (const auto& f : found) kept.stems.push_back(f.first);
+    if (!found.empty()) kept.record = found.front().second;
+    // a first backup is named after the path, unless another file's kept files have that name
+    for (int n = 0; kept.newStem.empty(); ++n) {
+        const std::string stem = n == 0 ? byName : defaultStem(folder, full, std::to_string(n));
+        if (!std::binary_search(all.begin(), all.end(), stem) ||
+            std::find(kept.stems.begin(), kept.stems.end(), stem) != kept.stems.end())
+            kept.newStem = stem;
+    }
+    return kept;
+}
+
+// The stem of the file's backup: the one left, else the one a save would make.
+std::string stemOf(const KeptFiles& kept) {
+    return kept.stems.empty() ? kept.newStem : kept.stems.front();
+}
+
+// Removes the kept files of the file: every backup before any record.
+void removeKeptFiles(const KeptFiles& kept) {
+    for (const std::string& stem : kept.stems) ::unlink(backupOfStem(stem).c_str());
+    for (const std::string& stem : kept.stems) ::unlink(recordOfStem(stem).c_str());
+}
+
 } // namespace
 
 std::string textKey(std::string_view text) {
@@ -93,46 +314,64 @@ std::string saveBackupFolder() {
 }
 
 std::string saveBackupPath(const std::string& path) {
-    const std::string folder = saveBackupFolder();
-    if (folder.empty()) return folder;
-    const std::string full = resolvedPath(path);
-    std::string name = full.substr(full.find_last_of('/') + 1);
-    if (name.size() > 200) name.resize(200); // room for the key within the longest name
-    return folder + "/" + name + "." + textKey(full) + ".backup";
+    const std::string stem = stemOf(keptFilesOf(path));
+    return stem.empty() ? stem : backupOfStem(stem);
 }
 
 std::string saveRecordPath(const std::string& path) {
-    std::string backup = saveBackupPath(path);
-    return backup.empty() ? backup : backup.replace(backup.size() - 6, 6, "saving");
+    const std::string stem = stemOf(keptFilesOf(path));
+    return stem.empty() ? stem : recordOfStem(stem);
+}
+
+std::string saveRecordFor(const std::string& path, int fd, std::span<const std::uint8_t> content) {
+    SaveRecord record;
+    record.file = identityAt(fd, "", AT_EMPTY_PATH); // without it, the record is known by its name
+    record.fingerprint = contentFingerprint(content);
+    if (const KeptFiles kept = keptFilesOf(path); kept.record) record.names = kept.record->names;
+    const std::string full = resolvedPath(path);
+    std::erase(record.names, full);
+    record.names.push_back(full);
+    if (record.names.size() > MaxRecordedNames)
+        record.names.erase(record.names.begin(), record.names.end() - MaxRecordedNames);
+    return recordText(record);
+}
+
+std::vector<std::string> saveBackupFiles(const std::string& path) {
+    const KeptFiles kept = keptFilesOf(path);
+    std::vector<std::string> files;
+    for (const auto& kind : {backupOfStem, recordOfStem})
+        for (const std::string& stem : kept.stems)
+            if (isFile(kind(stem))) files.push_back(kind(stem));
+    return files;
 }
 
 bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> content) {
-    std::vector<std::uint8_t> recorded, kept;
+    const KeptFiles kept = keptFilesOf(path);
+    if (kept.record && kept.record->fingerprint == contentFingerprint(content)) return true;
+    std::vector<std::uint8_t> backup;
     std::string detail;
-    if (readWholeFile(saveRecordPath(path), recorded, detail, 256) &&
-        std::string(recorded.begin(), recorded.end()) == contentFingerprint(content))
-        return true;
-    return readWholeFile(saveBackupPath(path), kept, detail) &&
-           std::equal(kept.begin(), kept.end(), content.begin(), content.end());
+    return !kept.stems.empty() && readWholeFile(backupOfStem(kept.stems.front()), backup, detail) &&
+           std::equal(backup.begin(), backup.end(), content.begin(), content.end());
 }
 
 std::string interruptedSaveBackup(const std::string& path) {
-    const std::string backup = saveBackupPath(path);
+    const KeptFiles kept = keptFilesOf(path);
+    const std::string backup = kept.stems.empty() ? std::string() : backupOfStem(kept.stems.front());
     return isFile(backup) ? backup : std::string();
 }
 
 std::optional<DamagedFile> damagedBySave(const std::string& path) {
-    const std::string backup = interruptedSaveBackup(path);
-    if (backup.empty()) {
+    const KeptFiles kept = keptFilesOf(path);
+    const std::string backup = kept.stems.empty() ? std::string() : backupOfStem(kept.stems.front());
+    if (!isFile(backup)) {
         // what a save recorded it was writing is of no use without the backup
-        if (const std::string record = saveRecordPath(path); !record.empty()) ::unlink(record.c_str());
+        removeKeptFiles(kept);
         return std::nullopt;
     }
     std::vector<std::uint8_t> now;
     std::string detail;
     if (readWholeFile(path, now, detail) && isWholeBesideBackup(path, now)) {
-        ::unlink(backup.c_str());
-        ::unlink(saveRecordPath(path).c_str());
+        removeKeptFiles(kept);
         return std::nullopt;
     }
     struct stat st {};

@@ -1,32 +1,52 @@
 #pragma once
 // The copy of a file's old content that a save keeps while it writes over the file itself (see
 // writeFileAtomically). It lies in the program's folder of the user's cache folder
-// ($XDG_CACHE_HOME, else ~/.cache), named after the file and its full path, and is removed once
-// the new content is on disk; one that is left behind marks a save of the file that was
-// interrupted, and holds the file's last whole version, with the time that version was saved.
-// Beside it, the save records the size and checksum of the content it writes, so that a file the
-// interrupted save had wholly written is told from a damaged one.
+// ($XDG_CACHE_HOME, else ~/.cache), named after the file, and is removed once the new content is
+// on disk; one that is left behind marks a save of the file that was interrupted, and holds the
+// file's last whole version, with the time that version was saved. Beside it, the save records
+// the size and checksum of the content it writes, so that a file the interrupted save had wholly
+// written is told from a damaged one.
+//
+// A backup belongs to the file, not to the name it was saved by: the record names the file's
+// device and inode (and its time of birth where the file system keeps one) and every name it was
+// saved through, so that any name of the file (another hard link, a symbolic link, a relative
+// path) finds, checks and removes the same backup. A save in place keeps the file's inode, and a
+// file that has a backup is only ever saved in place, so the inode stays the file's for as long
+// as the backup lives. Should the file be replaced behind the program's back, the inode number may
+// come to another file; a backup is then taken for that file only when the time of birth agrees,
+// or, where the file system keeps none, when one of its recorded names still leads to the file.
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pvz {
 
 // The folder the backups go in: "<cache folder>/pvzorven". Empty when the user has no home.
 std::string saveBackupFolder();
 
-// The backup's path for the file at path (existing or not; links are followed as far as they
-// lead). Empty when there is no cache folder.
+// The backup of the file at path (links are followed as far as they lead): the one a save of the
+// file left, found through whichever name of it, else the one the next save in place would make.
+// Empty when there is no cache folder.
 std::string saveBackupPath(const std::string& path);
 
-// The record of what the save that keeps the backup writes, beside the backup.
+// The record beside that backup, of what the save that keeps it writes.
 std::string saveRecordPath(const std::string& path);
 
 // What the record holds for content: its size and checksum, as text.
 std::string contentFingerprint(std::span<const std::uint8_t> content);
+
+// The record a save in place writes beside the backup before it writes content into the file
+// open as fd, the file at path: the content's fingerprint, the file's identity, and the names of
+// the file saves went through (those of the record left, and path).
+std::string saveRecordFor(const std::string& path, int fd, std::span<const std::uint8_t> content);
+
+// The backups and records that belong to the file at path, in the order they are removed in:
+// every backup before any record (a record is not looked at without its backup).
+std::vector<std::string> saveBackupFiles(const std::string& path);
 
 // A short, stable stand-in for a text (a path or a name) in the names of the files saves make.
 std::string textKey(std::string_view text);

@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -321,10 +320,9 @@ private slots:
         std::string error;
         QVERIFY(saveLoadFile(whole, path, error));
         QVERIFY(::link(path.c_str(), s.path("link.ELD").toStdString().c_str()) == 0);
-        // the backup (the file's bytes and its name) and the record of what is written come
-        // first; the save stops a little way into the file
-        const auto size = static_cast<std::size_t>(QFileInfo(s.path("kept.ELD")).size());
-        setSaveFaultPoint(size + 1 + 40);
+        // the record of what is written and the backup come first (each written, then named);
+        // the save stops a little way into the file
+        setSaveFaultPoint(4 + 40);
         try {
             saveLoadFile(LoadTable{}, path, error);
         } catch (const SaveInterrupted&) {

@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/mount.h>
@@ -511,6 +513,114 @@ TEST(SaveBackup, ALeftBackupIsFoundAndGoesWithTheNextSave) {
     EXPECT_EQ(interruptedSaveBackup(dir.file("a.PVZ")), "");
 }
 
+namespace {
+
+// The fault point at which a save of `after` over `before` in place has written half of the file.
+std::size_t tornPoint(std::size_t afterSize) {
+    return 4 + afterSize / 2; // the record and the backup, each written and named, then the file
+}
+
+// A file "a.PVZ" with a second hard link "b.PVZ", and the user's cache folder, in a folder of the
+// test; a save of `after` over `before` is written in place.
+struct LinkedFile {
+    test::TempDir dir;
+    CacheFolder cache{dir.file("cache")};
+    const std::string a = dir.file("a.PVZ"), b = dir.file("b.PVZ");
+    const std::string before = version('o', 40), after = version('n', 60);
+    bool ok = false;
+
+    LinkedFile() {
+        dir.write("a.PVZ", before);
+        ok = dir.ok() && ::link(a.c_str(), b.c_str()) == 0;
+    }
+};
+
+// Changes what the backup's record says of which file it is of ("file <device> <inode> <born>"):
+// the time of birth, when given, and the device's number, when asked.
+void rewriteFileLine(const std::string& record, const char* born, bool otherDevice) {
+    std::istringstream in(readFile(record));
+    std::string text, line;
+    while (std::getline(in, line)) {
+        if (line.rfind("file ", 0) == 0) {
+            std::istringstream fields(line);
+            std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+            if (born) words[3] = born;
+            if (otherDevice) words[1] = std::to_string(std::stoull(words[1]) + 1);
+            line = words[0] + " " + words[1] + " " + words[2] + " " + words[3];
+        }
+        text += line + "\n";
+    }
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << text;
+}
+
+} // namespace
+
+// A backup is the file's, not its inode number's: a file deleted behind the program's back hands
+// its number on to the next file made. So the backup is taken for a file only when the time of
+// birth agrees as well, or, where the file system keeps none (or the device is numbered otherwise,
+// as after a restart), when a name the file was saved through still leads to it.
+TEST(SaveBackup, IsTheFilesOnlyWhileItsIdentityHolds) {
+    struct Case {
+        const char* what;
+        const char* born; // the time of birth the record gives instead ("-": none), or nullptr
+        bool otherDevice; // the record gives the device another number
+        bool replaceA;    // a.PVZ, the name the save went through, now names another file
+        bool viaA, viaB;  // the backup is found through a.PVZ, through b.PVZ
+        bool byBirthTime; // told by the time of birth alone
+    };
+    const Case cases[] = {
+        {"as recorded", nullptr, false, false, true, true, false},
+        {"born at another time", "1.5", false, false, false, false, true},
+        {"no time of birth", "-", false, false, true, true, false},
+        {"no time of birth, the saved name now another file's", "-", false, true, false, false, false},
+        {"device numbered otherwise", nullptr, true, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const LinkedFile f;
+        ASSERT_TRUE(f.ok);
+        const std::string &a = f.a, &b = f.b;
+        struct statx sx {};
+        if (c.byBirthTime &&
+            (::statx(AT_FDCWD, a.c_str(), 0, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)))
+            continue; // a file system that keeps no time of birth
+        ASSERT_FALSE(saveStoppedAfter(tornPoint(f.after.size()), a, f.after)) << c.what;
+        const std::string backup = interruptedSaveBackup(a);
+        ASSERT_FALSE(backup.empty()) << c.what;
+        rewriteFileLine(saveRecordPath(a), c.born, c.otherDevice);
+        if (c.replaceA) {
+            ASSERT_EQ(::unlink(a.c_str()), 0);
+            f.dir.write("a.PVZ", "another file");
+        }
+        EXPECT_EQ(interruptedSaveBackup(b), c.viaB ? backup : "") << c.what;
+        EXPECT_EQ(interruptedSaveBackup(a), c.viaA ? backup : "") << c.what;
+        EXPECT_EQ(damagedBySave(b).has_value(), c.viaB) << c.what;
+    }
+}
+
+// A file with a backup keeps its inode, and so its backup, until a save completes: one whose
+// other names went meanwhile is still written in place, and its backup goes with the save.
+TEST(SaveBackup, GoesWithTheSaveOfAFileThatLostItsOtherNames) {
+    for (const bool torn : {true, false}) {
+        const LinkedFile f;
+        ASSERT_TRUE(f.ok);
+        const std::string &a = f.a, &b = f.b;
+        // torn: stopped halfway through the file; else once it was written wholly
+        ASSERT_FALSE(saveStoppedAfter(torn ? tornPoint(f.after.size()) : 4 + f.after.size(), b, f.after));
+        ASSERT_FALSE(interruptedSaveBackup(a).empty());
+        ASSERT_EQ(::unlink(b.c_str()), 0);
+        struct stat was {
+        }, now{};
+        ::stat(a.c_str(), &was);
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(a, bytesOf("saved"), error)) << error;
+        ::stat(a.c_str(), &now);
+        EXPECT_EQ(now.st_ino, was.st_ino) << torn;
+        EXPECT_EQ(f.dir.read("a.PVZ"), "saved");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.file("cache/pvzorven")), {}), 0)
+            << torn;
+    }
+}
+
 TEST(ReadableFile, ReadableFileIsAnOpenableNonFolder) {
     test::TempDir dir;
     ASSERT_TRUE(dir.ok());
@@ -578,6 +688,20 @@ pid_t endedProcess() {
     return child;
 }
 
+// A folder with the user's cache folder and the file "a.PVZ", last saved long ago, in it.
+struct OldFile {
+    test::TempDir dir;
+    CacheFolder cache{dir.file("cache")};
+    const std::string a = dir.file("a.PVZ");
+    bool ok = false;
+
+    OldFile() {
+        dir.write("a.PVZ", "old");
+        const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+        ok = dir.ok() && ::utimensat(AT_FDCWD, a.c_str(), saved, 0) == 0;
+    }
+};
+
 } // namespace
 
 using OpeningAfterAnInterruptedSave = AnsweringHooks;
@@ -593,11 +717,11 @@ TEST_F(OpeningAfterAnInterruptedSave, OffersTheLastWholeVersionOnlyForADamagedFi
         bool damaged;
         int answer;
     };
-    // the save's steps: the backup (40 bytes and its name), the record of what is written (20 and
-    // its name), the file (60 bytes, then its truncation) and the removal of backup and record
-    const Case cases[] = {{"not yet begun", 62, false, 0},      {"written wholly", 122, false, 0},
-                          {"truncated", 123, false, 0},         {"backup removed", 124, false, 0},
-                          {"torn, put back", 90, true, BtnYes}, {"torn, declined", 90, true, BtnNo}};
+    // the save's steps: the record of what is written and the backup (each written, then named),
+    // the file (60 bytes, then its truncation) and the removal of backup and record
+    const Case cases[] = {{"not yet begun", 4, false, 0},       {"written wholly", 64, false, 0},
+                          {"truncated", 65, false, 0},          {"backup removed", 66, false, 0},
+                          {"torn, put back", 34, true, BtnYes}, {"torn, declined", 34, true, BtnNo}};
     for (const Case& c : cases) {
         test::TempDir dir;
         ASSERT_TRUE(dir.ok());
@@ -632,22 +756,19 @@ TEST_F(OpeningAfterAnInterruptedSave, OffersTheLastWholeVersionOnlyForADamagedFi
 
 // A save beside the file stopped after naming its complete temporary file leaves that file: the
 // next save of the same file removes it (and one still being written by an ended process), while
-// those of another file and of a running process stay. Opening says so while it is newer than
-// the file, and puts it in place when asked.
+// those of another file stay. Opening says so while it is newer than the file, and puts it in
+// place when asked.
 TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNextSave) {
-    test::TempDir dir;
-    ASSERT_TRUE(dir.ok());
-    const CacheFolder cache(dir.file("cache"));
-    dir.write("a.PVZ", "old");
-    const std::string a = dir.file("a.PVZ");
+    const OldFile f;
+    ASSERT_TRUE(f.ok);
+    const test::TempDir& dir = f.dir;
+    const std::string& a = f.a;
     const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
     const std::string ended = std::to_string(endedProcess());
     const std::string mine = ".pvz-save-" + ended + "-1-" + textKey("a.PVZ");
     const std::string partial = ".pvz-save-" + ended + "-2-" + textKey("a.PVZ") + ".part";
     const std::string others = ".pvz-save-" + ended + "-3-" + textKey("b.PVZ");
-    const std::string running = ".pvz-save-1-4-" + textKey("a.PVZ");
-    for (const std::string& name : {mine, partial, others, running}) dir.write(name, "new, " + name);
+    for (const std::string& name : {mine, partial, others}) dir.write(name, "new, " + name);
     EXPECT_EQ(interruptedSaveLeftover(a), dir.file(mine));
 
     // declined: the file stays as it is
@@ -673,8 +794,165 @@ TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNe
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(mine).c_str(), saved, 0), 0);
     EXPECT_EQ(interruptedSaveLeftover(a), ""); // older than the file: not offered
     ASSERT_TRUE(writeFileAtomically(a, bytesOf("saved"), error)) << error;
-    std::vector<std::string> left = strayFiles(dir, {"a.PVZ", "cache"}), kept = {others, running};
-    std::sort(left.begin(), left.end());
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(left, kept);
+    EXPECT_EQ(strayFiles(dir, {"a.PVZ", "cache"}), std::vector<std::string>{others});
+}
+
+namespace {
+
+// A process that runs until it goes out of scope, holding nothing or, when given a file, the
+// lock a save holds on its temporary file while it writes it.
+class LiveProcess {
+public:
+    explicit LiveProcess(const std::string& locked = {}) {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+        id_ = ::fork();
+        if (id_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            if (!locked.empty()) {
+                const int fd = ::open(locked.c_str(), O_RDWR | O_CLOEXEC);
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) ::_exit(1);
+            }
+            char c = 1;
+            if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+            while (::read(release[0], &c, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char c = 0;
+        ready_ = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~LiveProcess() {
+        if (release_ >= 0) ::close(release_);
+        if (id_ > 0) ::waitpid(id_, nullptr, 0);
+    }
+    LiveProcess(const LiveProcess&) = delete;
+    LiveProcess& operator=(const LiveProcess&) = delete;
+
+    bool ready() const { return ready_; }
+    pid_t id() const { return id_; }
+
+private:
+    pid_t id_ = -1;
+    int release_ = -1;
+    bool ready_ = false;
+};
+
+} // namespace
+
+// Whether a left temporary file is abandoned does not hang on its process number, which the
+// system hands to other processes in time: one whose number a live process has since been given
+// is offered and removed like one of an ended process; only one whose save still holds it (here
+// another process, alive, with the save's lock on it) is left alone.
+TEST(LeftTemporaryFiles, AreAbandonedWhateverProcessNowHasTheirNumber) {
+    struct Case {
+        const char* what;
+        bool ended;  // named after a process that has ended, else after a live one
+        bool locked; // the live process holds the lock of a save on it
+        bool whole;  // named as a complete file, else as one still being written
+        bool kept;   // neither offered nor removed by the next save
+    };
+    const Case cases[] = {{"ended process", true, false, true, false},
+                          {"number given to a live process", false, false, true, false},
+                          {"part written, number given to a live process", false, false, false, false},
+                          {"being written by a live process", false, true, true, true},
+                          {"part being written by a live process", false, true, false, true}};
+    for (const Case& c : cases) {
+        const OldFile f;
+        ASSERT_TRUE(f.ok);
+        const test::TempDir& dir = f.dir;
+        const std::string& a = f.a;
+        const auto leftName = [&](pid_t process) {
+            return dir.file(".pvz-save-" + std::to_string(process) + "-7-" + textKey("a.PVZ") +
+                            (c.whole ? "" : ".part"));
+        };
+        // the number of a live process is known only once it runs: the file it may lock is
+        // named after it then
+        dir.write(".spare", "new");
+        std::optional<LiveProcess> live;
+        if (!c.ended) {
+            live.emplace(c.locked ? dir.file(".spare") : std::string());
+            ASSERT_TRUE(live->ready()) << c.what;
+        }
+        const std::string left = leftName(c.ended ? endedProcess() : live->id());
+        ASSERT_EQ(::rename(dir.file(".spare").c_str(), left.c_str()), 0);
+        EXPECT_EQ(interruptedSaveLeftover(a), c.whole && !c.kept ? left : "") << c.what;
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(a, bytesOf("saved"), error)) << error;
+        EXPECT_EQ(std::filesystem::exists(left), c.kept) << c.what;
+    }
+}
+
+// A save under way holds its temporary file: at every step of it, opening the file offers none
+// of it, and another save of the same file made meanwhile leaves it alone, so the first one
+// still completes.
+TEST(LeftTemporaryFiles, OfASaveUnderWayAreLeftAlone) {
+    const std::string first = version('n', 50), meanwhile = version('m', 30);
+    for (std::size_t k = 0;; ++k) {
+        const OldFile f;
+        ASSERT_TRUE(f.ok);
+        const test::TempDir& dir = f.dir;
+        const std::string& a = f.a;
+        bool reached = false, meanwhileDone = false;
+        std::string offered, error;
+        setSaveFaultPoint(k, [&] {
+            reached = true;
+            offered = interruptedSaveLeftover(a);
+            meanwhileDone = writeFileAtomically(a, bytesOf(meanwhile), error);
+        });
+        const bool done = writeFileAtomically(a, bytesOf(first), error);
+        setSaveFaultPoint(std::nullopt);
+        if (!reached) break;
+        EXPECT_EQ(offered, "") << "at step " << k;
+        EXPECT_TRUE(meanwhileDone) << "at step " << k;
+        EXPECT_TRUE(done) << "at step " << k << ": " << error;
+        EXPECT_EQ(dir.read("a.PVZ"), first) << "at step " << k;
+        EXPECT_TRUE(strayFiles(dir, {"a.PVZ", "cache"}).empty()) << "at step " << k;
+        ASSERT_LT(k, 100u);
+    }
+}
+
+// A left file put in place of a file that has more names, or a backup, is written into the file:
+// its names keep sharing it, and the backup goes once the file holds it.
+TEST_F(OpeningAfterAnInterruptedSave, ALeftFileIsWrittenIntoAFileWithMoreNamesOrABackup) {
+    for (const bool withBackup : {false, true}) {
+        const LinkedFile f;
+        ASSERT_TRUE(f.ok);
+        const test::TempDir& dir = f.dir;
+        const std::string &a = f.a, &b = f.b;
+        if (withBackup) {
+            // torn by a save in place that was stopped, then left with the one name
+            ASSERT_FALSE(saveStoppedAfter(tornPoint(f.after.size()), a, f.after));
+            ASSERT_EQ(::unlink(b.c_str()), 0);
+        }
+        const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
+        const std::string left = ".pvz-save-" + std::to_string(endedProcess()) + "-1-" + textKey("a.PVZ");
+        dir.write(left, "whole and newer");
+        struct stat was {
+        }, now{};
+        ::stat(a.c_str(), &was);
+        hooks.boxes.clear();
+        if (withBackup) hooks.setNextAnswer(BtnNo); // the damaged file's last whole version: not put back
+        hooks.setNextAnswer(BtnYes);
+        std::string error;
+        ASSERT_TRUE(offerInterruptedSave(a, error)) << error;
+        EXPECT_EQ(hooks.boxes.size(), withBackup ? 2u : 1u);
+        ::stat(a.c_str(), &now);
+        EXPECT_EQ(now.st_ino, was.st_ino) << withBackup;
+        EXPECT_EQ(dir.read("a.PVZ"), "whole and newer") << withBackup;
+        if (!withBackup) {
+            EXPECT_EQ(dir.read("b.PVZ"), "whole and newer");
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.file(left))) << withBackup;
+        EXPECT_EQ(interruptedSaveBackup(a), "") << withBackup;
+    }
 }

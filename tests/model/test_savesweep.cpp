@@ -78,18 +78,39 @@ public:
         return answer;
     }
 
-    // One save of `now` stopped at the fault point after `steps` steps (none: to its end). True
-    // when the save ran to its end.
+    // One save of `now` stopped at the fault point after `steps` steps (none: to its end), through
+    // the given name of the file (the file's own by default). True when the save ran to its end.
     bool save(const std::string& now, std::optional<std::size_t> steps) const {
+        return save(file(), now, steps);
+    }
+    bool save(const std::string& name, const std::string& now, std::optional<std::size_t> steps) const {
         setSaveFaultPoint(steps);
         bool done = false;
         try {
             std::string error;
-            done = writeFileAtomically(file(), std::vector<std::uint8_t>(now.begin(), now.end()), error);
+            done = writeFileAtomically(name, std::vector<std::uint8_t>(now.begin(), now.end()), error);
         } catch (const SaveInterrupted&) {
         }
         setSaveFaultPoint(std::nullopt);
         return done;
+    }
+
+    // Another name of the file, outside its write-protected folder where it has one.
+    std::string symbolicLink() const {
+        const std::string link = dir_.file("link.PVZ");
+        if (::access(link.c_str(), F_OK) != 0) ::symlink("cases/a.PVZ", link.c_str());
+        return link;
+    }
+    std::string hardLink() const { return dir_.file("cases/b.PVZ"); }
+    const std::string& folder() const { return dir_.path(); }
+
+    // The backups in the backups' folder.
+    int backups() const {
+        int count = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.file("cache/pvzorven"), ec))
+            count += e.path().extension() == ".backup";
+        return count;
     }
 
     // The temporary files of saves in the case's folder and in the backups' folder.
@@ -126,19 +147,27 @@ struct Tally {
     int leftBehind = 0;       // stops that leave a temporary file
     int outlivedNextSave = 0; // temporary files the next save did not remove
 
-    // Looks at the scene after a stop; lastWhole is the newest version the file held whole.
-    void stopped(const Scene& scene, const std::string& lastWhole, const std::vector<std::string>& versions) {
+    // Looks at the scene after a stop, opening the file through each of the names (by default its
+    // own); lastWhole is the newest version the file held whole.
+    void stopped(const Scene& scene, const std::string& lastWhole, const std::vector<std::string>& versions,
+                 std::vector<std::string> names = {}) {
+        if (names.empty()) names = {scene.file()};
         ++stops;
         const std::string now = scene.content();
-        const std::string backup = test::readFile(saveBackupPath(scene.file()));
+        const std::string backup = test::readFile(saveBackupPath(names[0]));
         const bool fileWhole = std::find(versions.begin(), versions.end(), now) != versions.end();
-        lastWholeKept += now == lastWhole ||
-                         (std::filesystem::exists(saveBackupPath(scene.file())) && backup == lastWhole);
+        lastWholeKept +=
+            now == lastWhole || (std::filesystem::exists(saveBackupPath(names[0])) && backup == lastWhole);
         leftBehind += scene.temporaryFiles() > 0;
-        const auto offer = offeredOnOpening(scene.file());
-        wholeOffered += fileWhole && offer.has_value();
-        staleOffered += offer.has_value() && *offer != lastWhole;
-        tornNotOffered += !fileWhole && !offer.has_value();
+        bool offered = false, wrongOffer = false;
+        for (const std::string& name : names) {
+            const auto offer = offeredOnOpening(name);
+            offered |= offer.has_value();
+            wrongOffer |= offer.has_value() && *offer != lastWhole;
+        }
+        wholeOffered += fileWhole && offered;
+        staleOffered += wrongOffer;
+        tornNotOffered += !fileWhole && !offered;
     }
 
     void expectSound() const {
@@ -240,5 +269,151 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveSweep,
                              }
                              return std::string();
                          });
+
+} // namespace
+
+namespace {
+
+// How the second name of the file reaches it.
+enum class OtherName { HardLink, SymbolicLink, RelativePath };
+
+struct NamePair {
+    OtherName other;
+    bool interruptedThroughOther; // the interrupted save went through the second name, else the first
+};
+
+std::string nameOf(const NamePair& names) {
+    std::string what = names.other == OtherName::HardLink       ? "HardLink"
+                       : names.other == OtherName::SymbolicLink ? "SymbolicLink"
+                                                                : "RelativePath";
+    return what + (names.interruptedThroughOther ? "InterruptedThroughIt" : "CompletedThroughIt");
+}
+
+// The working folder, changed for as long as it lives (for a relative name).
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& dir) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(old_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
+// What the stops of the two-name sequence came to.
+struct TwoNameTally {
+    int stops = 0;
+    int lastWholeKept = 0; // at the stop, the file or the backup its name finds holds the last whole version
+    int wholeOffered = 0;  // after the completed save, opening offers a backup for the whole file
+    int staleOffered = 0;  // ... offers a version older than the one the completed save wrote
+    int survived = 0;      // after Yes to every offer, the file holds what the completed save wrote
+    int backupsLeft = 0;   // backups the completed save under the other name left behind
+};
+
+class TwoNames : public testing::TestWithParam<NamePair> {
+protected:
+    // A hard-linked file is written in place for its links; the others for their folder.
+    static Kind kind() {
+        return GetParam().other == OtherName::HardLink ? Kind::HardLinked : Kind::ReadOnlyFolder;
+    }
+
+    // The name the first save goes through, and the other one (the working folder must be the
+    // scene's, for a relative name).
+    static std::pair<std::string, std::string> namesIn(const Scene& scene) {
+        const NamePair names = GetParam();
+        const std::string other = names.other == OtherName::HardLink ? scene.hardLink()
+                                  : names.other == OtherName::SymbolicLink
+                                      ? scene.symbolicLink()
+                                      : std::string("./cases/../cases/a.PVZ");
+        if (names.interruptedThroughOther) return {other, scene.file()};
+        return {scene.file(), other};
+    }
+};
+
+// A save through one name of the file is stopped after every step in turn; a save through the
+// other name then runs to its end; the file is opened through the first name, then the second.
+// Whatever the names, the completed save leaves no backup, and no opening offers one.
+TEST_P(TwoNames, InterruptedSaveThenCompletedSaveThroughTheOtherName) {
+    TwoNameTally tally;
+    for (std::size_t k = 0;; ++k) {
+        const Scene scene(kind(), v0);
+        const WorkingFolder here(scene.folder());
+        const auto [first, second] = namesIn(scene);
+        if (scene.asSaver([&] { return scene.save(first, v1, k); })) break;
+        ++tally.stops;
+        const std::string lastWhole = scene.content() == v1 ? v1 : v0;
+        const std::string backup = interruptedSaveBackup(first);
+        tally.lastWholeKept +=
+            scene.content() == lastWhole || (!backup.empty() && test::readFile(backup) == lastWhole);
+
+        ASSERT_TRUE(scene.asSaver([&] { return scene.save(second, v2, std::nullopt); })) << "after " << k;
+        tally.backupsLeft += scene.backups() > 0;
+        bool wholeOffered = false, staleOffered = false;
+        for (const std::string& name : {first, second}) {
+            const auto damaged = damagedBySave(name);
+            if (!damaged) continue;
+            wholeOffered |= scene.content() == v2;
+            staleOffered |= test::readFile(damaged->backup) != v2;
+            std::string error;
+            EXPECT_TRUE(scene.asSaver([&] { return restoreInterruptedSave(name, error); })) << error;
+        }
+        tally.wholeOffered += wholeOffered;
+        tally.staleOffered += staleOffered;
+        tally.survived += scene.content() == v2;
+        ASSERT_LT(k, 10000u);
+    }
+    std::cout << nameOf(GetParam()) << ": " << tally.stops << " stops, " << tally.lastWholeKept
+              << " keep the last whole version, " << tally.wholeOffered << " offer a whole file back, "
+              << tally.staleOffered << " offer an older version, " << tally.survived
+              << " keep the completed save's version after Yes, " << tally.backupsLeft
+              << " leave a backup after the completed save\n";
+    RecordProperty("stops", tally.stops);
+    RecordProperty("last_whole_kept", tally.lastWholeKept);
+    RecordProperty("whole_offered", tally.wholeOffered);
+    RecordProperty("stale_offered", tally.staleOffered);
+    RecordProperty("survived", tally.survived);
+    RecordProperty("backups_left", tally.backupsLeft);
+    EXPECT_GT(tally.stops, 0);
+    EXPECT_EQ(tally.lastWholeKept, tally.stops);
+    EXPECT_EQ(tally.wholeOffered, 0);
+    EXPECT_EQ(tally.staleOffered, 0);
+    EXPECT_EQ(tally.survived, tally.stops);
+    EXPECT_EQ(tally.backupsLeft, 0);
+}
+
+// Two saves in a row through the two names, the first stopped after every step in turn (or not
+// at all) and the second after every step in turn: through either name, opening offers a backup
+// only for a damaged file, and then the last whole version.
+TEST_P(TwoNames, TwoSavesThroughEachNameStoppedAtEveryPairOfSteps) {
+    Tally tally;
+    bool firstDone = false;
+    for (std::size_t i = 0; !firstDone; ++i) {
+        for (std::size_t j = 0;; ++j) {
+            const Scene scene(kind(), v0);
+            const WorkingFolder here(scene.folder());
+            const auto [first, second] = namesIn(scene);
+            firstDone = scene.asSaver([&] { return scene.save(first, v1, i); });
+            const std::string afterFirst = scene.content() == v1 ? v1 : v0;
+            if (scene.asSaver([&] { return scene.save(second, v2, j); })) break;
+            tally.stopped(scene, scene.content() == v2 ? v2 : afterFirst, {v0, v1, v2}, {second, first});
+            ASSERT_TRUE(scene.asSaver([&] { return scene.save(first, v0, std::nullopt); }));
+            EXPECT_EQ(scene.backups(), 0) << "after " << i << ", " << j;
+            tally.outlivedNextSave += scene.temporaryFiles();
+            ASSERT_LT(j, 10000u);
+        }
+    }
+    std::cout << nameOf(GetParam()) << ", two saves: " << tally << '\n';
+    tally.expectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TwoNames,
+    testing::Values(NamePair{OtherName::HardLink, false}, NamePair{OtherName::HardLink, true},
+                    NamePair{OtherName::SymbolicLink, false}, NamePair{OtherName::SymbolicLink, true},
+                    NamePair{OtherName::RelativePath, false}, NamePair{OtherName::RelativePath, true}),
+    [](const testing::TestParamInfo<NamePair>& info) { return nameOf(info.param); });
 
 } // namespace

@@ -362,9 +362,9 @@ private slots:
         const test::CacheFolderSetting cache(fx.tmp.path() + "/cache");
         const std::string file = fx.path("TEST.WEA");
         QVERIFY(::link(file.c_str(), fx.path("kept").c_str()) == 0);
-        // the backup (5 locations and its name) and the record of what is written come first;
+        // the record of what is written and the backup come first (each written, then named);
         // the save of 2 locations stops a little way into the file
-        setSaveFaultPoint(5 * WeatherRecordSize + 1 + 40);
+        setSaveFaultPoint(4 + 40);
         try {
             std::string error;
             writeWeatherFile(file, {location("Torn AA", 1), location("Torn BB", 2)}, error);
