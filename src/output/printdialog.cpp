@@ -6,6 +6,7 @@
 #include "output/printsections.h"
 #include "output/printweather.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,11 +40,15 @@ PrintDialogHooks& printDialogHooks() {
 
 // ---- PrintProgressDialog ---------------------------------------------------------------------
 
-PrintProgressDialog::PrintProgressDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+PrintProgressDialog::PrintProgressDialog(QWidget* parent, QWidget* centreOn)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      centreOn_(centreOn ? centreOn : parent) {
     setObjectName("ProgressDialog");
     setWindowTitle("Printing in progress...");
     setFont(boldFont(this));
+    // It never takes the keyboard focus: the window that has it keeps it through the run and
+    // after it, whatever the window manager does with a window shown for a moment.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -65,52 +70,71 @@ PrintProgressDialog::PrintProgressDialog(QWidget* parent)
     OkButton = new QPushButton("Abort", OuterFrame);
     OkButton->setObjectName("OkButton");
     OkButton->setAutoDefault(false);
+    OkButton->setFocusPolicy(Qt::NoFocus);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(OkButton);
     row->addStretch();
     inner->addLayout(row);
 
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     resize(260, 110);
+}
+
+PrintProgressDialog::~PrintProgressDialog() {
+    if (running_) qApp->removeEventFilter(this);
 }
 
 void PrintProgressDialog::startRun() {
     aborted_ = false;
-    setWindowModality(Qt::ApplicationModal);
-    if (QWidget* p = parentWidget()) {
-        const QPoint c = p->window()->geometry().center();
+    if (!running_) qApp->installEventFilter(this);
+    running_ = true;
+    focusReturn_ = std::make_unique<FocusReturn>(centreOn_);
+    if (centreOn_) {
+        const QPoint c = centreOn_->window()->geometry().center();
         move(c - QPoint(width() / 2, height() / 2));
     }
     show();
     raise();
 }
 
+void PrintProgressDialog::endRun() {
+    if (running_) qApp->removeEventFilter(this);
+    running_ = false;
+    hide();
+    focusReturn_.reset();
+}
+
 bool PrintProgressDialog::abortRequested() {
-    // The dialog is modal: input for other windows is held off, its own reaches the filter.
+    // The run's filter holds off all other input; a key or a click on Abort is noted.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return aborted_;
 }
 
 bool PrintProgressDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Installed on the application while a run is on: every key and click of the program comes
+    // here first (the windows behind the Print dialog are held off by it).
     switch (event->type()) {
     case QEvent::KeyPress:
+        aborted_ = true; // any key, wherever the keyboard focus is
+        return true;
     case QEvent::ShortcutOverride:
-        if (event->type() == QEvent::KeyPress) aborted_ = true;
         event->accept();
         return true;
     case QEvent::KeyRelease:
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (watched == OkButton && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Widgets get the click after their window has passed it on; only Abort stops the run.
+        if (watched == OkButton &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             if (!aborted_) soundBeep();
             aborted_ = true;
         }
-        return true;
+        return watched->isWidgetType();
     case QEvent::MouseButtonRelease:
-        return true;
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return watched->isWidgetType();
     default:
         return QDialog::eventFilter(watched, event);
     }
@@ -174,7 +198,9 @@ PrintDialog::PrintDialog(const AppState& st, QWidget* parent)
     layout->addWidget(PlotList);
     layout->addLayout(buttons);
 
-    ProgressDialog = new PrintProgressDialog(parent ? parent : this);
+    // The progress belongs to this dialog, so that the dialog's modality does not hold off its
+    // Abort, and shows over the main window.
+    ProgressDialog = new PrintProgressDialog(this, parent);
 
     connect(OkButton, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
@@ -276,7 +302,7 @@ void PrintDialog::stopRun(PrintJob* job) {
     if (job) job->abandon();
     printing_ = false;
     runAborted_ = true;
-    ProgressDialog->hide();
+    ProgressDialog->endRun();
     focusActiveWindow();
 }
 
@@ -338,7 +364,7 @@ void PrintDialog::okClicked() {
     }
 
     printing_ = false;
-    ProgressDialog->hide();
+    ProgressDialog->endRun();
     focusActiveWindow();
     accept();
 }

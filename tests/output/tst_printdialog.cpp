@@ -13,6 +13,7 @@
 #include "output/performanceresults.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -30,12 +31,15 @@ using namespace pvz::test;
 
 namespace {
 
-// How the test stops a run after its first section.
-enum class Stop { None, Key, ClickAbort, ClickElsewhere };
+// How the test stops a run after its first section: a key on the progress dialog, a key where
+// the keyboard focus is (the progress dialog never takes it), a click.
+enum class Stop { None, Key, KeyAtFocus, ClickAbort, ClickElsewhere };
 
 void postStop(PrintProgressDialog& p, Stop how) {
-    if (how == Stop::Key) {
-        QCoreApplication::postEvent(&p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    if (how == Stop::Key || how == Stop::KeyAtFocus) {
+        QObject* target = &p;
+        if (how == Stop::KeyAtFocus && QApplication::focusWidget()) target = QApplication::focusWidget();
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
         return;
     }
     if (how == Stop::None) return;
@@ -277,6 +281,7 @@ private slots:
         QTest::addColumn<bool>("stops");
         QTest::addColumn<int>("beeps");
         QTest::newRow("key") << int(Stop::Key) << true << 0;
+        QTest::newRow("key where the focus is") << int(Stop::KeyAtFocus) << true << 0;
         QTest::newRow("click on Abort") << int(Stop::ClickAbort) << true << 1;
         QTest::newRow("click elsewhere") << int(Stop::ClickElsewhere) << false << 0;
     }
@@ -404,6 +409,34 @@ private slots:
         runPrint(app, again, [](PrintDialog& d) { d.MonthlyPerformanceBox->setChecked(true); });
         QVERIFY(session->messages().empty());
         QVERIFY(pdfPages(again).join('\n').contains("Dec"));
+    }
+
+    // The keyboard focus after a run, printed or failed: the frame has it, in the field the user
+    // was typing in, so Ctrl+S saves the case. (This platform activates the progress dialog when
+    // it shows, as a window manager may, and leaves it the active window when it hides.)
+    void keyboardFocusThroughARun_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("printed") << false;
+        QTest::newRow("the printer fails") << true;
+    }
+    void keyboardFocusThroughARun() {
+        QFETCH(bool, fails);
+        MainWindow& app = startCalculated();
+        installSectionHooks();
+        if (fails)
+            printDialogHooks().printWeatherData = [](PrintJob&) { throw PrinterError(PrinterExceptionText); };
+        focusInputField(app, 1, 3);
+        QLineEdit* field = inputField(1, 3);
+        runPrint(app, pdf("focus"), [](PrintDialog& d) { d.WeatherDataBox->setChecked(true); });
+        QCOMPARE(int(session->messages().size()), fails ? 1 : 0);
+
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&app));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        const QString caseFile = session->path("Defaults.PVZ");
+        QFile::remove(caseFile);
+        Dialogs::setNextAnswer(QMessageBox::Ok); // saving over the default case is asked first
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(caseFile));
     }
 
     // A page that cannot hold 10 lines is refused with a message before anything prints.
