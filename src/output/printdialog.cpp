@@ -125,8 +125,7 @@ bool PrintProgressDialog::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // Widgets get the click after their window has passed it on; only Abort stops the run.
-        if (watched == OkButton &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == OkButton && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             if (!aborted_) soundBeep();
             aborted_ = true;
         }
@@ -247,8 +246,35 @@ void PrintDialog::activate() {
 
     // Weather data prints only where the weather window brings its printout.
     WeatherDataBox->setEnabled(static_cast<bool>(printDialogHooks().printWeatherData));
+    if (lastChoice_) applyChoice(*lastChoice_);
     adjustSize();
     OkButton->setFocus();
+}
+
+void PrintDialog::rememberChoice() {
+    Choice c;
+    for (const auto& [w, tag] : controls_)
+        if (tag > 0 && w->isEnabled()) c.sections[tag] = static_cast<const QCheckBox*>(w)->isChecked();
+    if (MonthBox->isEnabled()) c.month = MonthBox->currentIndex();
+    for (int k = 0; k < PlotList->count(); ++k)
+        if (PlotList->item(k)->checkState() == Qt::Checked) c.plots << PlotList->item(k)->text();
+    // A section not offered at this Print keeps the choice made when it last was.
+    if (lastChoice_) {
+        for (const auto& [tag, checked] : lastChoice_->sections) c.sections.emplace(tag, checked);
+        if (!c.month) c.month = lastChoice_->month;
+    }
+    lastChoice_ = std::move(c);
+}
+
+void PrintDialog::applyChoice(const Choice& choice) {
+    for (const auto& [w, tag] : controls_) {
+        if (tag <= 0 || !w->isEnabled()) continue;
+        if (const auto it = choice.sections.find(tag); it != choice.sections.end())
+            static_cast<QCheckBox*>(w)->setChecked(it->second);
+    }
+    if (MonthBox->isEnabled() && choice.month) MonthBox->setCurrentIndex(*choice.month);
+    for (int k = 0; k < PlotList->count(); ++k)
+        if (choice.plots.contains(PlotList->item(k)->text())) PlotList->item(k)->setCheckState(Qt::Checked);
 }
 
 void PrintDialog::cancelClicked() {
@@ -308,6 +334,7 @@ void PrintDialog::stopRun(PrintJob* job) {
 
 void PrintDialog::okClicked() {
     if (printing_) return;
+    rememberChoice();
     const QString caseFileName = sources.caseFileName ? sources.caseFileName() : QString();
     if (!choosePrintDestination(printer_, this, caseFileName)) return;
 

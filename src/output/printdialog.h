@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -131,7 +132,9 @@ public:
     QListWidget* PlotList;
     PrintProgressDialog* ProgressDialog;
 
-    // Prepares the sections from what is on screen; called each time before the dialog shows.
+    // Prepares the sections each time before the dialog shows: those the user chose at the last
+    // Print (whether that run printed or failed), and for a section not offered then, from what
+    // is on screen. Sections that cannot print now are unchecked and disabled.
     void activate();
     // The print run. Closes the dialog when done; stays open when the user cancels the choice
     // of the output file.
@@ -148,6 +151,16 @@ signals:
     void sectionPrinted(int tag);
 
 private:
+    // What the user chose at the last Print: the sections and the month offered then, and the
+    // plots by caption.
+    struct Choice {
+        std::map<int, bool> sections; // by section tag
+        std::optional<int> month;     // index in MonthBox
+        QStringList plots;
+    };
+    void rememberChoice();
+    void applyChoice(const Choice& choice);
+
     void printSection(PrintJob& job, int tag);
     void stopRun(PrintJob* job);
     void focusActiveWindow();
@@ -158,6 +171,7 @@ private:
     // The controls in the order the run visits them, with their section tags (0: none).
     std::vector<std::pair<QWidget*, int>> controls_;
     bool runAborted_ = false;
+    std::optional<Choice> lastChoice_;
 };
 
 } // namespace pvz

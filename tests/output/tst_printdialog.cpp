@@ -1,7 +1,8 @@
-// The Print dialog in the running program: which sections it offers and pre-selects, a full
-// run through the File menu read back from its PDF (section order, page headers, values equal
-// to the grids), Abort by key and by click, a printer that fails at the start or in the middle,
-// a page too small to print on, and Printer Setup.
+// The Print dialog in the running program: which sections it offers and pre-selects (and keeps
+// from the last Print), a full run through the File menu read back from its PDF (section order,
+// page headers, values equal to the grids), Abort by key and by click, a printer that fails at
+// the start or in the middle, the keyboard focus after a run, a page too small to print on, and
+// Printer Setup.
 #include "apptestsupport.h"
 #include "printtestsupport.h"
 
@@ -39,7 +40,8 @@ void postStop(PrintProgressDialog& p, Stop how) {
     if (how == Stop::Key || how == Stop::KeyAtFocus) {
         QObject* target = &p;
         if (how == Stop::KeyAtFocus && QApplication::focusWidget()) target = QApplication::focusWidget();
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+        QCoreApplication::postEvent(target,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
         return;
     }
     if (how == Stop::None) return;
@@ -409,6 +411,67 @@ private slots:
         runPrint(app, again, [](PrintDialog& d) { d.MonthlyPerformanceBox->setChecked(true); });
         QVERIFY(session->messages().empty());
         QVERIFY(pdfPages(again).join('\n').contains("Dec"));
+    }
+
+    // The sections ticked at the last Print come back at the next, whether the run printed or
+    // failed, for as long as the program runs; a section that could not be chosen at that Print
+    // keeps the choice made when it last could; ticks left by Cancel are not kept.
+    void choicesKeptFromTheLastPrint_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("printed") << false;
+        QTest::newRow("missing folder") << true;
+    }
+    void choicesKeptFromTheLastPrint() {
+        QFETCH(bool, fails);
+        MainWindow& app = startCalculated();
+        installSectionHooks();
+        PrintDialog& d = printDialog(app);
+        auto ticks = [&d] {
+            QString t;
+            for (QCheckBox* b : sectionBoxes(d)) t += !b->isEnabled() ? '-' : b->isChecked() ? 'x' : '.';
+            return t;
+        };
+        d.activate();
+        // System, Economics, Monthly, Economic Output, Weather, Hourly, Cash Flow: what is on screen.
+        QCOMPARE(ticks(), QString("xxxx..."));
+
+        const QString file = fails ? session->path("missing folder/out.pdf") : pdf("kept");
+        runPrint(app, file, [](PrintDialog& dlg) {
+            dlg.SystemParametersBox->setChecked(false);
+            dlg.MonthlyPerformanceBox->setChecked(false);
+            dlg.EconomicOutputBox->setChecked(false);
+            dlg.WeatherDataBox->setChecked(true);
+            dlg.HourlyPerformanceBox->setChecked(true);
+            dlg.CashFlowBox->setChecked(true);
+            dlg.MonthBox->setCurrentIndex(7);
+            dlg.PlotList->item(1)->setCheckState(Qt::Checked);
+        });
+        QCOMPARE(int(session->messages().size()), fails ? 1 : 0);
+        d.activate();
+        QCOMPARE(ticks(), QString(".x..xxx"));
+        QCOMPARE(d.MonthBox->currentText(), QString("Jul"));
+        QCOMPARE(d.PlotList->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(d.PlotList->item(1)->checkState(), Qt::Checked);
+
+        // Ticks left by Cancel are forgotten.
+        Dialogs::setNextDialogHandler([](QDialog& dlg) {
+            static_cast<PrintDialog&>(dlg).SystemParametersBox->setChecked(true);
+            return int(QDialog::Rejected);
+        });
+        app.action("actionPrint")->trigger();
+        d.activate();
+        QCOMPARE(ticks(), QString(".x..xxx"));
+
+        // Economics off: their sections cannot be chosen, and a Print then does not forget them.
+        app.action("actionEconomicsOff")->trigger();
+        app.action("actionCalculate")->trigger();
+        d.activate();
+        QCOMPARE(ticks(), QString(".-.-xx-"));
+        runPrint(app, pdf("without economics"), {});
+        app.action("actionEconomicsOn")->trigger();
+        app.action("actionCalculate")->trigger();
+        d.activate();
+        QCOMPARE(ticks(), QString(".x..xxx"));
     }
 
     // The keyboard focus after a run, printed or failed: the frame has it, in the field the user
