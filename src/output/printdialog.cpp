@@ -111,8 +111,14 @@ bool PrintProgressDialog::abortRequested() {
 }
 
 bool PrintProgressDialog::eventFilter(QObject* watched, QEvent* event) {
-    // Installed on the application while a run is on: every key and click of the program comes
-    // here first (the windows behind the Print dialog are held off by it).
+    // Installed on the application while a run is on: every key and click of the program's
+    // widgets comes here first (the windows behind the Print dialog are held off by it); a box
+    // shown over the run takes its own.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return QDialog::eventFilter(watched, event);
+    if (const QWidget* modal = QApplication::activeModalWidget();
+        modal && modal != this && modal != parentWidget() && widget->window() == modal)
+        return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
         aborted_ = true; // any key, wherever the keyboard focus is
@@ -124,16 +130,16 @@ bool PrintProgressDialog::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        // Widgets get the click after their window has passed it on; only Abort stops the run.
+        // Only a click on Abort stops the run.
         if (watched == OkButton && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             if (!aborted_) soundBeep();
             aborted_ = true;
         }
-        return watched->isWidgetType();
+        return true;
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
-        return watched->isWidgetType();
+        return true;
     default:
         return QDialog::eventFilter(watched, event);
     }
@@ -345,13 +351,13 @@ void PrintDialog::okClicked() {
     try {
         job = std::make_unique<PrintJob>(printer_, PageHeader{caseFileName, clock}, font);
     } catch (const std::runtime_error& x) { // the page too small, or a file that cannot be written
-        showMessage(x.what(), 0, true);
         stopRun(nullptr);
+        showMessage(x.what(), 0, true);
         accept();
         return;
     } catch (...) {
-        showMessage(PrinterExceptionText, 0, true);
         stopRun(nullptr);
+        showMessage(PrinterExceptionText, 0, true);
         accept();
         return;
     }
@@ -384,8 +390,9 @@ void PrintDialog::okClicked() {
         failure = PrinterExceptionText;
     }
     if (!failure.empty()) {
-        showMessage(failure, 0, true);
+        // The run is over before the box shows: nothing of it stays on screen behind the box.
         stopRun(job.get());
+        showMessage(failure, 0, true);
         accept();
         return;
     }

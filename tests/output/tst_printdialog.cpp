@@ -20,11 +20,13 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace pvz;
@@ -500,6 +502,22 @@ private slots:
         Dialogs::setNextAnswer(QMessageBox::Ok); // saving over the default case is asked first
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(QFile::exists(caseFile));
+    }
+
+    // A box shown while the run is on takes its own keys: they neither get lost nor stop the run.
+    void boxDuringARunTakesItsKeys() {
+        MainWindow& app = startCalculated();
+        installSectionHooks();
+        int answer = 0;
+        printDialogHooks().printWeatherData = [&](PrintJob&) {
+            QMessageBox box(QMessageBox::Warning, "Warning", "A box over the run", QMessageBox::Ok, &app);
+            QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+            QTimer::singleShot(3000, &box, [&box] { box.done(-1); }); // the key was lost
+            answer = box.exec();
+        };
+        runPrint(app, pdf("box"), [](PrintDialog& d) { d.WeatherDataBox->setChecked(true); });
+        QCOMPARE(answer, int(QMessageBox::Ok));
+        QVERIFY(!printDialog(app).runAborted());
     }
 
     // A page that cannot hold 10 lines is refused with a message before anything prints.
