@@ -11,18 +11,26 @@
 #include "model/numfmt.h"
 #include "model/savebackup.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
+#include <utility>
 
 namespace pvz {
 
@@ -33,6 +41,16 @@ constexpr int ClientHeight = 392;
 constexpr int PanelHeight = 47;
 constexpr int FirstRowTop = 60;
 constexpr int RowStep = 23;
+
+// The Paste item of a line edit's standard context menu.
+QAction* pasteAction(const QMenu& menu) {
+    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* a : menu.actions())
+        if (a->objectName() == QLatin1String("edit-paste") || a->text() == caption ||
+            a->text().startsWith(caption + QLatin1Char('\t')))
+            return a;
+    return nullptr;
+}
 
 QString hourSpan(int h) {
     return QString("%1 - %2").arg(h - 1).arg(h);
@@ -129,15 +147,22 @@ void LoadWindow::fillHourFields() {
     if (const int h = fieldNo(focusWidget())) TextAtFocus = hourField(h)->text();
 }
 
-void LoadWindow::refuse(int h) {
+void LoadWindow::refuse(int h, const std::string& message) {
     refused_ = h;
     QLineEdit* e = hourField(h);
     e->selectAll();
-    soundBeep();
-    // Put the focus back once the focus change that led here is over.
-    QTimer::singleShot(0, e, [e] {
+    // The focus back and the reason shown once the focus change that led here is over; a
+    // refusal found again before then (OK pressed over it) is reported once.
+    const bool reportPending = !refusalMessage_.empty();
+    refusalMessage_ = message;
+    if (reportPending) return;
+    QTimer::singleShot(0, this, [this] {
+        const std::string message = std::exchange(refusalMessage_, std::string());
+        if (!refused_ || !isVisible()) return;
+        QLineEdit* e = hourField(refused_);
         e->setFocus(Qt::OtherFocusReason);
         e->selectAll();
+        showMessage(message, MsgError, true);
     });
 }
 
@@ -146,15 +171,43 @@ bool LoadWindow::commitField(int h) {
     QLineEdit* e = hourField(h);
     const QString text = e->text();
     if (text == TextAtFocus && refused_ != h) return true;
-    Extended x = 0;
-    if (!parseReal(text.toStdString(), x) || !std::isfinite(static_cast<double>(x))) {
-        refuse(h);
+    double watts = 0;
+    std::string error;
+    if (!readLoadEntry(text.toStdString(), im, h, watts, error)) {
+        refuse(h, error);
         return false;
     }
     if (im == 0) allTabEdited_ = true;
     TextAtFocus = text;
     if (refused_ == h) refused_ = 0;
-    doc_.setLoadHour(im, h, static_cast<double>(x));
+    doc_.setLoadHour(im, h, watts);
+    return true;
+}
+
+bool LoadWindow::pasteIntoHours(int h) {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? clipboard->text() : QString();
+    // One value: the field's own paste, without the line end a copied cell brings along.
+    const QString one = text.simplified();
+    if (!one.contains(QLatin1Char(' '))) {
+        if (one == text) return false;
+        hourField(h)->insert(one);
+        return true;
+    }
+    const LoadPaste pasted = readLoadPaste(text.toStdString(), im, h);
+    if (!pasted.error.empty()) {
+        showMessage(pasted.error, MsgError, true);
+        return true;
+    }
+    const NumberFormat form{Auto, 4};
+    for (std::size_t k = 0; k < pasted.values.size(); ++k) {
+        const int hour = h + static_cast<int>(k);
+        doc_.setLoadHour(im, hour, pasted.values[k]);
+        hourField(hour)->setText(QString::fromStdString(formatValue(pasted.values[k], form)));
+        if (refused_ == hour) refused_ = 0;
+    }
+    if (im == 0 && !pasted.values.empty()) allTabEdited_ = true;
+    if (fieldNo(focusWidget()) == h) TextAtFocus = hourField(h)->text();
     return true;
 }
 
@@ -205,7 +258,22 @@ int LoadWindow::execModal() {
 
 bool LoadWindow::eventFilter(QObject* watched, QEvent* event) {
     if (const int h = fieldNo(watched)) {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            if (pasteIntoHours(h)) return true;
+        } else if (event->type() == QEvent::ContextMenu) {
+            // The field's own menu, whose Paste spreads a column of values as the keys do.
+            QLineEdit* e = hourField(h);
+            const std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
+            if (QAction* paste = pasteAction(*menu)) {
+                QObject::disconnect(paste, &QAction::triggered, e, nullptr);
+                connect(paste, &QAction::triggered, e, [this, h, e] {
+                    if (!pasteIntoHours(h)) e->paste();
+                });
+            }
+            menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        } else if (event->type() == QEvent::FocusIn) {
             if (refused_ != h) TextAtFocus = hourField(h)->text();
         } else if (event->type() == QEvent::FocusOut && !closing_) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -28,9 +29,14 @@ public:
     // Shows the load of the selected tab's row in the 24 fields.
     void fillHourFields();
     // Commits hour field h (1..24) as on leaving it, through the document. Returns false when
-    // its text was refused: then it beeps, the field keeps the focus with its text selected,
-    // and the load is unchanged.
+    // its text was refused: then the field keeps the focus with its text selected, a box says
+    // why (with the beep), and the load is unchanged.
     bool commitField(int h);
+    // Paste into hour field h: a clipboard holding several values (a column or a row of cells,
+    // or numbers between blanks) gives them to hour h and the hours after it, all or (with a box
+    // saying why) none; one value is pasted without the white space around it. Returns false
+    // when the field's own paste does the same.
+    bool pasteIntoHours(int h);
     // The tab strip moved to tab `index` (0 "Chg. All", 1..12 the months).
     void tabChanged(int index);
     // OK: commits the focused field (staying open when it is refused); on the "Chg. All" tab,
@@ -59,12 +65,13 @@ protected:
 
 private:
     int fieldNo(const QObject* o) const;
-    void refuse(int h);
+    void refuse(int h, const std::string& message);
 
     CaseDocument& doc_;
     std::array<QLineEdit*, 25> edits_{}; // [1..24]
     bool allTabEdited_ = false;          // a "Chg. All" field was changed during this showing
     int refused_ = 0;                    // field whose last commit was refused, until it commits
+    std::string refusalMessage_;         // the reason of a refusal not yet shown
     bool closing_ = false;               // focus moves while closing commit nothing
     bool fileChangedAtActivation_ = false;
 };

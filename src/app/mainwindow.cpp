@@ -779,17 +779,25 @@ void MainWindow::usingHelpCommand() {
 void MainWindow::manualCommand() {
     try {
         const QString path = programDir_ + ManualFileName;
+        // Without the file, or without a program that shows PDF files here, the manual's pages
+        // are the help's own; a box says why (a beep alone is often silent).
+        const QString shownPath = QDir::toNativeSeparators(path);
         if (!QFileInfo::exists(path)) {
-            soundBeep();
+            showMessage(toStd(manualMissingText(shownPath)), MsgInformation, true);
+            showHelpContents();
             return;
         }
         if (Dialogs::openUrl(QUrl::fromLocalFile(path))) return;
-        // No program shows PDF files here: the manual's pages are the help's own.
-        showMessage(toStd(manualViewerMissingText(QDir::toNativeSeparators(path))), MsgInformation, true);
+        showMessage(toStd(manualViewerMissingText(shownPath)), MsgInformation, true);
         showHelpContents();
     } catch (...) {
         action("actionManual")->setEnabled(false);
     }
+}
+
+QString manualMissingText(const QString& manualPath) {
+    return "The manual is missing: there is no file\n" + manualPath +
+           "\nIts pages are shown in the program's help instead.";
 }
 
 QString manualViewerMissingText(const QString& manualPath) {

@@ -206,7 +206,9 @@ private:
 // The frame of the running program (null before it is created and after it is gone).
 MainWindow* mainFrame();
 
-// What the Help menu's manual item says when no program shows PDF files.
+// What the Help menu's manual item says when the manual's file is missing, and when no program
+// shows PDF files.
+QString manualMissingText(const QString& manualPath);
 QString manualViewerMissingText(const QString& manualPath);
 // What the web site item says when no browser takes the address.
 QString browserMissingText(const QString& url);

@@ -135,7 +135,9 @@ void MonthlyDialog::refuseRow(int i, const std::string& message) {
     QLineEdit* e = ValueFields[static_cast<std::size_t>(i)];
     e->setFocus();
     e->selectAll();
-    showMessage(message, MsgError, true);
+    // Named by the row's label ("Mar", "10°", "Year 3"): the box hides which field it means.
+    showMessage(ValueLabels[static_cast<std::size_t>(i)]->text().toStdString() + ": " + message, MsgError,
+                true);
 }
 
 void MonthlyDialog::okClicked() {

@@ -51,7 +51,8 @@ public:
     int showFor(NumberField* field);
 
 private:
-    // Beeps, shows message and puts the focus on row i with its text selected.
+    // Beeps, shows message headed by row i's label, and puts the focus on row i with its text
+    // selected.
     void refuseRow(int i, const std::string& message);
 
     CaseDocument& doc_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 namespace pvz {
 
@@ -73,6 +74,7 @@ QString fileDialog(QWidget* parent, const QString& title, const QString& filter,
         ts().requests.push_back(r);
         return r.fileName;
     }
+    FocusReturn focusReturn(parent);
     QFileDialog dlg(ownerOr(parent), title, folder.isEmpty() ? lastFolders().value(title) : folder, filter);
     useDialogFrame(dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -108,6 +110,7 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tit
         ts().requests.push_back(r);
         return a;
     }
+    FocusReturn focusReturn(parent);
     QMessageBox box(icon, title, text, buttons, ownerOr(parent));
     useDialogFrame(box);
     box.setDefaultButton(firstButton(buttons));
@@ -150,6 +153,7 @@ int Dialogs::exec(QDialog& dialog) {
         if (framed) rememberPlace(dialog); // as hiding it would
         return res;
     }
+    FocusReturn focusReturn(dialog.parentWidget());
     return dialog.exec();
 }
 
@@ -170,6 +174,34 @@ bool Dialogs::openUrl(const QUrl& url) {
         return ok;
     }
     return QDesktopServices::openUrl(url);
+}
+
+FocusReturn::FocusReturn(QWidget* owner) {
+    // Right after another dialog has gone, the program may not yet have heard which window the
+    // window manager activated: then the topmost modal dialog, else the owner, is the one.
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !active->isVisible()) active = QApplication::activeModalWidget();
+    if (!active && owner) active = owner->window();
+    window_ = active;
+    widget_ = window_ ? window_->focusWidget() : nullptr;
+}
+
+FocusReturn::~FocusReturn() {
+    giveBack();
+}
+
+void FocusReturn::giveBack() {
+    if (std::exchange(done_, true)) return;
+    QWidget* w = window_;
+    if (!w || !w->isVisible()) return;
+    // The window's own focus widget is where the focus goes when it is activated; one the
+    // program chose meanwhile (a refused field, the child window a print returns to) stays.
+    QWidget* focus = widget_;
+    if (focus && !w->focusWidget() && focus->window() == w && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    // Asked for also when the program still takes the window for active: the window manager
+    // may think otherwise.
+    w->activateWindow();
 }
 
 void useDialogFrame(QWidget& dialog) {

@@ -4,6 +4,7 @@
 // buttons, filter) and answered from queues that the test fills beforehand, so tests check what
 // the program asked and never block on a modal loop.
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -72,6 +73,33 @@ public:
     static std::vector<Request> takeRequests();
     // Forgets the record and every queued answer.
     static void reset();
+};
+
+// Gives the keyboard focus back, when a dialog or another passing window of the program goes
+// away, to the window that had it when the passing window came (else to the passing window's
+// owner). Window managers do not always do it themselves: one that activated a window which was
+// hidden again at once can keep that hidden window as its active one, and the keys then go
+// nowhere until the user clicks. Every dialog of this layer returns the focus this way.
+class FocusReturn {
+public:
+    // Remembers the active window and its focus widget; owner: the window that opens the
+    // passing one, used when no window of the program is active.
+    explicit FocusReturn(QWidget* owner = nullptr);
+    // Gives the focus back, unless giveBack() has done it.
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+    // Gives the focus back now (once): the remembered window is activated, and its remembered
+    // focus widget takes the focus when the program has given the window no other one meanwhile.
+    // A window hidden meanwhile gets nothing.
+    void giveBack();
+    QWidget* window() const { return window_; }
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> widget_;
+    bool done_ = false;
 };
 
 // Gives a top-level window that is not shown a dialog's frame: a title bar and a close button, no

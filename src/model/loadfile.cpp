@@ -5,6 +5,7 @@
 #include "model/fileerror.h"
 #include "model/numfmt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -193,6 +194,91 @@ bool loadHoursDiffer(const LoadTable& a, const LoadTable& b) {
         for (std::size_t h = 1; h <= LoadHours; ++h)
             if (a[k][h] != b[k][h]) return true;
     return false;
+}
+
+} // namespace pvz
+
+namespace pvz {
+
+namespace {
+
+// "Jan, hour 0 - 1" or "All months, hour 23 - 24".
+std::string hourName(int row, int hour) {
+    const std::string rowName =
+        row >= 1 && row <= 12 ? MonthNames[static_cast<std::size_t>(row)] : "All months";
+    return rowName + ", hour " + std::to_string(hour - 1) + " - " + std::to_string(hour);
+}
+
+// The parts of a text between white space (blanks, TABs, line ends).
+std::vector<std::string> blankSeparated(std::string_view text) {
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < text.size();) {
+        while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+        const std::size_t start = i;
+        while (i < text.size() && static_cast<unsigned char>(text[i]) > ' ') ++i;
+        if (i > start) parts.emplace_back(text.substr(start, i - start));
+    }
+    return parts;
+}
+
+// Why a text is not a load value, in words; empty when it is one (then in watts).
+std::string loadEntryProblem(const std::string& text, double& watts) {
+    const Conversion c = convertDecimal(text, watts);
+    if (c == Conversion::Ok) return {};
+    std::string trimmed = text;
+    trimBlanks(trimmed);
+    double ignored = 0;
+    if (trimmed.empty()) return "the field is empty.";
+    const std::string quoted = "\"" + text + "\"";
+    if (c == Conversion::NotFinite) return quoted + " is too large a number.";
+    if (convertDecimal(trimmed, ignored) == Conversion::Ok) return quoted + " has a blank after the number.";
+    if (const std::vector<std::string> parts = blankSeparated(trimmed);
+        parts.size() > 1 && std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
+            double v = 0;
+            return convertDecimal(part, v) == Conversion::Ok;
+        }))
+        return quoted + " holds " + std::to_string(parts.size()) +
+               " numbers, and an hour takes one (a column or a row of values pasted into a field fills "
+               "that hour and the ones after it).";
+    if (trimmed.find(',') != std::string::npos)
+        return quoted + " is not a number: the decimals follow a point, not a comma.";
+    return quoted + " is not a number.";
+}
+
+} // namespace
+
+bool readLoadEntry(const std::string& text, int row, int hour, double& watts, std::string& error) {
+    const std::string problem = loadEntryProblem(text, watts);
+    if (problem.empty()) return true;
+    error =
+        hourName(row, hour) + ": " + problem + " Type the load in watts as one number, such as 250 or 2.5E2.";
+    return false;
+}
+
+LoadPaste readLoadPaste(std::string_view text, int row, int hour) {
+    LoadPaste out;
+    const std::vector<std::string> tokens = blankSeparated(text);
+    const int count = static_cast<int>(tokens.size());
+    const int room = LoadHours - hour + 1;
+    if (count > room) {
+        out.error = "The clipboard holds " + std::to_string(count) + " values, but from " +
+                    hourName(row, hour) + " to the end of the day there " +
+                    (room == 1 ? std::string("is 1 hour.") : "are " + std::to_string(room) + " hours.") +
+                    " Nothing was pasted.";
+        return out;
+    }
+    for (int k = 0; k < count; ++k) {
+        double v = 0;
+        const std::string problem = loadEntryProblem(tokens[static_cast<std::size_t>(k)], v);
+        if (!problem.empty()) {
+            out.values.clear();
+            out.error = hourName(row, hour + k) + " (pasted value " + std::to_string(k + 1) + " of " +
+                        std::to_string(count) + "): " + problem + " Nothing was pasted.";
+            return out;
+        }
+        out.values.push_back(v);
+    }
+    return out;
 }
 
 } // namespace pvz

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pvz {
 
@@ -47,5 +48,22 @@ bool readLoadFile(LoadTable& load, const std::string& fileName, std::string& err
 
 // True when the hourly values (columns 1..24 of rows 0..12) of a and b differ.
 bool loadHoursDiffer(const LoadTable& a, const LoadTable& b);
+
+// ---- Entries of the load window's hour fields ----------------------------------------------
+// row: 0 the row of all months, 1..12 the months; hour: 1..24 (hour 1 is "0 - 1").
+
+// Reads an hour field's text: one number in the decimal notation, nothing before but blanks and
+// nothing after it, of a size a double holds. On failure, error says why in words, naming the
+// row and the hour ("Jan, hour 0 - 1: ...").
+bool readLoadEntry(const std::string& text, int row, int hour, double& watts, std::string& error);
+
+// Values pasted into hour field `hour`: the numbers of a column or a row of cells (separated by
+// line ends, TABs or blanks), for that hour and the ones after it, in order. Empty values and an error in
+// words when a value is not a number or there are more values than hours left.
+struct LoadPaste {
+    std::vector<double> values;
+    std::string error;
+};
+LoadPaste readLoadPaste(std::string_view text, int row, int hour);
 
 } // namespace pvz

@@ -6,6 +6,7 @@
 #include "output/printsections.h"
 #include "output/printweather.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,11 +40,15 @@ PrintDialogHooks& printDialogHooks() {
 
 // ---- PrintProgressDialog ---------------------------------------------------------------------
 
-PrintProgressDialog::PrintProgressDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+PrintProgressDialog::PrintProgressDialog(QWidget* parent, QWidget* centreOn)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      centreOn_(centreOn ? centreOn : parent) {
     setObjectName("ProgressDialog");
     setWindowTitle("Printing in progress...");
     setFont(boldFont(this));
+    // It never takes the keyboard focus: the window that has it keeps it through the run and
+    // after it, whatever the window manager does with a window shown for a moment.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -65,51 +70,75 @@ PrintProgressDialog::PrintProgressDialog(QWidget* parent)
     OkButton = new QPushButton("Abort", OuterFrame);
     OkButton->setObjectName("OkButton");
     OkButton->setAutoDefault(false);
+    OkButton->setFocusPolicy(Qt::NoFocus);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(OkButton);
     row->addStretch();
     inner->addLayout(row);
 
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     resize(260, 110);
+}
+
+PrintProgressDialog::~PrintProgressDialog() {
+    if (running_) qApp->removeEventFilter(this);
 }
 
 void PrintProgressDialog::startRun() {
     aborted_ = false;
-    setWindowModality(Qt::ApplicationModal);
-    if (QWidget* p = parentWidget()) {
-        const QPoint c = p->window()->geometry().center();
+    if (!running_) qApp->installEventFilter(this);
+    running_ = true;
+    focusReturn_ = std::make_unique<FocusReturn>(centreOn_);
+    if (centreOn_) {
+        const QPoint c = centreOn_->window()->geometry().center();
         move(c - QPoint(width() / 2, height() / 2));
     }
     show();
     raise();
 }
 
+void PrintProgressDialog::endRun() {
+    if (running_) qApp->removeEventFilter(this);
+    running_ = false;
+    hide();
+    focusReturn_.reset();
+}
+
 bool PrintProgressDialog::abortRequested() {
-    // The dialog is modal: input for other windows is held off, its own reaches the filter.
+    // The run's filter holds off all other input; a key or a click on Abort is noted.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return aborted_;
 }
 
 bool PrintProgressDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Installed on the application while a run is on: every key and click of the program's
+    // widgets comes here first (the windows behind the Print dialog are held off by it); a box
+    // shown over the run takes its own.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return QDialog::eventFilter(watched, event);
+    if (const QWidget* modal = QApplication::activeModalWidget();
+        modal && modal != this && modal != parentWidget() && widget->window() == modal)
+        return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
+        aborted_ = true; // any key, wherever the keyboard focus is
+        return true;
     case QEvent::ShortcutOverride:
-        if (event->type() == QEvent::KeyPress) aborted_ = true;
         event->accept();
         return true;
     case QEvent::KeyRelease:
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        // Only a click on Abort stops the run.
         if (watched == OkButton && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             if (!aborted_) soundBeep();
             aborted_ = true;
         }
         return true;
     case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
         return true;
     default:
         return QDialog::eventFilter(watched, event);
@@ -174,7 +203,9 @@ PrintDialog::PrintDialog(const AppState& st, QWidget* parent)
     layout->addWidget(PlotList);
     layout->addLayout(buttons);
 
-    ProgressDialog = new PrintProgressDialog(parent ? parent : this);
+    // The progress belongs to this dialog, so that the dialog's modality does not hold off its
+    // Abort, and shows over the main window.
+    ProgressDialog = new PrintProgressDialog(this, parent);
 
     connect(OkButton, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
@@ -221,8 +252,35 @@ void PrintDialog::activate() {
 
     // Weather data prints only where the weather window brings its printout.
     WeatherDataBox->setEnabled(static_cast<bool>(printDialogHooks().printWeatherData));
+    if (lastChoice_) applyChoice(*lastChoice_);
     adjustSize();
     OkButton->setFocus();
+}
+
+void PrintDialog::rememberChoice() {
+    Choice c;
+    for (const auto& [w, tag] : controls_)
+        if (tag > 0 && w->isEnabled()) c.sections[tag] = static_cast<const QCheckBox*>(w)->isChecked();
+    if (MonthBox->isEnabled()) c.month = MonthBox->currentIndex();
+    for (int k = 0; k < PlotList->count(); ++k)
+        if (PlotList->item(k)->checkState() == Qt::Checked) c.plots << PlotList->item(k)->text();
+    // A section not offered at this Print keeps the choice made when it last was.
+    if (lastChoice_) {
+        for (const auto& [tag, checked] : lastChoice_->sections) c.sections.emplace(tag, checked);
+        if (!c.month) c.month = lastChoice_->month;
+    }
+    lastChoice_ = std::move(c);
+}
+
+void PrintDialog::applyChoice(const Choice& choice) {
+    for (const auto& [w, tag] : controls_) {
+        if (tag <= 0 || !w->isEnabled()) continue;
+        if (const auto it = choice.sections.find(tag); it != choice.sections.end())
+            static_cast<QCheckBox*>(w)->setChecked(it->second);
+    }
+    if (MonthBox->isEnabled() && choice.month) MonthBox->setCurrentIndex(*choice.month);
+    for (int k = 0; k < PlotList->count(); ++k)
+        if (choice.plots.contains(PlotList->item(k)->text())) PlotList->item(k)->setCheckState(Qt::Checked);
 }
 
 void PrintDialog::cancelClicked() {
@@ -276,12 +334,13 @@ void PrintDialog::stopRun(PrintJob* job) {
     if (job) job->abandon();
     printing_ = false;
     runAborted_ = true;
-    ProgressDialog->hide();
+    ProgressDialog->endRun();
     focusActiveWindow();
 }
 
 void PrintDialog::okClicked() {
     if (printing_) return;
+    rememberChoice();
     const QString caseFileName = sources.caseFileName ? sources.caseFileName() : QString();
     if (!choosePrintDestination(printer_, this, caseFileName)) return;
 
@@ -292,13 +351,13 @@ void PrintDialog::okClicked() {
     try {
         job = std::make_unique<PrintJob>(printer_, PageHeader{caseFileName, clock}, font);
     } catch (const std::runtime_error& x) { // the page too small, or a file that cannot be written
-        showMessage(x.what(), 0, true);
         stopRun(nullptr);
+        showMessage(x.what(), 0, true);
         accept();
         return;
     } catch (...) {
-        showMessage(PrinterExceptionText, 0, true);
         stopRun(nullptr);
+        showMessage(PrinterExceptionText, 0, true);
         accept();
         return;
     }
@@ -331,14 +390,15 @@ void PrintDialog::okClicked() {
         failure = PrinterExceptionText;
     }
     if (!failure.empty()) {
-        showMessage(failure, 0, true);
+        // The run is over before the box shows: nothing of it stays on screen behind the box.
         stopRun(job.get());
+        showMessage(failure, 0, true);
         accept();
         return;
     }
 
     printing_ = false;
-    ProgressDialog->hide();
+    ProgressDialog->endRun();
     focusActiveWindow();
     accept();
 }

@@ -5,6 +5,7 @@
 // Parameters, Monthly Performance, Economic Output, Weather Data, Hourly Performance, Cash Flow,
 // then the chosen plots). While the job runs, "Printing in progress..." offers Abort; the run
 // looks at it before each section, and an abort stops everything that would follow.
+#include "gui/dialogs.h"
 #include "gui/printjob.h"
 #include "model/appstate.h"
 #include "output/inputtable.h"
@@ -15,6 +16,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,17 +61,23 @@ enum PrintSectionTag : int {
 class PrintProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintProgressDialog(QWidget* parent = nullptr);
+    // parent: the Print dialog; centreOn: the window it shows over (parent's when none).
+    explicit PrintProgressDialog(QWidget* parent = nullptr, QWidget* centreOn = nullptr);
+    ~PrintProgressDialog() override;
 
     QFrame* OuterFrame;
     QFrame* InnerFrame;
     QLabel* Label;
     QPushButton* OkButton; // "Abort"
 
-    // Shows the dialog (modal to the program) for a new run.
+    // Shows the dialog for a new run. Until endRun every key and click of the program comes to
+    // the dialog, which takes none of them but a key (anywhere) and a click on Abort as a stop;
+    // it never takes the keyboard focus from the window that has it.
     void startRun();
-    // Lets the pending input through once. True when a key was pressed on the dialog or the
-    // Abort button was clicked (with a beep) since the run started.
+    // Hides it at the end of a run and gives the keyboard focus back to the window that had it.
+    void endRun();
+    // Lets the pending input through once. True when a key was pressed or the Abort button was
+    // clicked (with a beep) since the run started.
     bool abortRequested();
 
 protected:
@@ -76,7 +85,10 @@ protected:
     void reject() override {} // Escape is a key like any other: it aborts, it does not close
 
 private:
+    QPointer<QWidget> centreOn_;
     bool aborted_ = false;
+    bool running_ = false;
+    std::unique_ptr<FocusReturn> focusReturn_;
 };
 
 class PrintDialog : public QDialog {
@@ -120,7 +132,9 @@ public:
     QListWidget* PlotList;
     PrintProgressDialog* ProgressDialog;
 
-    // Prepares the sections from what is on screen; called each time before the dialog shows.
+    // Prepares the sections each time before the dialog shows: those the user chose at the last
+    // Print (whether that run printed or failed), and for a section not offered then, from what
+    // is on screen. Sections that cannot print now are unchecked and disabled.
     void activate();
     // The print run. Closes the dialog when done; stays open when the user cancels the choice
     // of the output file.
@@ -137,6 +151,16 @@ signals:
     void sectionPrinted(int tag);
 
 private:
+    // What the user chose at the last Print: the sections and the month offered then, and the
+    // plots by caption.
+    struct Choice {
+        std::map<int, bool> sections; // by section tag
+        std::optional<int> month;     // index in MonthBox
+        QStringList plots;
+    };
+    void rememberChoice();
+    void applyChoice(const Choice& choice);
+
     void printSection(PrintJob& job, int tag);
     void stopRun(PrintJob* job);
     void focusActiveWindow();
@@ -147,6 +171,7 @@ private:
     // The controls in the order the run visits them, with their section tags (0: none).
     std::vector<std::pair<QWidget*, int>> controls_;
     bool runAborted_ = false;
+    std::optional<Choice> lastChoice_;
 };
 
 } // namespace pvz

@@ -25,10 +25,15 @@ namespace {
 
 constexpr const char* SaveTitle = "Save New Weather Data File";
 
-// The longest texts of the two location lists: a location name, and a file name, a backslash
-// and a location name.
+// The longest texts of the two location lists: a location name, and a chosen entry.
 constexpr int LongestLocationName = 32;
-constexpr int LongestChosenEntry = 15 + 1 + LongestLocationName;
+constexpr int LongestChosenEntry = LongestLocationName + 2 + 15;
+
+// A chosen location as its list shows it: the name, then its weather file in a column of its own
+// (the list's font has letters of one width).
+QString chosenEntryText(const QString& locationName, const QString& weatherFile) {
+    return locationName.leftJustified(LongestLocationName) + QStringLiteral("  ") + weatherFile;
+}
 
 // The entries of the location lists take their list's width, never more: a name too long for
 // it (in an unexpected font) is elided in the middle, keeping the file and the region code,
@@ -215,11 +220,11 @@ void NewWeatherFileDialog::addSelected() {
         const QSignalBlocker blockChosen(chosenList);
         const QSignalBlocker blockLocations(locationList);
         chosenList->clearSelection();
-        const QString prefix = QString::fromStdString(browsedFile_) + QLatin1Char('\\');
+        const QString file = QString::fromStdString(browsedFile_);
         for (int i = 0; i < locationList->count(); ++i) {
             QListWidgetItem* location = locationList->item(i);
             if (!location->isSelected()) continue;
-            auto* entry = new QListWidgetItem((prefix + location->text()).left(255), chosenList);
+            auto* entry = new QListWidgetItem(chosenEntryText(location->text(), file), chosenList);
             entry->setData(WeatherFileNameRole, QString::fromStdString(browsedFile_));
             entry->setData(LocationNumberRole, location->data(LocationNumberRole));
             location->setSelected(false);

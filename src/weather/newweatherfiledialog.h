@@ -29,7 +29,7 @@ public:
     QPushButton* addButton = nullptr;
     QPushButton* removeButton = nullptr;
     QLabel* chosenLabel = nullptr;
-    QListWidget* chosenList = nullptr; // "FILE.WEA\location name", each with its file and number
+    QListWidget* chosenList = nullptr; // location name, then its file; each with its file and number
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 

@@ -225,7 +225,13 @@ void TestHelpAbout::manualCommand() {
     const auto reqs = AppSession::requests();
     QCOMPARE(Dialogs::beeps(), present && opens ? 0 : 1);
     if (!present) {
-        QVERIFY(reqs.empty()); // only the beep
+        // Not a beep alone: a box says the file is missing, and the help shows the pages.
+        QCOMPARE(reqs.size(), std::size_t{1});
+        QCOMPARE(reqs[0].title, QString("Information"));
+        QCOMPARE(reqs[0].text, manualMissingText(QDir::toNativeSeparators(s.path("PVZORVEN_MANUAL.PDF"))));
+        QVERIFY(reqs[0].text.contains(QDir::toNativeSeparators(s.path("PVZORVEN_MANUAL.PDF"))));
+        QVERIFY(helpViewer() && helpViewer()->isVisible());
+        helpViewer()->close();
         return;
     }
     QCOMPARE(reqs.at(0).kind, Dialogs::RequestKind::OpenUrl);

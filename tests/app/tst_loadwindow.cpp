@@ -1,4 +1,5 @@
-// The load window (hour fields, tabs, OK and Cancel) and the Load menu's commands.
+// The load window (hour fields, refusals in words, pasted columns of values, tabs, OK and
+// Cancel) and the Load menu's commands.
 #include "apptestsupport.h"
 
 #include "app/appwindows.h"
@@ -7,15 +8,20 @@
 #include "gui/dialogs.h"
 #include "model/binio.h"
 #include "model/loadfile.h"
+#include "model/messages.h"
 #include "model/uihooks.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -163,37 +169,150 @@ private slots:
         QVERIFY(!f.results->ShownByUser);
     }
 
+    // A refused entry keeps the focus with its text selected, and a box says why (the beep
+    // alone is often silent), naming the month and the hour.
     void refusedEntries_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter after digits") << "12a";
-        QTest::newRow("trailing blank") << "12 ";
-        QTest::newRow("comma") << "1,5";
-        QTest::newRow("empty") << "";
-        QTest::newRow("too large") << "1e400";
-        QTest::newRow("INF") << "INF";
+        QTest::addColumn<QString>("why");
+        QTest::newRow("letter after digits") << "12a"
+                                             << "\"12a\" is not a number.";
+        QTest::newRow("trailing blank") << "12 "
+                                        << "\"12 \" has a blank after the number.";
+        QTest::newRow("comma") << "1,5"
+                               << "\"1,5\" is not a number: the decimals follow a point, not a comma.";
+        QTest::newRow("empty") << ""
+                               << "the field is empty.";
+        QTest::newRow("too large") << "1e400"
+                                   << "\"1e400\" is too large a number.";
+        QTest::newRow("INF") << "INF"
+                             << "\"INF\" is too large a number.";
     }
     void refusedEntries() {
         QFETCH(QString, text);
+        QFETCH(QString, why);
         LoadFixture f;
         QLineEdit* e = f.form->hourField(6);
         e->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         e->setText(text);
         f.leave(6);
+        QTRY_COMPARE(f.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(f.hooks.boxes[0].text),
+                 "Jan, hour 5 - 6: " + why + " Type the load in watts as one number, such as 250 or 2.5E2.");
+        QCOMPARE(f.hooks.boxes[0].kind, int(MsgError));
         QCOMPARE(f.hooks.beeps, 1);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e));
         QCOMPARE(e->selectedText(), text);
         QVERIFY(f.st.cs.load == rampLoad());
         QVERIFY(f.st.run.resultsValid);
         QVERIFY(!f.st.run.fileChanged);
-        // OK does not close over the refused entry.
+        // OK does not close over the refused entry, and says why again, once.
         f.form->okClicked();
         QVERIFY(f.form->isVisible());
+        QTRY_COMPARE(f.hooks.boxes.size(), std::size_t(2));
         QCOMPARE(f.hooks.beeps, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.hooks.boxes.size(), std::size_t(2));
         // Leading blanks are fine.
         e->setText("  2.5e2");
         f.leave(6);
         QCOMPARE(f.st.cs.load[1][6], 250.0);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.hooks.boxes.size(), std::size_t(2));
+    }
+
+    // A column of 24 values pasted into hour 0 - 1 (as copied from a spreadsheet) fills the day;
+    // on "Chg. All" every month's. A row of cells pasted further down fills the hours from there.
+    void pastedColumnFillsTheHours() {
+        LoadFixture f;
+        QString column;
+        for (int h = 1; h <= 24; ++h) column += QString::number(1000 + h) + "\r\n";
+        QGuiApplication::clipboard()->setText(column);
+        QLineEdit* first = f.form->hourField(1);
+        first->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(f.hooks.boxes.empty());
+        for (int h = 1; h <= 24; ++h) {
+            QCOMPARE(f.st.cs.load[1][static_cast<std::size_t>(h)], 1000.0 + h);
+            QCOMPARE(f.form->hourField(h)->text(), QString::number(1000 + h));
+        }
+        QCOMPARE(f.st.cs.load[2][1], 201.0); // the other months as they were
+        QVERIFY(f.st.run.fileChanged);
+        QVERIFY(!f.st.run.resultsValid);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+        f.leave(1); // nothing more to commit
+        QVERIFY(f.hooks.boxes.empty());
+
+        f.selectTab(0);
+        QGuiApplication::clipboard()->setText("7\t8\t9");
+        f.form->hourField(22)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClick(f.form->hourField(22), Qt::Key_Insert, Qt::ShiftModifier);
+        for (int m = 0; m <= 12; ++m) {
+            QCOMPARE(f.st.cs.load[static_cast<std::size_t>(m)][22], 7.0);
+            QCOMPARE(f.st.cs.load[static_cast<std::size_t>(m)][24], 9.0);
+        }
+        f.form->okClicked(); // "Chg. All" changed: every month takes its row
+        for (int m = 1; m <= 12; ++m) QVERIFY(f.st.cs.load[static_cast<std::size_t>(m)] == f.st.cs.load[0]);
+    }
+
+    // A paste that does not fit or holds a value that is not a number changes nothing and says
+    // why; one value copied with its line end pastes as the value alone.
+    void pasteRefusedOrSingle() {
+        LoadFixture f;
+        QLineEdit* e = f.form->hourField(3);
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QString before = e->text();
+        QString column;
+        for (int h = 1; h <= 24; ++h) column += QString::number(h) + "\n";
+        for (const QString& clip : {column, QString("5\nfive\n")}) {
+            QGuiApplication::clipboard()->setText(clip);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(f.hooks.boxes.size(), std::size_t(2));
+        QVERIFY(QString::fromStdString(f.hooks.boxes[0].text).startsWith("The clipboard holds 24 values"));
+        QCOMPARE(QString::fromStdString(f.hooks.boxes[1].text),
+                 "Jan, hour 3 - 4 (pasted value 2 of 2): \"five\" is not a number. Nothing was pasted.");
+        QCOMPARE(e->text(), before);
+        QVERIFY(f.st.cs.load == rampLoad());
+        QVERIFY(!f.st.run.fileChanged);
+
+        QGuiApplication::clipboard()->setText("250\r\n");
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QString("250"));
+        f.leave(3);
+        QCOMPARE(f.st.cs.load[1][3], 250.0);
+        QCOMPARE(f.hooks.boxes.size(), std::size_t(2));
+    }
+
+    // The field's context menu pastes as the keys do.
+    void contextMenuPasteSpreads() {
+        LoadFixture f;
+        QGuiApplication::clipboard()->setText("11\n12\n");
+        QLineEdit* e = f.form->hourField(23);
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        bool pasted = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QAction* paste = nullptr;
+            if (menu)
+                for (QAction* a : menu->actions())
+                    if (a->text().startsWith("&Paste")) paste = a;
+            if (paste) {
+                pasted = true;
+                paste->trigger();
+            }
+            if (menu) menu->close();
+        });
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), e->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(e, &menuEvent);
+        QVERIFY(pasted);
+        QCOMPARE(f.st.cs.load[1][23], 11.0);
+        QCOMPARE(f.st.cs.load[1][24], 12.0);
     }
 
     void leavingUnchangedFieldKeepsFullPrecision() {
@@ -232,7 +351,9 @@ private slots:
         f.selectTab(4);
         QCOMPARE(f.form->Tabs->currentIndex(), 3);
         QCOMPARE(f.form->im, 3);
-        QCOMPARE(f.hooks.beeps, 1);
+        QTRY_COMPARE(f.hooks.beeps, 1);
+        QCOMPARE(f.hooks.boxes.size(), std::size_t(1));
+        QVERIFY(f.hooks.boxes[0].text.starts_with("Mar, hour 9 - 10: \"x\""));
         QCOMPARE(f.st.cs.load[3][10], 310.0);
     }
 

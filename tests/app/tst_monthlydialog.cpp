@@ -205,7 +205,12 @@ private slots:
         QCOMPARE(f.dlg->ValueLabels[10]->text(), QString("Year 10"));
         QVERIFY(f.dlg->ValueFields[11]->isHidden());
         QVERIFY(f.dlg->ValueFields[12]->isHidden());
-        for (int i = 1; i <= 10; ++i) f.setRow(i, QString::number(i * 2));
+        // A refused year is named by its row.
+        for (int i = 1; i <= 10; ++i) f.setRow(i, i == 3 ? QString("x") : QString::number(i * 2));
+        f.dlg->okClicked();
+        QCOMPARE(f.hooks.boxes.size(), size_t(1));
+        QVERIFY2(f.hooks.boxes[0].text.starts_with("Year 3: "), f.hooks.boxes[0].text.c_str());
+        f.setRow(3, "6");
         f.dlg->okClicked();
         QCOMPARE(dep->text(), QString("Schedule"));
         QCOMPARE(dep->SeriesNo, 18);
@@ -262,7 +267,8 @@ private slots:
         f.dlg->okClicked();
         QVERIFY(f.dlg->isVisible());
         QCOMPARE(f.hooks.boxes.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(f.hooks.boxes[0].text), message);
+        // The month is named: the box hides the field it means.
+        QCOMPARE(QString::fromStdString(f.hooks.boxes[0].text), "May: " + message);
         QCOMPARE(f.hooks.beeps, 1);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.dlg->ValueFields[5]));
         QCOMPARE(f.dlg->ValueFields[5]->selectedText(), text);
@@ -275,6 +281,7 @@ private slots:
         f.dlg->constantClicked();
         QVERIFY(f.dlg->isVisible());
         QCOMPARE(f.hooks.boxes.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(f.hooks.boxes[1].text), "Jan: " + message);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.dlg->ValueFields[1]));
         QCOMPARE(f.st.cs.params.get(1, 1, 3), roundToReal48(0.12));
         f.dlg->hide();

@@ -379,3 +379,71 @@ TEST_F(LoadFileTest, WriteFailuresAreReported) {
     EXPECT_NE(error.find("hour 3 of the \"Feb\" row"), std::string::npos) << error;
     EXPECT_EQ(slurp(p), "old");
 }
+
+// ---- Entries of the load window's hour fields ------------------------------------------------
+
+// Every refused entry says why in words, naming the month (or all months) and the hour.
+TEST(LoadEntry, RefusalsSayWhy) {
+    const std::string hint = " Type the load in watts as one number, such as 250 or 2.5E2.";
+    struct Case {
+        std::string text;
+        int row, hour;
+        std::string why;
+    } cases[] = {
+        {"12a", 1, 6, "Jan, hour 5 - 6: \"12a\" is not a number."},
+        {"12 ", 12, 24, "Dec, hour 23 - 24: \"12 \" has a blank after the number."},
+        {"1,5", 0, 1,
+         "All months, hour 0 - 1: \"1,5\" is not a number: the decimals follow a point, not a comma."},
+        {"", 3, 2, "Mar, hour 1 - 2: the field is empty."},
+        {"   ", 3, 2, "Mar, hour 1 - 2: the field is empty."},
+        {"1e400", 7, 13, "Jul, hour 12 - 13: \"1e400\" is too large a number."},
+        {"100 200 300", 1, 1,
+         "Jan, hour 0 - 1: \"100 200 300\" holds 3 numbers, and an hour takes one (a column or a row of "
+         "values "
+         "pasted into a field fills that hour and the ones after it)."},
+        {"100 abc", 1, 1, "Jan, hour 0 - 1: \"100 abc\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        double watts = -1;
+        std::string error;
+        EXPECT_FALSE(readLoadEntry(c.text, c.row, c.hour, watts, error)) << c.text;
+        EXPECT_EQ(error, c.why + hint);
+        EXPECT_EQ(watts, -1); // nothing read
+    }
+    double watts = 0;
+    std::string error;
+    EXPECT_TRUE(readLoadEntry("  2.5e2", 1, 1, watts, error));
+    EXPECT_EQ(watts, 250.0);
+    EXPECT_TRUE(error.empty());
+}
+
+// A column or a row of cells pasted into an hour: its values for that hour and the ones after
+// it, or nothing with the reason.
+TEST(LoadEntry, PastedValues) {
+    std::string column;
+    for (int h = 1; h <= 24; ++h) column += std::to_string(100 + h) + "\r\n";
+    LoadPaste p = readLoadPaste(column, 1, 1);
+    EXPECT_TRUE(p.error.empty()) << p.error;
+    ASSERT_EQ(p.values.size(), 24u);
+    EXPECT_EQ(p.values.front(), 101.0);
+    EXPECT_EQ(p.values.back(), 124.0);
+
+    p = readLoadPaste("1.5e3\t250\t 0\n", 2, 22); // a row of cells, to the last hour
+    EXPECT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.values, (std::vector<double>{1500, 250, 0}));
+
+    p = readLoadPaste(column, 1, 2);
+    EXPECT_TRUE(p.values.empty());
+    EXPECT_EQ(p.error, "The clipboard holds 24 values, but from Jan, hour 1 - 2 to the end of the day there "
+                       "are 23 hours. Nothing was pasted.");
+    p = readLoadPaste("1\n2\n", 0, 24);
+    EXPECT_EQ(p.error,
+              "The clipboard holds 2 values, but from All months, hour 23 - 24 to the end of the day "
+              "there is 1 hour. Nothing was pasted.");
+
+    p = readLoadPaste("100\n200\n3,5\n400\n", 4, 1);
+    EXPECT_TRUE(p.values.empty());
+    EXPECT_EQ(p.error,
+              "Apr, hour 2 - 3 (pasted value 3 of 4): \"3,5\" is not a number: the decimals follow a "
+              "point, not a comma. Nothing was pasted.");
+}

@@ -1,7 +1,8 @@
-// The Print dialog in the running program: which sections it offers and pre-selects, a full
-// run through the File menu read back from its PDF (section order, page headers, values equal
-// to the grids), Abort by key and by click, a printer that fails at the start or in the middle,
-// a page too small to print on, and Printer Setup.
+// The Print dialog in the running program: which sections it offers and pre-selects (and keeps
+// from the last Print), a full run through the File menu read back from its PDF (section order,
+// page headers, values equal to the grids), Abort by key and by click, a printer that fails at
+// the start or in the middle, the keyboard focus after a run, a page too small to print on, and
+// Printer Setup.
 #include "apptestsupport.h"
 #include "printtestsupport.h"
 
@@ -13,16 +14,19 @@
 #include "output/performanceresults.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace pvz;
@@ -30,12 +34,16 @@ using namespace pvz::test;
 
 namespace {
 
-// How the test stops a run after its first section.
-enum class Stop { None, Key, ClickAbort, ClickElsewhere };
+// How the test stops a run after its first section: a key on the progress dialog, a key where
+// the keyboard focus is (the progress dialog never takes it), a click.
+enum class Stop { None, Key, KeyAtFocus, ClickAbort, ClickElsewhere };
 
 void postStop(PrintProgressDialog& p, Stop how) {
-    if (how == Stop::Key) {
-        QCoreApplication::postEvent(&p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    if (how == Stop::Key || how == Stop::KeyAtFocus) {
+        QObject* target = &p;
+        if (how == Stop::KeyAtFocus && QApplication::focusWidget()) target = QApplication::focusWidget();
+        QCoreApplication::postEvent(target,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
         return;
     }
     if (how == Stop::None) return;
@@ -277,6 +285,7 @@ private slots:
         QTest::addColumn<bool>("stops");
         QTest::addColumn<int>("beeps");
         QTest::newRow("key") << int(Stop::Key) << true << 0;
+        QTest::newRow("key where the focus is") << int(Stop::KeyAtFocus) << true << 0;
         QTest::newRow("click on Abort") << int(Stop::ClickAbort) << true << 1;
         QTest::newRow("click elsewhere") << int(Stop::ClickElsewhere) << false << 0;
     }
@@ -404,6 +413,111 @@ private slots:
         runPrint(app, again, [](PrintDialog& d) { d.MonthlyPerformanceBox->setChecked(true); });
         QVERIFY(session->messages().empty());
         QVERIFY(pdfPages(again).join('\n').contains("Dec"));
+    }
+
+    // The sections ticked at the last Print come back at the next, whether the run printed or
+    // failed, for as long as the program runs; a section that could not be chosen at that Print
+    // keeps the choice made when it last could; ticks left by Cancel are not kept.
+    void choicesKeptFromTheLastPrint_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("printed") << false;
+        QTest::newRow("missing folder") << true;
+    }
+    void choicesKeptFromTheLastPrint() {
+        QFETCH(bool, fails);
+        MainWindow& app = startCalculated();
+        installSectionHooks();
+        PrintDialog& d = printDialog(app);
+        auto ticks = [&d] {
+            QString t;
+            for (QCheckBox* b : sectionBoxes(d)) t += !b->isEnabled() ? '-' : b->isChecked() ? 'x' : '.';
+            return t;
+        };
+        d.activate();
+        // System, Economics, Monthly, Economic Output, Weather, Hourly, Cash Flow: what is on screen.
+        QCOMPARE(ticks(), QString("xxxx..."));
+
+        const QString file = fails ? session->path("missing folder/out.pdf") : pdf("kept");
+        runPrint(app, file, [](PrintDialog& dlg) {
+            dlg.SystemParametersBox->setChecked(false);
+            dlg.MonthlyPerformanceBox->setChecked(false);
+            dlg.EconomicOutputBox->setChecked(false);
+            dlg.WeatherDataBox->setChecked(true);
+            dlg.HourlyPerformanceBox->setChecked(true);
+            dlg.CashFlowBox->setChecked(true);
+            dlg.MonthBox->setCurrentIndex(7);
+            dlg.PlotList->item(1)->setCheckState(Qt::Checked);
+        });
+        QCOMPARE(int(session->messages().size()), fails ? 1 : 0);
+        d.activate();
+        QCOMPARE(ticks(), QString(".x..xxx"));
+        QCOMPARE(d.MonthBox->currentText(), QString("Jul"));
+        QCOMPARE(d.PlotList->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(d.PlotList->item(1)->checkState(), Qt::Checked);
+
+        // Ticks left by Cancel are forgotten.
+        Dialogs::setNextDialogHandler([](QDialog& dlg) {
+            static_cast<PrintDialog&>(dlg).SystemParametersBox->setChecked(true);
+            return int(QDialog::Rejected);
+        });
+        app.action("actionPrint")->trigger();
+        d.activate();
+        QCOMPARE(ticks(), QString(".x..xxx"));
+
+        // Economics off: their sections cannot be chosen, and a Print then does not forget them.
+        app.action("actionEconomicsOff")->trigger();
+        app.action("actionCalculate")->trigger();
+        d.activate();
+        QCOMPARE(ticks(), QString(".-.-xx-"));
+        runPrint(app, pdf("without economics"), {});
+        app.action("actionEconomicsOn")->trigger();
+        app.action("actionCalculate")->trigger();
+        d.activate();
+        QCOMPARE(ticks(), QString(".x..xxx"));
+    }
+
+    // The keyboard focus after a run, printed or failed: the frame has it, in the field the user
+    // was typing in, so Ctrl+S saves the case. (This platform activates the progress dialog when
+    // it shows, as a window manager may, and leaves it the active window when it hides.)
+    void keyboardFocusThroughARun_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("printed") << false;
+        QTest::newRow("the printer fails") << true;
+    }
+    void keyboardFocusThroughARun() {
+        QFETCH(bool, fails);
+        MainWindow& app = startCalculated();
+        installSectionHooks();
+        if (fails)
+            printDialogHooks().printWeatherData = [](PrintJob&) { throw PrinterError(PrinterExceptionText); };
+        focusInputField(app, 1, 3);
+        QLineEdit* field = inputField(1, 3);
+        runPrint(app, pdf("focus"), [](PrintDialog& d) { d.WeatherDataBox->setChecked(true); });
+        QCOMPARE(int(session->messages().size()), fails ? 1 : 0);
+
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&app));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        const QString caseFile = session->path("Defaults.PVZ");
+        QFile::remove(caseFile);
+        Dialogs::setNextAnswer(QMessageBox::Ok); // saving over the default case is asked first
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(caseFile));
+    }
+
+    // A box shown while the run is on takes its own keys: they neither get lost nor stop the run.
+    void boxDuringARunTakesItsKeys() {
+        MainWindow& app = startCalculated();
+        installSectionHooks();
+        int answer = 0;
+        printDialogHooks().printWeatherData = [&](PrintJob&) {
+            QMessageBox box(QMessageBox::Warning, "Warning", "A box over the run", QMessageBox::Ok, &app);
+            QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+            QTimer::singleShot(3000, &box, [&box] { box.done(-1); }); // the key was lost
+            answer = box.exec();
+        };
+        runPrint(app, pdf("box"), [](PrintDialog& d) { d.WeatherDataBox->setChecked(true); });
+        QCOMPARE(answer, int(QMessageBox::Ok));
+        QVERIFY(!printDialog(app).runAborted());
     }
 
     // A page that cannot hold 10 lines is refused with a message before anything prints.

@@ -42,6 +42,11 @@ QStringList texts(const QListWidget* list) {
     return t;
 }
 
+// A chosen entry: the location's name, then its file in a column of its own.
+QString entry(const QString& file, const QString& name) {
+    return name.leftJustified(32) + "  " + file;
+}
+
 // Selects the entries at the given rows (by clicks that toggle, as the user does).
 void pick(QListWidget* list, std::initializer_list<int> rows) {
     for (int row : rows) list->item(row)->setSelected(!list->item(row)->isSelected());
@@ -130,8 +135,8 @@ private slots:
         d.fileList->setCurrentRow(texts(d.fileList).indexOf(file));
         pick(d.locationList, {0, 1});
         d.addButton->click();
-        QCOMPARE(texts(d.chosenList), QStringList({file + "\\" + QString::fromStdString(first),
-                                                   file + "\\" + QString::fromStdString(second)}));
+        QCOMPARE(texts(d.chosenList), QStringList({entry(file, QString::fromStdString(first)),
+                                                   entry(file, QString::fromStdString(second))}));
         QVERIFY(d.width() <= 1280);
 
         auto toolTipAt = [](QListWidget* list, int row) {
@@ -183,8 +188,10 @@ private slots:
             return nd.result();
         });
         QVERIFY(d.showModal());
-        QCOMPARE(texts(d.chosenList),
-                 QStringList({"A.WEA\\Gamma GG", "A.WEA\\ Alpha AA", "B.WEA\\Epsilon EE"}));
+        // The name first, then the file, each file in the same column.
+        QCOMPARE(texts(d.chosenList), QStringList({entry("A.WEA", "Gamma GG"), entry("A.WEA", " Alpha AA"),
+                                                   entry("B.WEA", "Epsilon EE")}));
+        for (const QString& t : texts(d.chosenList)) QCOMPARE(t.indexOf(".WEA"), 35);
         QCOMPARE(d.chosen(), std::vector<ChosenLocation>({{"A.WEA", 3}, {"A.WEA", 1}, {"B.WEA", 2}}));
         const QByteArray made = test::fileBytes(fx.dir + "NEW.WEA");
         QCOMPARE(made.size(), 1365);
@@ -265,7 +272,7 @@ private slots:
         QCOMPARE(selected(), QStringList({"Wilkes-Barre PA"}));
         QCOMPARE(list->currentItem()->text(), QString("Wilkes-Barre PA"));
         d.addButton->click();
-        QCOMPARE(texts(d.chosenList), QStringList({"C.WEA\\Wilkes-Barre PA"}));
+        QCOMPARE(texts(d.chosenList), QStringList({entry("C.WEA", "Wilkes-Barre PA")}));
 
         // Slowly: each key is a search of its own; the selection follows the focus.
         for (const char* key : {"P", "h", "P"}) {
@@ -280,10 +287,12 @@ private slots:
         d.addButton->click();
         QCOMPARE(d.chosenList->count(), 3);
 
-        // The chosen list takes typing the same way.
+        // The chosen list takes typing the same way, by the location's name.
         d.chosenList->setFocus();
-        QTest::keyClicks(d.chosenList, "C.WEA\\W");
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(d.chosenList, "Wilm");
         QCOMPARE(d.chosenList->selectedItems().size(), 1);
+        QCOMPARE(d.chosenList->selectedItems().front()->text(), entry("C.WEA", "Wilmington DE"));
     }
 
     // Cancel drops the chosen list; OK keeps it (buildsTheFileInListOrder).
