@@ -180,7 +180,8 @@ bool ParametricStudyDialog::okClicked() {
     curves_.clear();
     const int i = ParameterList->currentRow();
     if (i < 0 || i >= static_cast<int>(rows_.size())) {
-        soundBeep();
+        ParameterList->setFocus();
+        showMessage("Choose the parameter to vary from the list.", MsgError, true);
         return false;
     }
     plot::StudyRow& row = rows_[static_cast<std::size_t>(i)];

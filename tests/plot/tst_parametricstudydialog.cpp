@@ -113,6 +113,14 @@ private slots:
         QCOMPARE(fx.hooks.boxes[1].text, std::string("The high value must be greater than the low value."));
         QCOMPARE(runs, 0);
         QVERIFY(d.result() != QDialog::Accepted);
+
+        // No parameter chosen: said in words, not with a beep alone.
+        d.ParameterList->setCurrentRow(-1);
+        QVERIFY(!d.okClicked());
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(3));
+        QCOMPARE(fx.hooks.boxes[2].text, std::string("Choose the parameter to vary from the list."));
+        QCOMPARE(fx.hooks.boxes[2].kind, int(MsgError));
+        QCOMPARE(runs, 0);
     }
 
     // Bounds too wide for their field show in exponent form, as the system window's fields do,
