@@ -2,7 +2,6 @@
 
 #include "model/casesetup.h"
 #include "model/numfmt.h"
-#include "model/real48.h"
 #include "model/rows.h"
 #include "model/series.h"
 #include "model/units.h"
@@ -29,7 +28,7 @@ bool validKind(int kind) {
     return kind >= 1 && kind <= 4;
 }
 
-UnitSystemType sliceUnits(const CaseData& cs, int system) {
+UnitSystemType unitsOfSlice(const CaseData& cs, int system) {
     return cs.params.get(1, system, 0) != 0 ? Eng : SI;
 }
 
@@ -59,10 +58,9 @@ int convertedUnit(const RowDef& row) {
 double convertedValue(const RowDef& row, double v, UnitSystemType from, UnitSystemType to, bool single = true) {
     const int unit = convertedUnit(row);
     if (from == to || unit == 0) return v;
-    const double c = to == Eng ? toEng(unit, v) : toSI(unit, v);
-    if (!fitsReal48(c) || (single && isSeriesMarker(roundToReal48(c))))
-        throw std::range_error("The unit conversion of \"" + row.label + "\" gives a value out of range.");
-    return roundToReal48(c);
+    const std::optional<double> c = convertedRowValue(unit, v, to, single);
+    if (!c) throw std::range_error("The unit conversion of \"" + row.label + "\" gives a value out of range.");
+    return *c;
 }
 
 // The monthly slot that place `item` of the slice holds its months in: the slot its marker names,
@@ -108,7 +106,7 @@ void writeRow(CaseData& cs, int system, int item, const Filled& f, double fallba
 
 void changeSlice(CaseData& cs, int system, int previous, int kind, ArrayRowMemory& memory) {
     const int first = mainRowCount(1, system); // the item before the first array row
-    const UnitSystemType units = sliceUnits(cs, system);
+    const UnitSystemType units = unitsOfSlice(cs, system);
 
     // The rows of the kind left, as shown; remembered for the next time the kind is chosen.
     std::array<HeldRow, 7> held{};

@@ -128,6 +128,12 @@ void restoreSeriesOwners(CaseData& cs, int window) {
     }
 }
 
+std::optional<double> convertedRowValue(int unit, double v, UnitSystemType to, bool single) {
+    const double c = convertValue(unit, v, to);
+    if (!fitsReal48(c) || (single && isSeriesMarker(roundToReal48(c)))) return std::nullopt;
+    return roundToReal48(c);
+}
+
 void convertSliceUnits(CaseData& cs, int window, UnitSystemType to) {
     if (!sliceAddressable(cs, window)) return;
     const int kind = windowKind(cs, window);
@@ -150,10 +156,9 @@ void convertSliceUnits(CaseData& cs, int window, UnitSystemType to) {
         if (unit == 0 || units.same[static_cast<std::size_t>(i)]) continue;
         const double v = cs.params.get(window, kind, i);
         if (isSeriesMarker(v)) continue;
-        const double c = convertValue(unit, v, to);
-        if (!fitsReal48(c) || isSeriesMarker(roundToReal48(c)))
-            conversionFailed(window, kind, cs.arrayKind, i);
-        items[static_cast<std::size_t>(itemCount++)] = {i, c};
+        const std::optional<double> c = convertedRowValue(unit, v, to, true);
+        if (!c) conversionFailed(window, kind, cs.arrayKind, i);
+        items[static_cast<std::size_t>(itemCount++)] = {i, *c};
     }
 
     // The monthly series owned by a converted row hold values of that row's unit.
@@ -177,9 +182,9 @@ void convertSliceUnits(CaseData& cs, int window, UnitSystemType to) {
         converted.slot = k;
         converted.values = *slot;
         for (std::size_t m = 1; m <= 12; ++m) {
-            const double c = convertValue(unit, converted.values[m], to);
-            if (!fitsReal48(c)) conversionFailed(window, kind, cs.arrayKind, static_cast<int>(ki));
-            converted.values[m] = roundToReal48(c);
+            const std::optional<double> c = convertedRowValue(unit, converted.values[m], to, false);
+            if (!c) conversionFailed(window, kind, cs.arrayKind, static_cast<int>(ki));
+            converted.values[m] = *c;
         }
     }
 

@@ -5,6 +5,8 @@
 // steps when they are built, so a case read from a file can be calculated without any window.
 #include "model/appstate.h"
 
+#include <optional>
+
 namespace pvz {
 
 // The series number a stored value names: -990 - v rounded to the nearest integer (halves to
@@ -30,6 +32,10 @@ void restoreSeriesOwners(CaseData& cs, int window);
 // already in `to`. When a converted value would not fit the six-byte format or would fall into
 // the series-marker range, nothing is changed and std::range_error names the row.
 void convertSliceUnits(CaseData& cs, int window, UnitSystemType to);
+// A value of a row of unit `unit` converted into `to` as convertSliceUnits converts it, at
+// six-byte precision; nothing when it does not fit the six-byte format or, for a single value
+// (single: not one month of a series), when it would fall into the series-marker range.
+std::optional<double> convertedRowValue(int unit, double v, UnitSystemType to, bool single);
 
 // All the steps of building window `window`, in the window's order: item count, array kind, series
 // owners, and the conversion of the slice to unitSystem when its item 0 differs.

@@ -196,9 +196,7 @@ bool loadHoursDiffer(const LoadTable& a, const LoadTable& b) {
     return false;
 }
 
-} // namespace pvz
-
-namespace pvz {
+// ---- Entries of the load window's hour fields ----------------------------------------------
 
 namespace {
 

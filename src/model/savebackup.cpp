@@ -292,6 +292,22 @@ std::string stemOf(const KeptFiles& kept) {
     return kept.stems.empty() ? kept.newStem : kept.stems.front();
 }
 
+// The backup a save of the file left (the first of its kept files), else an empty text.
+std::string leftBackup(const KeptFiles& kept) {
+    const std::string backup = kept.stems.empty() ? std::string() : backupOfStem(kept.stems.front());
+    return isFile(backup) ? backup : std::string();
+}
+
+// Whether content is the whole file beside its kept files: what the save they record was
+// writing, or the backup's own content.
+bool isWholeBeside(const KeptFiles& kept, std::span<const std::uint8_t> content) {
+    if (kept.record && kept.record->fingerprint == contentFingerprint(content)) return true;
+    std::vector<std::uint8_t> backup;
+    std::string detail;
+    return !kept.stems.empty() && readWholeFile(backupOfStem(kept.stems.front()), backup, detail) &&
+           std::equal(backup.begin(), backup.end(), content.begin(), content.end());
+}
+
 // Removes the kept files of the file: every backup before any record.
 void removeKeptFiles(const KeptFiles& kept) {
     for (const std::string& stem : kept.stems) ::unlink(backupOfStem(stem).c_str());
@@ -346,31 +362,24 @@ std::vector<std::string> saveBackupFiles(const std::string& path) {
 }
 
 bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> content) {
-    const KeptFiles kept = keptFilesOf(path);
-    if (kept.record && kept.record->fingerprint == contentFingerprint(content)) return true;
-    std::vector<std::uint8_t> backup;
-    std::string detail;
-    return !kept.stems.empty() && readWholeFile(backupOfStem(kept.stems.front()), backup, detail) &&
-           std::equal(backup.begin(), backup.end(), content.begin(), content.end());
+    return isWholeBeside(keptFilesOf(path), content);
 }
 
 std::string interruptedSaveBackup(const std::string& path) {
-    const KeptFiles kept = keptFilesOf(path);
-    const std::string backup = kept.stems.empty() ? std::string() : backupOfStem(kept.stems.front());
-    return isFile(backup) ? backup : std::string();
+    return leftBackup(keptFilesOf(path));
 }
 
 std::optional<DamagedFile> damagedBySave(const std::string& path) {
     const KeptFiles kept = keptFilesOf(path);
-    const std::string backup = kept.stems.empty() ? std::string() : backupOfStem(kept.stems.front());
-    if (!isFile(backup)) {
+    const std::string backup = leftBackup(kept);
+    if (backup.empty()) {
         // what a save recorded it was writing is of no use without the backup
         removeKeptFiles(kept);
         return std::nullopt;
     }
     std::vector<std::uint8_t> now;
     std::string detail;
-    if (readWholeFile(path, now, detail) && isWholeBesideBackup(path, now)) {
+    if (readWholeFile(path, now, detail) && isWholeBeside(kept, now)) {
         removeKeptFiles(kept);
         return std::nullopt;
     }

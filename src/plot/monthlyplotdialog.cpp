@@ -31,11 +31,7 @@ constexpr NumberFormat InitialFormat{FixedDecimal, 2};
 
 // A limit shown in a field, standing for the exact limit while its text does.
 plot::NumberEntry limitEntry(Extended limit, const std::string& text) {
-    plot::NumberEntry e;
-    e.text = text.substr(0, LimitTextLength);
-    e.exact = static_cast<double>(limit);
-    e.exactText = e.text;
-    return e;
+    return plot::NumberEntry::standingFor(static_cast<double>(limit), text.substr(0, LimitTextLength));
 }
 
 // The entry as the field now holds it.

@@ -124,8 +124,7 @@ void ParametricStudyDialog::showBounds() {
 void ParametricStudyDialog::showBound(QLineEdit* field, double value, NumberFormat format,
                                       plot::NumberEntry& shown) {
     // A bound too wide for its field shows in exponent form, as the system window's fields do.
-    shown.text = shown.exactText = fittingNumberText(*field, value, format).toStdString();
-    shown.exact = value;
+    shown = plot::NumberEntry::standingFor(value, fittingNumberText(*field, value, format).toStdString());
     field->setText(QString::fromStdString(shown.text));
 }
 

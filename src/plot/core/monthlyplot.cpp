@@ -131,17 +131,12 @@ namespace {
 // The Y axis of a suggestion with its labels in format; nothing while the interval is no
 // number that divides a linear axis.
 std::optional<CurveAxis> suggestedAxis(const MonthlySuggestion& s, bool logAxis, NumberFormat format) {
-    CurveAxis axis;
-    axis.logarithmic = logAxis;
-    axis.minimum = static_cast<double>(s.minimum);
-    axis.maximum = static_cast<double>(s.maximum);
-    axis.labelFormat = format;
+    const auto minimum = static_cast<double>(s.minimum), maximum = static_cast<double>(s.maximum);
     Extended interval = 0;
     if (!logAxis && !(parseReal(s.interval, interval) && interval > 0)) return std::nullopt;
-    const Extended parts = logAxis ? 1 : std::nearbyint((axis.maximum - axis.minimum) / interval);
+    const Extended parts = logAxis ? 1 : std::nearbyint((maximum - minimum) / interval);
     if (!(parts >= 1 && parts <= MaxMajorIntervals)) return std::nullopt;
-    axis.majorIntervals = static_cast<std::int16_t>(parts);
-    return axis;
+    return labelledAxis(minimum, maximum, static_cast<int>(parts), logAxis, format);
 }
 
 // The suggested format, or the fewest more decimals at which the labels of the suggested axis read
@@ -240,13 +235,7 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
                       yAxisRefusal("the interval must be a positive number that divides the axis into 1 to " +
                                    std::to_string(MaxMajorIntervals) + " parts."));
 
-    CurveAxis probe;
-    probe.minimum = minimum;
-    probe.maximum = maximum;
-    probe.majorIntervals = majorIntervals;
-    probe.logarithmic = request.logAxis;
-    probe.labelFormat = request.format;
-    if (!labelsReadable(probe))
+    if (!labelsReadable(labelledAxis(minimum, maximum, majorIntervals, request.logAxis, request.format)))
         return refuse(request.logAxis ? MonthlyField::Maximum : MonthlyField::Interval,
                       yAxisRefusal(TicksTooClose));
 

@@ -277,6 +277,17 @@ bool labelsReadable(const CurveAxis& axis) {
     return chooseLabelFormat(tickPlaces(axis), axis.labelFormat).readable;
 }
 
+CurveAxis labelledAxis(double minimum, double maximum, int majorIntervals, bool logarithmic,
+                       NumberFormat labelFormat) {
+    CurveAxis a;
+    a.minimum = minimum;
+    a.maximum = maximum;
+    a.majorIntervals = static_cast<std::int16_t>(majorIntervals);
+    a.logarithmic = logarithmic;
+    a.labelFormat = labelFormat;
+    return a;
+}
+
 NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits) {
     NumberFormat f = drawnLabelFormat(axis).format;
     f.Digits = static_cast<std::int16_t>(std::clamp<int>(f.Digits, axis.labelFormat.Digits,

@@ -146,6 +146,10 @@ LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat
 TickLabelFormat drawnLabelFormat(const CurveAxis& axis);
 // Whether an axis's labels can read its ticks' values and tell them apart.
 bool labelsReadable(const CurveAxis& axis);
+// An axis as the label rules see it: its limits, its major intervals (of a linear axis), its
+// scale and its labels' format; the rest as a new axis has it.
+CurveAxis labelledAxis(double minimum, double maximum, int majorIntervals, bool logarithmic,
+                       NumberFormat labelFormat);
 // The format a plot builder gives an axis: its own style with the digits of the drawn labels,
 // at most mostDigits.
 NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits);

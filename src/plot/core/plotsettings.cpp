@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace pvz::plot {
 
@@ -62,8 +63,12 @@ std::string numberRefusal(const std::string& name, const std::string& text) {
 }
 
 NumberEntry NumberEntry::shown(double value, NumberFormat form, Extended tolerance) {
+    return standingFor(value, fieldText(value, form, tolerance));
+}
+
+NumberEntry NumberEntry::standingFor(double value, std::string text) {
     NumberEntry e;
-    e.text = fieldText(value, form, tolerance);
+    e.text = std::move(text);
     e.exact = value;
     e.exactText = e.text;
     return e;
@@ -133,15 +138,10 @@ void setEntryFormat(AxisEntry& e, NumberFormat form) {
     // The bounds read as the labels of the axis they describe would read its first and last tick.
     FieldTolerances tolerance;
     const auto minimum = e.minimum.value(), maximum = e.maximum.value(), interval = e.interval.value();
-    if (minimum && maximum && interval) {
-        CurveAxis a;
-        a.minimum = *minimum;
-        a.maximum = *maximum;
-        a.logarithmic = e.logarithmic;
-        a.majorIntervals =
-            static_cast<std::int16_t>(majorIntervalsFor(*minimum, *maximum, *interval).value_or(0));
-        tolerance = fieldTolerances(a);
-    }
+    if (minimum && maximum && interval)
+        tolerance = fieldTolerances(labelledAxis(*minimum, *maximum,
+                                                 majorIntervalsFor(*minimum, *maximum, *interval).value_or(0),
+                                                 e.logarithmic, form));
     if (minimum) e.minimum = NumberEntry::shown(*minimum, form, tolerance.minimum);
     if (maximum) e.maximum = NumberEntry::shown(*maximum, form, tolerance.maximum);
     if (interval) e.interval = NumberEntry::shown(*interval, form, LabelTolerance * std::fabs(*interval));
@@ -211,13 +211,7 @@ std::optional<SettingsError> checkAxis(const Plot& plot, LabelRole role, const A
                                std::to_string(MaxMajorIntervals) + " parts.");
         majors = labelledCurve(plot, role).axis[curveAxisOf(role)].majorIntervals;
     }
-    CurveAxis probe;
-    probe.minimum = *minimum;
-    probe.maximum = *maximum;
-    probe.majorIntervals = static_cast<std::int16_t>(*majors);
-    probe.logarithmic = e.logarithmic;
-    probe.labelFormat = e.format;
-    if (!labelsReadable(probe))
+    if (!labelsReadable(labelledAxis(*minimum, *maximum, *majors, e.logarithmic, e.format)))
         return refusal(role, e.logarithmic ? SettingsField::Maximum : SettingsField::Interval, TicksTooClose);
     const auto size = parseFontSize(e.fontSize);
     if (!size)

@@ -53,6 +53,8 @@ struct NumberEntry {
     // The value in form, with the more digits that reading it to within tolerance takes, never as
     // 0 for another value (fieldText).
     static NumberEntry shown(double value, NumberFormat form, Extended tolerance = 0);
+    // The value shown as text, which stands for it while the field holds that text.
+    static NumberEntry standingFor(double value, std::string text);
     static NumberEntry typed(std::string text);
     // The exact value while the text is unchanged, else the text read as a finite number.
     std::optional<double> value() const;
