@@ -35,9 +35,10 @@ public:
 
     // ---- The whole case ---------------------------------------------------------------------
     // Reads a case file and makes it the case, its slices prepared for the input windows (and
-    // calculated as stored: its array kind with the values it holds); the case counts as unchanged (it is what the file holds), the results become invalid and
-    // caseReplaced follows. On failure nothing changes and error names the file and the fault. plotSection,
-    // when given, receives the bytes of the file's plot section as they are (unchecked).
+    // calculated as stored: its array kind with the values it holds); the case counts as unchanged (it is
+    // what the file holds), the results become invalid and caseReplaced follows. On failure nothing changes
+    // and error names the file and the fault. plotSection, when given, receives the bytes of the file's plot
+    // section as they are (unchecked).
     bool open(const std::string& path, WindowLayout& layout, std::string& error,
               std::vector<std::uint8_t>* plotSection = nullptr);
     // Makes cs and loc the case, unchanged, as open does.

@@ -25,7 +25,8 @@ public:
     // The month's values are given and physical.
     bool month(int m) {
         const auto mi = static_cast<std::size_t>(m);
-        const double H = rec_.horizontalRadiation[mi], T = rec_.meanTemperature[mi], r = rec_.groundReflectance[mi];
+        const double H = rec_.horizontalRadiation[mi], T = rec_.meanTemperature[mi],
+                     r = rec_.groundReflectance[mi];
         constexpr double AbsoluteZero = -273.15; // °C
         if (H == NoWeatherValue) return missing("solar radiation", m);
         if (!(H >= 0))
@@ -98,8 +99,8 @@ bool checkLocationWeather(const WeatherRecord& si, UnitSystemType shown, std::st
     const std::array<double, 13>&cosDecl = cosDeclination(), &sinDecl = sinDeclination();
     for (int m = 1; m <= 12; ++m) {
         const auto mi = static_cast<std::size_t>(m);
-        const MonthSun s = monthlySolarGeometry(MonthDeclination[mi], sinDecl[mi], cosDecl[mi], sinLat, cosLat,
-                                                si.horizontalRadiation[mi]);
+        const MonthSun s = monthlySolarGeometry(MonthDeclination[mi], sinDecl[mi], cosDecl[mi], sinLat,
+                                                cosLat, si.horizontalRadiation[mi]);
         if (sun) (*sun)[mi] = s;
         if (!check.belowTopOfAtmosphere(m, s)) return false;
     }

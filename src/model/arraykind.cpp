@@ -55,11 +55,13 @@ int convertedUnit(const RowDef& row) {
 // v of the row, from one unit system into another, at six-byte precision, as the unit switch
 // converts a slice (a single value must not become a series marker; a monthly value may be any
 // number); a value that does not fit throws, naming the row.
-double convertedValue(const RowDef& row, double v, UnitSystemType from, UnitSystemType to, bool single = true) {
+double convertedValue(const RowDef& row, double v, UnitSystemType from, UnitSystemType to,
+                      bool single = true) {
     const int unit = convertedUnit(row);
     if (from == to || unit == 0) return v;
     const std::optional<double> c = convertedRowValue(unit, v, to, single);
-    if (!c) throw std::range_error("The unit conversion of \"" + row.label + "\" gives a value out of range.");
+    if (!c)
+        throw std::range_error("The unit conversion of \"" + row.label + "\" gives a value out of range.");
     return *c;
 }
 
@@ -138,13 +140,15 @@ void changeSlice(CaseData& cs, int system, int previous, int kind, ArrayRowMemor
         startingValue[ri] = convertedValue(row.def, si, SI, units);
         for (int p = 1; p <= previousRows && !filled[ri]; ++p) {
             const HeldRow& h = held[static_cast<std::size_t>(p)];
-            if (h.row && arrayRow(previous, p).def.label == row.def.label) filled[ri] = Filled{*h.row, h.slot};
+            if (h.row && arrayRow(previous, p).def.label == row.def.label)
+                filled[ri] = Filled{*h.row, h.slot};
         }
         if (!filled[ri] && remembered.remembered && remembered.rows[ri]) {
             RememberedArrayRow back = *remembered.rows[ri];
             if (back.months)
                 for (std::size_t m = 1; m <= 12; ++m)
-                    (*back.months)[m] = convertedValue(row.def, (*back.months)[m], remembered.units, units, false);
+                    (*back.months)[m] =
+                        convertedValue(row.def, (*back.months)[m], remembered.units, units, false);
             else
                 back.value = convertedValue(row.def, back.value, remembered.units, units);
             filled[ri] = Filled{back, 0};
@@ -153,9 +157,11 @@ void changeSlice(CaseData& cs, int system, int previous, int kind, ArrayRowMemor
     }
 
     if (validKind(previous)) {
-        RememberedArrayRows& left = memory.slices[static_cast<std::size_t>(system)][static_cast<std::size_t>(previous)];
+        RememberedArrayRows& left =
+            memory.slices[static_cast<std::size_t>(system)][static_cast<std::size_t>(previous)];
         left = RememberedArrayRows{true, units, {}};
-        for (int r = 1; r <= previousRows; ++r) left.rows[static_cast<std::size_t>(r)] = held[static_cast<std::size_t>(r)].row;
+        for (int r = 1; r <= previousRows; ++r)
+            left.rows[static_cast<std::size_t>(r)] = held[static_cast<std::size_t>(r)].row;
     }
 
     // The months of the places left and written go with their rows (held above): their slots are

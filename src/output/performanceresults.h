@@ -18,10 +18,10 @@ namespace pvz {
 // sum of the hours, the correction (the month's row less that sum, as both show) and the month.
 // Every other system has the month's row alone, which is the sum of its hours.
 enum PerformanceMonthRow : int {
-    MonthTotalRow = 25,         // "Total": the month's row (no storage)
-    SumBeforeStorageRow = 25,   // "Sum before storage": the hours added up
-    StorageCorrectionRow = 26,  // "Storage correction": f, Excess and Buy as the battery changes them
-    MonthWithStorageRow = 27,   // "Month with storage": the month's row
+    MonthTotalRow = 25,        // "Total": the month's row (no storage)
+    SumBeforeStorageRow = 25,  // "Sum before storage": the hours added up
+    StorageCorrectionRow = 26, // "Storage correction": f, Excess and Buy as the battery changes them
+    MonthWithStorageRow = 27,  // "Month with storage": the month's row
 };
 
 // Rows of a tab with its heading row: 14 on the Summary, 26 on a month, 28 on a month of a

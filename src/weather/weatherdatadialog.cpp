@@ -439,8 +439,8 @@ bool WeatherDataDialog::archiveClick() {
     if (!takeNameAndLatitude()) return false;
     // A location that Calculate refuses is written only when the user, told why, says so.
     if (!locationCalculable(error)) {
-        if (showMessage(error + "\n\nCalculate will refuse this location. Write it into weather file " + path +
-                            " all the same?",
+        if (showMessage(error + "\n\nCalculate will refuse this location. Write it into weather file " +
+                            path + " all the same?",
                         MsgErrorYesNo, true) != BtnYes)
             return false;
     } else if (showMessage("You are about to permanently modify weather file " + path + ".  Continue?",

@@ -203,10 +203,10 @@ private slots:
         for (const UnitSystemType units : {SI, Eng})
             for (int system = 1; system <= 3; ++system)
                 for (const auto& path : testfix::kArrayKindPaths) {
-                    const QByteArray where = QByteArray(units == SI ? "SI" : "English") + ", system " +
-                                             QByteArray::number(system) + ", " + QByteArray::number(path.first) +
-                                             " -> " + QByteArray::number(path.second) + " -> " +
-                                             QByteArray::number(path.third);
+                    const QByteArray where =
+                        QByteArray(units == SI ? "SI" : "English") + ", system " +
+                        QByteArray::number(system) + ", " + QByteArray::number(path.first) + " -> " +
+                        QByteArray::number(path.second) + " -> " + QByteArray::number(path.third);
                     CaseData cs = testfix::windowCase(system, path.first, false, units);
                     for (int s = 1; s <= 3; ++s)
                         for (int r = 1; r <= 6; ++r)
@@ -219,7 +219,8 @@ private slots:
                         for (int r = 1; r <= arrayRowCount(kind); ++r) {
                             const double v = testfix::enteredArrayValue(system, kind, r);
                             const int item = mainRowCount(1, system) + r;
-                            kind == 2 && r == 4 ? doc.setChoice(1, item, int(v)) : doc.setParameter(1, item, v);
+                            kind == 2 && r == 4 ? doc.setChoice(1, item, int(v))
+                                                : doc.setParameter(1, item, v);
                         }
                     };
                     const auto expect = [&](int left, int kind, const char* letters) {

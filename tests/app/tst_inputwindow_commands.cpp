@@ -408,7 +408,8 @@ void TestCaseCommands::calculateRefusesAnImpossibleConcentrator() {
         QString refusal; // empty: calculated
     } cases[] = {
         {"2", "40",
-         "Concentration ratio 2 is more than a CPC with an acceptance half-angle of 40° can reach: the largest "
+         "Concentration ratio 2 is more than a CPC with an acceptance half-angle of 40° can reach: the "
+         "largest "
          "ratio allowed is 1.55572 (1/sin 40°, the limit of an ideal concentrator)."},
         {"2", "30", {}},
         {"2.9238", "20", {}},
@@ -416,7 +417,8 @@ void TestCaseCommands::calculateRefusesAnImpossibleConcentrator() {
          "Concentration ratio 2.92381 is more than a CPC with an acceptance half-angle of 20° can reach: the "
          "largest ratio allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator)."},
         {"5", "20",
-         "Concentration ratio 5 is more than a CPC with an acceptance half-angle of 20° can reach: the largest "
+         "Concentration ratio 5 is more than a CPC with an acceptance half-angle of 20° can reach: the "
+         "largest "
          "ratio allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator)."},
     };
     for (const auto& c : cases) {

@@ -221,8 +221,7 @@ TEST(CalcUnits, RefusalsQuoteTheValuesAsTheUserSeesThem) {
         {"a negative radiation in English units", Eng,
          [](AppState& s) { s.loc.weather.horizontalRadiation[5] = -44; },
          "The solar radiation of the location \"Testville NM\" in May must not be negative (it is -44)."},
-        {"a negative radiation in SI", SI,
-         [](AppState& s) { s.loc.weather.horizontalRadiation[6] = -5000; },
+        {"a negative radiation in SI", SI, [](AppState& s) { s.loc.weather.horizontalRadiation[6] = -5000; },
          "The solar radiation of the location \"Testville NM\" in Jun must not be negative (it is -5000)."},
     };
     for (const auto& c : cases) {

@@ -454,9 +454,10 @@ TEST(StationsTool, ImpossibleConcentratorIsRefusedByBothTools) {
     ASSERT_TRUE(dir.ok());
     std::filesystem::create_directory(dir.file("weather"));
     writeStationsFixture(dir, dir.file("weather/ONE.WEA"));
-    const std::string refusal20 = "Concentration ratio 2.92381 is more than a CPC with an acceptance half-angle "
-                                  "of 20° can reach: the largest ratio allowed is 2.9238 (1/sin 20°, the limit "
-                                  "of an ideal concentrator).";
+    const std::string refusal20 =
+        "Concentration ratio 2.92381 is more than a CPC with an acceptance half-angle "
+        "of 20° can reach: the largest ratio allowed is 2.9238 (1/sin 20°, the limit "
+        "of an ideal concentrator).";
     const double at20 = 1 / std::sin(20 * std::numbers::pi / 180);
     struct Case {
         const char* what;

@@ -473,8 +473,9 @@ TEST(PVCalcRefusals, ACpcPairGivenPerMonthIsCheckedMonthByMonth) {
     st->cs.monthlySeries[4]->at(7) = 20;
     std::string error;
     EXPECT_FALSE(runPerformanceCalculation(*st, error));
-    EXPECT_EQ(error, "Concentration ratio 3 in Jul is more than a CPC with an acceptance half-angle of 20° can "
-                     "reach: the largest ratio allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator).");
+    EXPECT_EQ(error,
+              "Concentration ratio 3 in Jul is more than a CPC with an acceptance half-angle of 20° can "
+              "reach: the largest ratio allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator).");
     // a ratio given per month of 0 is refused as the field refuses it
     st->cs.monthlySeries[4]->at(7) = 15;
     setMonthly(*st, 5, 1, 2, 15, {0, 3, 3, 3, 0, 3, 3, 3, 3, 3, 3, 3, 3});

@@ -34,7 +34,8 @@ CaseData caseOfKind(int kind, UnitSystemType units) {
     cs.arrayKind = static_cast<std::int16_t>(kind);
     for (int system = 1; system <= 3; ++system) {
         cs.params.set(1, system, 0, units == Eng ? 1 : 0);
-        for (int r = 1; r <= 6; ++r) cs.params.set(1, system, arrayItem(system, r), testfix::staleArrayValue(system, r));
+        for (int r = 1; r <= 6; ++r)
+            cs.params.set(1, system, arrayItem(system, r), testfix::staleArrayValue(system, r));
     }
     return cs;
 }
@@ -82,7 +83,8 @@ bool onlyArraySlotsOf(const CaseData& cs, std::initializer_list<int> items) {
         if (monthlySlotFree(cs, k)) continue;
         const int key = static_cast<int>((*cs.monthlySeries[static_cast<std::size_t>(k)])[0]);
         const int item = key - ownerKey(1, 1, 0);
-        if (item > mainRowCount(1, 1) && item <= 30 && std::find(items.begin(), items.end(), item) == items.end())
+        if (item > mainRowCount(1, 1) && item <= 30 &&
+            std::find(items.begin(), items.end(), item) == items.end())
             return false;
     }
     return true;
@@ -96,8 +98,8 @@ bool onlyArraySlotsOf(const CaseData& cs, std::initializer_list<int> items) {
 TEST(ArrayKindChange, EveryPathOfThreeKinds) {
     for (const UnitSystemType units : {SI, Eng})
         for (const auto& path : testfix::kArrayKindPaths) {
-            SCOPED_TRACE(std::string(units == SI ? "SI, " : "English, ") + std::to_string(path.first) + " -> " +
-                         std::to_string(path.second) + " -> " + std::to_string(path.third));
+            SCOPED_TRACE(std::string(units == SI ? "SI, " : "English, ") + std::to_string(path.first) +
+                         " -> " + std::to_string(path.second) + " -> " + std::to_string(path.third));
             CaseData cs = caseOfKind(path.first, units);
             enterRows(cs, path.first);
             ArrayRowMemory memory;
@@ -127,7 +129,8 @@ TEST(ArrayKindChange, RoundTripsAndFirstChoices) {
     EXPECT_EQ(cs.params.get(1, 1, axis), 1) << "the one-axis concentration, not the CPC's axis";
     changeArrayKind(cs, 2, memory);
     EXPECT_EQ(cs.params.get(1, 1, axis), 2);
-    EXPECT_EQ(cs.params.get(1, 1, slope), 25) << "the CPC's last slope: the one-axis axis slope (40) is another row";
+    EXPECT_EQ(cs.params.get(1, 1, slope), 25)
+        << "the CPC's last slope: the one-axis axis slope (40) is another row";
 
     // Without a kind before, every row starts from the kind's value (in the slice's units: an
     // area of 30 m² in square feet); a kind outside 1..4, or the case's own, changes nothing.

@@ -169,7 +169,8 @@ class TstResultsEngine : public QObject {
         QByteArray text = desc.readAll();
         QVERIFY(text.contains("\nsystem kind = 1 "));
         text.replace("\nsystem kind = 1 ", "\nsystem kind = " + QByteArray::number(systemKind) + ' ');
-        calculateCase(QString("case%1").arg(systemKind), text, [](AppState&) {}, st, report);
+        calculateCase(
+            QString("case%1").arg(systemKind), text, [](AppState&) {}, st, report);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(int(st.cs.windowType[1]), systemKind);
         QCOMPARE(int(st.cs.windowType[2]), 1);
@@ -376,7 +377,8 @@ private slots:
             for (const test::PdfWord& w : words)
                 if (w.page == name.page && std::abs(w.yMin - name.yMin) < 1 && w.xMin > name.xMin)
                     firstNumber = std::min(firstNumber, w.xMin);
-            QVERIFY2(firstNumber > name.xMax + 3, qPrintable(QString("%1 at %2").arg(name.text).arg(name.yMin)));
+            QVERIFY2(firstNumber > name.xMax + 3,
+                     qPrintable(QString("%1 at %2").arg(name.text).arg(name.yMin)));
             ++names;
         }
         QCOMPARE(names, 36);

@@ -29,18 +29,18 @@ struct ArrayKindPath {
 // Concentration Ratio), 4 two-axis (area, Concentration Ratio). The one-axis and two-axis
 // "Concentration Ratio" rows share their label; the CPC's "Concentration ratio" is its own row.
 inline constexpr std::array<ArrayKindPath, 36> kArrayKindPaths = {{
-    {1, 2, 1, "KKKDDD", "KKK"},    {1, 2, 3, "KKKDDD", "KDDD"},   {1, 2, 4, "KKKDDD", "KD"},
-    {1, 3, 1, "KDDD", "KRR"},      {1, 3, 2, "KDDD", "KDDDDD"},   {1, 3, 4, "KDDD", "KK"},
-    {1, 4, 1, "KD", "KRR"},        {1, 4, 2, "KD", "KDDDDD"},     {1, 4, 3, "KD", "KDDK"},
-    {2, 1, 2, "KKK", "KKKRRR"},    {2, 1, 3, "KKK", "KDDD"},      {2, 1, 4, "KKK", "KD"},
-    {2, 3, 1, "KDDD", "KDD"},      {2, 3, 2, "KDDD", "KRRRRR"},   {2, 3, 4, "KDDD", "KK"},
-    {2, 4, 1, "KD", "KDD"},        {2, 4, 2, "KD", "KRRRRR"},     {2, 4, 3, "KD", "KDDK"},
-    {3, 1, 2, "KDD", "KKKDDD"},    {3, 1, 3, "KDD", "KRRR"},      {3, 1, 4, "KDD", "KD"},
-    {3, 2, 1, "KDDDDD", "KKK"},    {3, 2, 3, "KDDDDD", "KRRR"},   {3, 2, 4, "KDDDDD", "KD"},
-    {3, 4, 1, "KK", "KDD"},        {3, 4, 2, "KK", "KDDDDD"},     {3, 4, 3, "KK", "KRRK"},
-    {4, 1, 2, "KDD", "KKKDDD"},    {4, 1, 3, "KDD", "KDDD"},      {4, 1, 4, "KDD", "KR"},
-    {4, 2, 1, "KDDDDD", "KKK"},    {4, 2, 3, "KDDDDD", "KDDD"},   {4, 2, 4, "KDDDDD", "KR"},
-    {4, 3, 1, "KDDK", "KDD"},      {4, 3, 2, "KDDK", "KDDDDD"},   {4, 3, 4, "KDDK", "KK"},
+    {1, 2, 1, "KKKDDD", "KKK"}, {1, 2, 3, "KKKDDD", "KDDD"}, {1, 2, 4, "KKKDDD", "KD"},
+    {1, 3, 1, "KDDD", "KRR"},   {1, 3, 2, "KDDD", "KDDDDD"}, {1, 3, 4, "KDDD", "KK"},
+    {1, 4, 1, "KD", "KRR"},     {1, 4, 2, "KD", "KDDDDD"},   {1, 4, 3, "KD", "KDDK"},
+    {2, 1, 2, "KKK", "KKKRRR"}, {2, 1, 3, "KKK", "KDDD"},    {2, 1, 4, "KKK", "KD"},
+    {2, 3, 1, "KDDD", "KDD"},   {2, 3, 2, "KDDD", "KRRRRR"}, {2, 3, 4, "KDDD", "KK"},
+    {2, 4, 1, "KD", "KDD"},     {2, 4, 2, "KD", "KRRRRR"},   {2, 4, 3, "KD", "KDDK"},
+    {3, 1, 2, "KDD", "KKKDDD"}, {3, 1, 3, "KDD", "KRRR"},    {3, 1, 4, "KDD", "KD"},
+    {3, 2, 1, "KDDDDD", "KKK"}, {3, 2, 3, "KDDDDD", "KRRR"}, {3, 2, 4, "KDDDDD", "KD"},
+    {3, 4, 1, "KK", "KDD"},     {3, 4, 2, "KK", "KDDDDD"},   {3, 4, 3, "KK", "KRRK"},
+    {4, 1, 2, "KDD", "KKKDDD"}, {4, 1, 3, "KDD", "KDDD"},    {4, 1, 4, "KDD", "KR"},
+    {4, 2, 1, "KDDDDD", "KKK"}, {4, 2, 3, "KDDDDD", "KDDD"}, {4, 2, 4, "KDDDDD", "KR"},
+    {4, 3, 1, "KDDK", "KDD"},   {4, 3, 2, "KDDK", "KDDDDD"}, {4, 3, 4, "KDDK", "KK"},
 }};
 
 // The value the user enters in array row `row` of `kind` in system slice `system`, in range for

@@ -73,10 +73,10 @@ inline const RowValues& rowValues(Values v) {
         {0, 0, 45, 0.12, 25, 4.0, 0.9, 0.9, 20},
         {0, 10, 0.75}, // battery capacity kW-hr, battery efficiency
         {{{},
-          {0, 30, 35, 0},           // flat-plate: area m^2, slope, azimuth
+          {0, 30, 35, 0},             // flat-plate: area m^2, slope, azimuth
           {0, 30, 35, 0, 1, 2.5, 20}, // CPC: EW axis, concentration ratio (below 1/sin 20°), half-angle
-          {0, 30, 35, 0, 1},        // one-axis: axis slope and azimuth, concentration ratio
-          {0, 30, 1}}},             // two-axis: concentration ratio
+          {0, 30, 35, 0, 1},          // one-axis: axis slope and azimuth, concentration ratio
+          {0, 30, 1}}},               // two-axis: concentration ratio
         {0,
          300,  // cost per unit area, $/m^2
          2000, // area independent cost

@@ -6,8 +6,8 @@
 #include "apptestsupport.h"
 
 #include "app/appwindows.h"
-#include "engine/calculation.h"
 #include "app/inputwindow.h"
+#include "engine/calculation.h"
 #include "gui/dialogs.h"
 #include "model/calcmath.h"
 #include "model/messages.h"
@@ -410,7 +410,8 @@ private slots:
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         QCOMPARE(fx.hooks.boxes[0].kind, int(MsgErrorYesNo));
         QVERIFY2(fx.hooks.boxes[0].text.rfind(
-                     "The solar radiation of the location \"Boston MA\" in May is missing (-999).\n\n", 0) == 0,
+                     "The solar radiation of the location \"Boston MA\" in May is missing (-999).\n\n", 0) ==
+                     0,
                  fx.hooks.boxes[0].text.c_str());
         const WeatherRecord written = fx.fileRecord(2);
         QCOMPARE(written.horizontalRadiation[5], NoWeatherValue);
@@ -658,18 +659,21 @@ private slots:
             << true << true << 6 << 1 << "5280" << june + "is 5280 Btu/ft^2: it must be below ";
         QTest::newRow("below absolute zero, English units")
             << true << true << 3 << 2 << "-500"
-            << "The temperature of the location \"Boston MA\" in Mar lies below absolute zero (it is -500 °F).";
+            << "The temperature of the location \"Boston MA\" in Mar lies below absolute zero (it is -500 "
+               "°F).";
         QTest::newRow("a month without a temperature")
-            << false << true << 4 << 2 << "" << "The temperature of the location \"Boston MA\" in Apr is missing (-999).";
+            << false << true << 4 << 2 << ""
+            << "The temperature of the location \"Boston MA\" in Apr is missing (-999).";
         // values the cells refuse, in a location read from a case file
-        QTest::newRow("negative radiation") << false << false << 6 << 1 << "-5000"
-                                            << june + "must not be negative (it is -5000).";
-        QTest::newRow("negative reflectance")
-            << false << false << 8 << 4 << "-0.2"
-            << "The ground reflectance of the location \"Boston MA\" in Aug must not be negative (it is -0.2).";
-        QTest::newRow("at the pole") << false << false << 0 << 0 << "90"
-                                     << "The latitude of the location \"Boston MA\" must lie between -90° and 90° "
-                                        "(it is 90°).";
+        QTest::newRow("negative radiation")
+            << false << false << 6 << 1 << "-5000" << june + "must not be negative (it is -5000).";
+        QTest::newRow("negative reflectance") << false << false << 8 << 4 << "-0.2"
+                                              << "The ground reflectance of the location \"Boston MA\" in "
+                                                 "Aug must not be negative (it is -0.2).";
+        QTest::newRow("at the pole")
+            << false << false << 0 << 0 << "90"
+            << "The latitude of the location \"Boston MA\" must lie between -90° and 90° "
+               "(it is 90°).";
     }
     void archiveOfALocationCalculateRefuses() {
         QFETCH(bool, english);
@@ -683,9 +687,12 @@ private slots:
         if (!typed) {
             WeatherRecord& w = fx.st().loc.weather;
             const double v = value.toDouble();
-            if (column == 0) w.latitude = v;
-            else if (column == 1) w.horizontalRadiation[static_cast<std::size_t>(month)] = v;
-            else w.groundReflectance[static_cast<std::size_t>(month)] = v;
+            if (column == 0)
+                w.latitude = v;
+            else if (column == 1)
+                w.horizontalRadiation[static_cast<std::size_t>(month)] = v;
+            else
+                w.groundReflectance[static_cast<std::size_t>(month)] = v;
         }
         if (english) QVERIFY(fx.doc.setUnitSystem(Eng));
         const LocationData current = fx.st().loc;

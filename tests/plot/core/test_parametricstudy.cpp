@@ -580,9 +580,10 @@ TEST(ParametricStudy, ConcentrationRatioOfACpcStaysWithinItsHalfAngle) {
     const StudyOutcome o =
         runParametricStudy(*st, requestFor(ratio, 1, 5, StudyOutput::SolarFraction), calculateCase);
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.error, "The calculation with Concentration ratio = 3.22222 failed: Concentration ratio 3.22222 "
-                       "is more than a CPC with an acceptance half-angle of 20° can reach: the largest ratio "
-                       "allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator).");
+    EXPECT_EQ(o.error,
+              "The calculation with Concentration ratio = 3.22222 failed: Concentration ratio 3.22222 "
+              "is more than a CPC with an acceptance half-angle of 20° can reach: the largest ratio "
+              "allowed is 2.9238 (1/sin 20°, the limit of an ideal concentrator).");
     EXPECT_EQ(st->cs.params, before);
 }
 
