@@ -29,9 +29,8 @@ namespace {
 QPointer<HelpViewer> theViewer;
 
 const QStringList& pageNames() {
-    static const QStringList names = {"index.html",       "system.html",      "economics.html",
-                                      "performance.html", "econresults.html", "commands.html",
-                                      "usinghelp.html"};
+    static const QStringList names = {"index.html",       "system.html", "economics.html", "performance.html",
+                                      "econresults.html", "plots.html",  "commands.html",  "usinghelp.html"};
     return names;
 }
 

@@ -15,6 +15,8 @@
 
 #include <QPointer>
 
+#include <vector>
+
 namespace pvz {
 
 namespace {
@@ -76,9 +78,14 @@ void parametricPlotCommand(MainWindow& app) {
     auto* system = qobject_cast<InputWindow*>(windowTable()[1]);
     if (!system || !thePlotWindow()) return;
     // The runs fill the results tables: their windows stay hidden until the user asks for them.
+    // Cancel runs nothing, and shows again those that were shown.
     if (app.createResultsWindows) app.createResultsWindows();
+    std::vector<QPointer<ChildWindow>> shownBefore;
     for (int n : {3, 4})
-        if (ChildWindow* results = windowTable()[static_cast<std::size_t>(n)]) results->hideWindow();
+        if (ChildWindow* results = windowTable()[static_cast<std::size_t>(n)]) {
+            if (results->ShownByUser) shownBefore.emplace_back(results);
+            results->hideWindow();
+        }
 
     // The system window remembers each row's study bounds.
     auto rowOf = [system](int item) -> InputRow* {
@@ -96,7 +103,12 @@ void parametricPlotCommand(MainWindow& app) {
         if (InputRow* r = rowOf(row.item)) r->Lo = row.low, r->Hi = row.high;
     // A study that could not recalculate the case leaves its results invalid: the windows follow.
     if (!app.document().resultsValid()) app.document().invalidateResults();
-    if (result == QDialog::Accepted) showNewPlot(dialog.takeCurves(), plot::ParametricStudy);
+    if (result == QDialog::Accepted) {
+        showNewPlot(dialog.takeCurves(), plot::ParametricStudy);
+    } else if (app.document().resultsValid()) {
+        for (const QPointer<ChildWindow>& results : shownBefore)
+            if (results) results->showWindow();
+    }
 }
 
 void installPlotWindow(MainWindow& app) {

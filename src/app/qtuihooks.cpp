@@ -16,6 +16,7 @@ QMessageBox::StandardButtons QtUiHooks::buttonsOfKind(int kind) {
         return QMessageBox::Ok | QMessageBox::Cancel;
     case MsgErrorYesNo:
     case MsgImportYesNo:
+    case MsgArchiveAnywayYesNo:
         return QMessageBox::Yes | QMessageBox::No;
     case MsgSaveYesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -33,6 +34,7 @@ QMessageBox::Icon QtUiHooks::iconOfKind(int kind) {
     case MsgInformation:
         return QMessageBox::Information;
     case MsgWarning:
+    case MsgArchiveAnywayYesNo:
         return QMessageBox::Warning;
     case MsgSaveYesNoCancel:
     case MsgSaveOkCancel:

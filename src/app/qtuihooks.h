@@ -8,7 +8,7 @@ namespace pvz {
 
 class QtUiHooks : public UiHooks {
 public:
-    // Kind 0..7 of the model's boxes: caption from messageCaption, buttons from the kind table.
+    // Kind 0..8 of the model's boxes: caption from messageCaption, buttons from the kind table.
     int messageBox(const std::string& text, int kind) override;
     void beep() override;
     bool setClipboardText(const std::string& utf8) override;

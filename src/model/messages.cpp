@@ -20,6 +20,8 @@ const char* messageCaption(int kind) {
         return "Save File Confirmation";
     case MsgImportYesNo:
         return "Import Data Confirmation";
+    case MsgArchiveAnywayYesNo:
+        return "Archive Location Anyway?";
     default:
         return "";
     }
@@ -36,6 +38,7 @@ std::vector<int> messageButtons(int kind) {
         return {BtnOK, BtnCancel};
     case MsgErrorYesNo:
     case MsgImportYesNo:
+    case MsgArchiveAnywayYesNo:
         return {BtnYes, BtnNo};
     case MsgSaveYesNoCancel:
         return {BtnYes, BtnNo, BtnCancel};

@@ -8,7 +8,8 @@ namespace pvz {
 
 // Kinds: 0 Error/OK, 1 Information/OK, 2 Warning/OK-Cancel, 3 Error/Yes-No,
 // 4 Parameter Input Error/OK, 5 Save File Confirmation/Yes-No-Cancel,
-// 6 Save File Confirmation/OK-Cancel, 7 Import Data Confirmation/Yes-No.
+// 6 Save File Confirmation/OK-Cancel, 7 Import Data Confirmation/Yes-No,
+// 8 Archive Location Anyway?/Yes-No (a warning: write a location Calculate refuses).
 enum MsgKind : int {
     MsgError = 0,
     MsgInformation = 1,
@@ -18,6 +19,7 @@ enum MsgKind : int {
     MsgSaveYesNoCancel = 5,
     MsgSaveOkCancel = 6,
     MsgImportYesNo = 7,
+    MsgArchiveAnywayYesNo = 8,
 };
 enum MsgButton : int { BtnOK = 1, BtnCancel = 2, BtnYes = 6, BtnNo = 7 };
 

@@ -7,6 +7,7 @@ int defaultButtonOfKind(int kind) {
     case 3:
     case 5:
     case 7:
+    case 8:
         return 6;
     default:
         return 1;

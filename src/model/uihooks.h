@@ -11,7 +11,7 @@ namespace pvz {
 class UiHooks {
 public:
     virtual ~UiHooks() = default;
-    // Shows a modal box of the given kind (0..7) and returns the button pressed:
+    // Shows a modal box of the given kind (0..8) and returns the button pressed:
     // 1 OK, 2 Cancel, 6 Yes, 7 No. Text is UTF-8.
     virtual int messageBox(const std::string& text, int kind) = 0;
     virtual void beep() = 0;

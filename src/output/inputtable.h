@@ -25,9 +25,9 @@ struct InputTable {
     std::vector<InputTableRow> rows; // the shown rows, top to bottom
 };
 
-// The clipboard text of a rendered table: the title, then per row label TAB value TAB unit,
-// then for a series row its values each followed by two blanks; every line ends with CR LF, as
-// the results windows' copies do.
+// The clipboard text of a rendered table: the title, then per row label (without the blanks a
+// caption may end with) TAB value TAB unit, then for a series row its values each followed by
+// two blanks; every line ends with CR LF, as the results windows' copies do.
 QString inputTableText(const InputTable& t);
 
 } // namespace pvz

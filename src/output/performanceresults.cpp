@@ -114,7 +114,9 @@ PerformanceResultsWindow::PerformanceResultsWindow(const AppState& st, QWidget* 
     applyLayout();
     Grid->setGridLines(true);
     Grid->setSelection({0, 0, 0, 0});
+    // F1 anywhere in the window (the grid, the tab strip) finds the window's help.
     setHelpContext(Grid, 2100);
+    setHelpContext(widget(), 2100);
 
     setClientSize({px(690), px(360)});
     windowTable()[WindowNo] = this;

@@ -1,5 +1,6 @@
 #include "plot/monthlyplotdialog.h"
 
+#include "gui/helpcontext.h"
 #include "model/messages.h"
 #include "plot/plotdialogparts.h"
 
@@ -46,6 +47,7 @@ MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(pa
     plot::setUpPlotDialog(*this, "MonthlyPlotDialog", "Plot Monthly Information");
     setModal(true);
     setFont(plot::plotDialogFont());
+    setHelpContext(this, 703); // the Monthly Plot command's topic, which describes this dialog
 
     ResultsSource = new QRadioButton("Calculated performance", this);
     ResultsSource->setObjectName("ResultsSource");

@@ -1,6 +1,7 @@
 #include "plot/parametricstudydialog.h"
 
 #include "gui/fieldtext.h"
+#include "gui/helpcontext.h"
 #include "model/messages.h"
 #include "plot/core/plotsettings.h"
 #include "plot/plotdialogparts.h"
@@ -34,6 +35,7 @@ ParametricStudyDialog::ParametricStudyDialog(AppState& st, QWidget* parent) : QD
     plot::setUpPlotDialog(*this, "ParametricStudyDialog", "Plot");
     setModal(true);
     setFont(plot::plotDialogFont());
+    setHelpContext(this, 702); // the Parametric Plot command's topic, which describes this dialog
 
     ParameterList = new QListWidget(this);
     ParameterList->setObjectName("ParameterList");
@@ -177,8 +179,10 @@ bool ParametricStudyDialog::readBound(QLineEdit* field, const plot::NumberEntry&
 
 bool ParametricStudyDialog::okClicked() {
     curves_.clear();
+    // A Ctrl+click takes the selection off the current row: then no parameter is chosen.
     const int i = ParameterList->currentRow();
-    if (i < 0 || i >= static_cast<int>(rows_.size())) {
+    const bool chosen = ParameterList->currentItem() && ParameterList->currentItem()->isSelected();
+    if (!chosen || i < 0 || i >= static_cast<int>(rows_.size())) {
         ParameterList->setFocus();
         showMessage("Choose the parameter to vary from the list.", MsgError, true);
         return false;

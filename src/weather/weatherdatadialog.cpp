@@ -2,6 +2,7 @@
 
 #include "engine/locationcheck.h"
 #include "gui/dialogs.h"
+#include "gui/helpcontext.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
 #include "model/unitswitch.h"
@@ -241,6 +242,8 @@ bool WeatherDataDialog::activate(bool addNew) {
         }
         edited_.cityNumber = static_cast<std::int16_t>(next);
     }
+    // F1: the topic of the command that opened the dialog.
+    setHelpContext(this, addNew ? 603 : 602);
     setWindowTitle(addNew ? "Add a New Location to Weather File " +
                                 QString::fromStdString(edited_.weatherFileName.utf8())
                           : QStringLiteral("Change or View Weather Data"));
@@ -441,7 +444,7 @@ bool WeatherDataDialog::archiveClick() {
     if (!locationCalculable(error)) {
         if (showMessage(error + "\n\nCalculate will refuse this location. Write it into weather file " +
                             path + " all the same?",
-                        MsgErrorYesNo, true) != BtnYes)
+                        MsgArchiveAnywayYesNo, true) != BtnYes)
             return false;
     } else if (showMessage("You are about to permanently modify weather file " + path + ".  Continue?",
                            MsgWarning, false) != BtnOK) {

@@ -136,6 +136,8 @@ void TestHelpAbout::everyParameterRowHasItsHelpTopic() {
     QVERIFY(rows > 60);
     // F1 on the performance results opens their page, which explains the storage rows.
     QCOMPARE(helpUrlForContext(2100).fileName(), QString("performance.html"));
+    QCOMPARE(helpUrlForContext(2200).fileName(), QString("econresults.html"));
+    QCOMPARE(helpUrlForContext(2301).fileName(), QString("plots.html"));
     QVERIFY(helpUrlForContext(999999).isEmpty());
 }
 
@@ -200,6 +202,28 @@ void TestHelpAbout::f1OpensTheFocusedFieldsTopic() {
     f.findChild<QAction*>("ContextHelp")->trigger();
     QCOMPARE(helpViewer()->browser()->source().fragment(), QString("1002"));
     helpViewer()->close();
+
+    // The results and plot windows: their pages, which describe them.
+    f.action("actionCalculate")->trigger();
+    struct Child {
+        QMdiSubWindow* window;
+        const char* page;
+        const char* topic;
+    };
+    const Child children[] = {{windowTable()[4], "econresults.html", "2200"},
+                              {windowTable()[3], "performance.html", "2100"}};
+    for (const Child& c : children) {
+        QVERIFY(c.window);
+        f.mdiArea()->setActiveSubWindow(c.window);
+        c.window->widget()->setFocus();
+        QWidget* inside = c.window->focusWidget() ? c.window->focusWidget() : c.window->widget();
+        inside->setFocus();
+        QTRY_VERIFY(c.window->isAncestorOf(QApplication::focusWidget()));
+        f.findChild<QAction*>("ContextHelp")->trigger();
+        QCOMPARE(helpViewer()->browser()->source().fileName(), QString(c.page));
+        QCOMPARE(helpViewer()->browser()->source().fragment(), QString(c.topic));
+        helpViewer()->close();
+    }
 }
 
 void TestHelpAbout::manualCommand_data() {
@@ -342,6 +366,12 @@ void TestHelpAbout::f1InAModalDialog_data() {
                           << "501";
     QTest::newRow("Printer Setup") << "actionPrinterSetup"
                                    << "105";
+    QTest::newRow("weather data") << "actionChangeViewWeather"
+                                  << "602";
+    QTest::newRow("Parametric Plot") << "actionParametricPlot"
+                                     << "702";
+    QTest::newRow("Monthly Plot") << "actionMonthlyPlot"
+                                  << "703";
 }
 
 void TestHelpAbout::f1InAModalDialog() {

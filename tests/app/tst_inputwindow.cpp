@@ -737,39 +737,40 @@ void TestInputWindow::copyWindowText() {
         "Acceptance half-angle\t30\tdegrees\r\n";
     QCOMPARE(fx.hooks.clipboard, expected1);
 
-    // Economics: the rows a choice hides are left out; a schedule prints its ten values.
+    // Economics: the rows a choice hides are left out; a schedule prints its ten values. Labels
+    // are copied without the blanks some captions end with (the window still shows them).
     fx.st.cs.params.set(2, 1, 14, 2); // no rebates
     fx.st.cs.params.set(2, 1, 20, -1008);
     for (int k = 1; k <= 10; ++k) fx.st.cs.specialSeries[3][static_cast<std::size_t>(k)] = 10 * k;
     InputWindow& g = fx.build(2);
     g.copyWindow();
     const std::string expected2 = "Economics Parameters\r\n"
-                                  "Cost per unit area \t500\t$/m^2\r\n"
-                                  "Area independent cost \t1000.0\t$\r\n"
+                                  "Cost per unit area\t500\t$/m^2\r\n"
+                                  "Area independent cost\t1000.0\t$\r\n"
                                   "Period of economic analysis\t20.0\tyears\r\n"
                                   "% Down payment\t20.0\t%\r\n"
                                   "Annual mortgage interest rate\t8.0\t%\r\n"
-                                  "Term of mortgage \t20\tyears\r\n"
-                                  "Annual market discount rate \t6.0\t%\r\n"
-                                  "% Extra insur. and maint. in year 1 \t1.0\t%\r\n"
+                                  "Term of mortgage\t20\tyears\r\n"
+                                  "Annual market discount rate\t6.0\t%\r\n"
+                                  "% Extra insur. and maint. in year 1\t1.0\t%\r\n"
                                   "Annual % increase in insur. and maint.\t2.0\t%\r\n"
                                   "Eff Fed.+State income tax rate\t30.0\t%\r\n"
                                   "True % property tax rate\t1.5\t%\r\n"
                                   "Annual % increase in property tax\t2.0\t%\r\n"
-                                  "% Resale value \t30.0\t%\r\n"
+                                  "% Resale value\t30.0\t%\r\n"
                                   "Consider rebates\tNo\t\r\n"
-                                  "Commercial system? \tYes\t\r\n"
+                                  "Commercial system?\tYes\t\r\n"
                                   "Commercial depreciation schedule\tSchedule\t%\r\n"
                                   "10  20  30  40  50  60  70  80  90  100  \r\n"
-                                  "Price of electricity \t0.1000\t$/kW-hr\r\n"
-                                  "Annual % increase in electricity \t3.0\t%\r\n"
+                                  "Price of electricity\t0.1000\t$/kW-hr\r\n"
+                                  "Annual % increase in electricity\t3.0\t%\r\n"
                                   "Peak Rate Schedule (Yes, No)\tYes\t\r\n"
                                   "$On-peak / $Off-peak ratio\t1.500\t\r\n"
                                   "Hour start on-peak rates (1..24)\t8\t\r\n"
                                   "Hour stop on-peak rates (1..24)\t18\t\r\n"
                                   "Month start on-peak rates\tJun\t\r\n"
                                   "Month stop on-peak rates\tSep\t\r\n"
-                                  "$Sell/$Buy ratio \t0.500\t\r\n";
+                                  "$Sell/$Buy ratio\t0.500\t\r\n";
     QCOMPARE(fx.hooks.clipboard, expected2);
 }
 

@@ -194,6 +194,32 @@ private slots:
                 QVERIFY(!results->ShownByUser);
     }
 
+    // Parametric Plot hides the results windows while its dialog is open; Cancel runs nothing
+    // and leaves them as they were: shown again where they were shown, hidden where hidden.
+    void parametricPlotCancelLeavesTheResultsWindows() {
+        app->action("actionCalculate")->trigger();
+        QVERIFY(app->document().resultsValid());
+        ChildWindow* performance = windowTable()[3];
+        QVERIFY(performance && performance->ShownByUser);
+        for (const bool economicsShown : {true, false}) {
+            ChildWindow* economics = windowTable()[4];
+            if (economics && !economicsShown) economics->hideWindow();
+            const bool economicsBefore = economics && economics->ShownByUser;
+            bool hiddenWhileOpen = false;
+            Dialogs::setNextDialogHandler([&](QDialog& d) {
+                hiddenWhileOpen = !performance->ShownByUser && !(economics && economics->ShownByUser);
+                static_cast<ParametricStudyDialog&>(d).CancelButton->click();
+                return int(QDialog::Rejected);
+            });
+            app->action("actionParametricPlot")->trigger();
+            QVERIFY(hiddenWhileOpen);
+            QVERIFY(performance->ShownByUser);
+            if (economics) QCOMPARE(economics->ShownByUser, economicsBefore);
+            QVERIFY(app->document().resultsValid());
+            QCOMPARE(plots().plotCount(), 0);
+        }
+    }
+
     // The plot view hands the mouse to the editor: a drag moves a text item by the dragged
     // distance; a right click beside the texts opens Modify Plot, whose deletion of the only
     // curve removes the plot; a double click on a text opens its dialog.

@@ -46,6 +46,7 @@ TEST_F(MsgBoxTest, EveryKindHasItsCaptionButtonsAndDefaultAnswer) {
         {5, "Save File Confirmation", {BtnYes, BtnNo, BtnCancel}},
         {6, "Save File Confirmation", {BtnOK, BtnCancel}},
         {7, "Import Data Confirmation", {BtnYes, BtnNo}},
+        {8, "Archive Location Anyway?", {BtnYes, BtnNo}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -83,7 +84,7 @@ TEST_F(MsgBoxTest, BeepAloneShowsNoBox) {
 }
 
 TEST(Messages, UnknownBoxKindHasNoCaptionOrButtons) {
-    for (int kind : {-1, 8, 100}) {
+    for (int kind : {-1, 9, 100}) {
         EXPECT_STREQ(messageCaption(kind), "") << kind;
         EXPECT_TRUE(messageButtons(kind).empty()) << kind;
     }

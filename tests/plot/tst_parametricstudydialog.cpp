@@ -123,6 +123,41 @@ private slots:
         QCOMPARE(runs, 0);
     }
 
+    // A Ctrl+click takes the selection off the parameter, which stays the current row: OK says
+    // that none is chosen and runs nothing; a click chooses it again.
+    void aDeselectedParameterIsNotStudied() {
+        Fixture fx;
+        ParametricStudyDialog d(*fx.st);
+        int runs = 0;
+        d.setCalculation([&](AppState& s, std::string& e) { return ++runs > 0 && calculateCase(s, e); });
+        d.activate(fx.rows);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const int row = rowOf(d.ParameterList, "Array reference efficiency");
+        QVERIFY(row >= 0);
+        const QPoint at = d.ParameterList->visualItemRect(d.ParameterList->item(row)).center();
+        QTest::mouseClick(d.ParameterList->viewport(), Qt::LeftButton, {}, at);
+        d.LowField->setText("0.1");
+        d.HighField->setText("0.2");
+        QTest::mouseClick(d.ParameterList->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QCOMPARE(d.ParameterList->currentRow(), row);
+        QVERIFY(d.ParameterList->selectedItems().isEmpty());
+        runs = 0;
+        QVERIFY(!d.okClicked());
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(fx.hooks.boxes[0].text, std::string("Choose the parameter to vary from the list."));
+        QCOMPARE(focused(d), static_cast<QWidget*>(d.ParameterList));
+        QCOMPARE(runs, 0);
+        QVERIFY(d.result() != QDialog::Accepted);
+
+        QTest::mouseClick(d.ParameterList->viewport(), Qt::LeftButton, {}, at);
+        d.LowField->setText("0.1");
+        d.HighField->setText("0.2");
+        QVERIFY(d.okClicked());
+        QVERIFY(runs >= 10);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
     // Bounds too wide for their field show in exponent form, as the system window's fields do,
     // and OK studies the bounds themselves, not their shortened texts.
     void wideBoundsShowInExponentFormAndStayExact() {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -55,15 +56,27 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QString& file, const QString& outDir) {
+Run runToolWith(const QStringList& arguments) {
     QProcess p;
-    p.start(Tool, {file, outDir});
+    p.start(Tool, arguments);
     Run r;
     if (!p.waitForFinished(60000)) return r;
     r.status = p.exitCode();
     r.out = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+Run runTool(const QString& file, const QString& outDir) {
+    return runToolWith({file, outDir});
+}
+
+// A VALUE column read back with every digit it shows.
+Extended valueOf(const QString& line) {
+    const QByteArray text = line.section('\t', 4, 4).toLatin1();
+    Extended v = std::numeric_limits<Extended>::quiet_NaN();
+    std::from_chars(text.constData(), text.constData() + text.size(), v);
+    return v;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -80,6 +93,9 @@ private slots:
     void drawsEveryPlotAndListsItsTicks();
     void listsTheLabelsThatTellTheTicksApart();
     void listsLabelsThatReadTheirTicks();
+    void listsTheValuesAsHeld();
+    void listsEachPlaceOnce();
+    void printsItsUsage();
     void picturesHoldTheWholeDrawing();
     void refusesWhatItCannotRead();
     void refusesDamagedPlotsAndDrawsTheOthers();
@@ -136,7 +152,7 @@ void TestPlotTool::listsTheLabelsThatTellTheTicksApart() {
     QStringList labels;
     for (const QString& line : r.out.filter(QRegularExpression("^tick\t1\t1\ty\t")))
         labels << line.section('\t', 6);
-    QCOMPARE(labels.join(' '), QStringLiteral("38.77420 38.77428 38.77436 38.77444 38.77452 38.77460 -"));
+    QCOMPARE(labels.join(' '), QStringLiteral("38.77420 38.77428 38.77436 38.77444 38.77452 38.77460"));
 }
 
 // The labels read their ticks' values: a study's X axis at k/9 with the decimals that read them,
@@ -165,11 +181,87 @@ void TestPlotTool::listsLabelsThatReadTheirTicks() {
              QStringLiteral("0.000 0.111 0.222 0.333 0.444 0.556 0.667 0.778 0.889 1.000"));
     QCOMPARE(labelsOf("^tick\t2\t1\ty\t"),
              QStringLiteral("590 10^98 2 x 10^98 3 x 10^98 4 x 10^98 5 x 10^98 6 x 10^98 7 x 10^98 8 x "
-                            "10^98 9 x 10^98 -"));
+                            "10^98 9 x 10^98"));
 }
 
 // A frame at the edge of the plot area: the picture holds the labels below and right of it, the
 // drawing's extent and the margin.
+// An axis 1 ... 1.00000000000001 by 1e-15: the steps land between doubles. Each VALUE is the
+// tick as the drawing holds it, which its label reads within 2 % of the tick spacing; rounded
+// to a double, five of them looked several tolerances away from their labels.
+void TestPlotTool::listsTheValuesAsHeld() {
+    Curve fine = curve("Efficiency", 1, 1.00000000000001, false);
+    fine.axis[AxisY].majorIntervals = 10;
+    fine.axis[AxisY].labelFormat = {FixedDecimal, 15};
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("fine.PVZ"), caseWith({*makePlot({fine}, ParametricStudy, "Fine",
+                                                                    [](std::string_view) { return 0; })})));
+    const Run r = runTool(dir.filePath("fine.PVZ"), dir.filePath("out"));
+    QCOMPARE(r.status, 0);
+    const QStringList ticks = r.out.filter(QRegularExpression("^tick\t1\t1\ty\t"));
+    QCOMPARE(ticks.size(), 11);
+    const Extended spacing = (1.00000000000001L - 1) / 10;
+    int beyondDouble = 0;
+    for (const QString& line : ticks) {
+        const Extended value = valueOf(line);
+        QVERIFY2(std::isfinite(value), qPrintable(line));
+        const QByteArray label = line.section('\t', 6, 6).toLatin1();
+        Extended shown = 0;
+        std::from_chars(label.constData(), label.constData() + label.size(), shown);
+        QVERIFY2(std::abs(shown - value) <= 0.02L * spacing, qPrintable(line));
+        if (static_cast<Extended>(static_cast<double>(value)) != value) ++beyondDouble;
+    }
+    QVERIFY(beyondDouble > 0); // the case the digits of a double cannot show
+    QVERIFY2(ticks[1].startsWith(QStringLiteral("tick\t1\t1\ty\t1.0000000000000009992\t")),
+             qPrintable(ticks[1]));
+    // Whole numbers show in full, as a double would.
+    QCOMPARE(r.out.filter(QRegularExpression("^tick\t1\t1\tx\t12\t\\d+\t12$")).size(), 1);
+}
+
+// Where the steps of an axis end just short of its maximum, the maximum follows as one more
+// tick at the same place: the tool lists the place once, with the maximum and its label.
+void TestPlotTool::listsEachPlaceOnce() {
+    struct Axis {
+        double low, high;
+        int intervals;
+    };
+    const Axis axes[] = {{38, 39, 3}, {0.1, 0.3, 3}, {38.7742, 38.7746, 5}, {0, 4000, 4}, {-1.3, 2.6, 3}};
+    std::vector<Plot> plots;
+    for (const Axis& a : axes) {
+        Curve c = curve("Solar Fraction", a.low, a.high, false);
+        c.axis[AxisY].majorIntervals = static_cast<std::int16_t>(a.intervals);
+        c.axis[AxisY].labelFormat = {FixedDecimal, 1};
+        plots.push_back(*makePlot({c}, ParametricStudy, "Study", [](std::string_view) { return 0; }));
+    }
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("places.PVZ"), caseWith(plots)));
+    const Run r = runTool(dir.filePath("places.PVZ"), dir.filePath("out"));
+    QCOMPARE(r.status, 0);
+    for (std::size_t i = 0; i < std::size(axes); ++i) {
+        const QStringList ticks =
+            r.out.filter(QRegularExpression(QStringLiteral("^tick\t%1\t1\ty\t").arg(i + 1)));
+        QCOMPARE(ticks.size(), axes[i].intervals + 1);
+        QCOMPARE(valueOf(ticks.last()), static_cast<Extended>(axes[i].high));
+        QVERIFY2(ticks.last().section('\t', 6) != "-", qPrintable(ticks.last()));
+        for (int k = 1; k < ticks.size(); ++k) QVERIFY(valueOf(ticks[k]) > valueOf(ticks[k - 1]));
+    }
+}
+
+// --help is asked for: the usage on stdout, and success. Wrong arguments: the usage on stderr.
+void TestPlotTool::printsItsUsage() {
+    for (const char* option : {"--help", "-h"}) {
+        const Run r = runToolWith({option});
+        QCOMPARE(r.status, 0);
+        QVERIFY(!r.out.isEmpty());
+        QCOMPARE(r.out.first(), QStringLiteral("usage: pvz-plot CASE.PVZ OUT_DIR"));
+        QCOMPARE(r.err, QString());
+    }
+    const Run wrong = runToolWith({"one"});
+    QCOMPARE(wrong.status, 2);
+    QVERIFY(wrong.out.isEmpty());
+    QVERIFY(wrong.err.startsWith(QStringLiteral("usage: pvz-plot CASE.PVZ OUT_DIR\n")));
+}
+
 void TestPlotTool::picturesHoldTheWholeDrawing() {
     Curve c = curve("Load", 0, 4000, false);
     c.ownYScale = true;
@@ -214,6 +306,12 @@ void TestPlotTool::refusesWhatItCannotRead() {
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY2(r.err.contains(QFileInfo(file).fileName()), qPrintable(r.err));
     }
+    // A damaged plot section in the words the program opens the case with.
+    const Run cutRun = runTool(dir.filePath("cut.PVZ"), dir.filePath("out"));
+    QVERIFY2(cutRun.err.startsWith("The plots saved with \"" + dir.filePath("cut.PVZ") +
+                                   "\" cannot be read; the case is opened without them. The plot section is "
+                                   "damaged: "),
+             qPrintable(cutRun.err));
     QVERIFY(!QFile::exists(dir.filePath("out/plot-1.png")));
 }
 

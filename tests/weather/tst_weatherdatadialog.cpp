@@ -7,6 +7,7 @@
 
 #include "app/appwindows.h"
 #include "app/inputwindow.h"
+#include "app/qtuihooks.h"
 #include "engine/calculation.h"
 #include "gui/dialogs.h"
 #include "model/calcmath.h"
@@ -408,7 +409,11 @@ private slots:
         fx.hooks.setNextAnswer(BtnYes);
         QVERIFY(d.archiveClick());
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
-        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgErrorYesNo));
+        // A question, titled by what it asks, with the warning icon.
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgArchiveAnywayYesNo));
+        QCOMPARE(std::string(messageCaption(fx.hooks.boxes[0].kind)),
+                 std::string("Archive Location Anyway?"));
+        QCOMPARE(QtUiHooks::iconOfKind(fx.hooks.boxes[0].kind), QMessageBox::Warning);
         QVERIFY2(fx.hooks.boxes[0].text.rfind(
                      "The solar radiation of the location \"Boston MA\" in May is missing (-999).\n\n", 0) ==
                      0,
@@ -708,7 +713,7 @@ private slots:
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         const QString box = QString::fromStdString(fx.hooks.boxes[0].text);
         QVERIFY2(box.startsWith(reason) && box.endsWith(question), qPrintable(box));
-        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgErrorYesNo));
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgArchiveAnywayYesNo));
         QCOMPARE(fx.hooks.beeps, 1);
         QCOMPARE(d.result(), 0); // the dialog stays, for a correction
         QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);

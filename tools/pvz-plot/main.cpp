@@ -3,16 +3,21 @@
 // ticks its drawing generated, so a plot can be checked without the windows:
 //   plot  N  TITLE
 //   tick  N  CURVE  AXIS  VALUE  PIXEL  LABEL
-// AXIS is x (the first curve's X axis) or y (each curve's Y axis); VALUE is printed with %.17g;
-// PIXEL is the tick's pixel on the frame; LABEL is the label as drawn ("1.5 x 10^3" or "10^-5"
-// for an exponent label) or "-" where none was drawn. A file or plot section that cannot be
-// read ends the tool with status 1 and one line on stderr; a case without plots is said so on
-// stderr, with status 0. A plot that the program would not show either (plotDrawingFault: a
-// frame, text position, tick length or font size beyond what is drawn, an axis limit that is no
-// number) gets no picture and no ticks but one line on stderr; the other plots are drawn, and
-// the status is 1. Each picture is the plot's drawing with a margin of 50 pixels right and below,
-// at most PlotPictureLimit pixels each way.
+// AXIS is x (the first curve's X axis) or y (each curve's Y axis); VALUE is the tick's value with
+// the digits the drawing holds it with (the fewest that read back to it, at least 17); PIXEL is
+// the tick's pixel on the frame; LABEL is the label as drawn ("1.5 x 10^3" or "10^-5" for an
+// exponent label) or "-" where none was drawn. Each place of an axis has one line: where the
+// steps of an axis end just short of its maximum and the maximum follows as one more tick at
+// the same place, the line gives the maximum and the label drawn there. A file or plot section
+// that cannot be read ends the tool with status 1 and one line on stderr, in the words the
+// program opens such a case with; a case without plots is said so on stderr, with status 0. A
+// plot that the program would not show either (plotDrawingFault: a frame, text position, tick
+// length or font size beyond what is drawn, an axis limit that is no number) gets no picture and
+// no ticks but one line on stderr; the other plots are drawn, and the status is 1. Each picture
+// is the plot's drawing with a margin of 50 pixels right and below, at most PlotPictureLimit
+// pixels each way. --help prints the usage on stdout.
 #include "model/terminaltext.h"
+#include "plot/core/plotaxes.h"
 #include "plot/core/plotfile.h"
 #include "plot/core/plotstyle.h"
 #include "plot/plotrender.h"
@@ -23,8 +28,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,6 +50,62 @@ void dropToolkitNotes(QtMsgType type, const QMessageLogContext&, const QString& 
     if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+constexpr const char* Usage =
+    "usage: pvz-plot CASE.PVZ OUT_DIR\n"
+    "Draws each plot saved in the case into OUT_DIR/plot-N.png and lists the plots\n"
+    "and the ticks of their axes, TAB-separated:\n"
+    "  plot  N  TITLE\n"
+    "  tick  N  CURVE  AXIS  VALUE  PIXEL  LABEL\n";
+
+// A tick's value with the digits it is held with: the fewest that read back to the same value,
+// and at least the 17 of a double, so that whole numbers and the usual sizes show in full
+// (39, 100000) and a value between two doubles shows the digits that tell it from both.
+std::string heldValue(Extended value) {
+    constexpr int MostDigits = std::numeric_limits<Extended>::max_digits10;
+    char text[64];
+    int digits = MostDigits;
+    for (int p = 1; p < MostDigits; ++p) {
+        const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, p);
+        Extended back = 0;
+        const auto read = std::from_chars(text, written.ptr, back, std::chars_format::general);
+        if (read.ec == std::errc() && back == value) {
+            digits = p;
+            break;
+        }
+    }
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, std::max(digits, 17));
+    return std::string(text, written.ptr);
+}
+
+// Whether two ticks reported one after the other stand at one place of their axis: within
+// rounding of each other, by the measure in which the axis is divided.
+bool samePlace(const Plot& plot, const TickReport& a, const TickReport& b) {
+    if (a.curve != b.curve || a.axis != b.axis) return false;
+    if (a.curve < 1 || a.curve > static_cast<int>(plot.curves.size())) return false;
+    const CurveAxis& axis = plot.curves[static_cast<std::size_t>(a.curve - 1)].axis[a.axis];
+    const AxisScale scale(axis, 0, 1000);
+    if (!scale.usable()) return false;
+    const Extended span = scale.transform(axis.maximum) - scale.transform(axis.minimum);
+    return std::abs(scale.transform(b.value) - scale.transform(a.value)) <= span * 1e-9L;
+}
+
+// The ticks one a place: of ticks at one place the last (the maximum, where it ends the axis)
+// with the label drawn at that place.
+std::vector<TickReport> onePerPlace(const Plot& plot, const std::vector<TickReport>& ticks) {
+    std::vector<TickReport> places;
+    for (const TickReport& t : ticks) {
+        if (!places.empty() && samePlace(plot, places.back(), t)) {
+            std::string label = t.label.empty() ? places.back().label : t.label;
+            places.back() = t;
+            places.back().label = std::move(label);
+            continue;
+        }
+        places.push_back(t);
+    }
+    return places;
+}
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", oneLineText(message).c_str());
     return 1;
@@ -49,13 +114,17 @@ int fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(Usage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc != 3) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qInstallMessageHandler(dropToolkitNotes);
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pvz-plot CASE.PVZ OUT_DIR\n");
-        return 2;
-    }
     std::vector<Plot> plots;
     std::string error;
     if (!readCasePlots(argv[1], plots, error)) return fail(error);
@@ -94,9 +163,9 @@ int main(int argc, char** argv) {
         }
         const QString file = QDir(outDir).filePath(QStringLiteral("plot-%1.png").arg(n));
         if (!image.save(file, "PNG")) return fail("Cannot write \"" + file.toStdString() + "\".");
-        for (const TickReport& t : ticks)
-            std::printf("tick\t%d\t%d\t%s\t%.17g\t%d\t%s\n", n, t.curve, t.axis == AxisX ? "x" : "y",
-                        static_cast<double>(t.value), t.pixel,
+        for (const TickReport& t : onePerPlace(plot, ticks))
+            std::printf("tick\t%d\t%d\t%s\t%s\t%d\t%s\n", n, t.curve, t.axis == AxisX ? "x" : "y",
+                        heldValue(t.value).c_str(), t.pixel,
                         t.label.empty() ? "-" : oneLineText(t.label).c_str());
     }
     return std::fflush(stdout) == 0 ? status : 1;

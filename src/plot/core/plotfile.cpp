@@ -371,6 +371,12 @@ bool parseSection(std::span<const std::uint8_t> bytes, std::vector<Plot>& out, S
     return true;
 }
 
+// The message of a plot section that cannot be read, in the words the program opens the case with.
+std::string unreadablePlotsMessage(const std::string& path, const std::string& sectionError) {
+    return "The plots saved with \"" + path + "\" cannot be read; the case is opened without them. " +
+           sectionError;
+}
+
 } // namespace
 
 bool readPlotSection(std::span<const std::uint8_t> section, std::vector<Plot>& plots, std::string& error) {
@@ -384,9 +390,7 @@ std::string readPlotsToShow(std::span<const std::uint8_t> section, const std::st
                             std::vector<Plot>& plots) {
     std::string error;
     std::vector<Plot> read;
-    if (!readPlotSection(section, read, error))
-        return "The plots saved with \"" + path + "\" cannot be read; the case is opened without them. " +
-               error;
+    if (!readPlotSection(section, read, error)) return unreadablePlotsMessage(path, error);
     std::string refused;
     plots.clear();
     for (std::size_t i = 0; i < read.size(); ++i) {
@@ -412,12 +416,10 @@ bool readCasePlots(const std::string& path, std::vector<Plot>& plots, std::strin
     auto st = std::make_unique<AppState>();
     std::vector<std::uint8_t> section;
     if (!readCaseFile(path, *st, error, nullptr, &section)) return false;
-    SectionFault f;
-    if (!parseSection(section, plots, f)) {
-        error = fileIoError(f.number, "reading", path, "the plot section is damaged: " + f.detail);
-        return false;
-    }
-    return true;
+    std::string sectionError;
+    if (readPlotSection(section, plots, sectionError)) return true;
+    error = unreadablePlotsMessage(path, sectionError);
+    return false;
 }
 
 } // namespace pvz::plot

@@ -337,9 +337,16 @@ TEST(PlotFile, DamagedCaseFilesAreNamedInTheMessage) {
     std::vector<Plot> plots;
     std::string error;
     EXPECT_FALSE(readCasePlots(dir.file("cut.PVZ"), plots, error));
-    EXPECT_NE(error.find("Unexpected file I/O error #100"), std::string::npos) << error;
-    EXPECT_NE(error.find("cut.PVZ"), std::string::npos) << error;
-    EXPECT_NE(error.find("plot section"), std::string::npos) << error;
+    // In the words the program opens such a case with.
+    const std::string said =
+        "The plots saved with \"" + dir.file("cut.PVZ") +
+        "\" cannot be read; the case is opened without them. The plot section is damaged: ";
+    EXPECT_EQ(error.rfind(said, 0), 0u) << error;
+    std::size_t offset = 0;
+    std::string caseError;
+    ASSERT_TRUE(findPlotSection(file, offset, caseError)) << caseError;
+    std::vector<Plot> shown;
+    EXPECT_EQ(readPlotsToShow(std::span(file).subspan(offset), dir.file("cut.PVZ"), shown), error);
 
     EXPECT_FALSE(readCasePlots(dir.file("missing.PVZ"), plots, error));
     EXPECT_NE(error.find("missing.PVZ"), std::string::npos) << error;
