@@ -406,7 +406,8 @@ void TestHelpAbout::f1InAModalDialog() {
 void TestHelpAbout::manualIsRendered() {
     const QString html = manualHtml();
     for (const char* topic : {"Cell temperature at NOCT conditions", "Commercial depreciation schedule",
-                              "Life Cycle Savings", "Help Index"})
+                              "Life Cycle Savings", "Help Index", "Editing a plot", "Information for Plot",
+                              "90 faces west", "A load file (<i>.ELD</i>) holds"})
         QVERIFY2(html.contains(topic), topic);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("manual.pdf");

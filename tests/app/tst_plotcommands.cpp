@@ -5,6 +5,7 @@
 
 #include "app/appwindows.h"
 #include "app/casecommands.h"
+#include "app/help.h"
 #include "app/inputwindow.h"
 #include "app/plotcommands.h"
 #include "plot/modifyplotdialog.h"
@@ -254,8 +255,12 @@ private slots:
         QTest::mouseRelease(view, Qt::LeftButton, {}, centre(p.texts[0].box) + QPoint(5, 5));
         plots().showPlot(0);
 
-        // A double click on the text: its dialog, whose edit reaches the plot.
-        Dialogs::setNextDialogHandler([](QDialog& d) {
+        // A double click on the text: its dialog, whose edit reaches the plot. F1 in the editing
+        // dialogs opens the plot window's page, which describes them.
+        QStringList pages;
+        auto pageOf = [](const QWidget& w) { return helpUrlForContext(helpContextOf(&w)).fileName(); };
+        Dialogs::setNextDialogHandler([&](QDialog& d) {
+            pages << pageOf(d);
             auto& dialog = static_cast<plot::TextItemDialog&>(d);
             dialog.text->setText("Edited");
             dialog.okButton->click();
@@ -267,13 +272,15 @@ private slots:
         // A right click inside the frame away from the texts: Modify Plot; deleting the only
         // curve removes the plot.
         const QPoint inside(p.frame.left + 5, p.frame.top + 5);
-        Dialogs::setNextDialogHandler([](QDialog& d) {
+        Dialogs::setNextDialogHandler([&](QDialog& d) {
+            pages << pageOf(d);
             auto& dialog = static_cast<plot::ModifyPlotDialog&>(d);
             dialog.deleteClicked();
             return dialog.result();
         });
         QTest::mouseClick(view, Qt::RightButton, {}, inside);
         QCOMPARE(plots().plotCount(), 1);
+        QCOMPARE(pages, QStringList({"plots.html", "plots.html"}));
         QCOMPARE(plots().view()->plot(), &plots().plot(0));
     }
 };
