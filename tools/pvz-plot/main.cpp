@@ -90,7 +90,7 @@ bool samePlace(const Plot& plot, const TickReport& a, const TickReport& b) {
     return std::abs(scale.transform(b.value) - scale.transform(a.value)) <= span * 1e-9L;
 }
 
-// The ticks one a place: of ticks at one place the last (the maximum, where it ends the axis)
+// One tick a place: of the ticks at one place, the last (the maximum, where it ends the axis)
 // with the label drawn at that place.
 std::vector<TickReport> onePerPlace(const Plot& plot, const std::vector<TickReport>& ticks) {
     std::vector<TickReport> places;
