@@ -285,8 +285,7 @@ void TestInputWindow::choiceHidesRows() {
     // The copy leaves out exactly the hidden rows.
     f.copyWindow();
     const QString copied = QString::fromStdString(fx.hooks.clipboard);
-    for (int i = 1; i <= 29; ++i)
-        QCOMPARE(copied.contains("\n" + label(f, i) + "\t"), !hidden.contains(i));
+    for (int i = 1; i <= 29; ++i) QCOMPARE(copied.contains("\n" + label(f, i) + "\t"), !hidden.contains(i));
     // Back to Yes: every row shows its stored value again.
     toggle(f, row)->setCurrentIndex(0);
     for (int i = 1; i <= 29; ++i) QVERIFY(shown(f, i));
@@ -341,8 +340,9 @@ void TestInputWindow::hiddenRowsChangeNoResult() {
             AppState changed = fx.st;
             changed.cs.params.set(2, 1, i, changed.cs.params.get(2, 1, i) * 2 + 1);
             QVERIFY(calculate(changed));
-            QVERIFY2(sameEconomics(changed.econ, base.econ),
-                     qPrintable(QString("system %1: hidden row %2 changed a result").arg(sys).arg(label(f, i))));
+            QVERIFY2(
+                sameEconomics(changed.econ, base.econ),
+                qPrintable(QString("system %1: hidden row %2 changed a result").arg(sys).arg(label(f, i))));
         }
         // The sell/buy ratio, shown for the utility interface, prices what it sells.
         AppState sold = fx.st;

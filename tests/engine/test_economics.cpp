@@ -299,16 +299,19 @@ TEST(Economics, BreakdownAddsUpToItsTotals) {
             v.change(*st);
             runBoth(*st);
             const EconomicsResults& e = st->econ;
-            const double expenses = e.lccDownPayment + e.lccMortgage + e.lccMaintenanceInsurance + e.lccPropertyTax;
+            const double expenses =
+                e.lccDownPayment + e.lccMortgage + e.lccMaintenanceInsurance + e.lccPropertyTax;
             const double credits = e.lccInterest + e.lccDepreciation + e.lccResale + e.taxCredit;
             const double tolerance = 1e-9 * (expenses + credits);
             EXPECT_NEAR(expenses - credits, e.lccEquipment, tolerance);
             EXPECT_NEAR(e.lccElectricity + e.lccEquipment, e.lccTotal, tolerance);
 
             const double resale = st->cs.params.get(2, 1, 13) / 100 * e.initialInvestment;
-            const double taxFactor = st->cs.params.get(2, 1, 19) == 1 ? 1 - st->cs.params.get(2, 1, 10) / 100 : 1;
+            const double taxFactor =
+                st->cs.params.get(2, 1, 19) == 1 ? 1 - st->cs.params.get(2, 1, 10) / 100 : 1;
             EXPECT_NEAR(e.resaleValue, resale, 1e-9 * resale);
-            EXPECT_NEAR(e.lccResale, resale * taxFactor / std::pow(1 + st->cs.params.get(2, 1, 7) / 100, e.numYears),
+            EXPECT_NEAR(e.lccResale,
+                        resale * taxFactor / std::pow(1 + st->cs.params.get(2, 1, 7) / 100, e.numYears),
                         1e-9 * resale);
             EXPECT_GT(e.lccResale, 0);
             EXPECT_LT(e.lccResale, e.resaleValue);

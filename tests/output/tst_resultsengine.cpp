@@ -393,8 +393,12 @@ private slots:
         QTest::addColumn<QString>("resaleValue"); // the "Resale Value" line
         QTest::addColumn<QString>("golden");      // Copy Window of the Summary, "" for none
         // 10 % of $12500 after 25 years at 5 %: 1250 / 1.05^25 = 369.13, less 30 % tax.
-        QTest::newRow("commercial, 10 % resale") << true << "258.39" << "1250.00" << "calc_resale_econ_summary.txt";
-        QTest::newRow("household, 10 % resale, rebates") << false << "369.13" << "1250.00" << "";
+        QTest::newRow("commercial, 10 % resale") << true << "258.39"
+                                                 << "1250.00"
+                                                 << "calc_resale_econ_summary.txt";
+        QTest::newRow("household, 10 % resale, rebates") << false << "369.13"
+                                                         << "1250.00"
+                                                         << "";
     }
     void equipmentBreakdownAddsUp() {
         QFETCH(bool, commercial);
@@ -433,7 +437,8 @@ private slots:
         QCOMPARE(rows[7].value(1), resaleValue);
         QCOMPARE(rows[25].value(0), QString("     Resale"));
         QCOMPARE(rows[25].value(1), resale);
-        QCOMPARE(econ.cellText(0, 25, 1), formatValue(report.econ["LCCResale"], NumberFormat{FixedDecimal, 2}));
+        QCOMPARE(econ.cellText(0, 25, 1),
+                 formatValue(report.econ["LCCResale"], NumberFormat{FixedDecimal, 2}));
 
         const auto cents = [&](int row) {
             bool ok = false;
@@ -444,8 +449,10 @@ private slots:
         long long expensesLessCredits = 0;
         for (int r = 18; r <= 21; ++r) expensesLessCredits += cents(r);
         for (int r = 23; r <= 26; ++r) expensesLessCredits -= cents(r);
-        QVERIFY2(std::llabs(expensesLessCredits - cents(13)) <= 4, // eight lines rounded to a cent
-                 qPrintable(QString("expenses less credits %1, equipment %2").arg(expensesLessCredits).arg(cents(13))));
+        QVERIFY2(
+            std::llabs(expensesLessCredits - cents(13)) <= 4, // eight lines rounded to a cent
+            qPrintable(
+                QString("expenses less credits %1, equipment %2").arg(expensesLessCredits).arg(cents(13))));
         QVERIFY(cents(24) > 0 || !commercial); // the depreciation is listed for a commercial system
         QVERIFY(cents(26) > 0 || commercial);  // and the tax credit of the rebates otherwise
         QVERIFY(std::llabs(cents(12) + cents(13) - cents(14)) <= 1); // two lines rounded
