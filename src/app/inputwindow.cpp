@@ -512,6 +512,12 @@ InputWindow::InputWindow(CaseDocument& doc, int window, QWidget* parent)
     connect(&doc_, &CaseDocument::unitsChanged, this,
             [this](UnitSystemType, UnitSystemType to) { showUnits(to); });
     connect(&doc_, &CaseDocument::locationChanged, this, [this] { refreshFromState(); });
+    // The economics rows shown depend on the system kind as well as on the choices.
+    connect(&doc_, &CaseDocument::inputWindowChanged, this, [this](int changed) {
+        if (changed != 1 || windowIndex != 2) return;
+        for (int i = 1; i <= rowCount(); ++i)
+            if (ChoiceField* t = Rows[static_cast<std::size_t>(i)].Choice) applyChoiceVisibility(t);
+    });
 
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates oldS, Qt::WindowStates newS) {
@@ -639,6 +645,8 @@ void InputWindow::setupChoice(int i, int code) {
 
 void InputWindow::setRowShown(int item, bool shown) {
     if (item < 1 || item > rowCount()) return;
+    // A row the calculation reads stays shown: no hidden input may change a result.
+    if (rowShownWhateverChoice(windowIndex, item, st_.cs.windowType[1])) shown = true;
     InputRow& it = Rows[static_cast<std::size_t>(item)];
     if (it.Kind == ChoiceRow) {
         if (it.Choice) it.Choice->setHidden(!shown);

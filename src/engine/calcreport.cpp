@@ -61,6 +61,7 @@ std::string formatCalcReport(const AppState& st, bool withEconomics) {
         {"LCCPropertyTax", e.lccPropertyTax},
         {"LCCInterest", e.lccInterest},
         {"LCCDepreciation", e.lccDepreciation},
+        {"LCCResale", e.lccResale},
         {"TaxCredit", e.taxCredit},
     };
     for (const auto& s : summary) {

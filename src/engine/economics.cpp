@@ -297,7 +297,7 @@ void lifeCycleCosts(const CaseData& cs, const EconomicsTerms& t, const FirstYear
     e.lccMaintenanceInsurance = t.taxFactor * t.maintIns * presentWorthFactor(N, t.maintInsGrowth, dr) / 100;
     e.lccPropertyTax =
         (1 - t.taxRate / 100) * t.propertyTax * presentWorthFactor(N, t.propertyTaxGrowth, dr) / 100;
-    e.resaleValue = static_cast<double>((t.resale / 100) * t.taxFactor / powerOrZero(1 + dr / 100, N));
+    e.lccResale = static_cast<double>((t.resale / 100) * t.taxFactor / powerOrZero(1 + dr / 100, N));
 
     // Depreciation of a commercial system: straight line over the period, or the ten-year
     // schedule (percent of the investment per year) for the years of the period.
@@ -320,12 +320,12 @@ void lifeCycleCosts(const CaseData& cs, const EconomicsTerms& t, const FirstYear
     e.lccMortgage = e.lccMortgage * Inv;
     e.lccInterest = e.lccInterest * Inv;
     e.lccPropertyTax = e.lccPropertyTax * Inv;
-    e.resaleValue = e.resaleValue * Inv;
+    e.lccResale = e.lccResale * Inv;
     e.lccMaintenanceInsurance = e.lccMaintenanceInsurance * Inv;
     e.lccDepreciation = e.lccDepreciation * Inv * t.taxRate / 100;
 
     e.lccEquipment = e.lccDownPayment + e.lccMortgage - e.lccInterest + e.lccMaintenanceInsurance +
-                     e.lccPropertyTax - e.lccDepreciation - e.resaleValue - e.taxCredit;
+                     e.lccPropertyTax - e.lccDepreciation - e.lccResale - e.taxCredit;
     e.firstYearCostNoPV = first.withoutArray;
     e.firstYearCostPV = first.bought - first.sold;
     e.firstYearSoldValue = first.sold;
@@ -473,6 +473,7 @@ bool economicsResultsFinite(const AppState& st, std::string& error) {
         {"present worth of the property tax", e.lccPropertyTax},
         {"Tax Credit", e.taxCredit},
         {"present worth of the depreciation", e.lccDepreciation},
+        {"present worth of the resale", e.lccResale},
         {"life-cycle cost of equipment", e.lccEquipment},
         {"life-cycle cost of electricity", e.lccElectricity},
         {"Life Cycle Savings", e.lifeCycleSavings},

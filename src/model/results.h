@@ -43,14 +43,15 @@ enum CashFlowColumn : int {
     CashNetSavings = 5,   // net savings against a system without the array
     CashPresentWorth = 6, // present worth of the net savings
 };
-// Money in $; the lcc... values are life-cycle (present-worth) totals.
+// Money in $; the lcc... values are life-cycle (present-worth) totals. resaleValue is the resale
+// at the end of the period, lccResale its present worth (the credit the equipment cost takes).
 struct EconomicsResults {
     double firstYearCostNoPV = 0, firstYearCostPV = 0, firstYearSoldValue = 0;
     double initialInvestment = 0, downPaymentNet = 0, mortgagePayment = 0, resaleValue = 0;
     double annualizedPayment = 0, lifeCycleSavings = 0;
     double lccElectricity = 0, lccEquipment = 0, lccTotal = 0;
     double lccDownPayment = 0, lccMortgage = 0, lccMaintenanceInsurance = 0, lccPropertyTax = 0;
-    double lccInterest = 0, lccDepreciation = 0, taxCredit = 0;
+    double lccInterest = 0, lccDepreciation = 0, lccResale = 0, taxCredit = 0;
     std::array<std::array<double, 7>, CashFlowRows> cashFlow{}; // [row][CashFlowColumn]
     std::int32_t numYears = 0;
     std::int32_t mortgageTerm = 0;

@@ -284,6 +284,11 @@ int choiceCount(int code) {
     }
 }
 
+bool rowShownWhateverChoice(int window, int item, int systemKind) {
+    constexpr int EconomicsSellBuyRatio = 29;
+    return window == 2 && item == EconomicsSellBuyRatio && systemKind == 1;
+}
+
 RangeCheck rangeCheck(int testType) {
     switch (testType < 0 ? -testType : testType) {
     case 1:

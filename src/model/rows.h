@@ -53,6 +53,12 @@ struct RowNumbers {
 };
 bool windowRowNumbers(int window, int kind, int arrayKind, int item, RowNumbers& out);
 
+// Whether row `item` of input window `window` stays shown whatever the choice rows above it say,
+// because the calculation of a system of kind systemKind (1 utility interface, 2 battery
+// storage, 3 stand-alone) reads it: the economics' sell/buy ratio prices what a
+// utility-interface system sells, with or without a peak rate schedule.
+bool rowShownWhateverChoice(int window, int item, int systemKind);
+
 // ---- Row codes ----------------------------------------------------------------------------
 // A code of 101..199 (by magnitude) makes the row a choice list; the code selects the items.
 inline bool isChoiceCode(int code) {

@@ -42,7 +42,7 @@ constexpr SummaryLine Summary[EconomicsResultsWindow::SummaryRows] = {
     {"_Credits", nullptr, " "},
     {"     Interest", &EconomicsResults::lccInterest, nullptr},
     {"     Depreciation", &EconomicsResults::lccDepreciation, nullptr},
-    {"     Resale", &EconomicsResults::resaleValue, nullptr},
+    {"     Resale", &EconomicsResults::lccResale, nullptr},
     {"     Tax Credit", &EconomicsResults::taxCredit, nullptr},
 };
 

@@ -5,6 +5,8 @@
 
 #include "app/appwindows.h"
 #include "app/inputwindow.h"
+#include "engine/economics.h"
+#include "engine/performance.h"
 #include "model/messages.h"
 #include "model/real48.h"
 #include "model/uihooks.h"
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using namespace pvz;
@@ -92,6 +95,8 @@ private slots:
     void rowGeometry();
     void choiceHidesRows_data();
     void choiceHidesRows();
+    void sellRatioFollowsTheSystemKind();
+    void hiddenRowsChangeNoResult();
     void storedValuesShown_data();
     void storedValuesShown();
     void commitEntry_data();
@@ -249,34 +254,102 @@ void TestInputWindow::rowGeometry() {
 
 // Rows that a choice of the economics window shows or hides; hidden fields keep their values.
 void TestInputWindow::choiceHidesRows_data() {
+    QTest::addColumn<int>("sys");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("index");
     QTest::addColumn<QList<int>>("hidden");
-    QTest::newRow("rebates yes") << 14 << 0 << QList<int>{};
-    QTest::newRow("rebates no") << 14 << 1 << QList<int>{15, 16, 17, 18};
-    QTest::newRow("commercial yes") << 19 << 0 << QList<int>{};
-    QTest::newRow("commercial no") << 19 << 1 << QList<int>{20};
-    QTest::newRow("peak yes") << 23 << 0 << QList<int>{};
-    QTest::newRow("peak no") << 23 << 1 << QList<int>{24, 25, 26, 27, 28, 29};
+    QTest::newRow("rebates yes") << 1 << 14 << 0 << QList<int>{};
+    QTest::newRow("rebates no") << 1 << 14 << 1 << QList<int>{15, 16, 17, 18};
+    QTest::newRow("commercial yes") << 1 << 19 << 0 << QList<int>{};
+    QTest::newRow("commercial no") << 1 << 19 << 1 << QList<int>{20};
+    QTest::newRow("peak yes") << 1 << 23 << 0 << QList<int>{};
+    // A utility interface sells at the sell/buy ratio with or without peak rates.
+    QTest::newRow("peak no, utility interface") << 1 << 23 << 1 << QList<int>{24, 25, 26, 27, 28};
+    QTest::newRow("peak no, battery storage") << 2 << 23 << 1 << QList<int>{24, 25, 26, 27, 28, 29};
+    QTest::newRow("peak no, stand-alone") << 3 << 23 << 1 << QList<int>{24, 25, 26, 27, 28, 29};
 }
 
 void TestInputWindow::choiceHidesRows() {
+    QFETCH(int, sys);
     QFETCH(int, row);
     QFETCH(int, index);
     QFETCH(QList<int>, hidden);
     Fixture fx;
-    fx.st.cs = makeCase(1, 1, true);
+    fx.st.cs = makeCase(sys, 1, true);
     InputWindow& f = fx.build(2);
     const ParamBlock before = fx.st.cs.params;
     // All three choices stand on Yes: nothing hidden.
     for (int i = 1; i <= 29; ++i) QVERIFY2(shown(f, i), qPrintable(QString::number(i)));
     toggle(f, row)->setCurrentIndex(index);
     for (int i = 1; i <= 29; ++i) QCOMPARE(shown(f, i), !hidden.contains(i));
+    // The copy leaves out exactly the hidden rows.
+    f.copyWindow();
+    const QString copied = QString::fromStdString(fx.hooks.clipboard);
+    for (int i = 1; i <= 29; ++i) QCOMPARE(copied.contains("\n" + label(f, i) + "\t"), !hidden.contains(i));
     // Back to Yes: every row shows its stored value again.
     toggle(f, row)->setCurrentIndex(0);
     for (int i = 1; i <= 29; ++i) QVERIFY(shown(f, i));
     QCOMPARE(fx.st.cs.params, before);
     QCOMPARE(edit(f, 15)->text(), QString("50.0"));
+}
+
+// The economics window, left open, follows a change of the system kind: the sell/buy ratio
+// shows while the system sells, whatever the peak rate schedule.
+void TestInputWindow::sellRatioFollowsTheSystemKind() {
+    Fixture fx;
+    fx.st.cs = makeCase(1, 1, true);
+    fx.st.cs.params.set(2, 1, 23, 2); // no peak rates
+    InputWindow& f = fx.build(2);
+    QVERIFY(shown(f, 29));
+    QVERIFY(!shown(f, 24));
+    for (int kind : {2, 3, 1, 2}) {
+        QVERIFY(fx.doc.setSystemKind(kind));
+        QCOMPARE(shown(f, 29), kind == 1);
+        QVERIFY(!shown(f, 24));
+    }
+    toggle(f, 23)->setCurrentIndex(0); // peak rates: the on-peak rows and the ratio show
+    for (int i = 24; i <= 29; ++i) QVERIFY(shown(f, i));
+}
+
+// No input that a window hides changes a result: with every choice on "No", each hidden row of
+// the economics given another value leaves every economics result as it was, for each system
+// kind; the rows shown do change it where the system uses them.
+void TestInputWindow::hiddenRowsChangeNoResult() {
+    const auto calculate = [](AppState& s) {
+        std::string error;
+        prepareCaseForCalculation(s);
+        const bool ok = runPerformanceCalculation(s, error) && runEconomicsCalculation(s, error);
+        if (!ok) qWarning() << error.c_str();
+        return ok;
+    };
+    const auto sameEconomics = [](const EconomicsResults& a, const EconomicsResults& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    for (int sys = 1; sys <= 3; ++sys) {
+        Fixture fx;
+        fx.st = *testfix::makeCase(sys, 1, true);
+        for (int choice : {14, 19, 23}) fx.st.cs.params.set(2, 1, choice, 2); // every choice "No"
+        InputWindow& f = fx.build(2);
+        AppState base = fx.st;
+        QVERIFY(calculate(base));
+        QList<int> hidden;
+        for (int i = 1; i <= 29; ++i)
+            if (!shown(f, i)) hidden << i;
+        QCOMPARE(hidden.contains(29), sys != 1);
+        for (int i : hidden) {
+            AppState changed = fx.st;
+            changed.cs.params.set(2, 1, i, changed.cs.params.get(2, 1, i) * 2 + 1);
+            QVERIFY(calculate(changed));
+            QVERIFY2(
+                sameEconomics(changed.econ, base.econ),
+                qPrintable(QString("system %1: hidden row %2 changed a result").arg(sys).arg(label(f, i))));
+        }
+        // The sell/buy ratio, shown for the utility interface, prices what it sells.
+        AppState sold = fx.st;
+        sold.cs.params.set(2, 1, 29, 0.4);
+        QVERIFY(calculate(sold));
+        QCOMPARE(sold.econ.firstYearSoldValue != base.econ.firstYearSoldValue, sys == 1);
+    }
 }
 
 // ---- Stored values ------------------------------------------------------------------------

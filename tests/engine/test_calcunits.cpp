@@ -87,6 +87,7 @@ std::vector<std::pair<std::string, double>> resultNumbers(const AppState& st) {
         {"lccPropertyTax", e.lccPropertyTax},
         {"lccInterest", e.lccInterest},
         {"lccDepreciation", e.lccDepreciation},
+        {"lccResale", e.lccResale},
         {"taxCredit", e.taxCredit},
         {"numYears", e.numYears},
         {"mortgageTerm", e.mortgageTerm},

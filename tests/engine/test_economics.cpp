@@ -219,12 +219,15 @@ TEST(Economics, EqualDiscountAndEscalationRates) {
 
 // ---- The table agrees with the summary ----------------------------------------------------------
 
-TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
-    struct Variant {
-        const char* what;
-        std::function<void(AppState&)> change;
-    };
-    const std::vector<Variant> variants = {
+// Cases that exercise every line of the summary: mortgages, rebates, commercial depreciation,
+// resale, peak rates and the edges of the period.
+struct EconVariant {
+    const char* what;
+    std::function<void(AppState&)> change;
+};
+
+const std::vector<EconVariant>& econVariants() {
+    static const std::vector<EconVariant> variants = {
         {"defaults", [](AppState&) {}},
         {"commercial, schedule",
          [](AppState& s) {
@@ -242,7 +245,15 @@ TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
              setEcon(s, 19, 1);
              setEcon(s, 20, 1);
          }},
-        {"no mortgage", [](AppState& s) { setEcon(s, 6, 0); }},
+        {"commercial, 10 % resale over 25 years at 5 %",
+         [](AppState& s) {
+             setEcon(s, 19, 1);
+             setEcon(s, 20, 1);
+             setEcon(s, 13, 10);
+             setEcon(s, 3, 25);
+             setEcon(s, 7, 5);
+         }},
+        {"no mortgage, property tax", [](AppState& s) { setEcon(s, 6, 0); }},
         {"term longer than the period",
          [](AppState& s) {
              setEcon(s, 6, 30);
@@ -262,8 +273,12 @@ TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
              setEcon(s, 12, 8);
          }},
     };
+    return variants;
+}
+
+TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
     for (int sys = 1; sys <= 3; ++sys)
-        for (const auto& v : variants) {
+        for (const auto& v : econVariants()) {
             SCOPED_TRACE(::testing::Message() << "system " << sys << ": " << v.what);
             auto st = makeCase(sys, 1, true);
             v.change(*st);
@@ -271,6 +286,59 @@ TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
             const EconomicsResults& e = st->econ;
             EXPECT_NEAR(cash(*st, e.numYears + 1, 6), e.lifeCycleSavings, 1e-7 * e.lccTotal);
         }
+}
+
+// The summary's breakdowns add up: the expenses less the credits listed are the equipment's
+// life-cycle cost, electricity and equipment the total; the resale credited is the present
+// worth of the resale value the summary lists for the end of the period.
+TEST(Economics, BreakdownAddsUpToItsTotals) {
+    for (int sys = 1; sys <= 3; ++sys)
+        for (const auto& v : econVariants()) {
+            SCOPED_TRACE(::testing::Message() << "system " << sys << ": " << v.what);
+            auto st = makeCase(sys, 1, true);
+            v.change(*st);
+            runBoth(*st);
+            const EconomicsResults& e = st->econ;
+            const double expenses =
+                e.lccDownPayment + e.lccMortgage + e.lccMaintenanceInsurance + e.lccPropertyTax;
+            const double credits = e.lccInterest + e.lccDepreciation + e.lccResale + e.taxCredit;
+            const double tolerance = 1e-9 * (expenses + credits);
+            EXPECT_NEAR(expenses - credits, e.lccEquipment, tolerance);
+            EXPECT_NEAR(e.lccElectricity + e.lccEquipment, e.lccTotal, tolerance);
+
+            const double resale = st->cs.params.get(2, 1, 13) / 100 * e.initialInvestment;
+            const double taxFactor =
+                st->cs.params.get(2, 1, 19) == 1 ? 1 - st->cs.params.get(2, 1, 10) / 100 : 1;
+            EXPECT_NEAR(e.resaleValue, resale, 1e-9 * resale);
+            EXPECT_NEAR(e.lccResale,
+                        resale * taxFactor / std::pow(1 + st->cs.params.get(2, 1, 7) / 100, e.numYears),
+                        1e-9 * resale);
+            EXPECT_GT(e.lccResale, 0);
+            EXPECT_LT(e.lccResale, e.resaleValue);
+        }
+}
+
+// A resale of 10 % of a $12500 system after 25 years, discounted at 5 %, taxed at 30 %: $1250 at
+// the end of the period, worth $258.39 today, and that is what the equipment cost is reduced by.
+TEST(Economics, ResaleCreditIsThePresentWorth) {
+    auto st = makeCase(1, 1, true); // 30 m^2 at $300
+    setEcon(*st, 2, 3500);
+    setEcon(*st, 3, 25);
+    setEcon(*st, 7, 5);
+    setEcon(*st, 10, 30);
+    setEcon(*st, 13, 10);
+    setEcon(*st, 19, 1); // commercial: the tax factor applies
+    runBoth(*st);
+    const EconomicsResults& e = st->econ;
+    EXPECT_DOUBLE_EQ(e.initialInvestment, 12500);
+    EXPECT_DOUBLE_EQ(e.resaleValue, 1250);
+    EXPECT_NEAR(e.lccResale, 258.39, 0.005);
+    auto without = makeCase(1, 1, true);
+    for (int i : {2, 3, 7, 10, 19}) setEcon(*without, i, st->cs.params.get(2, 1, i));
+    setEcon(*without, 13, 0);
+    runBoth(*without);
+    EXPECT_NEAR(without->econ.lccEquipment - e.lccEquipment, e.lccResale, 1e-9);
+    EXPECT_EQ(without->econ.lccResale, 0);
 }
 
 // ---- Mended behaviour ---------------------------------------------------------------------------

@@ -205,12 +205,13 @@ TEST(CalcReport, LayoutOfTheLines) {
     std::string error;
     ASSERT_TRUE(runPerformanceCalculation(*st, error) && runEconomicsCalculation(*st, error)) << error;
     const auto all = lines(formatCalcReport(*st, true));
-    ASSERT_EQ(all.size(), 12u * 25 + 1 + 19 + 22);
+    ASSERT_EQ(all.size(), 12u * 25 + 1 + 20 + 22);
     EXPECT_EQ(fields(all[0])[0] + fields(all[0])[1] + fields(all[0])[2], "hourly10");
     EXPECT_EQ(fields(all[12 * 25]).size(), 9u);
     EXPECT_EQ(fields(all[12 * 25])[1], "13");
     EXPECT_EQ(all[12 * 25 + 1].rfind("econ\tFirstYearCostNoPV\t", 0), 0u);
-    EXPECT_EQ(all[12 * 25 + 19].rfind("econ\tTaxCredit\t", 0), 0u);
+    EXPECT_EQ(all[12 * 25 + 19].rfind("econ\tLCCResale\t", 0), 0u);
+    EXPECT_EQ(all[12 * 25 + 20].rfind("econ\tTaxCredit\t", 0), 0u);
     EXPECT_EQ(fields(all.back()).size(), 8u);
     EXPECT_EQ(fields(all.back())[1], "21");
     // "%.17g": the shortest text is not enough, every value must read back exactly

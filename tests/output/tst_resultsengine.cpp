@@ -82,7 +82,7 @@ const std::vector<std::pair<const char*, int>>& econRows() {
         {"LCCElectricity", 12},   {"LCCEquipment", 13},     {"LCCTotal", 14},
         {"LCCDownPayment", 18},   {"LCCMortgage", 19},      {"LCCMaintIns", 20},
         {"LCCPropertyTax", 21},   {"LCCInterest", 23},      {"LCCDepreciation", 24},
-        {"ResaleValue", 25},      {"TaxCredit", 26},
+        {"LCCResale", 25},        {"TaxCredit", 26},
     };
     return rows;
 }
@@ -256,7 +256,7 @@ private slots:
 
         EconomicsResultsWindow econ(*st);
         const NumberFormat money{FixedDecimal, 2};
-        QCOMPARE(report.econ.size(), std::size_t(19));
+        QCOMPARE(report.econ.size(), std::size_t(20));
         for (const auto& [name, row] : econRows()) {
             QVERIFY2(report.econ.count(name), name);
             QCOMPARE(econ.cellText(0, row, 1), formatValue(report.econ[name], money));
@@ -382,6 +382,97 @@ private slots:
             ++names;
         }
         QCOMPARE(names, 36);
+    }
+
+    // The breakdown of the equipment cost adds up to it: the expenses less the credits, as shown
+    // on screen, copied and printed, give the equipment line to the rounding of the shown lines.
+    // The resale credited is the present worth of the resale value listed above it.
+    void equipmentBreakdownAddsUp_data() {
+        QTest::addColumn<bool>("commercial");
+        QTest::addColumn<QString>("resale");      // the "     Resale" line
+        QTest::addColumn<QString>("resaleValue"); // the "Resale Value" line
+        QTest::addColumn<QString>("golden");      // Copy Window of the Summary, "" for none
+        // 10 % of $12500 after 25 years at 5 %: 1250 / 1.05^25 = 369.13, less 30 % tax.
+        QTest::newRow("commercial, 10 % resale") << true << "258.39"
+                                                 << "1250.00"
+                                                 << "calc_resale_econ_summary.txt";
+        QTest::newRow("household, 10 % resale, rebates") << false << "369.13"
+                                                         << "1250.00"
+                                                         << "";
+    }
+    void equipmentBreakdownAddsUp() {
+        QFETCH(bool, commercial);
+        QFETCH(QString, resale);
+        QFETCH(QString, resaleValue);
+        QFETCH(QString, golden);
+        auto st = std::make_unique<AppState>();
+        Report report;
+        QFile desc(PVZ_SOURCE_DIR "/tests/output/fixtures/results_case.txt");
+        QVERIFY(desc.open(QIODevice::ReadOnly));
+        const auto resaleCase = [commercial](AppState& s) {
+            s.cs.params.set(2, 1, 3, 25);  // period
+            s.cs.params.set(2, 1, 11, 1);  // property tax
+            s.cs.params.set(2, 1, 13, 10); // % resale
+            if (commercial) {
+                s.cs.params.set(2, 1, 19, 1); // straight-line depreciation
+            } else {
+                s.cs.params.set(2, 1, 14, 1); // rebates
+                s.cs.params.set(2, 1, 15, 10);
+                s.cs.params.set(2, 1, 16, 5000);
+            }
+        };
+        calculateCase(commercial ? "resale-commercial" : "resale-household", desc.readAll(), resaleCase, *st,
+                      report);
+        if (QTest::currentTestFailed()) return;
+
+        EconomicsResultsWindow econ(*st);
+        econ.setTabIndex(0);
+        hooks.clipboard.clear();
+        econ.copyWindow();
+        const QList<QStringList> rows = copiedCells(hooks.clipboard);
+        QCOMPARE(rows.size(), 27);
+        for (int r = 0; r < 27; ++r) // the screen shows what is copied
+            QCOMPARE(econ.Grid->model()->index(r, 1).data().toString(), rows[r].value(1));
+        QCOMPARE(rows[7].value(0), QString("Resale Value"));
+        QCOMPARE(rows[7].value(1), resaleValue);
+        QCOMPARE(rows[25].value(0), QString("     Resale"));
+        QCOMPARE(rows[25].value(1), resale);
+        QCOMPARE(econ.cellText(0, 25, 1),
+                 formatValue(report.econ["LCCResale"], NumberFormat{FixedDecimal, 2}));
+
+        const auto cents = [&](int row) {
+            bool ok = false;
+            const long long c = std::llround(rows[row].value(1).toDouble(&ok) * 100);
+            if (!ok) qWarning() << "no number in line" << row << rows[row];
+            return c;
+        };
+        long long expensesLessCredits = 0;
+        for (int r = 18; r <= 21; ++r) expensesLessCredits += cents(r);
+        for (int r = 23; r <= 26; ++r) expensesLessCredits -= cents(r);
+        QVERIFY2(
+            std::llabs(expensesLessCredits - cents(13)) <= 4, // eight lines rounded to a cent
+            qPrintable(
+                QString("expenses less credits %1, equipment %2").arg(expensesLessCredits).arg(cents(13))));
+        QVERIFY(cents(24) > 0 || !commercial); // the depreciation is listed for a commercial system
+        QVERIFY(cents(26) > 0 || commercial);  // and the tax credit of the rebates otherwise
+        QVERIFY(std::llabs(cents(12) + cents(13) - cents(14)) <= 1); // two lines rounded
+        if (!golden.isEmpty()) PVZ_COMPARE_GOLDEN(hooks.clipboard, golden);
+
+        // In print the two resale lines read as on screen.
+        QPrinter printer(QPrinter::HighResolution);
+        const QString path = dir.filePath(commercial ? "resale-commercial.pdf" : "resale-household.pdf");
+        test::setUpTestPrinter(printer, path);
+        {
+            PrintJob job(printer, test::testPageHeader());
+            QVERIFY(job.isOpen());
+            printEconomicsTable(job, st->econ, 0);
+            job.finish();
+        }
+        QStringList lines;
+        for (const QString& page : test::pdfPages(path)) lines << test::simplifiedLines(page);
+        QVERIFY2(lines.contains("Resale Value " + resaleValue), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains("Resale " + resale), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains("Equipment " + rows[13].value(1)), qPrintable(lines.join('\n')));
     }
 
     void copyWindowMatchesReviewedText_data() {
