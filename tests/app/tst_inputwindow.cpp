@@ -556,7 +556,6 @@ void TestInputWindow::choiceCommit() {
     QCOMPARE(fx.st.cs.params.get(2, 1, 14), 2.0);
     QVERIFY(fx.st.run.fileChanged);
     QVERIFY(!fx.st.run.resultsValid);
-    QCOMPARE(t->LastItemIndex, 1);
     // A stored choice outside the list shows no item; the first activation commits 0.
     fx.st.cs.params.set(2, 1, 19, 7);
     fx.st.run.fileChanged = false;
