@@ -38,7 +38,7 @@ public:
 
     int ItemNo = 0;
     int windowIndex = 0;
-    FieldTarget Target; // the row the field was made for
+    FieldTarget Target;    // the row the field was made for
     int TestType = 0;      // range-check type: the magnitude of the row code
     int HelpContext = 0;   // help context: the row's help number + 1000
     double UnitOffset = 0; // SI value = UnitFactor x (English value - UnitOffset)
