@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "gui/fieldtext.h"
 #include "model/casesetup.h"
+#include "model/heldvalue.h"
 #include "model/messages.h"
 #include "model/rows.h"
 #include "model/series.h"
@@ -73,6 +74,11 @@ void setBackground(QWidget* w, const QColor& c) {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// A value of a series as the copy and the printout write it: as its field would show it.
+QString seriesText(double v, NumberFormat form) {
+    return q(formatReal(v, heldValueFormat(v, form)));
 }
 
 // Parametric range of a number row by its test type.
@@ -246,7 +252,7 @@ bool NumberField::commit() {
 }
 
 QString NumberField::valueText(double v) const {
-    return fittingNumberText(*this, v, form);
+    return fittingNumberText(*this, v, heldValueFormat(v, form));
 }
 
 void NumberField::showText(const QString& t) {
@@ -816,12 +822,12 @@ InputTable InputWindow::renderTable() const {
                 if (e->TestType >= 16 && e->TestType <= 18) {
                     const MonthArray& a = st_.cs.specialSeries[static_cast<std::size_t>(e->TestType - 15)];
                     for (int k = 1; k <= 10; ++k)
-                        r.series.push_back(q(formatReal(a[static_cast<std::size_t>(k)], e->form)));
+                        r.series.push_back(seriesText(a[static_cast<std::size_t>(k)], e->form));
                 } else if (e->SeriesNo >= 1 && e->SeriesNo <= NumMonthlySlots) {
                     const auto& slot = st_.cs.monthlySeries[static_cast<std::size_t>(e->SeriesNo)];
                     if (slot)
                         for (int k = 1; k <= 12; ++k)
-                            r.series.push_back(q(formatReal((*slot)[static_cast<std::size_t>(k)], e->form)));
+                            r.series.push_back(seriesText((*slot)[static_cast<std::size_t>(k)], e->form));
                 }
             }
         }

@@ -55,8 +55,9 @@ public:
     // The text the window last put into the field from the stored value. Leaving a field that
     // still shows it stores nothing: the shown text may be rounded to the row's decimals.
     QString ShownText;
-    // A stored value as the field shows it: fixed notation with the row's decimals, or exponent
-    // notation with as many decimals as the field has room for when the fixed text is wider.
+    // A stored value as the field shows it: fixed notation with the row's decimals, or with the
+    // value's own where it is a short decimal with more (heldValueFormat), or exponent notation
+    // with as many decimals as the field has room for when the fixed text is wider.
     QString valueText(double v) const;
     // Shows a text that stands for the stored value (no commit until the user changes it). The
     // location field shows a name from its first character, the whole name as its tool tip.

@@ -108,6 +108,8 @@ private slots:
     void unitConversion();
     void unitConversionAtCreation();
     void copyWindowText();
+    void heldValuesShown_data();
+    void heldValuesShown();
 };
 
 // ---- Building -----------------------------------------------------------------------------
@@ -290,7 +292,9 @@ void TestInputWindow::storedValuesShown_data() {
     QTest::addColumn<int>("exNo");
     QTest::addColumn<bool>("missing");
     QTest::newRow("plain value") << 1 << 3 << 0.125 << 0 << "0.125" << 0 << false;
-    QTest::newRow("rounded to the row's decimals") << 1 << 2 << 45.06 << 0 << "45.1" << 0 << false;
+    QTest::newRow("more decimals than the row: as held") << 1 << 2 << 45.06 << 0 << "45.06" << 0 << false;
+    QTest::newRow("more than six digits: the row's decimals")
+        << 1 << 2 << 45.0612345 << 0 << "45.1" << 0 << false;
     QTest::newRow("monthly slot 5") << 1 << 3 << -995.0 << 5 << "Monthly" << 5 << false;
     QTest::newRow("monthly slot 16 is a monthly slot") << 1 << 3 << -1006.0 << 16 << "Monthly" << 16 << false;
     QTest::newRow("depreciation schedule") << 2 << 20 << -1008.0 << 0 << "Schedule" << 18 << false;
@@ -701,6 +705,53 @@ void TestInputWindow::unitConversionAtCreation() {
 }
 
 // ---- Copy Window --------------------------------------------------------------------------
+
+// A field shows its row's decimals, or the value as typed where that has more; the copy shows
+// the same and so does the window built again. A switch of units converts the value and shows
+// the result with the row's decimals (a row whose unit is the same in both systems keeps it).
+void TestInputWindow::heldValuesShown_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("CPC ratio 2.9238") << 13 << "2.9238" << "2.9238" << "2.9238";
+    QTest::newRow("CPC ratio 1.5") << 13 << "1.5" << "1.5" << "1.5";
+    QTest::newRow("CPC ratio 3.0") << 13 << "3.0" << "3" << "3";
+    QTest::newRow("efficiency 0.1234") << 3 << "0.1234" << "0.1234" << "0.1234";
+    QTest::newRow("efficiency .12") << 3 << ".12" << "0.120" << "0.120";
+    QTest::newRow("efficiency 1.2e-1") << 3 << "1.2e-1" << "0.120" << "0.120";
+    QTest::newRow("temperature 20.25") << 2 << "20.25" << "20.25" << "68.4";
+    QTest::newRow("area 10.125") << 9 << "10.125" << "10.125" << "108.99";
+    QTest::newRow("area 10") << 9 << "10" << "10.00" << "107.64";
+    QTest::newRow("area of seven digits") << 9 << "10.12345" << "10.12" << "108.97";
+}
+
+void TestInputWindow::heldValuesShown() {
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, english);
+    Fixture fx;
+    fx.st.cs = makeCase(1, 2, false);
+    InputWindow& f = fx.build(1);
+    NumberField* e = edit(f, row);
+    e->setText(typed);
+    QVERIFY(e->commit());
+    QCOMPARE(e->text(), shown);
+    f.copyWindow();
+    const QString line = label(f, row) + '\t' + shown + '\t';
+    QVERIFY2(QString::fromStdString(fx.hooks.clipboard).contains(line), qPrintable(line));
+    // Leaving the field again changes nothing.
+    fx.st.run.fileChanged = false;
+    QVERIFY(e->commit());
+    QVERIFY(!fx.st.run.fileChanged);
+    QCOMPARE(edit(fx.build(1), row)->text(), shown);
+
+    QVERIFY(fx.doc.setUnitSystem(Eng));
+    QCOMPARE(edit(*fx.w1, row)->text(), english);
+    fx.w1->copyWindow();
+    QVERIFY(QString::fromStdString(fx.hooks.clipboard).contains(label(*fx.w1, row) + '\t' + english + '\t'));
+}
 
 void TestInputWindow::copyWindowText() {
     Fixture fx;
