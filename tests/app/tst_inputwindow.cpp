@@ -714,16 +714,24 @@ void TestInputWindow::heldValuesShown_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("english");
-    QTest::newRow("CPC ratio 2.9238") << 13 << "2.9238" << "2.9238" << "2.9238";
-    QTest::newRow("CPC ratio 1.5") << 13 << "1.5" << "1.5" << "1.5";
-    QTest::newRow("CPC ratio 3.0") << 13 << "3.0" << "3" << "3";
-    QTest::newRow("efficiency 0.1234") << 3 << "0.1234" << "0.1234" << "0.1234";
-    QTest::newRow("efficiency .12") << 3 << ".12" << "0.120" << "0.120";
-    QTest::newRow("efficiency 1.2e-1") << 3 << "1.2e-1" << "0.120" << "0.120";
-    QTest::newRow("temperature 20.25") << 2 << "20.25" << "20.25" << "68.4";
-    QTest::newRow("area 10.125") << 9 << "10.125" << "10.125" << "108.99";
-    QTest::newRow("area 10") << 9 << "10" << "10.00" << "107.64";
-    QTest::newRow("area of seven digits") << 9 << "10.12345" << "10.12" << "108.97";
+    const struct {
+        int row;
+        const char *typed, *shown, *english;
+    } cases[] = {
+        {13, "2.9238", "2.9238", "2.9238"}, // CPC concentration ratio: a row of whole numbers
+        {13, "1.5", "1.5", "1.5"},
+        {13, "3.0", "3", "3"},
+        {3, "0.1234", "0.1234", "0.1234"}, // reference efficiency: three decimals
+        {3, ".12", "0.120", "0.120"},
+        {3, "1.2e-1", "0.120", "0.120"},
+        {2, "20.25", "20.25", "68.4"},     // temperature: one decimal
+        {9, "10.125", "10.125", "108.99"}, // area: two decimals
+        {9, "10", "10.00", "107.64"},
+        {9, "10.12345", "10.12", "108.97"}, // more than six significant digits
+    };
+    for (const auto& c : cases)
+        QTest::addRow("row %d, %s", c.row, c.typed)
+            << c.row << QString(c.typed) << QString(c.shown) << QString(c.english);
 }
 
 void TestInputWindow::heldValuesShown() {
