@@ -16,6 +16,10 @@ namespace pvz {
 
 CaseDocument::CaseDocument(AppState& st, QObject* parent) : QObject(parent), st_(st) {}
 
+void CaseDocument::newWindowBuild(int window) {
+    ++windowBuild_[static_cast<std::size_t>(window)];
+}
+
 void CaseDocument::changed(bool needsSaving, bool invalidatesResults) {
     if (needsSaving) st_.run.fileChanged = true;
     if (invalidatesResults) st_.run.resultsValid = false;
@@ -58,6 +62,8 @@ bool CaseDocument::open(const std::string& path, WindowLayout& layout, std::stri
     st_.loc = next->loc;
     st_.calc = next->calc;
     arrayRows_.clear();
+    newWindowBuild(1);
+    newWindowBuild(2);
     st_.run.fileChanged = false; // the case is what its file holds
     if (plotSection) *plotSection = std::move(section);
     changed(false, true);
@@ -72,6 +78,8 @@ void CaseDocument::replace(const CaseData& cs, const LocationData& loc) {
         prepareSlicesInUse(st_);
     });
     arrayRows_.clear();
+    newWindowBuild(1);
+    newWindowBuild(2);
     st_.run.fileChanged = false;
     changed(false, true);
     emit caseReplaced();
@@ -92,23 +100,48 @@ void CaseDocument::plotsChanged() {
 
 // ---- Parameters -------------------------------------------------------------------------------
 
-bool CaseDocument::setParameter(int window, int item, double value) {
-    const int kind = st_.cs.windowType[static_cast<std::size_t>(window)];
+FieldTarget CaseDocument::fieldTarget(int window, int item) const {
+    FieldTarget t;
+    t.window = window;
+    t.item = item;
+    if (window < 1 || window > 2) return t;
+    t.kind = st_.cs.windowType[static_cast<std::size_t>(window)];
+    t.arrayKind = window == 1 ? st_.cs.arrayKind : 0;
+    t.units = st_.cs.unitSystem;
+    t.build = windowBuild_[static_cast<std::size_t>(window)];
+    return t;
+}
+
+bool CaseDocument::isCurrent(const FieldTarget& target) const {
+    return target.window >= 1 && target.window <= 2 && target.kind > 0 &&
+           target == fieldTarget(target.window, target.item);
+}
+
+bool CaseDocument::setParameter(const FieldTarget& target, double value) {
+    if (!isCurrent(target)) return false;
     // Compared at storage precision: a value left as it was shown changes nothing.
-    if (roundToReal48(value) == st_.cs.params.get(window, kind, item)) return false;
-    st_.cs.params.set(window, kind, item, value);
+    if (roundToReal48(value) == st_.cs.params.get(target.window, target.kind, target.item)) return false;
+    st_.cs.params.set(target.window, target.kind, target.item, value);
+    changed(true, true);
+    return true;
+}
+
+bool CaseDocument::setParameter(int window, int item, double value) {
+    return setParameter(fieldTarget(window, item), value);
+}
+
+bool CaseDocument::setChoice(const FieldTarget& target, int choice) {
+    if (!isCurrent(target)) return false;
+    const double r = std::nearbyint(st_.cs.params.get(target.window, target.kind, target.item));
+    const long long old = (std::isfinite(r) && std::fabs(r) < 1e9) ? static_cast<long long>(r) : 0;
+    if (choice == old) return false;
+    st_.cs.params.set(target.window, target.kind, target.item, choice);
     changed(true, true);
     return true;
 }
 
 bool CaseDocument::setChoice(int window, int item, int choice) {
-    const int kind = st_.cs.windowType[static_cast<std::size_t>(window)];
-    const double r = std::nearbyint(st_.cs.params.get(window, kind, item));
-    const long long old = (std::isfinite(r) && std::fabs(r) < 1e9) ? static_cast<long long>(r) : 0;
-    st_.cs.params.set(window, kind, item, choice);
-    if (choice == old) return false;
-    changed(true, false);
-    return true;
+    return setChoice(fieldTarget(window, item), choice);
 }
 
 void CaseDocument::invalidateResults() {
@@ -196,6 +229,7 @@ bool CaseDocument::setSystemKind(int kind) {
         st_.cs.windowType[1] = static_cast<std::int16_t>(kind);
         prepareSlice(st_, 1);
     });
+    newWindowBuild(1);
     changed(true, true);
     emit inputWindowChanged(1);
     return true;
@@ -207,6 +241,7 @@ bool CaseDocument::setArrayKind(int kind) {
         changeArrayKind(st_.cs, kind, arrayRows_);
         prepareSlice(st_, 1);
     });
+    newWindowBuild(1);
     changed(true, true);
     emit inputWindowChanged(1);
     return true;
@@ -218,6 +253,7 @@ bool CaseDocument::setEconomics(bool on) {
         st_.cs.windowType[2] = on ? 1 : 0;
         if (on) prepareSlice(st_, 2);
     });
+    newWindowBuild(2);
     changed(true, false);
     emit inputWindowChanged(2);
     return true;

@@ -15,12 +15,28 @@
 
 #include <QObject>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace pvz {
+
+// The parameter an input field was made to edit: row `item` of the slice (window, kind), among
+// the array rows of arrayKind (window 1), shown in unit system `units`, in the window's build
+// `build` (the document counts each time a window's rows are laid out anew: another case,
+// another system or array kind, economics on or off). A field writes only while all of it still
+// holds; a field made before any of it changed writes nothing.
+struct FieldTarget {
+    int window = 0;
+    int item = 0;
+    int kind = 0;
+    int arrayKind = 0; // window 1 only; 0 for window 2
+    UnitSystemType units = SI;
+    std::uint64_t build = 0;
+    bool operator==(const FieldTarget&) const = default;
+};
 
 class CaseDocument : public QObject, public CaseEditor {
     Q_OBJECT
@@ -53,12 +69,21 @@ public:
     void plotsChanged();
 
     // ---- Parameters -------------------------------------------------------------------------
-    // Stores value as number row `item` of input window `window`'s slice. When the stored value
-    // differs (at storage precision), the case is changed and its results invalid. Returns
-    // whether it differed.
+    // Row `item` of input window `window` as the case now lays it out.
+    FieldTarget fieldTarget(int window, int item) const;
+    // The target still names that row: same slice, kind, array kind, units and window build.
+    bool isCurrent(const FieldTarget& target) const;
+    // Stores value as the target's number row. A target that is no longer current stores
+    // nothing. When the stored value differs (at storage precision), the case is changed and its
+    // results invalid; a value equal to the stored one changes nothing. Returns whether it was
+    // stored and differed.
+    bool setParameter(const FieldTarget& target, double value);
+    // The same for row `item` of input window `window`'s slice as it now is.
     bool setParameter(int window, int item, double value);
-    // Stores the choice (index + 1, 0 for none) of choice row `item`. A different stored choice
-    // marks the case changed; the results are the caller's business (invalidateResults).
+    // Stores the choice (index + 1, 0 for none) of the target's choice row, under the same rules:
+    // a different stored choice changes the case and invalidates its results; the same choice
+    // changes nothing.
+    bool setChoice(const FieldTarget& target, int choice);
     bool setChoice(int window, int item, int choice);
     // The results no longer belong to what the windows show.
     void invalidateResults();
@@ -138,7 +163,12 @@ private:
     // rows remembered are put back as they were and the exception goes on.
     template <class Change> void allOrNothing(Change change);
 
+    // Window `window`'s rows are laid out anew: fields made before write nothing.
+    void newWindowBuild(int window);
+
     AppState& st_;
+    // How many times each input window's rows were laid out anew ([1], [2]).
+    std::array<std::uint64_t, 3> windowBuild_{};
     // The array rows of each kind left while this case is open, per system slice.
     ArrayRowMemory arrayRows_;
 };

@@ -5,12 +5,14 @@
 #include "app/help.h"
 #include "gui/fieldtext.h"
 #include "model/casesetup.h"
+#include "model/heldvalue.h"
 #include "model/messages.h"
 #include "model/rows.h"
 #include "model/series.h"
 #include "model/uihooks.h"
 #include "model/units.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -72,6 +74,11 @@ void setBackground(QWidget* w, const QColor& c) {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// A value of a series as the copy and the printout write it: as its field would show it.
+QString seriesText(double v, NumberFormat form) {
+    return q(formatReal(v, heldValueFormat(v, form)));
 }
 
 // Parametric range of a number row by its test type.
@@ -204,8 +211,15 @@ QString NumberField::rowUnits() const {
     return owner_->Rows[static_cast<std::size_t>(ItemNo)].Unit->text();
 }
 
+bool NumberField::mayCommit() const {
+    return owner_ && owner_->takesCommits() && owner_->document().isCurrent(Target);
+}
+
 bool NumberField::commit() {
     if (g_committing || !owner_) return !HasError;
+    // A field of a window that is going or closed, or made for a row the case no longer lays out
+    // so, writes nothing and refuses nothing.
+    if (!mayCommit()) return true;
     HasError = false;
     // Series fields change only through the monthly values dialog; the location only through
     // the location dialog. A field whose series is missing keeps its marker until a value is
@@ -223,10 +237,10 @@ bool NumberField::commit() {
         return false;
     }
     if (appWindows().SettingUp) return true;
-    owner_->document().setParameter(windowIndex, ItemNo, v);
+    owner_->document().setParameter(Target, v);
     clearMissingSeries();
     // The stored value in the row's format, as the window shows it when it is built again.
-    const double stored = owner_->document().state().cs.params.get(windowIndex, owner_->sliceKind(), ItemNo);
+    const double stored = owner_->document().state().cs.params.get(Target.window, Target.kind, Target.item);
     const QString shown = valueText(stored);
     if (shown != text()) {
         const bool selected = hasSelectedText();
@@ -238,7 +252,7 @@ bool NumberField::commit() {
 }
 
 QString NumberField::valueText(double v) const {
-    return fittingNumberText(*this, v, form);
+    return fittingNumberText(*this, v, heldValueFormat(v, form));
 }
 
 void NumberField::showText(const QString& t) {
@@ -312,6 +326,10 @@ void NumberField::focusOutEvent(QFocusEvent* e) {
     // A menu or the field's own context menu opening is not leaving the field.
     if (e->reason() == Qt::PopupFocusReason) return;
     if (!owner_ || owner_->BeingDestroyed || appWindows().SettingUp || g_committing) return;
+    leave();
+}
+
+void NumberField::leave() {
     if (!commit()) reclaimFocus();
 }
 
@@ -365,10 +383,13 @@ ChoiceField::ChoiceField(InputWindow* owner, QWidget* parent) : QComboBox(parent
     setFocusPolicy(Qt::StrongFocus); // the wheel does not take the focus
 }
 
+bool ChoiceField::mayCommit() const {
+    return owner_ && owner_->takesCommits() && owner_->document().isCurrent(Target);
+}
+
 void ChoiceField::commit() {
-    if (!owner_) return;
-    if (appWindows().SettingUp) return;
-    owner_->document().setChoice(windowIndex, ItemNo, currentIndex() + 1);
+    if (appWindows().SettingUp || !mayCommit()) return;
+    owner_->document().setChoice(Target, currentIndex() + 1);
 }
 
 void ChoiceField::focusInEvent(QFocusEvent* e) {
@@ -443,7 +464,9 @@ InputWindow::InputWindow(CaseDocument& doc, int window, QWidget* parent)
     : ChildWindow(window, parent), doc_(doc), st_(doc.state()) {
     windowIndex = window;
     setAttribute(Qt::WA_DeleteOnClose, false);
-    const int kind = sliceKind();
+    kind_ = st_.cs.windowType[static_cast<std::size_t>(window)];
+    arrayKind_ = window == 1 ? st_.cs.arrayKind : 0;
+    const int kind = kind_;
 
     const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
     RowHeight = dpi * 25 / 96;
@@ -464,7 +487,7 @@ InputWindow::InputWindow(CaseDocument& doc, int window, QWidget* parent)
     const int n = rowCount();
     for (int i = 1; i <= n; ++i) {
         RowDef def;
-        windowRow(window, kind, st_.cs.arrayKind, i, def);
+        windowRow(window, kind, arrayKind_, i, def);
         InputRow& it = Rows[static_cast<std::size_t>(i)];
         const int top = (i - 1) * RowHeight;
 
@@ -482,6 +505,7 @@ InputWindow::InputWindow(CaseDocument& doc, int window, QWidget* parent)
                               RowHeight - 4);
         it.Field->ItemNo = i;
         it.Field->windowIndex = window;
+        it.Field->Target = doc_.fieldTarget(window, i);
         it.Field->setFont(rowFont());
 
         it.Unit = new UnitLabel(rowsWidget_);
@@ -542,11 +566,7 @@ InputWindow::~InputWindow() {
 }
 
 int InputWindow::arrayRows() const {
-    return windowIndex == 1 ? arrayRowCount(st_.cs.arrayKind) : 0;
-}
-
-int InputWindow::sliceKind() const {
-    return st_.cs.windowType[static_cast<std::size_t>(windowIndex)];
+    return windowIndex == 1 ? arrayRowCount(arrayKind_) : 0;
 }
 
 void InputWindow::setupRow(int i, const RowDef& def) {
@@ -632,6 +652,7 @@ void InputWindow::setupChoice(int i, int code) {
     t->TestType = code;
     t->ItemNo = i;
     t->windowIndex = windowIndex;
+    t->Target = it.Field->Target;
     t->HelpContext = it.Help + 1000;
     setHelpContext(t, t->HelpContext);
     for (const std::string& s : choiceList(code)) t->addItem(q(s));
@@ -695,17 +716,18 @@ void InputWindow::applyChoiceVisibility(ChoiceField* t) {
 }
 
 void InputWindow::choiceChanged(ChoiceField* t) {
-    if (t->currentIndex() != t->LastItemIndex) doc_.invalidateResults();
     applyChoiceVisibility(t);
+    // A different choice stored changes the case and its results; the same one changes nothing.
     t->commit();
-    t->LastItemIndex = t->currentIndex();
 }
 
 void InputWindow::showUnits(UnitSystemType to) {
     // The stored values were converted, never the texts: an entry that was not committed is
-    // not stored by a unit switch.
+    // not stored by a unit switch. From now on the fields show, and commit, values in `to`.
     for (int i = 1; i <= rowCount(); ++i) {
         InputRow& it = Rows[static_cast<std::size_t>(i)];
+        it.Field->Target.units = to;
+        if (it.Choice) it.Choice->Target.units = to;
         if (it.Kind == LocationRow || it.Unit->UnitNo <= 0) continue;
         it.Unit->setText(it.Unit->UnitText[to == Eng ? 1 : 0]);
         if (it.Kind == NumberRow) showStoredValue(i);
@@ -808,12 +830,12 @@ InputTable InputWindow::renderTable() const {
                 if (e->TestType >= 16 && e->TestType <= 18) {
                     const MonthArray& a = st_.cs.specialSeries[static_cast<std::size_t>(e->TestType - 15)];
                     for (int k = 1; k <= 10; ++k)
-                        r.series.push_back(q(formatReal(a[static_cast<std::size_t>(k)], e->form)));
+                        r.series.push_back(seriesText(a[static_cast<std::size_t>(k)], e->form));
                 } else if (e->SeriesNo >= 1 && e->SeriesNo <= NumMonthlySlots) {
                     const auto& slot = st_.cs.monthlySeries[static_cast<std::size_t>(e->SeriesNo)];
                     if (slot)
                         for (int k = 1; k <= 12; ++k)
-                            r.series.push_back(q(formatReal((*slot)[static_cast<std::size_t>(k)], e->form)));
+                            r.series.push_back(seriesText((*slot)[static_cast<std::size_t>(k)], e->form));
                 }
             }
         }
@@ -869,6 +891,13 @@ bool InputWindow::event(QEvent* e) {
     // (a frame not shown yet fits its windows as it is shown).
     if (e->type() == QEvent::ParentChange && mdiArea() && mdiArea()->window()->isVisible()) fitToFrame();
     return handled;
+}
+
+void InputWindow::closeEvent(QCloseEvent* e) {
+    // A closed window's fields commit nothing: the focused one commits as it is left, before the
+    // window hides.
+    if (NumberField* entry = focusedField(); entry && !commitInProgress()) entry->leave();
+    ChildWindow::closeEvent(e);
 }
 
 void InputWindow::resizeEvent(QResizeEvent* e) {

@@ -4,6 +4,7 @@
 // edits the slice (window, windowType[window]) of the parameter block through the case document.
 // A number field stores its value when it loses the focus, and when a command commits the focused
 // field before it acts (commitFocusedField); a choice list stores its choice whenever it changes.
+#include "app/casedocument.h"
 #include "gui/childwindow.h"
 #include "model/appstate.h"
 #include "model/numfmt.h"
@@ -22,12 +23,14 @@
 
 namespace pvz {
 
-class CaseDocument;
 class InputWindow;
 
 // ---- Row controls --------------------------------------------------------------------------
 
-// A number field. Its parameter is item ItemNo of the slice (windowIndex, windowType[windowIndex]).
+// A number field. Its parameter is item ItemNo of the slice (windowIndex, windowType[windowIndex])
+// that its window was built for (Target): it commits into that row only, and nothing at all once
+// its window is going or closed, or the case no longer lays the row out as it did (another case,
+// kind or unit system).
 class NumberField : public QLineEdit {
     Q_OBJECT
 public:
@@ -35,6 +38,7 @@ public:
 
     int ItemNo = 0;
     int windowIndex = 0;
+    FieldTarget Target;    // the row the field was made for
     int TestType = 0;      // range-check type: the magnitude of the row code
     int HelpContext = 0;   // help context: the row's help number + 1000
     double UnitOffset = 0; // SI value = UnitFactor x (English value - UnitOffset)
@@ -51,8 +55,9 @@ public:
     // The text the window last put into the field from the stored value. Leaving a field that
     // still shows it stores nothing: the shown text may be rounded to the row's decimals.
     QString ShownText;
-    // A stored value as the field shows it: fixed notation with the row's decimals, or exponent
-    // notation with as many decimals as the field has room for when the fixed text is wider.
+    // A stored value as the field shows it: fixed notation with the row's decimals, or with the
+    // value's own where it is a short decimal with more (heldValueFormat), or exponent notation
+    // with as many decimals as the field has room for when the fixed text is wider.
     QString valueText(double v) const;
     // Shows a text that stands for the stored value (no commit until the user changes it). The
     // location field shows a name from its first character, the whole name as its tool tip.
@@ -65,6 +70,8 @@ public:
     void clearMissingSeries();
 
     bool isLocationField() const { return windowIndex == 1 && ItemNo == 1; }
+    // The field may still write into its row (see the class comment).
+    bool mayCommit() const;
     InputWindow* inputWindow() const { return owner_; }
     // Called by the window as it is torn down: events that arrive later find no owner.
     void detachOwner() { owner_ = nullptr; }
@@ -74,8 +81,12 @@ public:
 
     // Commits the field: checks the text and stores it, or shows the error box and marks the
     // field in error. Returns false when the entry was refused. Does nothing (and returns the
-    // last outcome) while another commit shows its error box.
+    // last outcome) while another commit shows its error box; does nothing and refuses nothing
+    // when the field may no longer commit (mayCommit).
     bool commit();
+    // Commits as leaving the field does: a refused entry takes the focus back with its text
+    // selected, or, where its window is hidden or going, the field shows its stored value again.
+    void leave();
 
 protected:
     bool event(QEvent* e) override;
@@ -94,7 +105,8 @@ private:
     InputWindow* owner_;
 };
 
-// A choice list (choose only). Its parameter stores the chosen item's index + 1.
+// A choice list (choose only). Its parameter stores the chosen item's index + 1. Like a number
+// field it commits only into the row it was made for (Target), and only while it may.
 class ChoiceField : public QComboBox {
     Q_OBJECT
 public:
@@ -103,14 +115,16 @@ public:
     int ItemNo = 0;
     int windowIndex = 0;
     int TestType = 0; // the row's choice code, sign kept
-    int LastItemIndex = 0;
     int HelpContext = 0;
+    FieldTarget Target; // the row the list was made for
 
     InputWindow* inputWindow() const { return owner_; }
     // Called by the window as it is torn down: events that arrive later find no owner.
     void detachOwner() { owner_ = nullptr; }
-    // Stores the choice (index + 1, 0 with none chosen); marks the case changed when the stored
-    // choice differs.
+    // The list may still write into its row (see NumberField::mayCommit).
+    bool mayCommit() const;
+    // Stores the choice (index + 1, 0 with none chosen); a different stored choice marks the case
+    // changed and its results invalid, the same choice changes nothing.
     void commit();
 
 protected:
@@ -185,8 +199,11 @@ public:
     // Array rows appended to this window for the current array kind (window 1 only).
     int arrayRows() const;
     int rowCount() const { return MainRows + arrayRows(); }
-    // The slice kind of this window, looked up at every access.
-    int sliceKind() const;
+    // The slice kind the window was built for (windowType[window] then); a new kind means a new
+    // window.
+    int sliceKind() const { return kind_; }
+    // The fields may commit: the window is neither going nor closed.
+    bool takesCommits() const { return !BeingDestroyed && !isHidden(); }
 
     // The slice was converted into `to`: shows the stored values and the unit names of `to`.
     void showUnits(UnitSystemType to);
@@ -230,6 +247,8 @@ public:
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // The close box: the focused entry is committed as the field is left, then the window hides.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // The client width the rows need, with or without room for the vertical scroll bar.
@@ -241,6 +260,8 @@ private:
 
     CaseDocument& doc_;
     const AppState& st_;
+    int kind_ = 0;      // windowType[window] when built
+    int arrayKind_ = 0; // the array kind of the array rows (window 1)
     QWidget* rowsWidget_ = nullptr;
     bool resizing_ = false;
 };

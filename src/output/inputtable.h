@@ -16,7 +16,7 @@ struct InputTableRow {
     QString value;      // the field's text, or the chosen item
     QString unit;       // the unit label's text
     int valueWidth = 0; // width of the value control on screen, pixels (160 location, 100 others)
-    // The values of a series row, formatted with the row's decimals (12 months or 10 values).
+    // The values of a series row as its field would show them (12 months or 10 values).
     std::vector<QString> series;
 };
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -68,17 +69,51 @@ private slots:
         QCOMPARE(d.st->cs.params.get(2, 1, 1), 310.0);
     }
 
-    // A choice marks the case changed only when a different choice is stored; the results are
-    // left to the caller, which invalidates them when the choice on screen changes.
+    // A choice changes the case and its results only when a different choice is stored; the
+    // same choice changes nothing.
     void choicesAndInvalidation() {
         Doc d;
         const int rebates = static_cast<int>(d.st->cs.params.get(2, 1, 14));
         QVERIFY(!d.doc.setChoice(2, 14, rebates));
         d.expect(false, true, 0, 0);
         QVERIFY(d.doc.setChoice(2, 14, rebates == 1 ? 2 : 1));
-        d.expect(true, true, 1, 0);
+        d.expect(true, false, 1, 1);
         d.doc.invalidateResults();
-        d.expect(true, false, 2, 1);
+        d.expect(true, false, 2, 2);
+    }
+
+    // A field's target names its row as the case laid it out when the field was made: after
+    // another system or array kind, a unit switch, another case or economics off it writes
+    // nothing, neither a number nor a choice; a target made afterwards writes.
+    void staleTargetsWriteNothing() {
+        const struct {
+            const char* name;
+            int window, item;
+            std::function<void(CaseDocument&)> change;
+        } changes[] = {
+            {"system kind", 1, 12, [](CaseDocument& d) { d.setSystemKind(2); }},
+            {"array kind", 1, 12, [](CaseDocument& d) { d.setArrayKind(3); }},
+            {"units", 1, 2, [](CaseDocument& d) { d.setUnitSystem(Eng); }},
+            {"another case", 1, 12, [](CaseDocument& d) { d.replace(d.state().cs, d.state().loc); }},
+            {"economics off", 2, 14, [](CaseDocument& d) { d.setEconomics(false); }},
+        };
+        for (const auto& c : changes) {
+            Doc d;
+            d.st->cs.arrayKind = 2;
+            const FieldTarget target = d.doc.fieldTarget(c.window, c.item);
+            QVERIFY(d.doc.isCurrent(target));
+            c.change(d.doc);
+            QVERIFY2(!d.doc.isCurrent(target), c.name);
+            d.st->run.fileChanged = false;
+            d.st->run.resultsValid = true;
+            const ParamBlock before = d.st->cs.params;
+            QVERIFY2(!d.doc.setParameter(target, 7.5), c.name);
+            QVERIFY2(!d.doc.setChoice(target, 2), c.name);
+            QVERIFY2(d.st->cs.params == before, c.name);
+            QVERIFY(!d.st->run.fileChanged && d.st->run.resultsValid);
+            if (c.window == 2) continue; // no economics window any more
+            QVERIFY2(d.doc.setParameter(d.doc.fieldTarget(c.window, c.item), 7.5), c.name);
+        }
     }
 
     // Series, the load and the location: a change that differs marks the case; one that does

@@ -284,8 +284,10 @@ void TestEntryFocus::committedEntryShowsTheRowsFormat_data() {
     QTest::newRow("area, two decimals, Tab") << 9 << "35" << int(Qt::Key_Tab) << "35.00";
     QTest::newRow("area, two decimals, Enter") << 9 << "35" << int(Qt::Key_Return) << "35.00";
     QTest::newRow("efficiency, three decimals") << Efficiency << ".2" << int(Qt::Key_Tab) << "0.200";
-    QTest::newRow("more decimals than shown") << Efficiency << "0.1234" << int(Qt::Key_Tab) << "0.123";
-    QTest::newRow("slope, no decimals") << ArraySlope << "35.4" << int(Qt::Key_Tab) << "35";
+    // More decimals than the row's: the value as typed, up to six significant digits.
+    QTest::newRow("more decimals than the row") << Efficiency << "0.1234" << int(Qt::Key_Tab) << "0.1234";
+    QTest::newRow("slope, no decimals") << ArraySlope << "35.4" << int(Qt::Key_Tab) << "35.4";
+    QTest::newRow("more than six digits") << ArraySlope << "35.41234" << int(Qt::Key_Tab) << "35";
     QTest::newRow("exponent") << ArraySlope << "1e2" << int(Qt::Key_Tab) << "100";
 }
 

@@ -113,6 +113,8 @@ private slots:
     void unitConversion();
     void unitConversionAtCreation();
     void copyWindowText();
+    void heldValuesShown_data();
+    void heldValuesShown();
 };
 
 // ---- Building -----------------------------------------------------------------------------
@@ -363,7 +365,9 @@ void TestInputWindow::storedValuesShown_data() {
     QTest::addColumn<int>("exNo");
     QTest::addColumn<bool>("missing");
     QTest::newRow("plain value") << 1 << 3 << 0.125 << 0 << "0.125" << 0 << false;
-    QTest::newRow("rounded to the row's decimals") << 1 << 2 << 45.06 << 0 << "45.1" << 0 << false;
+    QTest::newRow("more decimals than the row: as held") << 1 << 2 << 45.06 << 0 << "45.06" << 0 << false;
+    QTest::newRow("more than six digits: the row's decimals")
+        << 1 << 2 << 45.0612345 << 0 << "45.1" << 0 << false;
     QTest::newRow("monthly slot 5") << 1 << 3 << -995.0 << 5 << "Monthly" << 5 << false;
     QTest::newRow("monthly slot 16 is a monthly slot") << 1 << 3 << -1006.0 << 16 << "Monthly" << 16 << false;
     QTest::newRow("depreciation schedule") << 2 << 20 << -1008.0 << 0 << "Schedule" << 18 << false;
@@ -629,7 +633,6 @@ void TestInputWindow::choiceCommit() {
     QCOMPARE(fx.st.cs.params.get(2, 1, 14), 2.0);
     QVERIFY(fx.st.run.fileChanged);
     QVERIFY(!fx.st.run.resultsValid);
-    QCOMPARE(t->LastItemIndex, 1);
     // A stored choice outside the list shows no item; the first activation commits 0.
     fx.st.cs.params.set(2, 1, 19, 7);
     fx.st.run.fileChanged = false;
@@ -775,6 +778,61 @@ void TestInputWindow::unitConversionAtCreation() {
 }
 
 // ---- Copy Window --------------------------------------------------------------------------
+
+// A field shows its row's decimals, or the value as typed where that has more; the copy shows
+// the same and so does the window built again. A switch of units converts the value and shows
+// the result with the row's decimals (a row whose unit is the same in both systems keeps it).
+void TestInputWindow::heldValuesShown_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("english");
+    const struct {
+        int row;
+        const char *typed, *shown, *english;
+    } cases[] = {
+        {13, "2.9238", "2.9238", "2.9238"}, // CPC concentration ratio: a row of whole numbers
+        {13, "1.5", "1.5", "1.5"},
+        {13, "3.0", "3", "3"},
+        {3, "0.1234", "0.1234", "0.1234"}, // reference efficiency: three decimals
+        {3, ".12", "0.120", "0.120"},
+        {3, "1.2e-1", "0.120", "0.120"},
+        {2, "20.25", "20.25", "68.4"},     // temperature: one decimal
+        {9, "10.125", "10.125", "108.99"}, // area: two decimals
+        {9, "10", "10.00", "107.64"},
+        {9, "10.12345", "10.12", "108.97"}, // more than six significant digits
+    };
+    for (const auto& c : cases)
+        QTest::addRow("row %d, %s", c.row, c.typed)
+            << c.row << QString(c.typed) << QString(c.shown) << QString(c.english);
+}
+
+void TestInputWindow::heldValuesShown() {
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, english);
+    Fixture fx;
+    fx.st.cs = makeCase(1, 2, false);
+    InputWindow& f = fx.build(1);
+    NumberField* e = edit(f, row);
+    e->setText(typed);
+    QVERIFY(e->commit());
+    QCOMPARE(e->text(), shown);
+    f.copyWindow();
+    const QString line = label(f, row) + '\t' + shown + '\t';
+    QVERIFY2(QString::fromStdString(fx.hooks.clipboard).contains(line), qPrintable(line));
+    // Leaving the field again changes nothing.
+    fx.st.run.fileChanged = false;
+    QVERIFY(e->commit());
+    QVERIFY(!fx.st.run.fileChanged);
+    QCOMPARE(edit(fx.build(1), row)->text(), shown);
+
+    QVERIFY(fx.doc.setUnitSystem(Eng));
+    QCOMPARE(edit(*fx.w1, row)->text(), english);
+    fx.w1->copyWindow();
+    QVERIFY(QString::fromStdString(fx.hooks.clipboard).contains(label(*fx.w1, row) + '\t' + english + '\t'));
+}
 
 void TestInputWindow::copyWindowText() {
     Fixture fx;

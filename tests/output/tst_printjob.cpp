@@ -521,8 +521,10 @@ private slots:
         MonthArray a{};
         a[0] = ownerKey(1, 1, 8);
         for (int m = 1; m <= 12; ++m) a[static_cast<std::size_t>(m)] = m;
+        a[2] = 2.125; // more decimals than the row's two: printed as held
         st->cs.monthlySeries[1] = a;
         st->cs.params.set(1, 1, 8, -991);   // % standard deviation of load: monthly
+        st->cs.params.set(1, 1, 3, 0.1234); // reference efficiency, a row of three decimals
         st->cs.params.set(2, 1, 14, 2);     // no rebates: the tier rows are hidden
         st->cs.params.set(2, 1, 19, 1);     // commercial: the schedule is shown
         st->cs.params.set(2, 1, 20, -1008); // depreciation schedule
@@ -581,6 +583,9 @@ private slots:
         QVERIFY(sawSeries);
         QVERIFY(sawSchedule);
         const QString all = pages.join('\n');
+        // Values with more decimals than their rows print as they are held.
+        QVERIFY(lines.contains("Array reference efficiency 0.1234"));
+        QVERIFY(all.contains("1.00 2.125 3.00"));
         QVERIFY(!all.contains('^'));
         QVERIFY(!all.contains("Rebate rate in tier"));
 
