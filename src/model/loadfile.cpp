@@ -264,11 +264,12 @@ std::string hourName(int row, int hour) {
     return rowName + ", hour " + std::to_string(hour - 1) + " - " + std::to_string(hour);
 }
 
-bool isBlank(char c) {
-    return c == ' ';
-}
 bool isCellEnd(char c) {
     return c == '\t' || c == '\n' || c == '\r';
+}
+// A blank, or a control character that does not end a cell.
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && !isCellEnd(c);
 }
 
 // The parts of a text between blanks (after plainBlanks).

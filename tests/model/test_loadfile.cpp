@@ -511,6 +511,7 @@ TEST(LoadEntry, PastedCellsKeepTheirHours) {
         {"empty cells at the end fill nothing", "11\t12\t\t\r\n\r\n", hours({11, 12})},
         {"a row of cells", "1.5e3\t250\t 0\n", hours({1500, 250, 0})},
         {"numbers between blanks", "1 2  3", hours({1, 2, 3})},
+        {"other control characters are blanks", "1\f2\v3", hours({1, 2, 3})},
         {"no-break spaces", "11\u00A012\u00A013", hours({11, 12, 13})},
         {"ideographic spaces", "11\u300012\u300013", hours({11, 12, 13})},
         {"narrow no-break spaces around a value", "\u202F11\u202F\t12", hours({11, 12})},
