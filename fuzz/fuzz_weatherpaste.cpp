@@ -16,14 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first two bytes choose the start cell, the rest is the text.
     const int month = data[0] % 14; // 0 and 13 test the edges
     const int column = data[1] % 6; // 0 and 5 likewise
+    const UnitSystemType units = data[1] & 0x80 ? Eng : SI;
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
 
-    const WeatherPaste p = parseWeatherPaste(text, month, column);
+    const WeatherPaste p = parseWeatherPaste(text, month, column, units);
     WeatherRecord rec;
     int lastMonth = 0, lastColumn = 0;
     for (const PastedWeatherValue& v : p.values) {
         if (v.month < 1 || v.month > 12 || v.column < 1 || v.column > WeatherColumnCount) std::abort();
-        if (!weatherValueProblem(v.column, v.value).empty()) std::abort();
+        if (!weatherValueProblem(v.column, v.value, units).empty()) std::abort();
         // Left to right within a month, months downwards.
         if (v.month < lastMonth || (v.month == lastMonth && v.column <= lastColumn)) std::abort();
         lastMonth = v.month;
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const int m = month < 1 || month > 12 ? 1 : month;
     const int c = column < 1 || column > WeatherColumnCount ? 1 : column;
-    if (readWeatherCell(text, m, c, value, error) && !weatherValueProblem(c, value).empty()) std::abort();
+    if (readWeatherCell(text, m, c, units, value, error) && !weatherValueProblem(c, value, units).empty())
+        std::abort();
     if (readLatitude(text, value, error) && !(value > -90 && value < 90)) std::abort();
     return 0;
 }

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace pvz {
@@ -187,26 +188,30 @@ bool LoadWindow::commitField(int h) {
 bool LoadWindow::pasteIntoHours(int h) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = clipboard ? clipboard->text() : QString();
+    if (text.isEmpty()) return false;
+    const std::string utf8 = text.toStdString();
     // One value: the field's own paste, without the line end a copied cell brings along.
-    const QString one = text.simplified();
-    if (!one.contains(QLatin1Char(' '))) {
-        if (one == text) return false;
-        hourField(h)->insert(one);
+    if (const std::optional<std::string> one = onePastedValue(utf8)) {
+        if (*one == utf8) return false;
+        hourField(h)->insert(QString::fromStdString(*one));
         return true;
     }
-    const LoadPaste pasted = readLoadPaste(text.toStdString(), im, h);
+    const LoadPaste pasted = readLoadPaste(utf8, im, h);
     if (!pasted.error.empty()) {
         showMessage(pasted.error, MsgError, true);
         return true;
     }
     const NumberFormat form{Auto, 4};
+    bool stored = false;
     for (std::size_t k = 0; k < pasted.values.size(); ++k) {
+        if (!pasted.values[k]) continue; // an empty cell keeps its hour as it is
         const int hour = h + static_cast<int>(k);
-        doc_.setLoadHour(im, hour, pasted.values[k]);
-        hourField(hour)->setText(QString::fromStdString(formatValue(pasted.values[k], form)));
+        doc_.setLoadHour(im, hour, *pasted.values[k]);
+        hourField(hour)->setText(QString::fromStdString(formatValue(*pasted.values[k], form)));
         if (refused_ == hour) refused_ = 0;
+        stored = true;
     }
-    if (im == 0 && !pasted.values.empty()) allTabEdited_ = true;
+    if (im == 0 && stored) allTabEdited_ = true;
     if (fieldNo(focusWidget()) == h) TextAtFocus = hourField(h)->text();
     return true;
 }

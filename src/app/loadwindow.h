@@ -34,8 +34,8 @@ public:
     bool commitField(int h);
     // Paste into hour field h: a clipboard holding several values (a column or a row of cells,
     // or numbers between blanks) gives them to hour h and the hours after it, all or (with a box
-    // saying why) none; one value is pasted without the white space around it. Returns false
-    // when the field's own paste does the same.
+    // saying why) none; an empty cell between them keeps its hour as it is. One value is pasted
+    // without the white space around it. Returns false when the field's own paste does the same.
     bool pasteIntoHours(int h);
     // The tab strip moved to tab `index` (0 "Chg. All", 1..12 the months).
     void tabChanged(int index);

@@ -584,12 +584,21 @@ bool checkEconomicsInputs(const AppState& st, const EconItems& v, const AppliedS
 
     const double period = v[ItemPeriod];
     const double years = std::nearbyint(period);
+    // a number of years is the value rounded, as the input window's check rounds it
+    const auto yearsOutside = [](double low, double high) {
+        return [low, high](double y) {
+            const double r = std::nearbyint(y);
+            return !(r >= low && r <= high);
+        };
+    };
     if (!(years >= 1 && years <= 39))
-        return fail(label(ItemPeriod) + " must be 1 to 39 years (it is " + calcmsg::num(period) + ").");
+        return fail(label(ItemPeriod) + " must be 1 to 39 years (it is " +
+                    calcmsg::apart(period, period < 1 ? 1 : 39, yearsOutside(1, 39)).value + ").");
     const double term = v[ItemTerm];
     const double termYears = std::nearbyint(term);
     if (!(termYears >= 0 && termYears <= 39))
-        return fail(label(ItemTerm) + " must be 0 to 39 years (it is " + calcmsg::num(term) + ").");
+        return fail(label(ItemTerm) + " must be 0 to 39 years (it is " +
+                    calcmsg::apart(term, term < 0 ? 0 : 39, yearsOutside(0, 39)).value + ").");
 
     for (int i = 1; i <= NumEconItems; ++i) {
         if (i == ItemDepreciation) continue; // any value selects straight line or the schedule

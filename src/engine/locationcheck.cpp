@@ -13,35 +13,37 @@ using namespace solar;
 
 class LocationCheck {
 public:
-    LocationCheck(const WeatherRecord& rec, UnitSystemType shown, std::string& error)
-        : rec_(rec), shown_(shown), error_(error) {}
+    LocationCheck(const WeatherRecord& rec, UnitSystemType shown, std::string& error, LocationFault& fault)
+        : rec_(rec), shown_(shown), error_(error), fault_(fault) {}
 
     bool latitude() {
-        if (std::fabs(rec_.latitude) < 90) return true;
-        return fail("The latitude of " + location() + " must lie between -90° and 90° (it is " +
-                    calcmsg::num(rec_.latitude) + "°).");
+        const double lat = rec_.latitude;
+        if (std::fabs(lat) < 90) return true;
+        const std::string value =
+            calcmsg::apart(lat, lat < 0 ? -90.0 : 90.0, [](double v) { return !(std::fabs(v) < 90); }).value;
+        return fail("The latitude of " + location() + " must lie between -90° and 90° (it is " + value +
+                    "°).");
     }
 
-    // The month's values are given and physical.
+    // The month's values are given and describe a place on Earth.
     bool month(int m) {
         const auto mi = static_cast<std::size_t>(m);
         const double H = rec_.horizontalRadiation[mi], T = rec_.meanTemperature[mi],
                      r = rec_.groundReflectance[mi];
-        constexpr double AbsoluteZero = -273.15; // °C
         if (H == NoWeatherValue) return missing("solar radiation", m);
         if (!(H >= 0))
             return fail("The solar radiation of " + location() + " in " + calcmsg::monthName(m) +
                         " must not be negative (it is " + radiation(H) + ").");
         if (T == NoWeatherValue) return missing("temperature", m);
-        if (!(T >= AbsoluteZero))
-            return fail("The temperature of " + location() + " in " + calcmsg::monthName(m) +
-                        " lies below absolute zero (it is " +
-                        calcmsg::num(static_cast<double>(weatherTemperatureFromSI(T, shown_))) +
-                        (shown_ == Eng ? " °F)." : " °C)."));
+        if (!(T >= LowestMeanTemperature && T <= HighestMeanTemperature)) return temperatureOutside(T, m);
         if (r == NoWeatherValue) return missing("ground reflectance", m);
-        if (!(r >= 0))
+        if (!(r >= 0 && r <= 1)) {
+            const double limit = r > 1 ? 1 : 0;
+            const std::string value =
+                calcmsg::apart(r, limit, [](double v) { return !(v >= 0 && v <= 1); }).value;
             return fail("The ground reflectance of " + location() + " in " + calcmsg::monthName(m) +
-                        " must not be negative (it is " + calcmsg::num(r) + ").");
+                        " must lie between 0 and 1 (it is " + value + ").");
+        }
         return true;
     }
 
@@ -57,16 +59,20 @@ public:
         const double limit = monthlyRadiationLimit(m, rec_.latitude, sun.H0);
         if (H < limit) return true;
         const std::string unit = shown_ == Eng ? " Btu/ft^2" : " kJ/m^2";
-        return fail("The solar radiation of " + location() + " in " + calcmsg::monthName(m) + " is " +
-                    radiation(H) + unit + ": it must be below " +
-                    calcmsg::numNotAbove(static_cast<double>(weatherRadiationFromSI(limit, shown_))) + unit +
+        const double shownLimit = static_cast<double>(weatherRadiationFromSI(limit, shown_));
+        const auto [value, bound] =
+            calcmsg::apart(static_cast<double>(weatherRadiationFromSI(H, shown_)), shownLimit,
+                           [shownLimit](double v) { return !(v < shownLimit); });
+        return fail("The solar radiation of " + location() + " in " + calcmsg::monthName(m) + " is " + value +
+                    unit + ": it must be below " + bound + unit +
                     ", the radiation that reaches the top of the atmosphere at latitude " +
                     calcmsg::num(rec_.latitude) + "° in that month.");
     }
 
 private:
-    bool fail(std::string message) {
+    bool fail(std::string message, LocationFault fault = LocationFault::Impossible) {
         error_ = std::move(message);
+        fault_ = fault;
         return false;
     }
     // "the location "Denver Intl AP CO"", or "the location" when it has no name.
@@ -79,19 +85,40 @@ private:
     }
     bool missing(const char* quantity, int m) {
         return fail(std::string("The ") + quantity + " of " + location() + " in " + calcmsg::monthName(m) +
-                    " is missing (-999).");
+                        " is missing (-999).",
+                    LocationFault::Missing);
+    }
+    // The mean temperature T (°C) lies outside what a place on Earth has; the message gives it
+    // and the limits in the units shown.
+    bool temperatureOutside(double T, int m) {
+        const auto shown = [this](double celsius) {
+            return static_cast<double>(weatherTemperatureFromSI(celsius, shown_));
+        };
+        const double low = shown(LowestMeanTemperature), high = shown(HighestMeanTemperature);
+        const double value = shown(T);
+        const std::string typed =
+            calcmsg::apart(value, T > HighestMeanTemperature ? high : low, [low, high](double v) {
+                return !(v >= low && v <= high);
+            }).value;
+        const std::string unit = shown_ == Eng ? " °F" : " °C";
+        return fail("The mean temperature of " + location() + " in " + calcmsg::monthName(m) +
+                    " must lie between " + calcmsg::num(low) + unit + " and " + calcmsg::num(high) + unit +
+                    ", the monthly means a place on Earth can have (it is " + typed + unit + ").");
     }
 
     const WeatherRecord& rec_;
     UnitSystemType shown_;
     std::string& error_;
+    LocationFault& fault_;
 };
 
 } // namespace
 
 bool checkLocationWeather(const WeatherRecord& si, UnitSystemType shown, std::string& error,
-                          std::array<MonthSun, 13>* sun) {
-    LocationCheck check(si, shown, error);
+                          std::array<MonthSun, 13>* sun, LocationFault* fault) {
+    LocationFault found = LocationFault::None;
+    LocationCheck check(si, shown, error, fault ? *fault : found);
+    if (fault) *fault = LocationFault::None;
     if (!check.latitude()) return false;
     for (int m = 1; m <= 12; ++m)
         if (!check.month(m)) return false;

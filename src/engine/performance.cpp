@@ -519,10 +519,9 @@ struct PerformanceInputCheck {
         RowNumbers r;
         return windowRowNumbers(1, sys, st.cs.arrayKind, item, r) ? r.unit : 0;
     }
-    // A value of item, held in SI, written as the user sees it.
-    std::string shownValue(int item, double v) const {
-        return calcmsg::num(calcmsg::shownValue(rowUnit(item), v, shownUnits()));
-    }
+    // A value of item, held in SI, as the user sees it, and written so.
+    double shown(int item, double v) const { return calcmsg::shownValue(rowUnit(item), v, shownUnits()); }
+    std::string shownValue(int item, double v) const { return calcmsg::num(shown(item, v)); }
     // The value of item in month m during a run (the slots' values are decoded by series()).
     double value(int item, int m) const { return items.value(item, m); }
 
@@ -570,8 +569,7 @@ struct PerformanceInputCheck {
             for (int h = 1; h <= 24; ++h) {
                 const double w = st.cs.load[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)];
                 if (w >= 0 && w <= std::numeric_limits<double>::max()) continue;
-                const std::string hour =
-                    "The load of " + calcmsg::monthName(m) + ", hour " + std::to_string(h);
+                const std::string hour = "The load of " + calcmsg::periodName(m, h);
                 if (std::isfinite(w))
                     return fail(hour + ", must not be negative (it is " + calcmsg::num(w) + " W).");
                 return fail(hour + ", is not a number.");
@@ -613,8 +611,9 @@ struct PerformanceInputCheck {
             for (int m = 1; m <= 12; ++m) {
                 const double v = value(i, m);
                 if (isSeriesMarker(v))
-                    return fail(label(i) + " must be above -990 (it is " + shownValue(i, v) + " in " +
-                                calcmsg::monthName(m) + ").");
+                    return fail(label(i) + " must be above -990 (it is " +
+                                calcmsg::apart(shown(i, v), SeriesMarkerLimit, isSeriesMarker).value +
+                                " in " + calcmsg::monthName(m) + ").");
             }
         }
         return true;
@@ -638,11 +637,14 @@ struct PerformanceInputCheck {
             const auto mi = static_cast<std::size_t>(m);
             const double tNoct = value(ItemTNoct, m);
             // at or below the ambient temperature the sunlight would cool the cell
-            if (!(tNoct > NOCTAmbientTemperature))
+            if (!(tNoct > NOCTAmbientTemperature)) {
+                const double ambient = shown(ItemTNoct, NOCTAmbientTemperature);
+                const auto [value, limit] = calcmsg::apart(shown(ItemTNoct, tNoct), ambient,
+                                                           [ambient](double t) { return !(t > ambient); });
                 return fail(label(ItemTNoct) + " must be above the ambient temperature at NOCT conditions, " +
-                            shownValue(ItemTNoct, NOCTAmbientTemperature) + " " +
-                            calcmsg::unitName(rowUnit(ItemTNoct), shownUnits()) + " (it is " +
-                            shownValue(ItemTNoct, tNoct) + inMonth(ItemTNoct, m) + ").");
+                            limit + " " + calcmsg::unitName(rowUnit(ItemTNoct), shownUnits()) + " (it is " +
+                            value + inMonth(ItemTNoct, m) + ").");
+            }
             const double etaPc = value(ItemEtaPc, m);
             if (!(etaPc > 0))
                 return fail(label(ItemEtaPc) + " must be above 0 (it is " + calcmsg::num(etaPc) +
@@ -684,10 +686,12 @@ struct PerformanceInputCheck {
             // a ratio at the limit, as closely as six bytes store it, is still at the limit
             if (C <= limit * (1 + 1e-10)) continue;
             const std::string angle = calcmsg::num(halfAngle) + "°";
-            return fail(label(ratioItem) + " " + calcmsg::num(C) +
+            const auto [ratio, largest] =
+                calcmsg::apart(C, limit, [limit](double c) { return !(c <= limit * (1 + 1e-10)); });
+            return fail(label(ratioItem) + " " + ratio +
                         (monthly ? " in " + calcmsg::monthName(m) : std::string()) +
                         " is more than a CPC with an acceptance half-angle of " + angle +
-                        " can reach: the largest ratio allowed is " + calcmsg::numNotAbove(limit) +
+                        " can reach: the largest ratio allowed is " + largest +
                         (halfAngle < 90 ? " (1/sin " + angle + ", the limit of an ideal concentrator)."
                                         : " (from a half-angle of 90° on, an ideal concentrator concentrates "
                                           "nothing)."));

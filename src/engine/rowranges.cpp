@@ -32,12 +32,19 @@ bool checkRowRange(int window, int kind, int arrayKind, int item, double siValue
     if (!windowRowNumbers(window, kind, arrayKind, item, row)) return true;
     if (isChoiceCode(row.code)) return checkChoice(window, kind, arrayKind, item, row.code, siValue, error);
     const double value = calcmsg::shownValue(row.unit, siValue, shown);
-    if (rangeAccepts(rangeCheck(testTypeOf(row.code)), value)) return true; // no text is made for a pass
+    const RangeCheck check = rangeCheck(testTypeOf(row.code));
+    if (rangeAccepts(check, value)) return true; // no text is made for a pass
     std::string refused = rangeRefusal(testTypeOf(row.code), value,
                                        NumberFormat{FixedDecimal, static_cast<std::int16_t>(row.digits)});
     if (!refused.empty() && refused.back() == '.') refused.pop_back();
-    error = calcmsg::rowLabel(window, kind, arrayKind, item) + ": " + refused + " (it is " +
-            calcmsg::num(value) + (month > 0 ? " in " + calcmsg::monthName(month) : std::string()) + ").";
+    // the bound the value broke: the upper one of a range it lies above, else the lower one
+    const double bound = check.kind == RangeKind::Fraction || check.kind == RangeKind::RoundedRange
+                             ? (value > check.hi ? check.hi : check.lo)
+                             : check.lo;
+    const std::string shownValue =
+        calcmsg::apart(value, bound, [&check](double v) { return !rangeAccepts(check, v); }).value;
+    error = calcmsg::rowLabel(window, kind, arrayKind, item) + ": " + refused + " (it is " + shownValue +
+            (month > 0 ? " in " + calcmsg::monthName(month) : std::string()) + ").";
     return false;
 }
 

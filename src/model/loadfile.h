@@ -5,6 +5,7 @@
 // calculation fills in) is not in the file.
 #include "model/appstate.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,17 +54,27 @@ bool loadHoursDiffer(const LoadTable& a, const LoadTable& b);
 // row: 0 the row of all months, 1..12 the months; hour: 1..24 (hour 1 is "0 - 1").
 
 // Reads an hour field's text: one number in the decimal notation, nothing before but blanks and
-// nothing after it, of a size a double holds. On failure, error says why in words, naming the
-// row and the hour ("Jan, hour 0 - 1: ...").
+// nothing after it, 0 or more, of a size a double holds (not so close to 0 that it would be held
+// as 0). Unicode spaces (no-break, ideographic, ...) count as blanks. On failure, error says
+// why in words, naming the row and the hour ("Jan, hour 0 - 1: ..."), and quotes no more than
+// the head of a long text.
 bool readLoadEntry(const std::string& text, int row, int hour, double& watts, std::string& error);
 
-// Values pasted into hour field `hour`: the numbers of a column or a row of cells (separated by
-// line ends, TABs or blanks), for that hour and the ones after it, in order. Empty values and an error in
-// words when a value is not a number or there are more values than hours left.
+// Values pasted into hour field `hour`: the numbers of a column or a row of cells, for that hour
+// and the ones after it, in order. Cells are separated by TABs and line ends (CR LF, LF or CR),
+// the numbers inside a cell by blanks (Unicode spaces included), one hour each; an empty cell
+// between values keeps its hour as it is (an empty entry of values), so no value ever moves to
+// another hour. Empty cells after the last value fill nothing. All the values or none: error
+// says in words why when a value is refused (as readLoadEntry refuses it) or there are more
+// hours than are left in the day.
 struct LoadPaste {
-    std::vector<double> values;
+    std::vector<std::optional<double>> values;
     std::string error;
 };
 LoadPaste readLoadPaste(std::string_view text, int row, int hour);
+
+// The text of the one value a pasted text holds, without the blanks and line ends around it,
+// when it holds one value and no empty cell before it; nothing otherwise.
+std::optional<std::string> onePastedValue(std::string_view text);
 
 } // namespace pvz

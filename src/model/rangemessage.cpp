@@ -15,6 +15,8 @@ std::string refusalOf(const RangeCheck& rc, NumberFormat form) {
         return "This parameter value must be >= 0.";
     case RangeKind::AtLeastOne:
         return "This parameter must be >= 1.0";
+    case RangeKind::Fraction: // 0 itself is refused: the message says so
+        return "This parameter must be > 0 and <= 1";
     default:
         return "This parameter must be >= " + formatReal(rc.lo, form) + " and <= " + formatReal(rc.hi, form);
     }
@@ -34,9 +36,12 @@ std::string statedRangeRefusal(int testType, double value, NumberFormat form) {
     return inside ? std::string() : refusalOf(rc, form);
 }
 
-std::string storageMessage(double value, NumberFormat form) {
-    if (!fitsReal48(value)) return "This value is too large to be stored.";
-    if (isSeriesMarker(roundToReal48(value)))
+std::string storageMessage(long double value, NumberFormat form) {
+    const double v = static_cast<double>(value);
+    if (!fitsReal48(v)) return "This value is too large to be stored.";
+    if (value != 0 && roundToReal48(v) == 0)
+        return "This value is too close to 0 to be stored: it would be kept as 0.";
+    if (isSeriesMarker(roundToReal48(v)))
         return "This parameter must be > " + formatReal(SeriesMarkerLimit, form);
     return {};
 }

@@ -16,8 +16,9 @@ std::string rangeRefusal(int testType, double value, NumberFormat form);
 std::string statedRangeRefusal(int testType, double value, NumberFormat form);
 
 // The message for a number that cannot be stored as a parameter: too large for the six-byte
-// format, or one that would read back as a series marker (the limit written in form); empty
-// when it can be stored.
-std::string storageMessage(double value, NumberFormat form);
+// format, so close to 0 that it would be stored as 0, or one that would read back as a series
+// marker (the limit written in form); empty when it can be stored. The value is taken as
+// typed, before any rounding to a double.
+std::string storageMessage(long double value, NumberFormat form);
 
 } // namespace pvz

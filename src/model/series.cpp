@@ -143,9 +143,11 @@ std::string checkSeriesEntry(const std::string& text, int testType, NumberFormat
     const double v = static_cast<double>(x);
     if (std::string refused = rangeRefusal(testType, v, form); !refused.empty()) return refused;
     if (asSingleValue) {
-        if (std::string refused = storageMessage(v, form); !refused.empty()) return refused;
+        if (std::string refused = storageMessage(x, form); !refused.empty()) return refused;
     } else if (!fitsReal48(v)) {
         return "This value is too large to be stored.";
+    } else if (x != 0 && roundToReal48(v) == 0) {
+        return "This value is too close to 0 to be stored: it would be kept as 0.";
     }
     value = v;
     return {};

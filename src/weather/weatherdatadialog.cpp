@@ -6,6 +6,7 @@
 #include "model/messages.h"
 #include "model/uihooks.h"
 #include "model/unitswitch.h"
+#include "model/weatherrecord.h"
 #include "weather/core/weatherfile.h"
 #include "weather/core/weatherfilewriter.h"
 #include "weather/core/weathertable.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 namespace pvz {
 
@@ -283,7 +285,7 @@ bool WeatherDataDialog::storeCellText(int month, int column, const QString& text
     if (typed == weatherCellText(edited_.weather, month, column)) return true;
     double value = 0;
     std::string error;
-    if (!readWeatherCell(typed, month, column, value, error)) {
+    if (!readWeatherCell(typed, month, column, unitsShown(), value, error)) {
         refused_ = RefusedCell{month, column, text, error};
         return false;
     }
@@ -380,7 +382,7 @@ void WeatherDataDialog::paste() {
         const QModelIndex at = grid->currentIndex();
         const int month = at.isValid() ? at.row() + 1 : 1;
         const int column = at.isValid() ? at.column() + 1 : 1;
-        const WeatherPaste p = parseWeatherPaste(text.toStdString(), month, column);
+        const WeatherPaste p = parseWeatherPaste(text.toStdString(), month, column, unitsShown());
         for (const PastedWeatherValue& v : p.values)
             setWeatherCell(edited_.weather, v.month, v.column, v.value);
         model_->refresh();
@@ -421,12 +423,27 @@ bool WeatherDataDialog::okClick() {
     return true;
 }
 
-bool WeatherDataDialog::locationCalculable(std::string& error) const {
-    // The calculation takes the location in SI units, converted as the case's unit switch does.
-    const UnitSystemType held = locationInCaseUnits(st_.cs) ? st_.cs.unitSystem : Eng;
-    LocationData si = edited_;
-    convertLocationUnits(si, held, SI);
-    return checkLocationWeather(si.weather, held, error);
+UnitSystemType WeatherDataDialog::unitsShown() const {
+    return locationInCaseUnits(st_.cs) ? st_.cs.unitSystem : Eng;
+}
+
+bool WeatherDataDialog::locationCalculableFromFile(std::string& error, LocationFault& fault) const {
+    const UnitSystemType held = unitsShown();
+    // The record as the file will hold it ...
+    LocationData readBack = edited_;
+    convertLocationUnits(readBack, held, Eng);
+    std::uint8_t bytes[WeatherRecordSize];
+    try {
+        encodeWeatherRecord(readBack.weather, bytes);
+    } catch (const std::range_error&) {
+        fault = LocationFault::None; // the writer says why it cannot be written
+        return true;
+    }
+    decodeWeatherRecord(bytes, readBack.weather);
+    // ... as reading it gives it back to a case, and as the calculation takes it, in SI units.
+    convertLocationUnits(readBack, Eng, held);
+    convertLocationUnits(readBack, held, SI);
+    return checkLocationWeather(readBack.weather, held, error, nullptr, &fault);
 }
 
 bool WeatherDataDialog::archiveClick() {
@@ -440,8 +457,14 @@ bool WeatherDataDialog::archiveClick() {
         return false;
     }
     if (!takeNameAndLatitude()) return false;
-    // A location that Calculate refuses is written only when the user, told why, says so.
-    if (!locationCalculable(error)) {
+    // A location no place can have is not written; one with a month left without a value only
+    // when the user, told why, says so.
+    LocationFault fault = LocationFault::None;
+    if (!locationCalculableFromFile(error, fault)) {
+        if (fault != LocationFault::Missing) {
+            showMessage(error + "\n\nNothing was written into weather file " + path + ".", MsgError, true);
+            return false;
+        }
         if (showMessage(error + "\n\nCalculate will refuse this location. Write it into weather file " +
                             path + " all the same?",
                         MsgArchiveAnywayYesNo, true) != BtnYes)

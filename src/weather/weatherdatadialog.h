@@ -15,12 +15,15 @@
 //   OK       (Alt+O, Ctrl+Enter) the edited location becomes the current one, for this case only.
 //   Archive  writes it into the current weather file, in place of the current location or, in
 //            add-new mode, as the file's new last location (which then becomes current); the
-//            file is written in English units whatever the units shown. A location that
-//            Calculate would refuse is named with the reason and written only if the user agrees.
+//            file is written in English units whatever the units shown. The location is
+//            checked as Calculate will read it back from the file: one with a value no place has
+//            is refused with the reason; one with a month left without a value is named with the
+//            reason and written only if the user agrees.
 //   Cancel   drops every change.
 // A change of the location marks the case changed and its results invalid.
-#include "model/caseeditor.h"
+#include "engine/locationcheck.h"
 #include "model/appstate.h"
+#include "model/caseeditor.h"
 
 #include <QDialog>
 #include <QStyledItemDelegate>
@@ -117,10 +120,11 @@ public:
     // when the latitude is refused.
     bool okClick();
     // Archive: checks the edited cell, the weather file's name and the latitude, asks to go on,
-    // writes the location into the weather file and closes with OK. A location that Calculate
-    // would refuse (engine/locationcheck.h) is written only when the user, told why, answers Yes.
-    // Stays open (false) when a check fails, the user declines or the file cannot be written; the
-    // message then says why and nothing has changed.
+    // writes the location into the weather file and closes with OK. The location is checked as
+    // it will be read back from the file (engine/locationcheck.h): one with a value no place has
+    // is refused; one with a month left without a value is written only when the user, told
+    // why, answers Yes. Stays open (false) when a check fails, the user declines or the file
+    // cannot be written; the message then says why and nothing has changed.
     bool archiveClick();
     // Cancel (and Esc): drops every change, and the text of a cell being edited, silently.
     void reject() override;
@@ -145,9 +149,12 @@ private:
     // Takes the name and latitude edits into the edited location. False (with the latitude
     // text selected and the reason shown) when the latitude is refused.
     bool takeNameAndLatitude();
-    // Whether Calculate takes the edited location; otherwise false with its reason, in the units
-    // shown.
-    bool locationCalculable(std::string& error) const;
+    // Whether Calculate takes the edited location as it will be read back from the weather file
+    // (in English units, at six-byte precision, then in the units shown); otherwise false with
+    // its reason, in the units shown, and what kind of fault it is.
+    bool locationCalculableFromFile(std::string& error, LocationFault& fault) const;
+    // The units the table shows: the case's once the system window has its kind, else English.
+    UnitSystemType unitsShown() const;
     // The edited location becomes the current one.
     void keepEdits();
     void refreshEdits();

@@ -422,9 +422,8 @@ void TestInputWindow::commitEntry_data() {
         << 1 << 3 << "INF" << 0.0 << "Illegal characters have been entered.";
     QTest::newRow("exponent") << 1 << 2 << "1e2" << 100.0 << ok;
     QTest::newRow("efficiency 1") << 1 << 3 << "1" << 1.0 << ok;
-    QTest::newRow("efficiency 0") << 1 << 3 << "0" << 0.0 << "This parameter must be >= 0.000 and <= 1.000";
-    QTest::newRow("efficiency 1.5") << 1 << 3 << "1.5" << 0.0
-                                    << "This parameter must be >= 0.000 and <= 1.000";
+    QTest::newRow("efficiency 0") << 1 << 3 << "0" << 0.0 << "This parameter must be > 0 and <= 1";
+    QTest::newRow("efficiency 1.5") << 1 << 3 << "1.5" << 0.0 << "This parameter must be > 0 and <= 1";
     QTest::newRow("area -0.01") << 1 << 9 << "-0.01" << 0.0 << "This parameter value must be >= 0.";
     QTest::newRow("area 0") << 1 << 9 << "0" << 0.0 << ok;
     QTest::newRow("std dev 100.4") << 1 << 8 << "100.4" << 100.4 << ok;

@@ -348,7 +348,7 @@ void TestCaseCommands::calculateCommitsFocusedField() {
     typeInto(field(1, 3), "5");
     QTest::keyClick(field(1, 3), Qt::Key_F2);
     QCOMPARE(AppSession::messages().size(), std::size_t(1));
-    QCOMPARE(AppSession::messages()[0].text, QString("This parameter must be >= 0.000 and <= 1.000"));
+    QCOMPARE(AppSession::messages()[0].text, QString("This parameter must be > 0 and <= 1"));
     QCOMPARE(AppSession::messages()[0].title, QString("Error"));
     QCOMPARE(state().cs.params.get(1, 1, 3), roundToReal48(0.12));
     QVERIFY(state().run.resultsValid); // the old results stay, since nothing was stored

@@ -179,7 +179,13 @@ private slots:
         QTest::newRow("trailing blank") << "12 "
                                         << "\"12 \" has a blank after the number.";
         QTest::newRow("comma") << "1,5"
-                               << "\"1,5\" is not a number: the decimals follow a point, not a comma.";
+                               << "\"1,5\" is not a number: the decimals follow a point, not a comma (and "
+                                  "values are separated by TABs, line ends or blanks).";
+        QTest::newRow("negative") << "-50"
+                                  << "\"-50\" is negative: a load is 0 W or more.";
+        QTest::newRow("too close to 0") << "1e-400"
+                                        << "\"1e-400\" is too close to 0 to be held: it would be kept as 0. "
+                                           "Type 0, or a load of at least 1E-300.";
         QTest::newRow("empty") << ""
                                << "the field is empty.";
         QTest::newRow("too large") << "1e400"
@@ -286,6 +292,70 @@ private slots:
         f.leave(3);
         QCOMPARE(f.st.cs.load[1][3], 250.0);
         QCOMPARE(f.hooks.boxes.size(), std::size_t(2));
+    }
+
+    // A pasted column or row never moves a value to another hour: an empty cell keeps its hour
+    // as it is. Values between no-break or ideographic spaces are pasted as between blanks.
+    void pastedEmptyCellsKeepTheirHours() {
+        LoadFixture f;
+        QLineEdit* e = f.form->hourField(1);
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        for (const QString& clip : {QString("11\r\n12\r\n\r\n14"), QString("11\t12\t\t14")}) {
+            f.st.cs.load = rampLoad();
+            f.form->fillHourFields();
+            QGuiApplication::clipboard()->setText(clip);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(f.hooks.boxes.empty());
+            QCOMPARE(f.st.cs.load[1][1], 11.0);
+            QCOMPARE(f.st.cs.load[1][2], 12.0);
+            QCOMPARE(f.st.cs.load[1][3], rampLoad()[1][3]); // hour 2 - 3 as it was
+            QCOMPARE(f.form->hourField(3)->text(), QString::number(rampLoad()[1][3]));
+            QCOMPARE(f.st.cs.load[1][4], 14.0);
+            QCOMPARE(f.form->hourField(4)->text(), QString("14"));
+        }
+        QGuiApplication::clipboard()->setText(QString("21\u00A022\u300023"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(f.hooks.boxes.empty());
+        QCOMPARE(f.st.cs.load[1][3], 23.0);
+    }
+
+    // A paste holding a negative load, commas between values or a huge word is refused at once
+    // with the reason, quoting no more than the head of a long word; nothing is pasted.
+    void pasteRefusalsSayTheRealCause_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative")
+            << "11\n-50\n"
+            << "Jan, hour 3 - 4 (pasted value 2 of 2): \"-50\" is negative: a load is 0 W or "
+               "more. Nothing was pasted.";
+        QTest::newRow("commas")
+            << "11,12,13\n14"
+            << "Jan, hour 2 - 3 (pasted value 1 of 2): \"11,12,13\" holds 3 numbers separated "
+               "by commas, and an hour takes one: values are separated by TABs, line ends or "
+               "blanks (a column or a row of values pasted into a field fills that hour and "
+               "the ones after it), and decimals follow a point. Nothing was pasted.";
+        QTest::newRow("10 MB word")
+            << "11\n" + QString(10 << 20, QLatin1Char('w'))
+            << "Jan, hour 3 - 4 (pasted value 2 of 2): \"wwwwwwwwwwwwwwwwwwwwwwww...\" "
+               "(10485760 characters) is not a number: a number takes at most 64 "
+               "characters. Nothing was pasted.";
+    }
+    void pasteRefusalsSayTheRealCause() {
+        QFETCH(QString, clip);
+        QFETCH(QString, message);
+        LoadFixture f;
+        QLineEdit* e = f.form->hourField(3);
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QString before = e->text();
+        QGuiApplication::clipboard()->setText(clip);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(f.hooks.boxes[0].text), message);
+        QCOMPARE(e->text(), before);
+        QVERIFY(f.st.cs.load == rampLoad());
+        QVERIFY(!f.st.run.fileChanged);
     }
 
     // The field's context menu pastes as the keys do.

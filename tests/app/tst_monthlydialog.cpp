@@ -250,9 +250,9 @@ private slots:
         QTest::newRow("letter") << "0.1a"
                                 << "Illegal characters have been entered.";
         QTest::newRow("range") << "1.5"
-                               << "This parameter must be >= 0.000 and <= 1.000";
+                               << "This parameter must be > 0 and <= 1";
         QTest::newRow("zero") << "0"
-                              << "This parameter must be >= 0.000 and <= 1.000";
+                              << "This parameter must be > 0 and <= 1";
     }
     void refusedEntries() {
         QFETCH(QString, text);

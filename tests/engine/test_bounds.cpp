@@ -143,7 +143,7 @@ TEST(ImpossibleResults, EditedDefaultCasesAreRefusedOrStayWithinTheBounds) {
          },
          nullptr},
         {"a reference efficiency of 20", [](Bytes& b) { putParam(b, 1, 1, 3, 20); },
-         "Array reference efficiency: This parameter must be >= 0.000 and <= 1.000 (it is 20)."},
+         "Array reference efficiency: This parameter must be > 0 and <= 1 (it is 20)."},
         {"an array area of -30", [](Bytes& b) { putParam(b, 1, 1, 9, -30); },
          "Array area (no. of panels X panel area): This parameter value must be >= 0 (it is -30)."},
         {"a load deviation of 1000 %", [](Bytes& b) { putParam(b, 1, 1, 8, 1000); },
@@ -158,11 +158,11 @@ TEST(ImpossibleResults, EditedDefaultCasesAreRefusedOrStayWithinTheBounds) {
         {"an electricity price of -1", [](Bytes& b) { putParam(b, 2, 1, 21, -1); },
          "Price of electricity: This parameter value must be >= 0 (it is -1)."},
         {"a negative hour of load", [](Bytes& b) { putLoad(b, 7, 14, -500); },
-         "The load of Jul, hour 14, must not be negative (it is -500 W)."},
+         "The load of Jul, hour 13 - 14, must not be negative (it is -500 W)."},
         {"an hour of load that is no number", [](Bytes& b) { putLoad(b, 2, 3, std::nan("")); },
-         "The load of Feb, hour 3, is not a number."},
+         "The load of Feb, hour 2 - 3, is not a number."},
         {"an infinite hour of load", [](Bytes& b) { putLoad(b, 12, 24, INFINITY); },
-         "The load of Dec, hour 24, is not a number."},
+         "The load of Dec, hour 23 - 24, is not a number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +182,89 @@ TEST(ImpossibleResults, EditedDefaultCasesAreRefusedOrStayWithinTheBounds) {
             const HourResult& r = o.st->perf.hourly[m][0];
             EXPECT_LE(r[5], r[1] * r[2] / 100 * (1 + 1e-12) + 1e-9) << "month " << m;
         }
+    }
+}
+
+// A location no place on Earth has is refused, naming the location; the limits themselves are
+// calculated.
+TEST(ImpossibleResults, LocationsNoPlaceHasAreRefused) {
+    const Bytes base = defaultCase();
+    ASSERT_GT(base.size(), CaseFileBaseSize);
+    ASSERT_EQ(base[16], 0) << "the edits below are in SI units";
+    constexpr std::size_t kLatitude = 35, kT9 = 143, kRho = 377;
+    const auto put = [](std::size_t series, int m, double v) {
+        return [=](Bytes& b) { putReal(b, kRecordAt + series + 6 * static_cast<std::size_t>(m), v); };
+    };
+    const Outcome plain = calculate(base);
+    ASSERT_TRUE(plain.calculated) << plain.error;
+    const std::string place = "the location \"" + plain.st->loc.weather.cityName.utf8() + "\"";
+    const std::string temperature = "The mean temperature of " + place +
+                                    " in Jul must lie between -90 °C and "
+                                    "60 °C, the monthly means a place on "
+                                    "Earth can have (it is ";
+    const std::string reflectance =
+        "The ground reflectance of " + place + " in Feb must lie between 0 and 1 (it is ";
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> edit;
+        std::string refusal; // empty: calculated
+    } cases[] = {
+        {"reflectance 0", put(kRho, 2, 0), ""},
+        {"reflectance 1", put(kRho, 2, 1), ""},
+        {"reflectance 1.0001", put(kRho, 2, 1.0001), reflectance + "1.0001)."},
+        {"reflectance 2", put(kRho, 2, 2), reflectance + "2)."},
+        {"reflectance 1e30", put(kRho, 2, 1e30), reflectance + "1e+30)."},
+        {"reflectance a hair above 1", put(kRho, 2, 1.000000001), reflectance + "1.000000001)."},
+        {"temperature -90 C", put(kT9, 7, -90), ""},
+        {"temperature 60 C", put(kT9, 7, 60), ""},
+        {"temperature 1000 C", put(kT9, 7, 1000), temperature + "1000 °C)."},
+        {"temperature 1e30 C", put(kT9, 7, 1e30), temperature + "1e+30 °C)."},
+        {"temperature 1.7e38 C", put(kT9, 7, 1.7e38), temperature + "1.7e+38 °C)."},
+        {"temperature a hair above 60 C", put(kT9, 7, 60.00001), temperature + "60.00001 °C)."},
+        {"temperature -90.5 C", put(kT9, 7, -90.5), temperature + "-90.5 °C)."},
+        {"latitude a hair beyond 90", put(kLatitude, 0, 90.0000001),
+         "The latitude of " + place + " must lie between -90° and 90° (it is 90.0000001°)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = base;
+        c.edit(bytes);
+        const Outcome o = calculate(bytes);
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(o.calculated) << o.error;
+            continue;
+        }
+        EXPECT_FALSE(o.calculated);
+        EXPECT_EQ(o.error, c.refusal);
+    }
+}
+
+// A value refused a hair beyond its limit is written with the digits that tell it from the
+// limit, and the limit so that it is allowed.
+TEST(ImpossibleResults, MessagesTellAValueFromItsLimit) {
+    const Bytes base = defaultCase();
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> edit;
+        std::string refusal;
+    } cases[] = {
+        {"a reference efficiency a hair above 1", [](Bytes& b) { putParam(b, 1, 1, 3, 1.0000001); },
+         "Array reference efficiency: This parameter must be > 0 and <= 1 (it is 1.0000001)."},
+        {"a reference efficiency of 0", [](Bytes& b) { putParam(b, 1, 1, 3, 0); },
+         "Array reference efficiency: This parameter must be > 0 and <= 1 (it is 0)."},
+        {"a slope a hair above the rounding to 180", [](Bytes& b) { putParam(b, 1, 1, 10, 180.5000001); },
+         "Array slope: This parameter must be >= 0 and <= 180 (it is 180.5000001)."},
+        {"a NOCT a hair above the ambient", [](Bytes& b) { putParam(b, 1, 1, 2, 19.9999999); },
+         "Cell temperature at NOCT conditions must be above the ambient temperature at NOCT conditions, "
+         "20 °C (it is 19.9999999)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = base;
+        c.edit(bytes);
+        const Outcome o = calculate(bytes);
+        EXPECT_FALSE(o.calculated);
+        EXPECT_EQ(o.error, c.refusal);
     }
 }
 
@@ -227,12 +310,12 @@ TEST(ImpossibleResults, TheBoundsCheckNamesTheFirstBrokenResult) {
         double v;
         const char* message;
     } cases[] = {
-        {6, 12, 4, 111.4, "The fraction of the load met of Jun, hour 12 is 111.4, outside 0 to 100 %."},
-        {6, 12, 6, -2.67, "The energy bought of Jun, hour 12 is -2.67, below 0."},
+        {6, 12, 4, 111.4, "The fraction of the load met of Jun, hour 11 - 12 is 111.4, outside 0 to 100 %."},
+        {6, 12, 6, -2.67, "The energy bought of Jun, hour 11 - 12 is -2.67, below 0."},
         {5, 0, 2, 743,
          "The array efficiency of May is 743, above what the cell reaches at the ambient temperature."},
         {13, 0, 5, -1, "The energy sold or left over of the year is -1, below 0."},
-        {3, 9, 1, NAN, "The solar energy of Mar, hour 9 is nan, not a finite number."},
+        {3, 9, 1, NAN, "The solar energy of Mar, hour 8 - 9 is nan, not a finite number."},
     };
     for (const auto& c : cases) {
         AppState st = *o.st;
@@ -247,7 +330,7 @@ TEST(ImpossibleResults, TheBoundsCheckNamesTheFirstBrokenResult) {
     st.perf.hourly[1][12][2] = 0.19 * 0.95 * 100 * 1.25;
     std::string error;
     EXPECT_FALSE(performanceResultsWithinBounds(st, error));
-    EXPECT_NE(error.find("Jan, hour 12"), std::string::npos) << error;
+    EXPECT_NE(error.find("Jan, hour 11 - 12"), std::string::npos) << error;
 }
 
 TEST(ImpossibleResults, StorageGivesNoMoreThanItTookNorMoreThanTheShortfall) {

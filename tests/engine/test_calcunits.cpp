@@ -215,7 +215,18 @@ TEST(CalcUnits, RefusalsQuoteTheValuesAsTheUserSeesThem) {
          "Array temperature coefficient * 1000: This parameter must be >= 0.000 and <= 100.000 (it is 150)."},
         {"a temperature below absolute zero in F", Eng,
          [](AppState& s) { s.loc.weather.meanTemperature[3] = -500; },
-         "The temperature of the location \"Testville NM\" in Mar lies below absolute zero (it is -500 °F)."},
+         "The mean temperature of the location \"Testville NM\" in Mar must lie between -130 °F and 140 °F, "
+         "the "
+         "monthly means a place on Earth can have (it is -500 °F)."},
+        {"a temperature no place has in C", SI, [](AppState& s) { s.loc.weather.meanTemperature[7] = 1000; },
+         "The mean temperature of the location \"Testville NM\" in Jul must lie between -90 °C and 60 °C, "
+         "the "
+         "monthly means a place on Earth can have (it is 1000 °C)."},
+        {"a temperature a hair above the limit in F", Eng,
+         [](AppState& s) { s.loc.weather.meanTemperature[7] = 140.0001; },
+         "The mean temperature of the location \"Testville NM\" in Jul must lie between -130 °F and 140 °F, "
+         "the "
+         "monthly means a place on Earth can have (it is 140.0001 °F)."},
         {"a missing radiation in English units", Eng,
          [](AppState& s) { s.loc.weather.horizontalRadiation[4] = NoWeatherValue; },
          "The solar radiation of the location \"Testville NM\" in Apr is missing (-999)."},
@@ -317,11 +328,12 @@ TEST(CalcUnits, RadiationAboveTheTopOfTheAtmosphereIsRefused) {
     const double limitEng = limit * 0.088;
     EXPECT_EQ(
         refusal(Eng, limitEng * (1 + 1e-9)),
-        "The solar radiation of the location \"Testville NM\" in Jan is 1329.1 Btu/ft^2: it must be below "
-        "1329.1 Btu/ft^2, the radiation that reaches the top of the atmosphere at latitude 40° in that "
+        "The solar radiation of the location \"Testville NM\" in Jan is 1329.10412 Btu/ft^2: it must be "
+        "below "
+        "1329.10411 Btu/ft^2, the radiation that reaches the top of the atmosphere at latitude 40° in that "
         "month.");
     calculates(Eng, limitEng * (1 - 1e-9));
-    calculates(Eng, 1329.1); // the limit as the message names it
+    calculates(Eng, 1329.10411); // the limit as the message names it
     EXPECT_NE(refusal(Eng, 1.66e23).find("is 1.66e+23 Btu/ft^2"), std::string::npos);
 
     // A month whose sun does not rise uses no radiation: nothing to refuse there.
@@ -331,4 +343,38 @@ TEST(CalcUnits, RadiationAboveTheTopOfTheAtmosphereIsRefused) {
     polar->loc.weather.horizontalRadiation[12] = 50;
     std::string error;
     EXPECT_TRUE(calculateCase(*polar, error)) << error;
+}
+
+// A refused value and its limit are written with the digits that tell them apart: the value as
+// written is still refused, and the limit as written still allowed.
+TEST(CalcMessages, AValueAndItsLimitAreWrittenApart) {
+    const auto above = [](double limit) { return [limit](double v) { return !(v <= limit); }; };
+    const auto notBelow = [](double limit) { return [limit](double v) { return !(v < limit); }; };
+    const auto offEarth = [](double v) { return !(std::fabs(v) < 90); };
+    const auto roundsBelow0 = [](double v) { return std::nearbyint(v) < 0; };
+    struct Case {
+        const char* what;
+        double value, limit;
+        std::function<bool(double)> refused;
+        std::string shownValue, shownLimit;
+    } cases[] = {
+        {"far apart", 5, 2.9238044001630872, above(2.9238044001630872), "5", "2.9238"},
+        {"a hair above a round limit", 2.000002, 2, above(2), "2.000002", "2"},
+        {"a hair beyond a pole", 90.0000001, 90, offEarth, "90.0000001", "90"},
+        {"at a pole", 90, 90, offEarth, "90", "90"},
+        {"at a limit six digits do not hold", 15103.4567, 15103.4567, notBelow(15103.4567), "15103.5",
+         "15103.4"},
+        {"a hair above such a limit", 41107.8500001, 41107.85, notBelow(41107.85), "41107.9", "41107.8"},
+        {"at a limit of nine digits", 41107.8412, 41107.8412, notBelow(41107.8412), "41107.8412",
+         "41107.8412"},
+        {"a limit rounded down across a decade", 1.1, 0.99999996, above(0.99999996), "1.1", "0.999999"},
+        {"a value that rounds into the range as six digits", -0.5000001, 0, roundsBelow0, "-0.5000001", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const calcmsg::ValueAndLimit t = calcmsg::apart(c.value, c.limit, c.refused);
+        EXPECT_EQ(t.value, c.shownValue);
+        EXPECT_EQ(t.limit, c.shownLimit);
+        EXPECT_TRUE(c.refused(std::stod(t.value)));
+    }
 }

@@ -446,6 +446,73 @@ TEST(StationsTool, ImpossibleRadiationIsRefusedByBothTools) {
         << calc.err;
 }
 
+// A location no place on Earth has (a ground reflectance outside 0 to 1, a monthly mean
+// temperature outside -90 to 60 °C) is refused by both tools, naming the location; the limits
+// themselves are calculated.
+TEST(StationsTool, LocationsNoPlaceHasAreRefusedByBothTools) {
+    if (!stationsToolBuilt() || !toolBuilt())
+        GTEST_SKIP() << "the tools or the shipped weather are not built";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::filesystem::create_directory(dir.file("weather"));
+    std::vector<WeatherRecord> recs;
+    std::string error;
+    ASSERT_TRUE(readWeatherFileRecords(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA", recs, error)) << error;
+    recs.resize(5);
+    // weather files hold °F
+    recs[1].groundReflectance[2] = 2;
+    recs[2].meanTemperature[7] = 1000 * 1.8 + 32;
+    recs[3].groundReflectance[2] = 1;
+    recs[3].meanTemperature[1] = -130;
+    recs[3].meanTemperature[7] = 140;
+    recs[4].groundReflectance[11] = 1e30;
+    ASSERT_TRUE(writeWeatherFile(dir.file("weather/FIVE.WEA"), recs, error)) << error;
+    ASSERT_TRUE(saveCaseFile(dir.file("case.PVZ"), *makeCase(1, 1, false), WindowLayout{}, error)) << error;
+    const ToolRun stations = runTool("pvz-stations", {dir.file("case.PVZ"), dir.file("weather")}, dir);
+    EXPECT_EQ(stations.status, 0) << stations.err;
+    std::vector<std::string> refusals;
+    std::size_t calculated = 0;
+    for (const std::string& line : lines(stations.out)) {
+        const std::vector<std::string> f = fields(line);
+        ASSERT_GE(f.size(), 5u) << line;
+        if (f[3] == "error")
+            refusals.push_back(f[1] + ": " + f[4]);
+        else
+            ++calculated;
+    }
+    EXPECT_EQ(calculated, 2 * 13u); // the first location and the one at the limits
+    const auto place = [&](int k) {
+        return "the location \"" + recs[static_cast<std::size_t>(k)].cityName.utf8() + "\"";
+    };
+    EXPECT_EQ(
+        refusals,
+        (std::vector<std::string>{
+            "2: The ground reflectance of " + place(1) + " in Feb must lie between 0 and 1 (it is 2).",
+            "3: The mean temperature of " + place(2) +
+                " in Jul must lie between -90 °C and 60 °C, the monthly means a place on Earth "
+                "can have (it is 1000 °C).",
+            "5: The ground reflectance of " + place(4) + " in Nov must lie between 0 and 1 (it is 1e+30).",
+        }));
+
+    auto st = makeCase(1, 1, false);
+    st->loc.weather.groundReflectance[2] = 1.0001;
+    ASSERT_TRUE(saveCaseFile(dir.file("reflectance.PVZ"), *st, WindowLayout{}, error)) << error;
+    ToolRun calc = runTool(dir.file("reflectance.PVZ"), dir);
+    EXPECT_EQ(calc.status, 1);
+    EXPECT_EQ(calc.out, "");
+    EXPECT_EQ(calc.err,
+              "pvz-calc: The ground reflectance of the location \"Testville NM\" in Feb must lie between "
+              "0 and 1 (it is 1.0001).\n");
+    st = makeCase(1, 1, false);
+    st->loc.weather.meanTemperature[7] = 1.7e38;
+    ASSERT_TRUE(saveCaseFile(dir.file("temperature.PVZ"), *st, WindowLayout{}, error)) << error;
+    calc = runTool(dir.file("temperature.PVZ"), dir);
+    EXPECT_EQ(calc.status, 1);
+    EXPECT_EQ(calc.err,
+              "pvz-calc: The mean temperature of the location \"Testville NM\" in Jul must lie between "
+              "-90 °C and 60 °C, the monthly means a place on Earth can have (it is 1.7e+38 °C).\n");
+}
+
 // A CPC concentrating more than an ideal concentrator of its half-angle can is refused by both
 // tools with the calculation's message; at the limit and just inside it the case is calculated.
 TEST(StationsTool, ImpossibleConcentratorIsRefusedByBothTools) {

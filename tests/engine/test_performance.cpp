@@ -335,7 +335,7 @@ TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
          1,
          1,
          [](AppState& s) { s.cs.params.set(1, 1, 7, 0); },
-         {"Power conditioning efficiency: This parameter must be >= 0.000 and <= 1.000 (it is 0)."}},
+         {"Power conditioning efficiency: This parameter must be > 0 and <= 1 (it is 0)."}},
         {"no battery",
          2,
          1,
@@ -378,7 +378,7 @@ TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
          1,
          1,
          [](AppState& s) { s.loc.weather.groundReflectance[8] = -0.2; },
-         {"reflectance", "Aug", "negative"}},
+         {"reflectance", "Aug", "between 0 and 1", "(it is -0.2)"}},
         {"marker without a series",
          1,
          1,
@@ -402,7 +402,7 @@ TEST(PVCalcRefusals, DegenerateInputsAreRefusedWithAMessage) {
          1,
          1,
          [](AppState& s) { s.cs.load[9][5] = NAN; },
-         {"load", "Sep", "hour 5"}},
+         {"load", "Sep", "hour 4 - 5"}},
         {"no system kind", 1, 1, [](AppState& s) { s.calc.systemType = 0; }, {"system kind"}},
         {"rows not set up", 1, 1, [](AppState& s) { s.calc.mainRowCounts[1][1] = 0; }, {"rows"}},
         {"slice in other units", 1, 1, [](AppState& s) { s.cs.unitSystem = Eng; }, {"SI units", "English"}},
@@ -443,6 +443,10 @@ TEST(PVCalcRefusals, ACpcConcentratesNoMoreThanAnIdealConcentrator) {
         {"at the limit of 30°", 2, 30, ""},
         {"just beyond 30°", 2.0001, 30,
          "Concentration ratio 2.0001 is more than a CPC with an acceptance half-angle of 30° can reach: the "
+         "largest ratio allowed is 2 (1/sin 30°, the limit of an ideal concentrator)."},
+        {"a hair beyond 30°", 2.000002, 30,
+         "Concentration ratio 2.000002 is more than a CPC with an acceptance half-angle of 30° can reach: "
+         "the "
          "largest ratio allowed is 2 (1/sin 30°, the limit of an ideal concentrator)."},
         {"no concentration at 90°", 1, 90, ""},
         {"a wider half-angle concentrates nothing", 1.01, 120,

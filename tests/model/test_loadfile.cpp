@@ -239,19 +239,19 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
              const std::size_t lastTab = s.rfind('\t', end);
              return s.erase(lastTab, end - lastTab);
          }(),
-         5, "\"Apr\" is not a number (value 24 of the \"Mar\" row)"},
+         5, "\"Apr\" is not a number (value 24 of the \"Mar\" row, hour 23 - 24)"},
         {"commas only",
          [&] {
              std::string s = "All,";
              for (int i = 0; i < 24; ++i) s += i ? ",1" : "1";
              return s + "\r\n" + good.substr(lineStart(2));
          }(),
-         1, "is not a number (value 1 of the \"All\" row)"},
+         1, "is not a number (value 1 of the \"All\" row, hour 0 - 1)"},
         {"file ends inside a row", good.substr(0, lineStart(13) + 27), 13, "holds 1 of its 24 values"},
         // cut inside the last value: its first digit, its fraction, its exponent
         {"cut after a digit", good.substr(0, good.size() - 23), 13,
          "the file ends inside the number \"" + good.substr(good.size() - 24, 1) +
-             "\" (value 24 of the \"Dec\" row)"},
+             "\" (value 24 of the \"Dec\" row, hour 23 - 24)"},
         {"cut in the fraction", good.substr(0, good.size() - 14), 13, "ends inside the number"},
         {"cut in the exponent", good.substr(0, good.size() - 3), 13, "ends inside the number"},
         {"letter after digits",
@@ -261,7 +261,7 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
              s.replace(p, 23, "12a");
              return s;
          }(),
-         7, "\"12a\" is not a number (value 1 of the \"Jun\" row)"},
+         7, "\"12a\" is not a number (value 1 of the \"Jun\" row, hour 0 - 1)"},
         // the file is Windows-1252: the token is shown as the user wrote it
         {"Windows-1252 letter after digits",
          [&] {
@@ -270,7 +270,7 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
              s.replace(p, 23, "12\xE9\x80");
              return s;
          }(),
-         3, "\"12\u00E9\u20AC\" is not a number (value 1 of the \"Feb\" row)"},
+         3, "\"12\u00E9\u20AC\" is not a number (value 1 of the \"Feb\" row, hour 0 - 1)"},
         {"infinite value",
          [&] {
              std::string s = good;
@@ -278,7 +278,7 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
              s.replace(p, 23, "1E99999");
              return s;
          }(),
-         4, "\"1E99999\" is not finite (value 1 of the \"Mar\" row)"},
+         4, "\"1E99999\" is not finite (value 1 of the \"Mar\" row, hour 0 - 1)"},
         {"value beyond a double",
          [&] {
              std::string s = good;
@@ -286,7 +286,7 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
              s.replace(p + 24, 23, "-2E308");
              return s;
          }(),
-         4, "\"-2E308\" is not finite (value 2 of the \"Mar\" row)"},
+         4, "\"-2E308\" is not finite (value 2 of the \"Mar\" row, hour 1 - 2)"},
         {"infinity written out",
          [&] {
              std::string s = good;
@@ -294,9 +294,19 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
              s.replace(p + 48, 23, "-INF");
              return s;
          }(),
-         4, "\"-INF\" is not finite (value 3 of the \"Mar\" row)"},
+         4, "\"-INF\" is not finite (value 3 of the \"Mar\" row, hour 2 - 3)"},
+        {"value that a double holds only as 0",
+         [&] {
+             std::string s = good;
+             const std::size_t p = s.find('\t', lineStart(4)) + 1;
+             s.replace(p + 48, 23, "1E-400");
+             return s;
+         }(),
+         4,
+         "\"1E-400\" is too close to 0 to be held (it would read as 0) (value 3 of the \"Mar\" row, hour 2 - "
+         "3)"},
         {"not a number written out", [&] { return "All NaN" + good.substr(good.find('\n')); }(), 1,
-         "\"NaN\" is not a number (value 1 of the \"All\" row)"},
+         "\"NaN\" is not a number (value 1 of the \"All\" row, hour 0 - 1)"},
         {"over-long token",
          [&] {
              std::string s = good;
@@ -376,7 +386,7 @@ TEST_F(LoadFileTest, WriteFailuresAreReported) {
     spit(p, "old");
     t[2][3] = std::nan("");
     EXPECT_FALSE(saveLoadFile(t, p, error));
-    EXPECT_NE(error.find("hour 3 of the \"Feb\" row"), std::string::npos) << error;
+    EXPECT_NE(error.find("hour 2 - 3 of the \"Feb\" row"), std::string::npos) << error;
     EXPECT_EQ(slurp(p), "old");
 }
 
@@ -385,6 +395,7 @@ TEST_F(LoadFileTest, WriteFailuresAreReported) {
 // Every refused entry says why in words, naming the month (or all months) and the hour.
 TEST(LoadEntry, RefusalsSayWhy) {
     const std::string hint = " Type the load in watts as one number, such as 250 or 2.5E2.";
+    const std::string longWord(10000, 'x');
     struct Case {
         std::string text;
         int row, hour;
@@ -392,16 +403,37 @@ TEST(LoadEntry, RefusalsSayWhy) {
     } cases[] = {
         {"12a", 1, 6, "Jan, hour 5 - 6: \"12a\" is not a number."},
         {"12 ", 12, 24, "Dec, hour 23 - 24: \"12 \" has a blank after the number."},
+        {"12\u00A0", 12, 24, "Dec, hour 23 - 24: \"12 \" has a blank after the number."},
         {"1,5", 0, 1,
-         "All months, hour 0 - 1: \"1,5\" is not a number: the decimals follow a point, not a comma."},
+         "All months, hour 0 - 1: \"1,5\" is not a number: the decimals follow a point, not a comma (and "
+         "values are separated by TABs, line ends or blanks)."},
+        {"11,12,13", 2, 1,
+         "Feb, hour 0 - 1: \"11,12,13\" holds 3 numbers separated by commas, and an hour takes one: values "
+         "are separated by TABs, line ends or blanks (a column or a row of values pasted into a field fills "
+         "that hour and the ones after it), and decimals follow a point."},
+        {"11,", 2, 1,
+         "Feb, hour 0 - 1: \"11,\" is a number followed by a comma: values are separated by TABs, line ends "
+         "or blanks, not by commas."},
         {"", 3, 2, "Mar, hour 1 - 2: the field is empty."},
         {"   ", 3, 2, "Mar, hour 1 - 2: the field is empty."},
         {"1e400", 7, 13, "Jul, hour 12 - 13: \"1e400\" is too large a number."},
+        {"1e-400", 7, 13,
+         "Jul, hour 12 - 13: \"1e-400\" is too close to 0 to be held: it would be kept as 0. Type 0, or a "
+         "load of at least 1E-300."},
+        {"-50", 2, 4, "Feb, hour 3 - 4: \"-50\" is negative: a load is 0 W or more."},
+        {"-1e-300", 2, 4, "Feb, hour 3 - 4: \"-1e-300\" is negative: a load is 0 W or more."},
         {"100 200 300", 1, 1,
          "Jan, hour 0 - 1: \"100 200 300\" holds 3 numbers, and an hour takes one (a column or a row of "
-         "values "
-         "pasted into a field fills that hour and the ones after it)."},
+         "values pasted into a field fills that hour and the ones after it)."},
+        {"100\u3000200", 1, 1,
+         "Jan, hour 0 - 1: \"100 200\" holds 2 numbers, and an hour takes one (a column or a row of "
+         "values pasted into a field fills that hour and the ones after it)."},
         {"100 abc", 1, 1, "Jan, hour 0 - 1: \"100 abc\" is not a number."},
+        // of a long text only its head is quoted
+        {longWord, 1, 1,
+         "Jan, hour 0 - 1: \"xxxxxxxxxxxxxxxxxxxxxxxx...\" (10000 characters) is not a number: a number "
+         "takes "
+         "at most 64 characters."},
     };
     for (const Case& c : cases) {
         double watts = -1;
@@ -412,10 +444,19 @@ TEST(LoadEntry, RefusalsSayWhy) {
     }
     double watts = 0;
     std::string error;
-    EXPECT_TRUE(readLoadEntry("  2.5e2", 1, 1, watts, error));
-    EXPECT_EQ(watts, 250.0);
-    EXPECT_TRUE(error.empty());
+    for (const std::string text : {"  2.5e2", "\u00A0250", "-0"}) {
+        EXPECT_TRUE(readLoadEntry(text, 1, 1, watts, error)) << text << ": " << error;
+        EXPECT_EQ(watts, text == "-0" ? 0.0 : 250.0);
+    }
 }
+
+namespace {
+
+std::vector<std::optional<double>> hours(std::initializer_list<std::optional<double>> v) {
+    return v;
+}
+
+} // namespace
 
 // A column or a row of cells pasted into an hour: its values for that hour and the ones after
 // it, or nothing with the reason.
@@ -428,10 +469,6 @@ TEST(LoadEntry, PastedValues) {
     EXPECT_EQ(p.values.front(), 101.0);
     EXPECT_EQ(p.values.back(), 124.0);
 
-    p = readLoadPaste("1.5e3\t250\t 0\n", 2, 22); // a row of cells, to the last hour
-    EXPECT_TRUE(p.error.empty()) << p.error;
-    EXPECT_EQ(p.values, (std::vector<double>{1500, 250, 0}));
-
     p = readLoadPaste(column, 1, 2);
     EXPECT_TRUE(p.values.empty());
     EXPECT_EQ(p.error, "The clipboard holds 24 values, but from Jan, hour 1 - 2 to the end of the day there "
@@ -440,10 +477,76 @@ TEST(LoadEntry, PastedValues) {
     EXPECT_EQ(p.error,
               "The clipboard holds 2 values, but from All months, hour 23 - 24 to the end of the day "
               "there is 1 hour. Nothing was pasted.");
+    p = readLoadPaste("1\n\n2\n", 0, 23);
+    EXPECT_EQ(p.error,
+              "The clipboard holds 2 values and 1 empty cell between them (3 hours in all), but from All "
+              "months, hour 22 - 23 to the end of the day there are 2 hours. Nothing was pasted.");
 
     p = readLoadPaste("100\n200\n3,5\n400\n", 4, 1);
     EXPECT_TRUE(p.values.empty());
     EXPECT_EQ(p.error,
               "Apr, hour 2 - 3 (pasted value 3 of 4): \"3,5\" is not a number: the decimals follow a "
-              "point, not a comma. Nothing was pasted.");
+              "point, not a comma (and values are separated by TABs, line ends or blanks). Nothing was "
+              "pasted.");
+    p = readLoadPaste("11\n-50\n", 2, 3);
+    EXPECT_TRUE(p.values.empty());
+    EXPECT_EQ(p.error, "Feb, hour 3 - 4 (pasted value 2 of 2): \"-50\" is negative: a load is 0 W or more. "
+                       "Nothing was pasted.");
+}
+
+// How a pasted text is split into hours: an empty cell keeps its hour, so no value lands in
+// another hour than the one its cell stands for; blanks of any kind separate values.
+TEST(LoadEntry, PastedCellsKeepTheirHours) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::optional<double>> values;
+    } cases[] = {
+        {"a column with an empty cell", "11\r\n12\r\n\r\n14", hours({11, 12, std::nullopt, 14})},
+        {"the same with LF alone", "11\n12\n\n14\n", hours({11, 12, std::nullopt, 14})},
+        {"the same with CR alone", "11\r12\r\r14\r", hours({11, 12, std::nullopt, 14})},
+        {"a row with an empty cell", "11\t12\t\t14", hours({11, 12, std::nullopt, 14})},
+        {"an empty first cell", "\t12\t13", hours({std::nullopt, 12, 13})},
+        {"a blank cell", "11\t \t13", hours({11, std::nullopt, 13})},
+        {"empty cells at the end fill nothing", "11\t12\t\t\r\n\r\n", hours({11, 12})},
+        {"a row of cells", "1.5e3\t250\t 0\n", hours({1500, 250, 0})},
+        {"numbers between blanks", "1 2  3", hours({1, 2, 3})},
+        {"other control characters are blanks", "1\f2\v3", hours({1, 2, 3})},
+        {"no-break spaces", "11\u00A012\u00A013", hours({11, 12, 13})},
+        {"ideographic spaces", "11\u300012\u300013", hours({11, 12, 13})},
+        {"narrow no-break spaces around a value", "\u202F11\u202F\t12", hours({11, 12})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadPaste p = readLoadPaste(c.text, 3, 1);
+        EXPECT_EQ(p.error, "");
+        EXPECT_EQ(p.values, c.values);
+    }
+}
+
+// One value, whatever blanks and line ends surround it, is pasted as the field's own text; a
+// text with an empty cell before its value is not one value.
+TEST(LoadEntry, OnePastedValue) {
+    EXPECT_EQ(onePastedValue("250\r\n"), "250");
+    EXPECT_EQ(onePastedValue("\u00A0250\u00A0"), "250");
+    EXPECT_EQ(onePastedValue("abc\n"), "abc");
+    EXPECT_EQ(onePastedValue("\t250"), std::nullopt);
+    EXPECT_EQ(onePastedValue("1 2"), std::nullopt);
+    EXPECT_EQ(onePastedValue(""), std::nullopt);
+}
+
+// A paste of any size is refused at once, quoting only the head of a long word; the count of
+// values of a huge paste is given without a value being read.
+TEST(LoadEntry, HugePastesAreRefusedWithShortQuotes) {
+    const std::string word(10 << 20, '7');
+    LoadPaste p = readLoadPaste("11\n" + word, 1, 1);
+    EXPECT_TRUE(p.values.empty());
+    EXPECT_EQ(p.error,
+              "Jan, hour 1 - 2 (pasted value 2 of 2): \"777777777777777777777777...\" (10485760 "
+              "characters) is not a number: a number takes at most 64 characters. Nothing was pasted.");
+    std::string many;
+    for (int i = 0; i < 1000000; ++i) many += "1\t";
+    p = readLoadPaste(many, 1, 1);
+    EXPECT_EQ(p.error, "The clipboard holds 1000000 values, but from Jan, hour 0 - 1 to the end of the day "
+                       "there are 24 hours. Nothing was pasted.");
 }

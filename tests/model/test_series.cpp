@@ -185,8 +185,8 @@ TEST(SeriesEntry, ChecksLikeTheParameterFields) {
         {"1.5 ", 0, false, "Illegal characters have been entered.", 0},
         {"1,5", 0, false, "Illegal characters have been entered.", 0},
         {"  1e2", 0, false, "", 100},
-        {"1.5", 1, false, "This parameter must be >= 0.000 and <= 1.000", 0},
-        {"0", 1, false, "This parameter must be >= 0.000 and <= 1.000", 0},
+        {"1.5", 1, false, "This parameter must be > 0 and <= 1", 0},
+        {"0", 1, false, "This parameter must be > 0 and <= 1", 0},
         {"1", 1, false, "", 1},
         {"100.6", 20, false, "This parameter must be >= 0.000 and <= 100.000", 0},
         {"0", 6, false, "This parameter must have a positive value.", 0},
@@ -196,6 +196,12 @@ TEST(SeriesEntry, ChecksLikeTheParameterFields) {
         {"-1000", 0, false, "", -1000},
         {"-1000", 0, true, "This parameter must be > -990.000", 0},
         {"-989.5", 0, true, "", -989.5},
+        // so close to 0 that it would be stored as 0, as a double or as six bytes
+        {"1e-400", 0, true, "This value is too close to 0 to be stored: it would be kept as 0.", 0},
+        {"-1e-50", 0, true, "This value is too close to 0 to be stored: it would be kept as 0.", 0},
+        {"1e-50", 0, false, "This value is too close to 0 to be stored: it would be kept as 0.", 0},
+        {"1e-38", 0, true, "", 1e-38},
+        {"0e-400", 0, true, "", 0},
     };
     for (const auto& c : cases) {
         double v = -12345;

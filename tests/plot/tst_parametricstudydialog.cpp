@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
         QCOMPARE(messageCaption(fx.hooks.boxes[0].kind), std::string_view("Error"));
-        QCOMPARE(fx.hooks.boxes[0].text, std::string("This parameter must be >= 0.000 and <= 1.000"));
+        QCOMPARE(fx.hooks.boxes[0].text, std::string("This parameter must be > 0 and <= 1"));
 
         // Low not below high: the high value is refused.
         d.HighField->setText("0.1");

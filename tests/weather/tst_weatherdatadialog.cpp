@@ -9,9 +9,11 @@
 #include "app/inputwindow.h"
 #include "app/qtuihooks.h"
 #include "engine/calculation.h"
+#include "engine/locationcheck.h"
 #include "gui/dialogs.h"
 #include "model/calcmath.h"
 #include "model/messages.h"
+#include "model/real48.h"
 #include "model/uihooks.h"
 #include "model/unitswitch.h"
 #include "model/weatherrecord.h"
@@ -648,35 +650,49 @@ private slots:
     }
 
     // A location that Calculate refuses is named with Calculate's own words before the file is
-    // touched: No leaves the file byte for byte and the dialog open, Yes writes it. The check is
-    // the calculation's: Calculate then refuses the location with the very same words.
+    // touched. One with a value no place has is refused: the file stays byte for byte and the
+    // dialog open. One with a month without a value is asked about: No leaves the file and the
+    // dialog, Yes writes it. The check is the calculation's: Calculate then refuses the location
+    // with the very same words.
     void archiveOfALocationCalculateRefuses_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<bool>("typed"); // typed into the cell, or held by the location as it came
         QTest::addColumn<int>("month");
         QTest::addColumn<int>("column"); // 0: the latitude
         QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("asked");     // written when the user says Yes; else refused
         QTest::addColumn<QString>("reason"); // the start of it
         const QString june = "The solar radiation of the location \"Boston MA\" in Jun ";
         QTest::newRow("above the top of the atmosphere")
-            << false << true << 6 << 1 << "60000" << june + "is 60000 kJ/m^2: it must be below ";
+            << false << true << 6 << 1 << "60000" << false << june + "is 60000 kJ/m^2: it must be below ";
         QTest::newRow("above the top of the atmosphere, English units")
-            << true << true << 6 << 1 << "5280" << june + "is 5280 Btu/ft^2: it must be below ";
-        QTest::newRow("below absolute zero, English units")
-            << true << true << 3 << 2 << "-500"
-            << "The temperature of the location \"Boston MA\" in Mar lies below absolute zero (it is -500 "
-               "°F).";
+            << true << true << 6 << 1 << "5280" << false << june + "is 5280 Btu/ft^2: it must be below ";
         QTest::newRow("a month without a temperature")
-            << false << true << 4 << 2 << ""
+            << false << true << 4 << 2 << "" << true
+            << "The temperature of the location \"Boston MA\" in Apr is missing (-999).";
+        QTest::newRow("a month without a temperature, English units")
+            << true << true << 4 << 2 << "" << true
             << "The temperature of the location \"Boston MA\" in Apr is missing (-999).";
         // values the cells refuse, in a location read from a case file
         QTest::newRow("negative radiation")
-            << false << false << 6 << 1 << "-5000" << june + "must not be negative (it is -5000).";
-        QTest::newRow("negative reflectance") << false << false << 8 << 4 << "-0.2"
+            << false << false << 6 << 1 << "-5000" << false << june + "must not be negative (it is -5000).";
+        QTest::newRow("negative reflectance") << false << false << 8 << 4 << "-0.2" << false
                                               << "The ground reflectance of the location \"Boston MA\" in "
-                                                 "Aug must not be negative (it is -0.2).";
+                                                 "Aug must lie between 0 and 1 (it is -0.2).";
+        QTest::newRow("reflectance above 1") << false << false << 8 << 4 << "1.0001" << false
+                                             << "The ground reflectance of the location \"Boston MA\" in "
+                                                "Aug must lie between 0 and 1 (it is 1.0001).";
+        QTest::newRow("a temperature no place has")
+            << false << false << 7 << 2 << "1000" << false
+            << "The mean temperature of the location \"Boston MA\" in Jul must lie between -90 °C and 60 °C, "
+               "the monthly means a place on Earth can have (it is 1000 °C).";
+        QTest::newRow("a temperature no place has, English units")
+            << true << false << 7 << 2 << "1e30" << false
+            << "The mean temperature of the location \"Boston MA\" in Jul must lie between -130 °F and 140 "
+               "°F, "
+               "the monthly means a place on Earth can have (it is 1.8e+30 °F).";
         QTest::newRow("at the pole")
-            << false << false << 0 << 0 << "90"
+            << false << false << 0 << 0 << "90" << false
             << "The latitude of the location \"Boston MA\" must lie between -90° and 90° "
                "(it is 90°).";
     }
@@ -686,53 +702,92 @@ private slots:
         QFETCH(int, month);
         QFETCH(int, column);
         QFETCH(QString, value);
+        QFETCH(bool, asked);
         QFETCH(QString, reason);
         Fixture fx;
         QVERIFY(fx.ok);
         if (!typed) {
             WeatherRecord& w = fx.st().loc.weather;
             const double v = value.toDouble();
+            const auto m = static_cast<std::size_t>(month);
             if (column == 0)
                 w.latitude = v;
             else if (column == 1)
-                w.horizontalRadiation[static_cast<std::size_t>(month)] = v;
+                w.horizontalRadiation[m] = v;
+            else if (column == 2)
+                w.meanTemperature[m] = v;
             else
-                w.groundReflectance[static_cast<std::size_t>(month)] = v;
+                w.groundReflectance[m] = v;
         }
         if (english) QVERIFY(fx.doc.setUnitSystem(Eng));
         const LocationData current = fx.st().loc;
         WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         if (typed) QVERIFY(d.typeCell(month, column, value));
-        const QString question = "\n\nCalculate will refuse this location. Write it into weather file " +
-                                 QString::fromStdString(fx.dir) + "TEST.WEA all the same?";
+        const QString file = QString::fromStdString(fx.dir) + "TEST.WEA";
+        const QString ending = asked
+                                   ? "\n\nCalculate will refuse this location. Write it into weather file " +
+                                         file + " all the same?"
+                                   : "\n\nNothing was written into weather file " + file + ".";
 
         fx.hooks.setNextAnswer(BtnNo);
         d.setResult(0);
         d.archiveButton->click();
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         const QString box = QString::fromStdString(fx.hooks.boxes[0].text);
-        QVERIFY2(box.startsWith(reason) && box.endsWith(question), qPrintable(box));
-        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgArchiveAnywayYesNo));
+        QVERIFY2(box.startsWith(reason) && box.endsWith(ending), qPrintable(box));
+        QCOMPARE(fx.hooks.boxes[0].kind, int(asked ? MsgArchiveAnywayYesNo : MsgError));
         QCOMPARE(fx.hooks.beeps, 1);
         QCOMPARE(d.result(), 0); // the dialog stays, for a correction
         QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
         QVERIFY(sameLocation(fx.st().loc, current));
+        const QString words = box.left(box.size() - ending.size());
 
-        fx.hooks.setNextAnswer(BtnYes);
-        QVERIFY(d.archiveClick());
-        QCOMPARE(fx.hooks.boxes.size(), std::size_t(2));
-        QCOMPARE(fx.hooks.boxes[1].text, fx.hooks.boxes[0].text);
-        QCOMPARE(test::fileBytes(fx.path()).size(), fx.fileBefore.size());
-        QVERIFY(test::fileBytes(fx.path()) != fx.fileBefore);
-        QCOMPARE(fx.fileRecord(1).cityName.utf8(), std::string("Alpha AA"));
-        QVERIFY(sameLocation(fx.st().loc, d.editedLocation()));
+        if (asked) {
+            fx.hooks.setNextAnswer(BtnYes);
+            QVERIFY(d.archiveClick());
+            QCOMPARE(fx.hooks.boxes.size(), std::size_t(2));
+            QCOMPARE(fx.hooks.boxes[1].text, fx.hooks.boxes[0].text);
+            QCOMPARE(test::fileBytes(fx.path()).size(), fx.fileBefore.size());
+            QVERIFY(test::fileBytes(fx.path()) != fx.fileBefore);
+            QCOMPARE(fx.fileRecord(1).cityName.utf8(), std::string("Alpha AA"));
+            QVERIFY(sameLocation(fx.st().loc, d.editedLocation()));
+        } else {
+            // OK keeps the location for the case, as a value typed into the system window is kept
+            QVERIFY(d.okClick());
+            QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
+        }
 
         // Calculate refuses the location, now the case's, in the same words.
         auto copy = std::make_unique<AppState>(fx.st());
         std::string error;
         QVERIFY(!calculateCase(*copy, error));
-        QCOMPARE(QString::fromStdString(error), box.left(box.size() - question.size()));
+        QCOMPARE(QString::fromStdString(error), words);
+    }
+
+    // Archive checks the location as Calculate will read it back from the file, in English units
+    // at six-byte precision: a radiation that passes as held, but not as read back, is refused.
+    void archiveChecksTheValuesAsReadBack() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        WeatherRecord& w = fx.st().loc.weather;
+        w.latitude = roundToReal48(35.05);
+        w.horizontalRadiation[10] = roundToReal48(24745.086529314518);
+        std::string error;
+        QVERIFY2(checkLocationWeather(w, SI, error), error.c_str()); // calculated as held
+        WeatherDataDialog d(fx.doc);
+        QVERIFY(d.activate(false));
+        d.setResult(0);
+        d.archiveButton->click();
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        const QString box = QString::fromStdString(fx.hooks.boxes[0].text);
+        QVERIFY2(
+            box.startsWith("The solar radiation of the location \"Boston MA\" in Oct is 24745.1 kJ/m^2: it "
+                           "must be below 24745 kJ/m^2"),
+            qPrintable(box));
+        QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
     }
 
     void archiveOfANewLocationAppendsIt() {

@@ -1,7 +1,10 @@
 #include "weather/core/weathertable.h"
 
+#include "engine/calcmsg.h"
+#include "engine/locationcheck.h"
 #include "model/messages.h"
 #include "model/numfmt.h"
+#include "model/unitswitch.h"
 
 #include <algorithm>
 #include <array>
@@ -107,15 +110,30 @@ void setWeatherCell(WeatherRecord& rec, int month, int column, double value) {
     weatherSeries(rec, column)[at(month)] = roundToReal48(value);
 }
 
-std::string weatherValueProblem(int column, double value) {
+std::string weatherValueProblem(int column, long double typed, UnitSystemType units) {
+    const double value = static_cast<double>(typed);
     if (value == NoWeatherValue) return "";
     if (!fitsReal48(value)) return "the value is too large to be stored.";
+    if (typed != 0 && roundToReal48(value) == 0)
+        return "the value is too close to 0 to be stored: it would be kept as 0.";
     if ((column == 1 || column == 3) && value < 0) return "the value must not be negative.";
+    if (column == 2) {
+        const auto shown = [units](double celsius) {
+            return static_cast<double>(weatherTemperatureFromSI(celsius, units));
+        };
+        const double low = shown(LowestMeanTemperature), high = shown(HighestMeanTemperature);
+        if (!(value >= low && value <= high)) {
+            const std::string unit = units == Eng ? " °F" : " °C";
+            return "the value must lie between " + calcmsg::num(low) + unit + " and " + calcmsg::num(high) +
+                   unit + ", the monthly means a place on Earth can have.";
+        }
+    }
     if (column == 4 && (value < 0 || value > 1)) return "the value must lie between 0 and 1.";
     return "";
 }
 
-bool readWeatherCell(const std::string& text, int month, int column, double& value, std::string& error) {
+bool readWeatherCell(const std::string& text, int month, int column, UnitSystemType units, double& value,
+                     std::string& error) {
     std::string t = text;
     trimBlanks(t);
     Extended v = NoWeatherValue;
@@ -123,7 +141,7 @@ bool readWeatherCell(const std::string& text, int month, int column, double& val
         error = refusal(month, column, "\"" + t + "\" is not a number.");
         return false;
     }
-    const std::string problem = weatherValueProblem(column, static_cast<double>(v));
+    const std::string problem = weatherValueProblem(column, v, units);
     if (!problem.empty()) {
         error = refusal(month, column, problem);
         return false;
@@ -132,7 +150,7 @@ bool readWeatherCell(const std::string& text, int month, int column, double& val
     return true;
 }
 
-WeatherPaste parseWeatherPaste(std::string_view text, int month, int column) {
+WeatherPaste parseWeatherPaste(std::string_view text, int month, int column, UnitSystemType units) {
     WeatherPaste out;
     const int firstColumn = std::clamp(column, 1, WeatherColumnCount);
     int r = month < 1 ? 1 : month;
@@ -145,7 +163,7 @@ WeatherPaste parseWeatherPaste(std::string_view text, int month, int column) {
             out.error = "Unexpected character in row " + std::to_string(r) + " column " + std::to_string(c);
             return out;
         }
-        const std::string problem = weatherValueProblem(c, static_cast<double>(v));
+        const std::string problem = weatherValueProblem(c, v, units);
         if (!problem.empty()) {
             out.error = refusal(r, c, problem);
             return out;

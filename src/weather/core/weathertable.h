@@ -44,15 +44,19 @@ std::string weatherCellText(const WeatherRecord& rec, int month, int column);
 // Stores a checked value into a cell, at six-byte precision.
 void setWeatherCell(WeatherRecord& rec, int month, int column, double value);
 
-// Why a value cannot go into a column, or "" when it can: radiation and humidity ratio not
-// negative, reflectance from 0 to 1, every value storable. The no-value mark is accepted in
+// Why a value, as read from the user's text, cannot go into a column of a table shown in units
+// `units`, or "" when it can: radiation and humidity ratio not negative, a mean temperature a
+// place on Earth can have (engine/locationcheck.h), reflectance from 0 to 1, every value
+// storable (not so close to 0 that it would be stored as 0). The no-value mark is accepted in
 // every column.
-std::string weatherValueProblem(int column, double value);
+std::string weatherValueProblem(int column, long double value, UnitSystemType units);
 
-// Reads the text typed into a cell: blanks at both ends are dropped, an empty text is the
-// no-value mark, anything else must be a whole number text whose value the column accepts.
-// On refusal returns false with a message naming the month and the column.
-bool readWeatherCell(const std::string& text, int month, int column, double& value, std::string& error);
+// Reads the text typed into a cell of a table shown in units `units`: blanks at both ends are
+// dropped, an empty text is the no-value mark, anything else must be a whole number text whose
+// value the column accepts. On refusal returns false with a message naming the month and the
+// column.
+bool readWeatherCell(const std::string& text, int month, int column, UnitSystemType units, double& value,
+                     std::string& error);
 
 // One value of a paste and where it goes.
 struct PastedWeatherValue {
@@ -73,7 +77,7 @@ struct WeatherPaste {
 // <column>", a number the column refuses with a message naming both; the values before it are
 // kept. An empty text is refused at the start cell. A start column outside 1..4 is taken as the
 // nearest column of the table; a start month after December pastes nothing.
-WeatherPaste parseWeatherPaste(std::string_view text, int month, int column);
+WeatherPaste parseWeatherPaste(std::string_view text, int month, int column, UnitSystemType units);
 
 // The clipboard text of the cells of months firstMonth..lastMonth and columns
 // firstColumn..lastColumn: TAB between cells, CR LF between months, no line end after the last.

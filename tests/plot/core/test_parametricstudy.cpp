@@ -183,7 +183,7 @@ TEST(ParametricStudy, BoundsAreCheckedLikeTheField) {
     const StudyRow& area = *rowNamed(rows, "Array area");
     // The row's own words, its limits written as the row shows numbers (not "0.0000E+00").
     EXPECT_EQ(studyBoundProblem(efficiency, 0.15), "");
-    EXPECT_EQ(studyBoundProblem(efficiency, 1.5), "This parameter must be >= 0.000 and <= 1.000");
+    EXPECT_EQ(studyBoundProblem(efficiency, 1.5), "This parameter must be > 0 and <= 1");
     EXPECT_EQ(studyBoundProblem(area, -1), "This parameter value must be >= 0.");
     EXPECT_EQ(studyBoundProblem(noct, -1000), "This parameter must be > -990.0");
     EXPECT_EQ(studyBoundProblem(noct, 1e39), "This value is too large to be stored.");

@@ -50,6 +50,7 @@ TEST(WeatherTable, TypedCellsAreCheckedAndNamed) {
         bool ok;
         double value;      // when accepted
         const char* error; // when refused
+        UnitSystemType units = SI;
     };
     const Case cases[] = {
         {" 12.5 ", 2, true, 12.5, ""},
@@ -68,11 +69,37 @@ TEST(WeatherTable, TypedCellsAreCheckedAndNamed) {
         {"-0.5", 4, false, 0, "Row 3 (Mar), column 4 (Reflect.): the value must lie between 0 and 1."},
         {"1e39", 2, false, 0, "Row 3 (Mar), column 2 (Temp.): the value is too large to be stored."},
         {"INF", 2, false, 0, "Row 3 (Mar), column 2 (Temp.): \"INF\" is not a number."},
+        // a value that six bytes would keep as 0
+        {"1e-400", 1, false, 0,
+         "Row 3 (Mar), column 1 (Solar Rad.): the value is too close to 0 to be stored: it would be kept as "
+         "0."},
+        {"1e-39", 4, false, 0,
+         "Row 3 (Mar), column 4 (Reflect.): the value is too close to 0 to be stored: it would be kept as "
+         "0."},
+        {"3e-39", 4, true, 3e-39, ""},
+        // monthly mean temperatures a place on Earth can have, in the units shown
+        {"-90", 2, true, -90, ""},
+        {"60", 2, true, 60, ""},
+        {"60.01", 2, false, 0,
+         "Row 3 (Mar), column 2 (Temp.): the value must lie between -90 °C and 60 °C, the monthly means a "
+         "place on Earth can have."},
+        {"-90.01", 2, false, 0,
+         "Row 3 (Mar), column 2 (Temp.): the value must lie between -90 °C and 60 °C, the monthly means a "
+         "place on Earth can have."},
+        {"1000", 2, false, 0,
+         "Row 3 (Mar), column 2 (Temp.): the value must lie between -90 °C and 60 °C, the monthly means a "
+         "place on Earth can have."},
+        {"140", 2, true, 140, "", Eng},
+        {"-130", 2, true, -130, "", Eng},
+        {"141", 2, false, 0,
+         "Row 3 (Mar), column 2 (Temp.): the value must lie between -130 °F and 140 °F, the monthly means a "
+         "place on Earth can have.",
+         Eng},
     };
     for (const Case& c : cases) {
         double v = 123;
         std::string error;
-        EXPECT_EQ(readWeatherCell(c.text, 3, c.column, v, error), c.ok) << c.text;
+        EXPECT_EQ(readWeatherCell(c.text, 3, c.column, c.units, v, error), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
         } else {
@@ -134,9 +161,16 @@ TEST(WeatherTable, PasteFollowsTabsAndLineEnds) {
         {"start below the table's first cell", "9", 0, 0, {{1, 1, 9}}, ""},
         {"start right of the last column", "0.5\t7\r\n0.6", 11, 6, {{11, 4, 0.5}, {12, 4, 0.6}}, ""},
         {"start after December", "9", 13, 1, {}, ""},
+        {"a temperature no place has",
+         "20\t1e30",
+         2,
+         1,
+         {{2, 1, 20}},
+         "Row 2 (Feb), column 2 (Temp.): the value must lie between -90 °C and 60 °C, the monthly means a "
+         "place on Earth can have."},
     };
     for (const Case& c : cases) {
-        const WeatherPaste p = parseWeatherPaste(c.text, c.month, c.column);
+        const WeatherPaste p = parseWeatherPaste(c.text, c.month, c.column, SI);
         EXPECT_EQ(p.values, c.values) << c.name;
         EXPECT_EQ(p.error, c.error) << c.name;
     }
@@ -158,7 +192,7 @@ TEST(WeatherTable, ClipTextOfABlock) {
     EXPECT_EQ(weatherClipText(r, 4, 4, 4, 4), "0.24");
     // What is copied pastes back to the same values.
     WeatherRecord back;
-    const WeatherPaste p = parseWeatherPaste(all, 1, 1);
+    const WeatherPaste p = parseWeatherPaste(all, 1, 1, SI);
     ASSERT_EQ(p.error, "");
     ASSERT_EQ(p.values.size(), 48u);
     for (const PastedWeatherValue& v : p.values) setWeatherCell(back, v.month, v.column, v.value);
