@@ -47,6 +47,17 @@ bool drawnAgainst(const Plot& plot, int curveIndex, LabelRole role) {
 
 } // namespace
 
+std::vector<LabelRole> axesWithoutLabels(const Plot& plot) {
+    std::vector<LabelRole> without;
+    if (plot.curves.empty()) return without;
+    for (LabelRole role : {LabelRoleX, LabelRoleLeftY, LabelRoleRightY}) {
+        if (role == LabelRoleRightY && !hasRightAxis(plot)) continue;
+        const CurveAxis& a = labelledCurve(plot, role).axis[curveAxisOf(role)];
+        if (a.labelFormat.Style != NoShow && !labelsReadable(a)) without.push_back(role);
+    }
+    return without;
+}
+
 std::optional<double> plotNumber(const std::string& text) {
     Extended v = 0;
     if (!parseReal(text, v)) return std::nullopt;

@@ -33,6 +33,10 @@ inline constexpr const char* TicksTooClose =
     "the ticks lie too close together for their labels to tell them apart: choose a wider range or a "
     "larger interval.";
 
+// The labelled axes of a plot whose labels read its ticks in no digits, which the dialog refuses
+// with TicksTooClose: a plot read from a file. They are drawn without labels (drawnLabelFormat).
+std::vector<LabelRole> axesWithoutLabels(const Plot& plot);
+
 // Axes of the dialog, named by their label roles: LabelRoleX, LabelRoleLeftY, LabelRoleRightY.
 // Whether the plot has a right-hand Y axis (its second curve has its own Y scale).
 bool hasRightAxis(const Plot& plot);
