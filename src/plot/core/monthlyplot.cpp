@@ -224,16 +224,15 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
     // The interval matters on a linear axis only; a logarithmic axis keeps it for a later
     // switch to linear when it is usable there.
     std::int16_t majorIntervals = CurveAxis{}.majorIntervals;
-    Extended interval = 0;
-    const bool intervalRead = parseReal(request.interval, interval);
-    const Extended parts =
-        intervalRead && interval > 0 ? std::nearbyint((Extended{maximum} - minimum) / interval) : 0;
-    if (parts >= 1 && parts <= MaxMajorIntervals)
-        majorIntervals = static_cast<std::int16_t>(parts);
+    Extended typed = 0;
+    const std::optional<double> interval =
+        parseReal(request.interval, typed) ? std::optional<double>(static_cast<double>(typed)) : std::nullopt;
+    if (const auto parts = interval ? majorIntervalsFor(minimum, maximum, *interval) : std::nullopt)
+        majorIntervals = static_cast<std::int16_t>(*parts);
     else if (!request.logAxis)
-        return refuse(MonthlyField::Interval,
-                      yAxisRefusal("the interval must be a positive number that divides the axis into 1 to " +
-                                   std::to_string(MaxMajorIntervals) + " parts."));
+        return refuse(
+            MonthlyField::Interval,
+            yAxisRefusal(intervalRefusal(minimum, maximum, interval, request.interval, request.format)));
 
     if (!labelsReadable(labelledAxis(minimum, maximum, majorIntervals, request.logAxis, request.format)))
         return refuse(request.logAxis ? MonthlyField::Maximum : MonthlyField::Interval,

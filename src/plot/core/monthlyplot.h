@@ -87,10 +87,11 @@ struct MonthlyPlotOutcome {
 
 // Builds the curves, or refuses: no quantity chosen; a limit that is not a number of a magnitude
 // below 1e99 (as Modify Plot takes it); a maximum not above the minimum; on a logarithmic axis a
-// limit of 0 or less; an interval that is not a number, or on a linear axis one of 0 or less or
-// one that splits the range into more than MaxMajorIntervals parts or into parts closer than
-// labels can tell apart (TicksTooClose); a weather month that the location lacks (-999), named
-// with the quantity; on a logarithmic axis a value of 0 or less, named by its month number.
+// limit of 0 or less; an interval that is not a number, or on a linear axis one that does not
+// divide the range into 1 to MaxMajorIntervals whole parts (intervalRefusal names the nearest
+// that do) or into parts closer than labels can tell apart (TicksTooClose); a weather month that the location
+// lacks (-999), named with the quantity; on a logarithmic axis a value of 0 or less, named by its month
+// number.
 MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotRequest& request);
 
 } // namespace pvz::plot

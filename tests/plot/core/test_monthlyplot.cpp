@@ -308,9 +308,14 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
         {"interval far too small for the range", "200", "700", "0.0001", false, MonthlyField::Interval,
          parts.c_str()},
         {"interval larger than twice the range", "200", "700", "1001", false, MonthlyField::Interval,
-         parts.c_str()},
-        {"ticks closer than a double's digits tell apart", "1", "1.000000000000001", "2e-16", false,
-         MonthlyField::Interval, tooClose.c_str()},
+         "Y axis: the interval 1001 does not divide the axis into whole parts; the nearest that does is "
+         "500.00 (1 part)."},
+        {"interval that divides the range into no whole parts", "0.1", "0.3", "0.07", false,
+         MonthlyField::Interval,
+         "Y axis: the interval 0.07 does not divide the axis into whole parts; the nearest that do are "
+         "0.10 (2 parts) and 0.067 (3 parts)."},
+        {"ticks closer than a double's digits tell apart", "1", "1.000000000000001", "2.220446049250313e-16",
+         false, MonthlyField::Interval, tooClose.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,7 +328,7 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
     }
 
     // Limits just inside those Modify Plot takes; a logarithmic axis does without a usable interval.
-    EXPECT_TRUE(buildMonthlyCurves(*st, request({1}, "-9.9e98", "9.9e98", "1e98")).ok());
+    EXPECT_TRUE(buildMonthlyCurves(*st, request({1}, "-9.9e98", "9.9e98", "9.9e97")).ok());
     MonthlyPlotRequest log = request({1}, "100", "1000", "zero");
     log.logAxis = true;
     const MonthlyPlotOutcome o = buildMonthlyCurves(*st, log);
