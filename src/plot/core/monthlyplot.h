@@ -47,7 +47,9 @@ struct MonthlySuggestion {
 
 // The suggestion for the selected quantities, in list order: the range widened by each in turn
 // and rounded outward each time (finer steps on a linear axis only; a range of 0 is left as it
-// is), on a linear axis an interval that splits it into 9 .. 3 whole parts (else 5), and
+// is). On a logarithmic axis the range covers the values above 0 only (when there are any) and a
+// minimum rounded to 0 or below becomes the lowest of them cut to its leading digit, so that the
+// axis can be drawn. On a linear axis an interval that splits it into 9 .. 3 whole parts (else 5), and
 // decimals that suit the interval, or the fewest more (up to 9) that tell the ticks of the
 // suggested axis apart. intervalText is the Interval field's text now (read for the
 // decimals on a logarithmic axis, where no interval is suggested); digitsIndex the decimals

@@ -91,6 +91,16 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
          "0",
          4},
         {"log axis, unreadable interval keeps 2 decimals", {ramp(212, 687)}, true, "x", 2, 200, 700, "x", 2},
+        {"log axis: a whole step down to 0 gives way to the lowest value's leading digit",
+         {ramp(5234, 27000)},
+         true,
+         "5",
+         2,
+         5000,
+         30000,
+         "5",
+         0},
+        {"log axis: the months without a logarithm left out", {ramp(0, 0.33)}, true, "5", 2, 0.03, 1, "5", 2},
         {"negative temperatures", {ramp(-12.5, 27)}, false, "5", 2, -20, 30, "10", 0},
     };
     for (const Case& c : cases) {
