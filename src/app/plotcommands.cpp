@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "gui/dialogs.h"
 #include "model/casefile.h"
+#include "model/messages.h"
 #include "output/printdialog.h"
 #include "plot/core/plotfile.h"
 #include "plot/monthlyplotdialog.h"
@@ -120,10 +121,17 @@ void installPlotWindow(MainWindow& app) {
     app.restorePlots = [](std::span<const std::uint8_t> section, const std::string& path) {
         // A file that ends with its special series holds no plots.
         std::vector<plot::Plot> plots;
-        std::string fault;
-        if (!section.empty()) fault = plot::readPlotsToShow(section, path, plots);
+        std::string fault, unlabelled;
+        if (!section.empty()) fault = plot::readPlotsToShow(section, path, plots, &unlabelled);
         if (plot::PlotWindow* w = plots.empty() ? existingPlotWindow() : thePlotWindow())
             w->restorePlots(std::move(plots));
+        // Axes drawn without their labels are said once, with the faults when there are any.
+        if (!unlabelled.empty()) {
+            if (fault.empty())
+                showMessage(unlabelled, MsgInformation, false);
+            else
+                fault += "\n" + unlabelled;
+        }
         return fault;
     };
     app.plotCount = [] {

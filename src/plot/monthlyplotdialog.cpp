@@ -190,7 +190,7 @@ void MonthlyPlotDialog::fillFields() {
     if (!suggestionPending_) suggest();
 }
 
-void MonthlyPlotDialog::suggest() {
+void MonthlyPlotDialog::suggest(bool keepFormat) {
     const std::vector<int> picked = pickedQuantities();
     const std::vector<plot::MonthlyQuantity> all = plot::monthlyQuantities(st_, source_);
     std::vector<plot::MonthlyQuantity> selected;
@@ -204,14 +204,15 @@ void MonthlyPlotDialog::suggest() {
         minimumShown_ = maximumShown_ = {};
         return;
     }
-    {
+    if (!keepFormat) {
         const QSignalBlocker blockStyle(StyleList);
         const QSignalBlocker blockDigits(DigitsList);
         StyleList->setCurrentIndex(plot::numberStyleIndex(suggestion_.format.Style));
         DigitsList->setCurrentIndex(suggestion_.format.Digits);
     }
     IntervalField->setText(QString::fromStdString(suggestion_.interval));
-    showSuggestedLimits(suggestion_.format);
+    if (keepFormat) showIntervalInChosenFormat();
+    showSuggestedLimits(keepFormat ? chosenFormat() : suggestion_.format);
 }
 
 void MonthlyPlotDialog::showSuggestedLimits(NumberFormat form) {
@@ -235,6 +236,8 @@ NumberFormat MonthlyPlotDialog::chosenFormat() const {
                         static_cast<std::int16_t>(std::max(DigitsList->currentIndex(), 0))};
 }
 
+// A change of scale suggests the limits (and on a linear axis the interval) for the quantities
+// picked anew: those of the other scale may not be drawable on this one.
 void MonthlyPlotDialog::logAxisChosen() {
     IntervalLabel->hide();
     IntervalField->hide();
@@ -242,14 +245,17 @@ void MonthlyPlotDialog::logAxisChosen() {
     heldDigits_ = DigitsList->currentIndex();
     StyleList->setCurrentIndex(plot::numberStyleIndex(FixedDecimal));
     DigitsList->setCurrentIndex(0);
+    if (suggestion_.any) suggest(true);
 }
 
 void MonthlyPlotDialog::linearAxisChosen() {
     IntervalLabel->show();
     IntervalField->show();
-    if (heldStyle_ < 0) return;
-    StyleList->setCurrentIndex(heldStyle_);
-    DigitsList->setCurrentIndex(heldDigits_);
+    if (heldStyle_ >= 0) {
+        StyleList->setCurrentIndex(heldStyle_);
+        DigitsList->setCurrentIndex(heldDigits_);
+    }
+    if (suggestion_.any) suggest(true);
 }
 
 bool MonthlyPlotDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -68,8 +68,9 @@ private:
     void setupList();
     // The Y-axis suggestions for the picked quantities, and the state of OK.
     void fillFields();
-    // The suggestions alone, for the picked quantities.
-    void suggest();
+    // The suggestions alone, for the picked quantities; with keepFormat the format lists stay as
+    // they are and the fields show the suggestion in their format.
+    void suggest(bool keepFormat = false);
     void showSuggestedLimits(NumberFormat form);
     void logAxisChosen();
     void linearAxisChosen();

@@ -113,7 +113,15 @@ private slots:
         QCOMPARE(dlg.xAxis.maximum->text(), QString("11.5"));   // within 2 % of a tick
         QCOMPARE(plotBytes(plot), plotBytes(threeCurvePlot())); // nothing stored before OK
         dlg.okButton->click();
+        // The interval 1 left from 1 .. 12 does not divide 1 .. 11.504: nothing is drawn that was not asked.
+        QCOMPARE(dlg.message->text(),
+                 QString("X axis: the interval 1.0 does not divide the axis into whole parts; the "
+                         "nearest that do are 1.05 (10 parts) and 0.955 (11 parts)."));
+        QCOMPARE(plotBytes(plot), plotBytes(threeCurvePlot()));
+        dlg.xAxis.interval->setText("2.626"); // 4 parts
+        dlg.okButton->click();
         QCOMPARE(plot.curves[0].axis[AxisX].maximum, 11.504); // the value typed, not its rounded text
+        QCOMPARE(plot.curves[0].axis[AxisX].majorIntervals, std::int16_t(4));
     }
 
     void logHidesTheIntervalAndLinearShowsItAgain() {
@@ -192,7 +200,7 @@ private slots:
         QVERIFY(s.dlg.isVisible());
         QCOMPARE(s.dlg.message->text(), QString("Y axis: the maximum must lie above -1e99 and below 1e99."));
         s.dlg.yAxis.maximum->setText("9.9e98");
-        s.dlg.yAxis.interval->setText("1e98");
+        s.dlg.yAxis.interval->setText("9.9e97");
         s.dlg.okButton->click();
         QCOMPARE(s.dlg.result(), int(QDialog::Accepted));
         QCOMPARE(s.plot.curves[0].axis[AxisY].maximum, 9.9e98);

@@ -304,6 +304,66 @@ private slots:
         QVERIFY(d.IntervalField->isVisible());
     }
 
+    // What the dialog suggests it accepts, for every quantity of the default case on either scale:
+    // picked on the scale, or picked on the other scale (after another quantity) and the scale
+    // switched then. A log axis refuses only data that has no logarithm, and names its month.
+    void everySuggestionIsAccepted() {
+        Fixture fx;
+        std::string error;
+        QVERIFY(readCaseFile(std::string(PVZ_PROGRAM_DIR) + "/Defaults.PVZ", fx.st, error));
+        prepareCaseForCalculation(fx.st);
+        QVERIFY(runPerformanceCalculation(fx.st, error));
+        int accepted = 0;
+        for (const plot::MonthlySource source :
+             {plot::MonthlySource::Results, plot::MonthlySource::Weather}) {
+            const std::vector<plot::MonthlyQuantity> all = plot::monthlyQuantities(fx.st, source);
+            for (std::size_t q = 0; q < all.size(); ++q)
+                for (const bool log : {false, true})
+                    for (const bool switched : {false, true}) {
+                        const QString what = QString("%1 %2%3")
+                                                 .arg(QString::fromStdString(all[q].name))
+                                                 .arg(log ? "log" : "linear")
+                                                 .arg(switched ? " after a switch" : "");
+                        MonthlyPlotDialog d(fx.st);
+                        d.activate();
+                        d.show();
+                        (source == plot::MonthlySource::Results ? d.ResultsSource : d.WeatherSource)->click();
+                        const bool startLog = switched ? !log : log;
+                        (startLog ? d.LogAxis : d.LinearAxis)->click();
+                        if (switched) {
+                            const int other = static_cast<int>((q + 1) % all.size());
+                            pick(d, other);
+                            pick(d, other);
+                        }
+                        pick(d, static_cast<int>(q));
+                        if (switched) (log ? d.LogAxis : d.LinearAxis)->click();
+                        fx.hooks.boxes.clear();
+                        int firstWithoutLog = 0;
+                        for (int m = 12; m >= 1; --m)
+                            if (!(all[q].values[static_cast<std::size_t>(m)] > 0)) firstWithoutLog = m;
+                        const QString shown = d.MinimumField->text() + " / " + d.MaximumField->text() +
+                                              " / " + d.IntervalField->text();
+                        if (log && firstWithoutLog > 0) {
+                            QVERIFY2(!d.okClicked(), qPrintable(what));
+                            QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+                            QCOMPARE(fx.hooks.boxes[0].text, "Log of zero or negative number in point " +
+                                                                 std::to_string(firstWithoutLog));
+                            continue;
+                        }
+                        const bool ok = d.okClicked();
+                        QVERIFY2(ok, qPrintable(what + ": " + shown + ": " +
+                                                QString::fromStdString(fx.hooks.boxes.empty()
+                                                                           ? std::string()
+                                                                           : fx.hooks.boxes[0].text)));
+                        const plot::CurveAxis y = d.takeCurves().at(0).axis[plot::AxisY];
+                        QCOMPARE(y.logarithmic, log);
+                        QVERIFY2(!log || y.minimum > 0, qPrintable(what + ": " + shown));
+                        ++accepted;
+                    }
+        }
+        QVERIFY(accepted >= 24);
+    }
+
     void missingWeatherMonthIsNamed() {
         Fixture fx;
         fx.st.loc.weather.horizontalRadiation[11] = -999;

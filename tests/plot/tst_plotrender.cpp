@@ -119,6 +119,7 @@ private slots:
     void labelsReadApartAtOneStrideAndKeepClear();
     void narrowAndDenseAxesAsDrawn();
     void clipboardAndPaperSpaceYLabelsLikeTheScreen();
+    void axesPastPlainLabelsAsDrawn();
     void exponentLabelsAreReportedAsDrawn();
     void textItemsAreCentredOnceAndMeasured();
     void aTextMeasuredOntoTheCentringMarkStaysPut();
@@ -462,6 +463,59 @@ void TestPlotRender::narrowAndDenseAxesAsDrawn() {
     Plot modified = makeTestPlot({dense});
     QCOMPARE(yLabels(modified),
              QString("-1.1 - -0.9 - -0.7 - -0.5 - -0.3 - -0.1 - 0.1 - 0.3 - 0.5 - 0.7 - 0.9 - 1.1 -"));
+}
+
+// Axes a plain label cannot show: a logarithmic axis within a decade, values past the digits of a
+// double, axes a file may hold that no dialog makes. Labels read their ticks on the screen, the
+// clipboard and paper alike, or none are drawn.
+void TestPlotRender::axesPastPlainLabelsAsDrawn() {
+    struct Case {
+        const char* name;
+        double minimum, maximum;
+        bool logarithmic;
+        NumberFormat format;
+        const char* labels; // the Y labels as drawn, "-" for a tick without one
+    } cases[] = {
+        {"log 3000 .. 6000", 3000, 6000, true, {FixedDecimal, 0}, "3000 4000 5000 6000 -"},
+        {"log 0.1 .. 0.3", 0.1, 0.3, true, {FixedDecimal, 0}, "0.1 0.2 0.3"},
+        {"log 2 .. 50", 2, 50, true, {FixedDecimal, 0}, "2 - 4 - 6 - 8 - 10 - 30 - 50"},
+        {"1e32 .. 5e32",
+         1.0000000000000001e32,
+         4.9999999999999997e32,
+         false,
+         {FixedDecimal, 0},
+         "1.0 x 10^32 1.8 x 10^32 2.6 x 10^32 3.4 x 10^32 4.2 x 10^32 5.0 x 10^32"},
+        {"0 .. 1e-300",
+         0,
+         1e-300,
+         false,
+         {FixedDecimal, 1},
+         "0 2 x 10^-301 4 x 10^-301 6 x 10^-301 8 x 10^-301 10^-300"},
+        {"ticks a double cannot tell apart",
+         38.774473671038869,
+         38.774473671038890,
+         false,
+         {FixedDecimal, 1},
+         "- - - - - -"},
+    };
+    for (const Case& c : cases) {
+        Curve curve = monthlyCurve("Load", 2, rising);
+        curve.axis[AxisY].minimum = c.minimum;
+        curve.axis[AxisY].maximum = c.maximum;
+        curve.axis[AxisY].logarithmic = c.logarithmic;
+        curve.axis[AxisY].labelFormat = c.format;
+        Plot plot = makeTestPlot({curve});
+        for (const PlotOutput output : {PlotOutput::Screen, PlotOutput::Clipboard}) {
+            QStringList labels;
+            for (const TickReport& t : ticksOf(render(plot, output).ticks, 1, AxisY))
+                labels << (t.label.empty() ? QString("-") : QString::fromStdString(t.label));
+            QCOMPARE(labels.join(' '), QString(c.labels));
+        }
+        QStringList onPaper;
+        for (const TickReport& t : ticksOf(paperTicks(plot, 5000), 1, AxisY))
+            if (!t.label.empty()) onPaper << QString::fromStdString(t.label);
+        for (const QString& label : onPaper) QVERIFY2(QString(c.labels).contains(label), c.name);
+    }
 }
 
 void TestPlotRender::clipboardAndPaperSpaceYLabelsLikeTheScreen() {

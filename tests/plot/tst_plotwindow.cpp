@@ -820,6 +820,65 @@ private slots:
         QVERIFY(!f.document().changed());
     }
 
+    // Plots read from a file with axes that no dialog makes: each is shown, its labels in a form
+    // that reads them, or none where no digits can tell its ticks apart; one box names those.
+    void axesPastWhatLabelsShowAreReadOrSaidOnce() {
+        test::AppSession s;
+        MainWindow& f = s.start();
+        makePlots(3);
+        const QString path = s.path("axes.PVZ");
+        QVERIFY(saveCaseAs(f, path));
+        QByteArray bytes = test::fileBytes(path);
+        const QByteArray section = plotSectionOf(path);
+        std::vector<Plot> plots;
+        std::string error;
+        QVERIFY(readPlotSection({reinterpret_cast<const std::uint8_t*>(section.constData()),
+                                 static_cast<std::size_t>(section.size())},
+                                plots, error));
+        auto setY = [](Plot& p, double minimum, double maximum, bool logarithmic, NumberFormat format) {
+            CurveAxis& y = p.curves[0].axis[AxisY];
+            y.minimum = minimum;
+            y.maximum = maximum;
+            y.logarithmic = logarithmic;
+            y.labelFormat = format;
+        };
+        setY(plots[0], 0, 1e-300, false, {FixedDecimal, 1});
+        setY(plots[1], 38.774473671038869, 38.774473671038890, false, {FixedDecimal, 1});
+        setY(plots[2], 1e-98, 1e98, true, {FixedDecimal, 1});
+        plots[2].curves[0].axis[AxisX].labelFormat = {FixedDecimal, INT16_MAX};
+        const std::vector<std::uint8_t> changed = serializePlotSection(plots);
+        bytes.chop(section.size());
+        bytes.append(reinterpret_cast<const char*>(changed.data()), static_cast<qsizetype>(changed.size()));
+        test::writeBytes(path, bytes);
+
+        test::AppSession::clearRequests();
+        openCase(f, path);
+        QCOMPARE(thePlotWindow()->plotCount(), 3);
+        const std::vector<Dialogs::Request> boxes = test::AppSession::messages();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].title, QString("Information"));
+        QVERIFY2(boxes[0].text.contains(path) && boxes[0].text.contains("Plot 2: Y axis.") &&
+                     !boxes[0].text.contains("Plot 1") && !boxes[0].text.contains("Plot 3"),
+                 qPrintable(boxes[0].text));
+        // As drawn: short labels that read, or none.
+        for (int i = 0; i < 3; ++i) {
+            Plot& p = thePlotWindow()->plot(i);
+            std::vector<TickReport> ticks;
+            QImage image(800, 600, QImage::Format_RGB32);
+            QPainter painter(&image);
+            RenderOptions o;
+            o.onTick = [&](const TickReport& t) { ticks.push_back(t); };
+            renderPlot(p, painter, o);
+            int labelled = 0;
+            for (const TickReport& t : ticks) {
+                QVERIFY2(t.label.size() <= 16, t.label.c_str());
+                if (t.axis == AxisY && !t.label.empty()) ++labelled;
+            }
+            QCOMPARE(labelled > 0, i != 1);
+        }
+        QVERIFY(!f.document().changed());
+    }
+
     // What the user does to a plot is a change of the case, which the save question protects.
     void plotEditsMarkTheCaseChanged_data() {
         QTest::addColumn<int>("edit");

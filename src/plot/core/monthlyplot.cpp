@@ -91,6 +91,15 @@ std::vector<Extended> drawnMonthValues(const MonthlyQuantity& q, bool smooth, bo
     return drawn;
 }
 
+// The value cut to its leading digit: the largest single-digit multiple of a power of ten at or
+// below it (v > 0).
+Extended leadingDigitBelow(Extended v) {
+    const Extended power = std::pow(10.0L, std::floor(Log10(v)));
+    const Extended digit = std::max(std::floor(v / power), 1.0L);
+    const Extended below = digit * power;
+    return below <= v ? below : (digit - 1 >= 1 ? (digit - 1) * power : power / 10);
+}
+
 CurveAxis monthAxis(bool gridLines) {
     CurveAxis a;
     a.quantity = 0;
@@ -174,16 +183,28 @@ MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selecte
     s.any = !selected.empty();
     s.interval = intervalText;
     Extended minimum = 9.99e20L, maximum = -9.99e20L;
+    // On a logarithmic axis only the values above 0 have a place (OK names a month without one),
+    // and the minimum stays above 0.
+    const bool positiveOnly =
+        logAxis && std::any_of(selected.begin(), selected.end(), [](const MonthlyQuantity& q) {
+            return std::any_of(q.values.begin() + 1, q.values.end(), [](double v) { return v > 0; });
+        });
+    Extended lowestPositive = 0;
     for (const MonthlyQuantity& q : selected) {
         for (const Extended v : drawnMonthValues(q, smooth, logAxis)) {
+            if (positiveOnly && !(v > 0)) continue;
             minimum = std::min(minimum, v);
             maximum = std::max(maximum, v);
+            if (v > 0 && (lowestPositive == 0 || v < lowestPositive)) lowestPositive = v;
         }
         s.format.Digits = 2;
         if (!(maximum - minimum > 0)) continue;
         const RoundedRange r = roundRangeOutward(minimum, maximum, !logAxis);
         minimum = r.minimum;
         maximum = r.maximum;
+        // A whole step of a range wider than its lowest value reaches 0 or below: the lowest
+        // value's leading digit instead (5234 -> 5000, 0.153 -> 0.1).
+        if (positiveOnly && !(minimum > 0)) minimum = leadingDigitBelow(lowestPositive);
         if (!logAxis) {
             const NumberFormat oneMore{s.format.Style, static_cast<std::int16_t>(s.format.Digits + 1)};
             s.interval = formatReal((maximum - minimum) / intervalCount(r), oneMore);
@@ -224,16 +245,15 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
     // The interval matters on a linear axis only; a logarithmic axis keeps it for a later
     // switch to linear when it is usable there.
     std::int16_t majorIntervals = CurveAxis{}.majorIntervals;
-    Extended interval = 0;
-    const bool intervalRead = parseReal(request.interval, interval);
-    const Extended parts =
-        intervalRead && interval > 0 ? std::nearbyint((Extended{maximum} - minimum) / interval) : 0;
-    if (parts >= 1 && parts <= MaxMajorIntervals)
-        majorIntervals = static_cast<std::int16_t>(parts);
+    Extended typed = 0;
+    const std::optional<double> interval =
+        parseReal(request.interval, typed) ? std::optional<double>(static_cast<double>(typed)) : std::nullopt;
+    if (const auto parts = interval ? majorIntervalsFor(minimum, maximum, *interval) : std::nullopt)
+        majorIntervals = static_cast<std::int16_t>(*parts);
     else if (!request.logAxis)
-        return refuse(MonthlyField::Interval,
-                      yAxisRefusal("the interval must be a positive number that divides the axis into 1 to " +
-                                   std::to_string(MaxMajorIntervals) + " parts."));
+        return refuse(
+            MonthlyField::Interval,
+            yAxisRefusal(intervalRefusal(minimum, maximum, interval, request.interval, request.format)));
 
     if (!labelsReadable(labelledAxis(minimum, maximum, majorIntervals, request.logAxis, request.format)))
         return refuse(request.logAxis ? MonthlyField::Maximum : MonthlyField::Interval,

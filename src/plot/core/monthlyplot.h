@@ -47,7 +47,9 @@ struct MonthlySuggestion {
 
 // The suggestion for the selected quantities, in list order: the range widened by each in turn
 // and rounded outward each time (finer steps on a linear axis only; a range of 0 is left as it
-// is), on a linear axis an interval that splits it into 9 .. 3 whole parts (else 5), and
+// is). On a logarithmic axis the range covers the values above 0 only (when there are any) and a
+// minimum rounded to 0 or below becomes the lowest of them cut to its leading digit, so that the
+// axis can be drawn. On a linear axis an interval that splits it into 9 .. 3 whole parts (else 5), and
 // decimals that suit the interval, or the fewest more (up to 9) that tell the ticks of the
 // suggested axis apart. intervalText is the Interval field's text now (read for the
 // decimals on a logarithmic axis, where no interval is suggested); digitsIndex the decimals
@@ -87,10 +89,11 @@ struct MonthlyPlotOutcome {
 
 // Builds the curves, or refuses: no quantity chosen; a limit that is not a number of a magnitude
 // below 1e99 (as Modify Plot takes it); a maximum not above the minimum; on a logarithmic axis a
-// limit of 0 or less; an interval that is not a number, or on a linear axis one of 0 or less or
-// one that splits the range into more than MaxMajorIntervals parts or into parts closer than
-// labels can tell apart (TicksTooClose); a weather month that the location lacks (-999), named
-// with the quantity; on a logarithmic axis a value of 0 or less, named by its month number.
+// limit of 0 or less; an interval that is not a number, or on a linear axis one that does not
+// divide the range into 1 to MaxMajorIntervals whole parts (intervalRefusal names the nearest
+// that do) or into parts closer than labels can tell apart (TicksTooClose); a weather month that the location
+// lacks (-999), named with the quantity; on a logarithmic axis a value of 0 or less, named by its month
+// number.
 MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotRequest& request);
 
 } // namespace pvz::plot

@@ -66,10 +66,21 @@ bool allZeroDigits(const std::string& s) {
 
 } // namespace
 
+bool fixedTextTooLong(const std::string& text) {
+    if (text.find('E') != std::string::npos) return true;
+    const auto first = text.find_first_of("0123456789");
+    if (first == std::string::npos) return false;
+    // A lone 0 before the point is no digit the value shows.
+    const bool loneZero = text[first] == '0' && first + 1 < text.size() && text[first + 1] == '.';
+    const auto digits = std::count_if(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    return digits - (loneZero ? 1 : 0) > DoubleDigits;
+}
+
 std::string tickLabelText(Extended value, const TickLabelFormat& format) {
     std::string s = formatValue(value, format.format);
-    // A value too large for fixed notation: its mantissa with the digits the axis needs.
-    if (format.format.Style == FixedDecimal && format.exponentDigits >= 0 && s.find('E') != std::string::npos)
+    // A fixed text too long to read: the mantissa with the digits the axis needs.
+    if (format.format.Style == FixedDecimal && format.exponentDigits >= 0 && fixedTextTooLong(s))
         s = formatReal(value, NumberFormat{FloatDecimal, format.exponentDigits});
     const auto e = s.find('E');
     const std::string mantissa = s.substr(0, e);
@@ -83,7 +94,11 @@ TickGenerator::TickGenerator(const AxisScale& scale) : TickGenerator(scale, {sca
 TickGenerator::TickGenerator(const AxisScale& scale, TickLabelFormat labelFormat)
     : scale_(scale), labelFormat_(labelFormat) {
     done_ = !scale_.usable();
-    if (done_ || scale_.logarithmic()) return;
+    if (done_) return;
+    if (scale_.logarithmic()) {
+        labelEveryTick_ = powersOfTen() < 2;
+        return;
+    }
     const CurveAxis& a = scale_.axis();
     const int intervals = std::abs(static_cast<int>(a.majorIntervals));
     if (intervals == 0) {
@@ -122,6 +137,32 @@ Extended TickGenerator::nextLogValue(Extended previous, bool& powerOfTen) const 
     return v;
 }
 
+namespace {
+
+// Whether a value is a power of ten, to the precision of the logarithm and the power.
+bool isPowerOfTen(Extended v) {
+    const Extended e = std::nearbyint(Log10(v));
+    return std::fabs(v / powerOrZero(10, e) - 1) < 1e-9L;
+}
+
+} // namespace
+
+int TickGenerator::powersOfTen() const {
+    const Extended hi = scale_.axis().maximum;
+    Extended v = scale_.axis().minimum;
+    int count = isPowerOfTen(v) ? 1 : 0;
+    // The ticks after the first as next() makes them; one cut back to the maximum is a power of
+    // ten only when it is the maximum itself.
+    for (int k = 1; k < MaxTicksPerAxis && count < 2 && v < hi; ++k) {
+        bool powerOfTen = false;
+        const Extended n = nextLogValue(v, powerOfTen);
+        if (!(n > v) || n > hi) break;
+        if (powerOfTen) ++count;
+        v = n;
+    }
+    return count;
+}
+
 bool TickGenerator::next(Tick& tick) {
     if (done_ || count_ >= MaxTicksPerAxis) return false;
     const CurveAxis& a = scale_.axis();
@@ -133,7 +174,7 @@ bool TickGenerator::next(Tick& tick) {
         if (scale_.logarithmic()) {
             bool powerOfTen = false;
             v = nextLogValue(previous_, powerOfTen);
-            labelled = show && powerOfTen;
+            labelled = show && (powerOfTen || labelEveryTick_);
         } else {
             v = previous_ + step_;
             // Steps added up carry their rounding: a tick that should be 0 may miss it.
@@ -211,14 +252,7 @@ bool labelsRead(const std::vector<const TickPlace*>& places, const TickLabelForm
     return std::adjacent_find(labels.begin(), labels.end()) == labels.end();
 }
 
-// The decimal exponent of the largest magnitude among the values (0 when all are 0).
-int largestExponent(const std::vector<const TickPlace*>& places) {
-    Extended largest = 0;
-    for (const TickPlace* p : places) largest = std::max(largest, std::fabs(p->value));
-    return largest > 0 && std::isfinite(largest) ? static_cast<int>(std::floor(Log10(largest))) : 0;
-}
-
-// Digits that fixed notation never gets past: the label stays within a program text.
+// Decimals that fixed notation never gets past: the label stays within a program text.
 constexpr int MostFixedDecimals = 230;
 
 // The fewest digits from `from` up to `to` at which the labels of places, written in
@@ -235,42 +269,57 @@ std::int16_t fewestDigits(const std::vector<const TickPlace*>& places, int from,
 
 } // namespace
 
-LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat format,
-                              int mostSignificant) {
+LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat format) {
     LabelChoice choice{{format}, true};
     if (format.Style == NoShow) return choice;
-    const bool fixed = format.Style == FixedDecimal;
-    // In fixed style the values too large for fixed notation show in exponent form: their
-    // mantissa's digits are chosen apart from the decimals of the others.
-    std::vector<const TickPlace*> plain, exponent;
-    for (const TickPlace& p : places) {
-        if (!p.labelled) continue;
-        const bool inFixed =
-            fixed && formatReal(p.value, NumberFormat{FixedDecimal, 0}).find('E') == std::string::npos;
-        (inFixed ? plain : exponent).push_back(&p);
-    }
+    std::vector<const TickPlace*> labelled;
+    for (const TickPlace& p : places)
+        if (p.labelled) labelled.push_back(&p);
     const int own = std::max<int>(format.Digits, 0);
-    const int mostMantissaDigits = std::max(mostSignificant - 1, 0);
-    auto inOwnStyle = [&](std::int16_t d) { return TickLabelFormat{{format.Style, d}}; };
-    bool plainRead = true, exponentRead = true;
-    if (!fixed) {
-        choice.format.format.Digits =
-            fewestDigits(exponent, own, mostMantissaDigits, inOwnStyle, exponentRead);
-    } else {
-        const int mostDecimals =
-            std::clamp(mostSignificant - 1 - largestExponent(plain), own, std::max(own, MostFixedDecimals));
-        choice.format.format.Digits = fewestDigits(plain, own, mostDecimals, inOwnStyle, plainRead);
-        auto withMantissa = [&](std::int16_t d) { return TickLabelFormat{choice.format.format, d}; };
-        if (!exponent.empty())
-            choice.format.exponentDigits =
-                fewestDigits(exponent, 0, mostMantissaDigits, withMantissa, exponentRead);
+    const int mostMantissaDigits = DoubleDigits - 1;
+    if (format.Style != FixedDecimal) {
+        // A mantissa never shows more digits than a double holds.
+        const int from = std::min(own, mostMantissaDigits);
+        choice.format.format.Digits = fewestDigits(
+            labelled, from, mostMantissaDigits,
+            [&](std::int16_t d) {
+                return TickLabelFormat{{format.Style, d}};
+            },
+            choice.readable);
+        return choice;
     }
-    choice.readable = plainRead && exponentRead;
+    // Fixed style: the fewest decimals at which the labels read, each label too long for fixed
+    // notation at them read in exponent form with all the mantissa digits a double holds. Past
+    // DoubleDigits + 1 decimals every label is too long: more change nothing.
+    const int mostDecimals = std::max(own, std::min(MostFixedDecimals, DoubleDigits + 1));
+    const auto decimals = fewestDigits(
+        labelled, own, mostDecimals,
+        [&](std::int16_t d) {
+            return TickLabelFormat{{FixedDecimal, d}, static_cast<std::int16_t>(mostMantissaDigits)};
+        },
+        choice.readable);
+    choice.format.format.Digits = decimals;
+    // Then the fewest mantissa digits for the labels in exponent form, when there are any.
+    const bool anyTooLong = std::any_of(labelled.begin(), labelled.end(), [&](const TickPlace* p) {
+        return fixedTextTooLong(formatReal(p->value, choice.format.format));
+    });
+    if (anyTooLong) {
+        bool mantissaRead = false;
+        choice.format.exponentDigits = fewestDigits(
+            labelled, 0, mostMantissaDigits,
+            [&](std::int16_t k) {
+                return TickLabelFormat{choice.format.format, k};
+            },
+            mantissaRead);
+        choice.readable = choice.readable && mantissaRead;
+    }
     return choice;
 }
 
 TickLabelFormat drawnLabelFormat(const CurveAxis& axis) {
-    return chooseLabelFormat(tickPlaces(axis), axis.labelFormat).format;
+    const LabelChoice choice = chooseLabelFormat(tickPlaces(axis), axis.labelFormat);
+    if (choice.readable) return choice.format;
+    return TickLabelFormat{{NoShow, axis.labelFormat.Digits}};
 }
 
 bool labelsReadable(const CurveAxis& axis) {
@@ -289,7 +338,7 @@ CurveAxis labelledAxis(double minimum, double maximum, int majorIntervals, bool 
 }
 
 NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits) {
-    NumberFormat f = drawnLabelFormat(axis).format;
+    NumberFormat f = chooseLabelFormat(tickPlaces(axis), axis.labelFormat).format.format;
     f.Digits = static_cast<std::int16_t>(std::clamp<int>(f.Digits, axis.labelFormat.Digits,
                                                          std::max<int>(mostDigits, axis.labelFormat.Digits)));
     return f;

@@ -67,8 +67,9 @@ struct Tick {
 };
 
 // How the tick labels of an axis are written: in the format's style with its digits (decimals
-// of the number, or of the mantissa in exponent form). In fixed style a value too large for
-// fixed notation is written in exponent form with exponentDigits decimals of its mantissa, or
+// of the number, or of the mantissa in exponent form). In fixed style a value whose fixed text
+// is too long to read (fixedTextTooLong: too large for fixed notation, or more digits than a
+// double holds) is written in exponent form with exponentDigits decimals of its mantissa, or
 // as formatReal writes it when exponentDigits is below 0.
 struct TickLabelFormat {
     NumberFormat format;
@@ -79,9 +80,11 @@ struct TickLabelFormat {
 // The major ticks of an axis, from its minimum to its maximum. A linear axis gets its major
 // intervals + 1 ticks, all labelled; a logarithmic axis of up to 3 decades a tick at every
 // integer mantissa, wider ones at the powers of ten only, labelled at the minimum and the powers
-// of ten. The last tick is the maximum. On a linear axis a tick within rounding of zero is 0.
-// An unusable axis, a linear axis without intervals or whose step is no positive number gives
-// no tick; no axis gives more than MaxTicksPerAxis.
+// of ten. A logarithmic axis with fewer than two powers of ten among its ticks (3000 .. 6000,
+// 2 .. 50) labels every tick: a single label would not tell how the axis runs. The last tick is
+// the maximum. On a linear axis a tick within rounding of zero is 0. An unusable axis, a linear
+// axis without intervals or whose step is no positive number gives no tick; no axis gives more
+// than MaxTicksPerAxis.
 class TickGenerator {
 public:
     // Labels in the axis's own format, or in labelFormat.
@@ -92,9 +95,12 @@ public:
 
 private:
     Extended nextLogValue(Extended previous, bool& powerOfTen) const;
+    // Powers of ten among the ticks of a logarithmic axis, counted up to two.
+    int powersOfTen() const;
 
     AxisScale scale_;
     TickLabelFormat labelFormat_;
+    bool labelEveryTick_ = false; // a logarithmic axis with fewer than two powers of ten
     Extended step_ = 0;
     Extended previous_ = 0;
     int count_ = 0;
@@ -108,6 +114,12 @@ std::string tickLabelText(Extended value, const TickLabelFormat& format);
 inline std::string tickLabelText(Extended value, NumberFormat format) {
     return tickLabelText(value, TickLabelFormat{format});
 }
+
+// Whether a text in fixed notation says more than a label can: it is in exponent form already
+// (too large for fixed notation), or it shows more than DoubleDigits digits (a sign, the point
+// and a lone 0 before it not counted), beyond which the digits of a double are rounding noise
+// ("100000000000000005000000000000000") or the label is a row of zeros ("0.000...").
+bool fixedTextTooLong(const std::string& text);
 
 // ---- The labels' digits ------------------------------------------------------------------------
 // A label reads its tick's value when the number it shows lies no further from that value than
@@ -136,13 +148,16 @@ struct LabelChoice {
     bool readable = false; // the labels read their values and tell them apart
 };
 // The format in which the labels of places read their values and tell them apart: the style of
-// `format` with the fewest digits from its own up to mostSignificant significant digits (in
-// fixed style: the decimals at which the largest value shows that many). When none does, the
-// most digits, and readable is false. A format without labels (NoShow) stays as it is.
-LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat format,
-                              int mostSignificant = DoubleDigits);
+// `format` with the fewest digits from its own at which they do. In exponent style at most
+// DoubleDigits significant digits. In fixed style the fewest decimals, where a label too long
+// for fixed notation at them (fixedTextTooLong) shows in exponent form with the fewest mantissa
+// digits that read. When none does, the most digits, and readable is false. A format without
+// labels (NoShow) stays as it is.
+LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat format);
 
-// The format an axis's tick labels are drawn in (the axis keeps its own).
+// The format an axis's tick labels are drawn in (the axis keeps its own): NoShow when its labels
+// cannot read its ticks in any digits (a plot read from a file), as an axis draws no labels
+// rather than labels that mislead.
 TickLabelFormat drawnLabelFormat(const CurveAxis& axis);
 // Whether an axis's labels can read its ticks' values and tell them apart.
 bool labelsReadable(const CurveAxis& axis);
@@ -150,8 +165,8 @@ bool labelsReadable(const CurveAxis& axis);
 // scale and its labels' format; the rest as a new axis has it.
 CurveAxis labelledAxis(double minimum, double maximum, int majorIntervals, bool logarithmic,
                        NumberFormat labelFormat);
-// The format a plot builder gives an axis: its own style with the digits of the drawn labels,
-// at most mostDigits.
+// The format a plot builder gives an axis: its own style with the digits at which its labels
+// read (chooseLabelFormat), at most mostDigits.
 NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits);
 
 // A bound or an interval of an axis as a field shows it: in format, or with the fewest more

@@ -4,6 +4,7 @@
 #include "model/casefile.h"
 #include "model/ext80.h"
 #include "model/fileerror.h"
+#include "plot/core/plotsettings.h"
 #include "plot/core/plotstyle.h"
 
 #include <cstring>
@@ -387,18 +388,31 @@ bool readPlotSection(std::span<const std::uint8_t> section, std::vector<Plot>& p
 }
 
 std::string readPlotsToShow(std::span<const std::uint8_t> section, const std::string& path,
-                            std::vector<Plot>& plots) {
+                            std::vector<Plot>& plots, std::string* unlabelled) {
     std::string error;
     std::vector<Plot> read;
+    if (unlabelled) unlabelled->clear();
     if (!readPlotSection(section, read, error)) return unreadablePlotsMessage(path, error);
-    std::string refused;
+    std::string refused, withoutLabels;
     plots.clear();
     for (std::size_t i = 0; i < read.size(); ++i) {
-        if (const auto fault = plotDrawingFault(read[i]))
-            refused += "\nPlot " + std::to_string(i + 1) + ": " + *fault + ".";
-        else
-            plots.push_back(std::move(read[i]));
+        const std::string plotName = "\nPlot " + std::to_string(i + 1) + ": ";
+        if (const auto fault = plotDrawingFault(read[i])) {
+            refused += plotName + *fault + ".";
+            continue;
+        }
+        std::string axes;
+        for (LabelRole role : axesWithoutLabels(read[i]))
+            axes += (axes.empty() ? "" : ", ") + std::string(axisName(role));
+        if (!axes.empty()) withoutLabels += plotName + axes + ".";
+        plots.push_back(std::move(read[i]));
     }
+    if (unlabelled && !withoutLabels.empty())
+        *unlabelled =
+            "Plots saved with \"" + path +
+            "\" are shown without the tick labels of an axis whose ticks lie too close together for "
+            "labels to tell them apart:" +
+            withoutLabels;
     if (refused.empty()) return {};
     return "Plots saved with \"" + path + "\" are damaged and are not shown; the case is opened " +
            (plots.empty() ? "without them." : "with its other plots.") + refused;

@@ -69,9 +69,11 @@ bool readPlotSection(std::span<const std::uint8_t> section, std::vector<Plot>& p
 // The plots of a case file's section as the plot window shows them: the section read, then each
 // plot that plotDrawingFault refuses left out. Returns the message for the user, naming the file
 // (path) and each fault (a section that cannot be read: no plots at all); empty when every plot
-// was read and kept.
+// was read and kept. unlabelled, when given, gets the note for the user on the plots kept that
+// are shown without the labels of an axis (axesWithoutLabels), naming each plot and axis; empty
+// when there are none.
 std::string readPlotsToShow(std::span<const std::uint8_t> section, const std::string& path,
-                            std::vector<Plot>& plots);
+                            std::vector<Plot>& plots, std::string* unlabelled = nullptr);
 
 // Where the plot section of a case file starts; false with the case reader's message when the
 // bytes are no case file.

@@ -47,6 +47,17 @@ bool drawnAgainst(const Plot& plot, int curveIndex, LabelRole role) {
 
 } // namespace
 
+std::vector<LabelRole> axesWithoutLabels(const Plot& plot) {
+    std::vector<LabelRole> without;
+    if (plot.curves.empty()) return without;
+    for (LabelRole role : {LabelRoleX, LabelRoleLeftY, LabelRoleRightY}) {
+        if (role == LabelRoleRightY && !hasRightAxis(plot)) continue;
+        const CurveAxis& a = labelledCurve(plot, role).axis[curveAxisOf(role)];
+        if (a.labelFormat.Style != NoShow && !labelsReadable(a)) without.push_back(role);
+    }
+    return without;
+}
+
 std::optional<double> plotNumber(const std::string& text) {
     Extended v = 0;
     if (!parseReal(text, v)) return std::nullopt;
@@ -139,9 +150,9 @@ void setEntryFormat(AxisEntry& e, NumberFormat form) {
     FieldTolerances tolerance;
     const auto minimum = e.minimum.value(), maximum = e.maximum.value(), interval = e.interval.value();
     if (minimum && maximum && interval)
-        tolerance = fieldTolerances(labelledAxis(*minimum, *maximum,
-                                                 majorIntervalsFor(*minimum, *maximum, *interval).value_or(0),
-                                                 e.logarithmic, form));
+        tolerance = fieldTolerances(
+            labelledAxis(*minimum, *maximum, nearestMajorIntervals(*minimum, *maximum, *interval).value_or(0),
+                         e.logarithmic, form));
     if (minimum) e.minimum = NumberEntry::shown(*minimum, form, tolerance.minimum);
     if (maximum) e.maximum = NumberEntry::shown(*maximum, form, tolerance.maximum);
     if (interval) e.interval = NumberEntry::shown(*interval, form, LabelTolerance * std::fabs(*interval));
@@ -152,13 +163,56 @@ void setEntryLogarithmic(AxisEntry& e, bool logarithmic) {
     if (logarithmic) e.format = {FixedDecimal, 0};
 }
 
-std::optional<int> majorIntervalsFor(double minimum, double maximum, double interval) {
+std::optional<int> nearestMajorIntervals(double minimum, double maximum, double interval) {
     if (!std::isfinite(interval) || !(interval > 0)) return std::nullopt;
     const Extended ratio = (static_cast<Extended>(maximum) - minimum) / interval;
     if (!std::isfinite(ratio) || ratio < 0.5L || ratio > MaxMajorIntervals + 0.5L) return std::nullopt;
     const int n = std::max(roundToInt(ratio), 1);
     if (n > MaxMajorIntervals) return std::nullopt;
     return n;
+}
+
+namespace {
+
+// Whether the interval divides the range into n parts: every tick that steps of the interval
+// would give lies as near to the tick drawn as a label to its tick, the last one included.
+bool dividesInto(double minimum, double maximum, Extended interval, int n) {
+    const Extended part = (static_cast<Extended>(maximum) - minimum) / n;
+    return n * std::fabs(part - interval) <= LabelTolerance * part;
+}
+
+} // namespace
+
+std::optional<int> majorIntervalsFor(double minimum, double maximum, double interval) {
+    const std::optional<int> n = nearestMajorIntervals(minimum, maximum, interval);
+    if (!n || !dividesInto(minimum, maximum, interval, *n)) return std::nullopt;
+    return n;
+}
+
+std::string intervalRefusal(double minimum, double maximum, std::optional<double> interval,
+                            const std::string& text, NumberFormat format) {
+    if (interval && majorIntervalsFor(minimum, maximum, *interval)) return {};
+    const std::string anyParts = "the interval must be a positive number that divides the axis into 1 to " +
+                                 std::to_string(MaxMajorIntervals) + " parts.";
+    if (!interval || !std::isfinite(*interval) || !(*interval > 0)) return anyParts;
+    const Extended range = static_cast<Extended>(maximum) - minimum;
+    const Extended ratio = range / *interval;
+    if (!std::isfinite(ratio) || ratio > MaxMajorIntervals) return anyParts;
+    // The whole parts on either side of the interval typed: fewer and larger, more and smaller.
+    std::vector<int> nearest;
+    const int below = static_cast<int>(std::max<Extended>(std::floor(ratio), 1));
+    nearest.push_back(below);
+    if (ratio > below && below < MaxMajorIntervals) nearest.push_back(below + 1);
+    std::string offer;
+    for (const int n : nearest) {
+        const Extended part = range / n;
+        offer += (offer.empty() ? "" : " and ") + fieldText(part, format, LabelTolerance * part / n) + " (" +
+                 std::to_string(n) + (n == 1 ? " part)" : " parts)");
+    }
+    std::string typed = text;
+    trimBlanks(typed);
+    return "the interval " + typed + " does not divide the axis into whole parts; " +
+           (nearest.size() == 1 ? "the nearest that does is " : "the nearest that do are ") + offer + ".";
 }
 
 namespace {
@@ -207,8 +261,7 @@ std::optional<SettingsError> checkAxis(const Plot& plot, LabelRole role, const A
         // A logarithmic axis has no interval field to mend: its count stays.
         if (!e.logarithmic)
             return refusal(role, SettingsField::Interval,
-                           "the interval must be a positive number that divides the axis into 1 to " +
-                               std::to_string(MaxMajorIntervals) + " parts.");
+                           intervalRefusal(*minimum, *maximum, interval, e.interval.text, e.format));
         majors = labelledCurve(plot, role).axis[curveAxisOf(role)].majorIntervals;
     }
     if (!labelsReadable(labelledAxis(*minimum, *maximum, *majors, e.logarithmic, e.format)))

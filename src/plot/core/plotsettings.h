@@ -33,6 +33,10 @@ inline constexpr const char* TicksTooClose =
     "the ticks lie too close together for their labels to tell them apart: choose a wider range or a "
     "larger interval.";
 
+// The labelled axes of a plot whose labels read its ticks in no digits, which the dialog refuses
+// with TicksTooClose: a plot read from a file. They are drawn without labels (drawnLabelFormat).
+std::vector<LabelRole> axesWithoutLabels(const Plot& plot);
+
 // Axes of the dialog, named by their label roles: LabelRoleX, LabelRoleLeftY, LabelRoleRightY.
 // Whether the plot has a right-hand Y axis (its second curve has its own Y scale).
 bool hasRightAxis(const Plot& plot);
@@ -107,9 +111,20 @@ void setEntryFormat(AxisEntry& entry, NumberFormat form);
 void setEntryLogarithmic(AxisEntry& entry, bool logarithmic);
 
 // Major intervals for an interval over minimum..maximum: the range over the interval, rounded,
-// at least 1; nothing for an interval that is not a positive number, more than twice the range,
-// or that would give more than MaxMajorIntervals intervals.
+// when the interval divides the range into that many whole parts: each tick that steps of the
+// interval would give, the last included, lies within LabelTolerance of a part from the tick
+// drawn, as a label from its tick. Nothing for an interval that is not a positive number, does
+// not divide the range so, or would give more than MaxMajorIntervals intervals.
 std::optional<int> majorIntervalsFor(double minimum, double maximum, double interval);
+// The whole number of parts nearest to the range over the interval, 1 to MaxMajorIntervals;
+// nothing for an interval that is not a positive number, more than twice the range, or that
+// would give more than MaxMajorIntervals intervals.
+std::optional<int> nearestMajorIntervals(double minimum, double maximum, double interval);
+// Why the plot dialogs refuse an interval (typed as text, read as interval) over
+// minimum..maximum; empty when majorIntervalsFor takes it. An interval that does not divide the
+// axis into whole parts is refused with the nearest intervals that do, written in format.
+std::string intervalRefusal(double minimum, double maximum, std::optional<double> interval,
+                            const std::string& text, NumberFormat format);
 
 // The entry of the dialog a refusal points at.
 enum class SettingsField { Minimum, Maximum, Scale, Interval, FontSize };

@@ -91,6 +91,16 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
          "0",
          4},
         {"log axis, unreadable interval keeps 2 decimals", {ramp(212, 687)}, true, "x", 2, 200, 700, "x", 2},
+        {"log axis: a whole step down to 0 gives way to the lowest value's leading digit",
+         {ramp(5234, 27000)},
+         true,
+         "5",
+         2,
+         5000,
+         30000,
+         "5",
+         0},
+        {"log axis: the months without a logarithm left out", {ramp(0, 0.33)}, true, "5", 2, 0.03, 1, "5", 2},
         {"negative temperatures", {ramp(-12.5, 27)}, false, "5", 2, -20, 30, "10", 0},
     };
     for (const Case& c : cases) {
@@ -308,9 +318,14 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
         {"interval far too small for the range", "200", "700", "0.0001", false, MonthlyField::Interval,
          parts.c_str()},
         {"interval larger than twice the range", "200", "700", "1001", false, MonthlyField::Interval,
-         parts.c_str()},
-        {"ticks closer than a double's digits tell apart", "1", "1.000000000000001", "2e-16", false,
-         MonthlyField::Interval, tooClose.c_str()},
+         "Y axis: the interval 1001 does not divide the axis into whole parts; the nearest that does is "
+         "500.00 (1 part)."},
+        {"interval that divides the range into no whole parts", "0.1", "0.3", "0.07", false,
+         MonthlyField::Interval,
+         "Y axis: the interval 0.07 does not divide the axis into whole parts; the nearest that do are "
+         "0.10 (2 parts) and 0.067 (3 parts)."},
+        {"ticks closer than a double's digits tell apart", "1", "1.000000000000001", "2.220446049250313e-16",
+         false, MonthlyField::Interval, tooClose.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,7 +338,7 @@ TEST(MonthlyPlotSetup, RefusesWhatCannotBePlotted) {
     }
 
     // Limits just inside those Modify Plot takes; a logarithmic axis does without a usable interval.
-    EXPECT_TRUE(buildMonthlyCurves(*st, request({1}, "-9.9e98", "9.9e98", "1e98")).ok());
+    EXPECT_TRUE(buildMonthlyCurves(*st, request({1}, "-9.9e98", "9.9e98", "9.9e97")).ok());
     MonthlyPlotRequest log = request({1}, "100", "1000", "zero");
     log.logAxis = true;
     const MonthlyPlotOutcome o = buildMonthlyCurves(*st, log);

@@ -134,6 +134,10 @@ TEST(Ticks, LinearAxesFromTheirMinimumToTheirMaximum) {
     EXPECT_TRUE(labelled(ticksOf(AxisScale::x(linearAxis(0, 10, 5, {NoShow, 0}), Frame))).empty());
 }
 
+namespace {
+std::string labelRuleFault(const CurveAxis& axis, const TickLabelFormat& format);
+} // namespace
+
 TEST(Ticks, LogarithmicAxesTickMantissasOrDecades) {
     const auto three = ticksOf(AxisScale::y(logAxis(1, 1000), Frame));
     EXPECT_EQ(three.size(), 28u);
@@ -147,8 +151,32 @@ TEST(Ticks, LogarithmicAxesTickMantissasOrDecades) {
     std::vector<long> values;
     for (const Tick& t : narrow) values.push_back(std::lround(static_cast<double>(t.value)));
     EXPECT_EQ(values, (std::vector<long>{2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50}));
-    EXPECT_EQ(labelled(narrow), (std::vector<std::string>{"2", "10"}));
     EXPECT_EQ(narrow.back().value, 50.0L);
+
+    // Fewer than two powers of ten among the ticks: every tick is labelled (the drawing then
+    // leaves out those that would touch), in the digits that read them. Two or more: the
+    // minimum and the powers of ten.
+    struct Case {
+        double minimum, maximum;
+        std::vector<std::string> labels; // at each place of the axis, as drawn
+    } cases[] = {
+        {2, 50, {"2", "3", "4", "5", "6", "7", "8", "9", "10", "20", "30", "40", "50"}},
+        {3000, 6000, {"3000", "4000", "5000", "6000"}},
+        {0.1, 0.3, {"0.1", "0.2", "0.3"}},
+        {3000, 9500, {"3000", "4000", "5000", "6000", "7000", "8000", "9000", "9500"}},
+        {1.5, 2.5, {"1.5", "2.0", "2.5"}},
+        {1, 10, {"1", "10"}},
+        {0.9, 10.5, {"0.9", "1.0", "10.0"}},
+        {2, 1000, {"2", "10", "100", "1000"}},
+    };
+    for (const Case& c : cases) {
+        const CurveAxis axis = logAxis(c.minimum, c.maximum);
+        std::vector<std::string> labels;
+        for (const TickPlace& p : tickPlaces(axis))
+            if (p.labelled) labels.push_back(tickLabelText(p.value, drawnLabelFormat(axis)));
+        EXPECT_EQ(labels, c.labels) << c.minimum << " .. " << c.maximum;
+        EXPECT_EQ(labelRuleFault(axis, drawnLabelFormat(axis)), "") << c.minimum << " .. " << c.maximum;
+    }
 
     // Exponent labels on a wide axis.
     const auto wide = ticksOf(AxisScale::y(logAxis(1e-3, 1e3, {FloatDecimal, 0}), Frame));
@@ -306,9 +334,7 @@ std::string labelRuleFault(const CurveAxis& axis, const TickLabelFormat& format)
     for (Tick t; g.next(t);) ticks.push_back(t);
     // The maximum after steps that stopped a rounding error short of it stands at their place.
     const Extended sameplace = (axis.maximum - axis.minimum) * 1e-9L;
-    if (!axis.logarithmic && ticks.size() > 1 &&
-        ticks.back().value - ticks[ticks.size() - 2].value <= sameplace)
-        ticks.pop_back();
+    if (ticks.size() > 1 && ticks.back().value - ticks[ticks.size() - 2].value <= sameplace) ticks.pop_back();
     std::set<std::string> seen;
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const Tick& t = ticks[i];
@@ -356,6 +382,12 @@ TEST(TickLabels, EveryLabelReadsItsTickWithTheFewestDigits) {
         logAxis(0.6, 100),                      //
         logAxis(2, 50),                         //
         logAxis(1, 1e6),                        //
+        logAxis(3000, 6000),                    // within a decade: every tick labelled
+        logAxis(0.1, 0.3),                      //
+        logAxis(1.5, 2.5),                      //
+        logAxis(1e-98, 1e98),                   // past the digits of a double
+        linearAxis(1e32, 5e32, 5),              //
+        linearAxis(0, 1e-300, 5),               //
     };
     for (const CurveAxis& base : axes)
         for (const NumberStyle style : {FixedDecimal, FloatDecimal})
@@ -399,13 +431,13 @@ TEST(TickLabels, PlacesAndTheirTolerances) {
         EXPECT_NEAR(static_cast<double>(p.tolerance), 0.02 / 9, 1e-15);
     }
     // A logarithmic axis: the distance to the nearest tick, labelled or not.
-    const std::vector<TickPlace> log = tickPlaces(logAxis(2, 50));
-    ASSERT_EQ(log.size(), 13u); // 2 .. 9, 10, 20, 30, 40 and 50
+    const std::vector<TickPlace> log = tickPlaces(logAxis(2, 500));
+    ASSERT_EQ(log.size(), 22u); // 2 .. 9, 10 .. 90, 100 .. 500
     EXPECT_NEAR(static_cast<double>(log[0].tolerance), 0.02, 1e-15);
     EXPECT_FALSE(log[1].labelled);
     EXPECT_TRUE(log[8].labelled); // 10: 9 is the nearest
     EXPECT_NEAR(static_cast<double>(log[8].tolerance), 0.02, 1e-15);
-    EXPECT_NEAR(static_cast<double>(log.back().tolerance), 0.2, 1e-15);
+    EXPECT_NEAR(static_cast<double>(log.back().tolerance), 2, 1e-15);
     EXPECT_TRUE(tickPlaces(linearAxis(5, 5, 5)).empty());
     // Field tolerances: the first and last tick, and a part of the interval.
     const FieldTolerances f = fieldTolerances(linearAxis(0, 1, 9));
@@ -418,8 +450,9 @@ TEST(TickLabels, TicksCloserThanADoubleTellApartAreUnreadable) {
     // A study whose outputs agree to the last digit: no digits tell its ticks apart.
     const CurveAxis noise = linearAxis(38.774473671038869, 38.774473671038890, 5, {FixedDecimal, 1});
     EXPECT_FALSE(labelsReadable(noise));
-    // The most digits a double holds, and no more.
-    EXPECT_EQ(drawnLabelFormat(noise).format.Digits, 15);
+    // Such an axis is drawn without labels rather than with labels that mislead.
+    EXPECT_EQ(drawnLabelFormat(noise), (TickLabelFormat{{NoShow, 1}}));
+    EXPECT_EQ(chooseLabelFormat(tickPlaces(noise), noise.labelFormat).format.format.Style, FixedDecimal);
     EXPECT_TRUE(labelsReadable(linearAxis(38.7744736, 38.7744738, 5, {FixedDecimal, 1})));
     // The largest digit count a damaged file holds does not overflow.
     const CurveAxis huge = linearAxis(1, 1.000000005, 5, {FixedDecimal, INT16_MAX});
@@ -439,6 +472,65 @@ TEST(TickLabels, ValuesTooLargeForFixedNotationTakeTheDigitsTheyNeed) {
     EXPECT_EQ(tickLabelText(2.5e40, TickLabelFormat{{FixedDecimal, 3}, 1}), "2.5E+40");
     EXPECT_EQ(tickLabelText(590, TickLabelFormat{{FixedDecimal, 0}, 0}), "590");
     EXPECT_EQ(tickLabelText(0, TickLabelFormat{{FixedDecimal, 2}, 4}), "0.00");
+}
+
+// A fixed label shows no more digits than a double holds: past them its digits are rounding
+// noise or a row of zeros, and it shows in exponent form with the mantissa digits that read.
+TEST(TickLabels, LabelsTooLongForFixedNotationShowInExponentForm) {
+    struct Text {
+        const char* text;
+        bool tooLong;
+    } texts[] = {
+        {"100000000000000005000000000000000", true},
+        {"12345678901234567", false},
+        {"123456789012345678", true},
+        {"-12345678901234567.8", true},
+        {"0.00000000000000001", false},
+        {"0.000000000000000001", true},
+        {"-0.5", false},
+        {"0.00", false},
+        {"9.000000000000E+98", true},
+    };
+    for (const Text& t : texts) EXPECT_EQ(fixedTextTooLong(t.text), t.tooLong) << t.text;
+    EXPECT_EQ(tickLabelText(1.00000000000000005e32L, TickLabelFormat{{FixedDecimal, 0}, 1}), "1.0E+32");
+    EXPECT_EQ(tickLabelText(4e14L, TickLabelFormat{{FixedDecimal, 2}, 1}), "400000000000000.00");
+
+    // A study over 5e29 .. 1.5e30 of an area: results of 1e32 .. 5e32 in F 0, and its X axis in F 2.
+    EXPECT_EQ(labelsOf(linearAxis(1.0000000000000001e32, 4.9999999999999997e32, 5)),
+              "1.0E+32 1.8E+32 2.6E+32 3.4E+32 4.2E+32 5.0E+32");
+    EXPECT_EQ(labelsOf(linearAxis(5e29, 1.5e30, 9, {FixedDecimal, 2})),
+              "5.000E+29 6.111E+29 7.222E+29 8.333E+29 9.444E+29 1.056E+30 1.167E+30 1.278E+30 1.389E+30 "
+              "1.500E+30 1.500E+30");
+    // Only the labels past the digits of a double.
+    EXPECT_EQ(labelsOf(linearAxis(0, 2e15, 5, {FixedDecimal, 2})),
+              "0.00 400000000000000.00 800000000000000.00 1.2E+15 1.6E+15 2.0E+15");
+
+    // Axes a file may hold that no dialog makes: labels that read, none longer than a mantissa
+    // with all its digits and an exponent.
+    struct Axis {
+        const char* name;
+        CurveAxis axis;
+        const char* labels; // as drawn; nullptr: not listed
+    } axes[] = {
+        {"0 .. 1e-300 at F 1", linearAxis(0, 1e-300, 5, {FixedDecimal, 1}),
+         "0 2E-301 4E-301 6E-301 8E-301 1E-300"},
+        {"0 .. 1 at F 100", linearAxis(0, 1, 5, {FixedDecimal, 100}), "0 2E-01 4E-01 6E-01 8E-01 1E+00"},
+        {"0 .. 1 at F 32767", linearAxis(0, 1, 5, {FixedDecimal, INT16_MAX}),
+         "0 2E-01 4E-01 6E-01 8E-01 1E+00"},
+        {"0 .. 1 at E 100", linearAxis(0, 1, 5, {FloatDecimal, 100}), nullptr},
+        {"1e-20 .. 2e-20", linearAxis(1e-20, 2e-20, 4), "1.00E-20 1.25E-20 1.50E-20 1.75E-20 2.00E-20"},
+        {"log 1e-98 .. 1e98 at F 1", logAxis(1e-98, 1e98, {FixedDecimal, 1}), nullptr},
+    };
+    for (const Axis& a : axes) {
+        EXPECT_TRUE(labelsReadable(a.axis)) << a.name;
+        const TickLabelFormat drawn = drawnLabelFormat(a.axis);
+        EXPECT_EQ(labelRuleFault(a.axis, drawn), "") << a.name;
+        TickGenerator g(AxisScale::y(a.axis, Frame), drawn);
+        for (Tick t; g.next(t);) EXPECT_LE(t.label.size(), 23u) << a.name << ": " << t.label;
+        if (a.labels) {
+            EXPECT_EQ(labelsOf(a.axis), a.labels) << a.name;
+        }
+    }
 }
 
 // A bound or an interval in a field: never 0 for another value, and read to within the

@@ -39,20 +39,97 @@ TEST(PlotSettings, TheIntervalGivesOneToAThousandMajorIntervals) {
     struct Case {
         double interval;
         std::optional<int> majors;
+        std::optional<int> nearest;
     } cases[] = {
-        {2.5, 4},
-        {3, 3},
-        {20, 1}, // twice the range: one interval
-        {20.01, {}},
-        {0, {}},
-        {-2.5, {}},
-        {0.01, 1000},
-        {0.0099, {}},
-        {1e-300, {}},
-        {std::numeric_limits<double>::quiet_NaN(), {}},
+        {2.5, 4, 4},      {3, {}, 3}, // 3 1/3 is drawn: 10 % off
+        {3.335, 3, 3},                // three steps end within 2 % of a part of the maximum
+        {3.4, {}, 3},                 // three steps of it end 0.2 beyond the maximum
+        {10, 1, 1},                   //
+        {20, {}, 1},                  // twice the range
+        {20.01, {}, {}},              //
+        {0, {}, {}},      {-2.5, {}, {}},   {0.01, 1000, 1000},
+        {0.0099, {}, {}}, {1e-300, {}, {}}, {std::numeric_limits<double>::quiet_NaN(), {}, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(majorIntervalsFor(0, 10, c.interval), c.majors) << c.interval;
+    for (const Case& c : cases) {
+        EXPECT_EQ(majorIntervalsFor(0, 10, c.interval), c.majors) << c.interval;
+        EXPECT_EQ(nearestMajorIntervals(0, 10, c.interval), c.nearest) << c.interval;
+    }
     EXPECT_EQ(majorIntervalsFor(-1e308, 1e308, 1), std::nullopt); // the range overflows
+}
+
+// An interval that does not divide the axis is refused with the whole parts on either side of it,
+// each written so that typing it is taken.
+TEST(PlotSettings, AnIntervalThatDividesNoWholePartsNamesTheNearestThatDo) {
+    struct Case {
+        double minimum, maximum, interval;
+        const char* text;
+        NumberFormat format;
+        const char* message; // "" when taken
+    } cases[] = {
+        {0.1,
+         0.3,
+         0.07,
+         "0.07",
+         {FixedDecimal, 2},
+         "the interval 0.07 does not divide the axis into whole parts; the nearest that do are 0.10 (2 "
+         "parts) "
+         "and 0.067 (3 parts)."},
+        {38,
+         39,
+         1.5,
+         " 1.5",
+         {FixedDecimal, 1},
+         "the interval 1.5 does not divide the axis into whole parts; the nearest that does is 1.0 (1 "
+         "part)."},
+        {0,
+         100,
+         0.7,
+         "0.7",
+         {FixedDecimal, 1},
+         "the interval 0.7 does not divide the axis into whole parts; the nearest that do are 0.7042 (142 "
+         "parts) and 0.6993 (143 parts)."},
+        {0, 100, 0.99999, "0.99999", {FixedDecimal, 1}, ""},
+        {0,
+         10,
+         0.0099,
+         "0.0099",
+         {FixedDecimal, 0},
+         "the interval must be a positive number that divides the axis into 1 to 1000 parts."},
+        {0,
+         10,
+         0,
+         "0",
+         {FixedDecimal, 0},
+         "the interval must be a positive number that divides the axis into 1 to 1000 parts."},
+        {0.1, 0.3, 0.067, "0.067", {FixedDecimal, 2}, ""},
+        {0.1, 0.3, 0.05, "0.05", {FixedDecimal, 2}, ""},
+        {0.1, 0.3, 0.1, "0.10", {FixedDecimal, 2}, ""},
+        {0, 100, 0.69930, "0.69930", {FixedDecimal, 1}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(intervalRefusal(c.minimum, c.maximum, c.interval, c.text, c.format), c.message) << c.text;
+        EXPECT_EQ(majorIntervalsFor(c.minimum, c.maximum, c.interval).has_value(), *c.message == '\0')
+            << c.text;
+    }
+    EXPECT_EQ(intervalRefusal(0, 10, std::nullopt, "abc", {FixedDecimal, 0}),
+              "the interval must be a positive number that divides the axis into 1 to 1000 parts.");
+
+    // In the dialog: Y 0.1 .. 0.3 by 0.07 is refused on the interval, and nothing changes.
+    Plot p = threeCurvePlot();
+    const auto before = plotBytes(p);
+    PlotSettings s = plotSettingsOf(p);
+    s.leftY.minimum = NumberEntry::typed("0.1");
+    s.leftY.maximum = NumberEntry::typed("0.3");
+    s.leftY.interval = NumberEntry::typed("0.07");
+    const auto error = applyPlotSettings(p, s);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->field, SettingsField::Interval);
+    EXPECT_EQ(error->axis, LabelRoleLeftY);
+    EXPECT_EQ(error->message.rfind("Y axis: the interval 0.07 does not divide", 0), 0u) << error->message;
+    EXPECT_EQ(plotBytes(p), before);
+    s.leftY.interval = NumberEntry::typed("0.067"); // as offered
+    ASSERT_FALSE(applyPlotSettings(p, s).has_value());
+    EXPECT_EQ(p.curves[0].axis[AxisY].majorIntervals, 3);
 }
 
 TEST(PlotSettings, RefusedEntriesChangeNothing) {
@@ -143,6 +220,7 @@ TEST(PlotSettings, ALogarithmicAxisNeedsPositiveValuesOnEveryCurveDrawnAgainstIt
 
     p.curves[2].y[5] = 1;
     s.rightY->minimum = NumberEntry::typed("1");
+    s.rightY->interval = NumberEntry::typed("7"); // 1 .. 50 in whole parts, once linear again
     s.rightY->logarithmic = true;
     error = applyPlotSettings(p, s);
     ASSERT_TRUE(error.has_value());
@@ -164,7 +242,7 @@ TEST(PlotSettings, AxisSettingsReachEveryCurveDrawnAgainstTheAxis) {
         s.x.interval = NumberEntry::typed("3");
         s.x.gridLines = true;
         setEntryFormat(s.x, {FloatDecimal, 2});
-        s.leftY.minimum = NumberEntry::typed("-10");
+        s.leftY.minimum = NumberEntry::typed("-25");
         s.leftY.interval = NumberEntry::typed("2.5E+1");
         s.x.fontSize = "9";
         s.leftY.fontSize = "10";
@@ -185,9 +263,9 @@ TEST(PlotSettings, AxisSettingsReachEveryCurveDrawnAgainstTheAxis) {
                 EXPECT_EQ(y.maximum, 80);
                 EXPECT_EQ(y.majorIntervals, 15); // the interval 5 it showed, over the new range
             } else {
-                EXPECT_EQ(y.minimum, -10);
+                EXPECT_EQ(y.minimum, -25);
                 EXPECT_EQ(y.maximum, 200);
-                EXPECT_EQ(y.majorIntervals, 8);
+                EXPECT_EQ(y.majorIntervals, 9);
             }
         }
         EXPECT_EQ(p.labelFont[LabelRoleX].size, 9);
@@ -205,6 +283,7 @@ TEST(PlotSettings, ANarrowerFormatDoesNotRoundTheBoundsAway) {
     EXPECT_EQ(s.leftY.minimum.text, "0.2"); // never 0 for another value
     EXPECT_EQ(s.leftY.maximum.text, "188");
     s.leftY.maximum.text = "150"; // typed: the text counts
+    s.leftY.interval = NumberEntry::typed("29.95");
     ASSERT_FALSE(applyPlotSettings(p, s).has_value());
     EXPECT_EQ(p.curves[0].axis[AxisY].minimum, 0.25);
     EXPECT_EQ(p.curves[0].axis[AxisY].maximum, 150);
