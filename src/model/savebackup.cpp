@@ -569,10 +569,9 @@ bool offerInterruptedSave(const std::string& path, const WholeFileCheck& isWhole
             const std::string what =
                 damaged->now == DamagedFile::Now::Changed
                     ? "A save of " + path +
-                          " was interrupted, and the file was changed since: it reads as a whole file, but "
-                          "it "
-                          "holds neither what that save was writing nor the version the save kept, so it may "
-                          "be another program's work. The version kept, saved " +
+                          " was interrupted, and the file holds neither what that save was writing nor the "
+                          "version it kept, though it reads as a whole file: the save may have left it part new "
+                          "and part old, or another program may have written it since. The version kept, saved " +
                           saved + ", is in "
                     : "A save of " + path +
                           " was interrupted and left the file damaged, or another program changed it since: "

@@ -470,8 +470,9 @@ TEST_F(Opening, AWholeFileChangedByAnotherProgramIsNotCalledDamaged) {
     ASSERT_TRUE(offerInterruptedSave(a, isWholeCaseFile, error)) << error;
     ASSERT_EQ(hooks.boxes.size(), 1u);
     const std::string& said = hooks.boxes[0].text;
-    EXPECT_NE(said.find("it reads as a whole file, but it holds neither what that save was writing nor the "
-                        "version the save kept, so it may be another program's work"),
+    EXPECT_NE(said.find("holds neither what that save was writing nor the version it kept, though it reads as "
+                        "a whole file: the save may have left it part new and part old, or another program may "
+                        "have written it since."),
               std::string::npos)
         << said;
     EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
