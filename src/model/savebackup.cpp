@@ -556,7 +556,7 @@ bool offerInterruptedSave(const std::string& path, const WholeFileCheck& isWhole
                              : damaged->untrusted ? "unusable"
                                                   : "damaged") +
                             ": " + damaged->fault + ". It is not offered, and is left in " + left + ".",
-                        MsgWarning, true);
+                        MsgInformation, true);
         } else if (damaged->now == DamagedFile::Now::Missing) {
             const std::string question = path + " no longer exists; its last whole version, saved " + saved +
                                          ", is kept in " + damaged->backup + "; put it back?";
