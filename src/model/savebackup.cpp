@@ -570,8 +570,9 @@ bool offerInterruptedSave(const std::string& path, const WholeFileCheck& isWhole
                 damaged->now == DamagedFile::Now::Changed
                     ? "A save of " + path +
                           " was interrupted, and the file holds neither what that save was writing nor the "
-                          "version it kept, though it reads as a whole file: the save may have left it part new "
-                          "and part old, or another program may have written it since. The version kept, saved " +
+                          "version it kept, though it reads as a whole file: the save may have left it part "
+                          "new and part old, or another program may have written it since. The version kept, "
+                          "saved " +
                           saved + ", is in "
                     : "A save of " + path +
                           " was interrupted and left the file damaged, or another program changed it since: "

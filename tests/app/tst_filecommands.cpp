@@ -179,7 +179,8 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     const QString a = s.path("a.PVZ"), b = s.path("b.PVZ");
     QVERIFY(test::writeCaseFile(a, testfix::frameCase(2, true)));
     QVERIFY(test::writeCaseFile(b, testfix::frameCase(1, false)));
-    QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(s.path("other name.PVZ")).constData()), 0);
+    QCOMPARE(
+        ::link(QFile::encodeName(a).constData(), QFile::encodeName(s.path("other name.PVZ")).constData()), 0);
     QVERIFY(test::writeCaseFile(s.path("c.PVZ"), testfix::frameCase(3, false)));
     const QByteArray before = fileBytes(a), theirs = fileBytes(b), next = fileBytes(s.path("c.PVZ"));
     const std::vector<std::uint8_t> saving(next.begin(), next.end());
@@ -206,13 +207,14 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     f.action("actionOpen")->trigger();
     const auto msgs = AppSession::messages();
     QCOMPARE(msgs.size(), std::size_t{1});
-    const QString head = "A save of " + a +
-                         " was interrupted, and the file holds neither what that save was writing nor the version "
-                         "it kept, though it reads as a whole file: the save may have left it part new and part "
-                         "old, or another program may have written it since. The version kept, saved " +
-                         saved + ", is in " + backup +
-                         " until the file is saved again.\n\nPut it back? What the file holds now will be kept in " +
-                         a + ".replaced-";
+    const QString head =
+        "A save of " + a +
+        " was interrupted, and the file holds neither what that save was writing nor the version "
+        "it kept, though it reads as a whole file: the save may have left it part new and part "
+        "old, or another program may have written it since. The version kept, saved " +
+        saved + ", is in " + backup +
+        " until the file is saved again.\n\nPut it back? What the file holds now will be kept in " + a +
+        ".replaced-";
     QVERIFY2(msgs[0].text.startsWith(head), qPrintable(msgs[0].text));
     const QString copy = msgs[0].text.mid(head.size() - a.size() - 10).chopped(1);
     QCOMPARE(msgs[0].buttons, QMessageBox::Yes | QMessageBox::No);

@@ -470,10 +470,11 @@ TEST_F(Opening, AWholeFileChangedByAnotherProgramIsNotCalledDamaged) {
     ASSERT_TRUE(offerInterruptedSave(a, isWholeCaseFile, error)) << error;
     ASSERT_EQ(hooks.boxes.size(), 1u);
     const std::string& said = hooks.boxes[0].text;
-    EXPECT_NE(said.find("holds neither what that save was writing nor the version it kept, though it reads as "
-                        "a whole file: the save may have left it part new and part old, or another program may "
-                        "have written it since."),
-              std::string::npos)
+    EXPECT_NE(
+        said.find("holds neither what that save was writing nor the version it kept, though it reads as "
+                  "a whole file: the save may have left it part new and part old, or another program may "
+                  "have written it since."),
+        std::string::npos)
         << said;
     EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
     EXPECT_EQ(test::readFile(a), v0);
