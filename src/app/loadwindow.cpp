@@ -301,7 +301,7 @@ void openLoadFileCommand(QWidget* parent, CaseDocument& doc, const QString& fold
     std::string error;
     LoadTable load = doc.state().cs.load;
     const std::string file = QFile::encodeName(path).toStdString();
-    if (!offerInterruptedSave(file, error) || !readLoadFile(load, file, error)) {
+    if (!offerInterruptedSave(file, isWholeLoadFile, error) || !readLoadFile(load, file, error)) {
         showMessage(error, MsgError, true);
         return;
     }

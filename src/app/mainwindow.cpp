@@ -14,6 +14,7 @@
 #include "model/casefile.h"
 #include "model/messages.h"
 #include "model/savebackup.h"
+#include "plot/core/plotfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -441,7 +442,7 @@ void MainWindow::openCase(const QString& name) {
 // removes it.
 void MainWindow::offerInterruptedSaveBackup(const QString& path) {
     std::string error;
-    if (!offerInterruptedSave(toStd(path), error)) throw CaseReadError(error);
+    if (!offerInterruptedSave(toStd(path), plot::isWholeCaseFile, error)) throw CaseReadError(error);
 }
 
 QString MainWindow::caseFolder() const {

@@ -482,24 +482,30 @@ bool keepLastWholeVersion(const std::string& target, int fd, const struct stat& 
         errno = ENOENT;
         return false;
     }
-    const std::string text = saveRecordFor(target, fd, data);
+    const bool first = interruptedSaveBackup(target).empty();
+    const bool replaced = first || isWholeBesideBackup(target, old);
+    // the record vouches for the backup's content: the old content when it goes there, else
+    // what the record left said of the backup kept
+    const std::string text = saveRecordFor(target, fd, data, replaced ? std::optional(old) : std::nullopt);
     const auto writeRecord = [&] {
         return writeKeptFile(
             record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
     };
-    if (interruptedSaveBackup(target).empty())
-        return writeRecord() && writeKeptFile(backup, old, error, &st.st_mtim);
-    if (isWholeBesideBackup(target, old) && !writeKeptFile(backup, old, error, &st.st_mtim)) return false;
+    if (first) return writeRecord() && writeKeptFile(backup, old, error, &st.st_mtim);
+    if (replaced && !writeKeptFile(backup, old, error, &st.st_mtim)) return false;
     return writeRecord();
 }
 
 // Removes the file's backup once its new content is on disk, then the record of what the save
 // wrote (a record without a backup is not looked at).
-void removeBackup(const std::string& target) {
-    for (const std::string& path : saveBackupFiles(target)) {
+void removeKeptFiles(const std::vector<std::string>& files) {
+    for (const std::string& path : files) {
         takeStep();
         if (::unlink(path.c_str()) == 0) syncFolder(folderOf(path));
     }
+}
+void removeBackup(const std::string& target) {
+    removeKeptFiles(saveBackupFiles(target));
 }
 
 // Overwrites an existing file where it is: where no file can be made beside it (a read-only
@@ -568,12 +574,16 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !mayWrite(target, st, error)) return false;
+    // what interrupted saves kept of a file that was here and is gone goes once a new one is
+    const std::vector<std::string> orphaned =
+        exists ? std::vector<std::string>() : orphanedSaveBackupFiles(target);
     removeLeftTemporaryFiles(target);
     if (exists && writtenInPlace(target, st)) return writeInPlace(target, data, error);
     switch (replaceFile(target, exists ? &st : nullptr, data, error)) {
     case Replaced::Done:
         // a backup left by an interrupted save is no longer wanted once the file holds this
         removeBackup(target);
+        removeKeptFiles(orphaned);
         return true;
     case Replaced::NotThisWay:
         return writeInPlace(target, data, error);
@@ -583,7 +593,53 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     return false;
 }
 
-std::string interruptedSaveLeftover(const std::string& path) {
+namespace {
+
+// No file of the program's kinds comes near this size; a larger left file is not read.
+constexpr std::size_t MaxLeftoverSize = std::size_t{64} << 20;
+
+// Reads a file a save beside the file left, when it can be trusted: an ordinary file (not a link)
+// of the user's, with no other name, that reads as a whole file. Else false with the reason.
+bool readLeftover(const std::string& left, const WholeFileCheck& isWhole, std::vector<std::uint8_t>& content,
+                  std::string& reason) {
+    content.clear();
+    const Descriptor fd(::open(left.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode))
+        reason = "it is not an ordinary file";
+    else if (st.st_uid != ::geteuid())
+        reason = "it belongs to another user";
+    else if (st.st_nlink != 1)
+        reason = "it has other names";
+    else if (static_cast<std::uint64_t>(st.st_size) > MaxLeftoverSize)
+        reason = "it is larger than such a file can be";
+    else if (!readAll(fd.get(), content))
+        reason = std::strerror(errno);
+    else if (isWhole && !isWhole(content))
+        reason = "it does not read as a whole file";
+    else
+        return true;
+    content.clear();
+    return false;
+}
+
+// The full path of a file named in the folder of another.
+std::string fullPath(const std::string& path) {
+    const std::string dir = folderOf(path);
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (!real) return path;
+    const std::string folder(real);
+    std::free(real);
+    return (folder == "/" ? "" : folder) + path.substr(path.find_last_of('/'));
+}
+
+} // namespace
+
+std::string interruptedSaveLeftover(const std::string& path, const WholeFileCheck& isWhole) {
     const std::string target = saveTarget(path);
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) return {};
@@ -594,41 +650,29 @@ std::string interruptedSaveLeftover(const std::string& path) {
     struct timespec newestTime = st.st_mtim;
     forEachLeftTemporaryFile(target, true, [&](const std::string& left) {
         struct stat ls {};
-        if (::lstat(left.c_str(), &ls) == 0 && S_ISREG(ls.st_mode) && later(ls.st_mtim, newestTime)) {
+        std::vector<std::uint8_t> content;
+        std::string reason;
+        if (::lstat(left.c_str(), &ls) == 0 && S_ISREG(ls.st_mode) && later(ls.st_mtim, newestTime) &&
+            readLeftover(left, isWhole, content, reason)) {
             newest = left;
             newestTime = ls.st_mtim;
         }
     });
-    return newest;
+    return newest.empty() ? newest : fullPath(newest);
 }
 
-bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error) {
-    const std::string target = saveTarget(path);
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && writtenInPlace(target, st)) {
-        // the content is written into the file, and the left file goes once it is there
-        std::vector<std::uint8_t> content;
-        std::string detail;
-        errno = 0;
-        if (!readWholeFile(leftover, content, detail)) {
-            error = fileIoError(errno ? errno : EIO, "reading", leftover, detail);
-            return false;
-        }
-        errno = 0;
-        if (!writeInPlace(target, content, detail)) {
-            error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
-            return false;
-        }
-        ::unlink(leftover.c_str());
-        syncFolder(folderOf(leftover));
-        return true;
-    }
-    if (::rename(leftover.c_str(), target.c_str()) != 0) {
-        error = fileIoError(errno, "writing", path, std::strerror(errno));
+bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error,
+                           const WholeFileCheck& isWhole, const std::string& keepAs) {
+    std::vector<std::uint8_t> content;
+    std::string reason;
+    if (!readLeftover(leftover, isWhole, content, reason)) {
+        error = leftover + " is not put in place of " + path + ": " + reason + ".";
         return false;
     }
-    syncFolder(folderOf(target));
-    removeBackup(target);
+    if (!keepAs.empty() && !keepReplacedContent(path, keepAs, error)) return false;
+    // the save removes the left file, as every save removes those its file's saves left
+    if (!saveFileOrSayWhy(path, content, error)) return false;
+    if (::unlink(leftover.c_str()) == 0) syncFolder(folderOf(leftover));
     return true;
 }
 

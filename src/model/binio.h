@@ -114,6 +114,10 @@ int openOrdinaryFile(const std::string& path, std::string& detail);
 // EFBIG for a file that is too large) for a missing, unreadable, unordinary or larger file.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
                    std::size_t maxSize = SIZE_MAX);
+// Whether bytes read as a whole file of the kind being opened (a case, a load file, a weather
+// file). An empty check takes any content.
+using WholeFileCheck = std::function<bool(std::span<const std::uint8_t>)>;
+
 // Writes to a temporary file in the target's folder and renames it over the target only after
 // every byte was written and flushed, then flushes the folder so the new name survives a crash;
 // on failure the old file is left as it was. The temporary file has no name until it is complete
@@ -138,11 +142,18 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // before its end. A save holds a lock on its temporary file while it writes it, which the system
 // lets go of when the process ends, however it ends; one that no lock holds is abandoned,
 // whatever process now has the number in its name. The next save of the file removes those left
-// for it. interruptedSaveLeftover gives the newest such file of the file at path when it is newer
-// than the file itself, else an empty text; finishInterruptedSave puts it in the file's place (a
-// file with more names, or with a backup, gets its content written into it).
-std::string interruptedSaveLeftover(const std::string& path);
-bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error);
+// for it.
+//
+// Such a file lies in a folder others may write too, so it is trusted only when it is an
+// ordinary file of the user's, readable, with no other name, and reads as a whole file (isWhole).
+// interruptedSaveLeftover gives the newest such file of the file at path, by its full path, when
+// it is newer than the file itself, else an empty text. finishInterruptedSave checks it again and
+// writes its content into the file as a save does (the file keeps its permissions, owner and
+// other names); the left file goes with that save. keepAs, when given, first receives what the
+// file holds (see keepReplacedContent).
+std::string interruptedSaveLeftover(const std::string& path, const WholeFileCheck& isWhole = {});
+bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error,
+                           const WholeFileCheck& isWhole = {}, const std::string& keepAs = {});
 
 // writeFileAtomically with a failure worded as the program's file error message for writing path.
 bool saveFileOrSayWhy(const std::string& path, std::span<const std::uint8_t> data, std::string& error);

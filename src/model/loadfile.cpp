@@ -173,6 +173,14 @@ bool saveLoadFile(const LoadTable& load, const std::string& fileName, std::strin
         error);
 }
 
+bool isWholeLoadFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > MaxLoadFileSize) return false;
+    LoadTable table{};
+    LoadFileError err;
+    return parseLoadFileText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                             table, err);
+}
+
 bool readLoadFile(LoadTable& load, const std::string& fileName, std::string& error, bool* changed) {
     if (changed) *changed = false;
     std::vector<std::uint8_t> bytes;

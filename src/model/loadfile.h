@@ -5,7 +5,9 @@
 // calculation fills in) is not in the file.
 #include "model/appstate.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,9 @@ bool saveLoadFile(const LoadTable& load, const std::string& fileName, std::strin
 
 // A load file is a few kilobytes; a hand-typed one may be looser, but never near this size.
 inline constexpr std::size_t MaxLoadFileSize = std::size_t{64} << 20;
+
+// Whether bytes read as a whole load file (see parseLoadFileText).
+bool isWholeLoadFile(std::span<const std::uint8_t> bytes);
 
 // Reads a load file into load. The whole file is parsed into a separate table first: on any
 // error load is left unchanged and error holds a message naming the file and the line.

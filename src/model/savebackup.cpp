@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -107,11 +108,13 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
 
 // What the record beside a backup says: the fingerprint of the content the save writes; in the
 // records of saves that know files by their identity (older ones hold the fingerprint alone)
-// the file's identity and the names it was saved through.
+// the file's identity and the names it was saved through; last, the fingerprint of the backup's
+// own content (a record without it vouches for no backup).
 struct SaveRecord {
     std::string fingerprint;
     std::optional<FileIdentity> file;
     std::vector<std::string> names;
+    std::string backupFingerprint;
 };
 
 constexpr std::size_t MaxRecordSize = 65536;
@@ -155,6 +158,7 @@ std::string recordText(const SaveRecord& record) {
         text += "file " + std::to_string(f.device) + " " + std::to_string(f.inode) + " " + born + "\n";
     }
     for (const std::string& name : record.names) text += "name " + escapedName(name) + "\n";
+    if (!record.backupFingerprint.empty()) text += "backup " + record.backupFingerprint;
     return text;
 }
 
@@ -191,6 +195,8 @@ std::optional<SaveRecord> readRecord(const std::string& path) {
             record.file = parseIdentity(line);
         else if (line.rfind("name ", 0) == 0)
             record.names.push_back(unescapedName(std::string_view(line).substr(5)));
+        else if (line.rfind("backup ", 0) == 0)
+            record.backupFingerprint = line.substr(7) + "\n";
     }
     return record;
 }
@@ -215,6 +221,17 @@ bool belongs(const SaveRecord& record, const std::optional<FileIdentity>& file, 
     return std::any_of(record.names.begin(), record.names.end(), [&](const std::string& name) {
         const auto now = identityOf(name);
         return now && now->device == file->device && now->inode == file->inode;
+    });
+}
+
+// Whether the file a record is of still exists under one of the names it was saved through.
+bool recordedFileExists(const SaveRecord& record) {
+    if (!record.file) return false;
+    const FileIdentity& was = *record.file;
+    return std::any_of(record.names.begin(), record.names.end(), [&](const std::string& name) {
+        const auto now = identityOf(name);
+        return now && now->device == was.device && now->inode == was.inode &&
+               (!now->born || !was.born || *now->born == *was.born);
     });
 }
 
@@ -314,6 +331,73 @@ void removeKeptFiles(const KeptFiles& kept) {
     for (const std::string& stem : kept.stems) ::unlink(recordOfStem(stem).c_str());
 }
 
+// The size a fingerprint gives, or nullopt for a text that is none.
+std::optional<std::uint64_t> fingerprintSize(const std::string& fingerprint) {
+    unsigned long long size = 0;
+    if (std::sscanf(fingerprint.c_str(), "%llu ", &size) != 1) return std::nullopt;
+    return size;
+}
+
+// Why a backup is not offered.
+enum class BackupFault { None, Unreadable, Untrusted, Damaged };
+
+// Why the backup at path, of the kept files given, is not the whole version its record says it
+// holds, in words, else an empty text with its content in content. A backup is the user's own
+// ordinary file with one name, as a save makes it; anything else put in its place is not used.
+std::string backupFault(const KeptFiles& kept, const std::string& backup, const WholeFileCheck& isWhole,
+                        std::vector<std::uint8_t>& content, BackupFault& fault) {
+    content.clear();
+    const auto fails = [&](BackupFault why, std::string text) {
+        fault = why;
+        content.clear();
+        return text;
+    };
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) != 0) return fails(BackupFault::Unreadable, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fails(BackupFault::Untrusted, "it is a link, not a file");
+    if (st.st_uid != ::geteuid()) return fails(BackupFault::Untrusted, "it belongs to another user");
+    if (st.st_nlink != 1) return fails(BackupFault::Untrusted, "it has other names");
+    const std::string said = kept.record ? kept.record->backupFingerprint : std::string();
+    const auto size = fingerprintSize(said);
+    if (!size) return fails(BackupFault::Damaged, "nothing records what it should hold");
+    if (static_cast<std::uint64_t>(st.st_size) != *size)
+        return fails(BackupFault::Damaged,
+                     "it holds " + std::to_string(st.st_size) + " bytes instead of " + std::to_string(*size));
+    std::string detail;
+    if (!readWholeFile(backup, content, detail)) return fails(BackupFault::Unreadable, detail);
+    if (contentFingerprint(content) != said)
+        return fails(BackupFault::Damaged, "its bytes are not those that were kept");
+    if (isWhole && !isWhole(content)) return fails(BackupFault::Damaged, "it does not read as a whole file");
+    fault = BackupFault::None;
+    return {};
+}
+
+// Moves a backup that is not offered out of the way, with a name that says why, and removes its
+// record, so that it is named once and never taken for a backup again. Its new path, or its own
+// when it cannot be moved.
+std::string setBackupAside(const std::string& backup, BackupFault fault) {
+    const std::string stem = backup.substr(0, backup.size() - backupOfStem("").size());
+    const std::string aside = stem + (fault == BackupFault::Unreadable  ? ".unreadable-backup"
+                                      : fault == BackupFault::Untrusted ? ".untrusted-backup"
+                                                                        : ".damaged-backup");
+    if (::rename(backup.c_str(), aside.c_str()) != 0) return backup;
+    ::unlink(recordOfStem(stem).c_str());
+    return aside;
+}
+
+// "2026-12-15-0527", in local time.
+std::string stampText(std::time_t t) {
+    std::tm local{};
+    char text[32] = "";
+    if (::localtime_r(&t, &local)) std::strftime(text, sizeof text, "%Y-%m-%d-%H%M", &local);
+    return text;
+}
+
+std::string folderOf(const std::string& full) {
+    const auto slash = full.find_last_of('/');
+    return slash == std::string::npos ? "." : full.substr(0, slash == 0 ? 1 : slash);
+}
+
 } // namespace
 
 std::string textKey(std::string_view text) {
@@ -339,11 +423,16 @@ std::string saveRecordPath(const std::string& path) {
     return stem.empty() ? stem : recordOfStem(stem);
 }
 
-std::string saveRecordFor(const std::string& path, int fd, std::span<const std::uint8_t> content) {
+std::string saveRecordFor(const std::string& path, int fd, std::span<const std::uint8_t> content,
+                          std::optional<std::span<const std::uint8_t>> backup) {
     SaveRecord record;
     record.file = identityAt(fd, "", AT_EMPTY_PATH); // without it, the record is known by its name
     record.fingerprint = contentFingerprint(content);
-    if (const KeptFiles kept = keptFilesOf(path); kept.record) record.names = kept.record->names;
+    if (const KeptFiles kept = keptFilesOf(path); kept.record) {
+        record.names = kept.record->names;
+        record.backupFingerprint = kept.record->backupFingerprint;
+    }
+    if (backup) record.backupFingerprint = contentFingerprint(*backup);
     const std::string full = resolvedPath(path);
     std::erase(record.names, full);
     record.names.push_back(full);
@@ -369,7 +458,7 @@ std::string interruptedSaveBackup(const std::string& path) {
     return leftBackup(keptFilesOf(path));
 }
 
-std::optional<DamagedFile> damagedBySave(const std::string& path) {
+std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFileCheck& isWhole) {
     const KeptFiles kept = keptFilesOf(path);
     const std::string backup = leftBackup(kept);
     if (backup.empty()) {
@@ -377,51 +466,172 @@ std::optional<DamagedFile> damagedBySave(const std::string& path) {
         removeKeptFiles(kept);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> now;
-    std::string detail;
-    if (readWholeFile(path, now, detail) && isWholeBeside(kept, now)) {
-        removeKeptFiles(kept);
-        return std::nullopt;
-    }
+    DamagedFile damaged;
     struct stat st {};
-    ::stat(backup.c_str(), &st);
-    return DamagedFile{backup, st.st_mtime};
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        // the backup stays for the names of the file that are left
+        if (kept.record && recordedFileExists(*kept.record)) return std::nullopt;
+        damaged.now = DamagedFile::Now::Missing;
+    } else {
+        std::vector<std::uint8_t> now;
+        std::string detail;
+        const bool read = readWholeFile(path, now, detail);
+        if (read && isWholeBeside(kept, now)) {
+            removeKeptFiles(kept);
+            return std::nullopt;
+        }
+        damaged.now = read && isWhole && isWhole(now) ? DamagedFile::Now::Changed : DamagedFile::Now::Torn;
+    }
+    damaged.backup = backup;
+    if (::stat(backup.c_str(), &st) == 0) damaged.savedAt = st.st_mtime;
+    BackupFault fault = BackupFault::None;
+    damaged.fault = backupFault(kept, backup, isWhole, damaged.content, fault);
+    damaged.unreadable = fault == BackupFault::Unreadable;
+    damaged.untrusted = fault == BackupFault::Untrusted;
+    return damaged;
 }
 
-bool offerInterruptedSave(const std::string& path, std::string& error) {
-    if (const auto damaged = damagedBySave(path)) {
-        const std::string question =
-            "A save of " + path +
-            " was interrupted and left the file damaged. Its last whole version, saved " +
-            localTimeText(damaged->savedAt) + ", is kept in " + damaged->backup +
-            " until the file is saved again.\n\nPut it back?";
-        if (showMessage(question, MsgErrorYesNo, true) == BtnYes && !restoreInterruptedSave(path, error))
-            return false;
+std::string replacedCopyPath(const std::string& path) {
+    const std::string full = resolvedPath(path);
+    const std::string name = full.substr(full.find_last_of('/') + 1);
+    std::string folder = folderOf(full);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && !saveBackupFolder().empty())
+        folder = saveBackupFolder();
+    const std::string stem =
+        (folder == "/" ? "" : folder) + "/" + name + ".replaced-" + stampText(std::time(nullptr));
+    std::string copy = stem;
+    struct stat st {};
+    for (int n = 2; ::lstat(copy.c_str(), &st) == 0; ++n) copy = stem + "-" + std::to_string(n);
+    return copy;
+}
+
+bool keepReplacedContent(const std::string& path, const std::string& copy, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    std::string detail;
+    errno = 0;
+    if (!readWholeFile(path, bytes, detail)) {
+        error = fileIoError(errno ? errno : EIO, "reading", path, detail);
+        return false;
     }
-    if (const std::string leftover = interruptedSaveLeftover(path); !leftover.empty()) {
+    struct stat st {};
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0666) | S_IRUSR | S_IWUSR : 0600;
+    if (folderOf(copy) == saveBackupFolder()) {
+        ::mkdir(folderOf(saveBackupFolder()).c_str(), 0700);
+        ::mkdir(saveBackupFolder().c_str(), 0700);
+    }
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false;
+    if (!ok) {
+        if (fd >= 0) ::unlink(copy.c_str());
+        error = fileIoError(err ? err : EIO, "writing", copy, std::strerror(err ? err : EIO));
+        return false;
+    }
+    if (const int dir = ::open(folderOf(copy).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool offerInterruptedSave(const std::string& path, const WholeFileCheck& isWhole, std::string& error) {
+    if (auto damaged = damagedBySave(path, isWhole)) {
+        const std::string saved = localTimeText(damaged->savedAt);
+        if (!damaged->fault.empty()) {
+            const std::string left =
+                setBackupAside(damaged->backup, damaged->unreadable  ? BackupFault::Unreadable
+                                                : damaged->untrusted ? BackupFault::Untrusted
+                                                                     : BackupFault::Damaged);
+            showMessage("A copy of " + path + " that an interrupted save kept, saved " + saved +
+                            ", was found " +
+                            (damaged->unreadable  ? "unreadable"
+                             : damaged->untrusted ? "unusable"
+                                                  : "damaged") +
+                            ": " + damaged->fault + ". It is not offered, and is left in " + left + ".",
+                        MsgInformation, true);
+        } else if (damaged->now == DamagedFile::Now::Missing) {
+            const std::string question = path + " no longer exists; its last whole version, saved " + saved +
+                                         ", is kept in " + damaged->backup + "; put it back?";
+            if (showMessage(question, MsgErrorYesNo, true) == BtnYes &&
+                !saveFileOrSayWhy(path, damaged->content, error))
+                return false;
+            // declined, the file is opened as it is: it does not exist
+        } else {
+            const std::string copy = replacedCopyPath(path);
+            const std::string what =
+                damaged->now == DamagedFile::Now::Changed
+                    ? "A save of " + path +
+                          " was interrupted, and the file holds neither what that save was writing nor the "
+                          "version it kept, though it reads as a whole file: the save may have left it part "
+                          "new and part old, or another program may have written it since. The version kept, "
+                          "saved " +
+                          saved + ", is in "
+                    : "A save of " + path +
+                          " was interrupted and left the file damaged, or another program changed it since: "
+                          "it holds neither what that save was writing nor its last whole version. Its last "
+                          "whole version, saved " +
+                          saved + ", is kept in ";
+            const std::string question =
+                what + damaged->backup +
+                " until the file is saved again.\n\nPut it back? What the file holds "
+                "now will be kept in " +
+                copy + ".";
+            if (showMessage(question, MsgErrorYesNo, true) == BtnYes &&
+                (!keepReplacedContent(path, copy, error) || !saveFileOrSayWhy(path, damaged->content, error)))
+                return false;
+        }
+    }
+    if (const std::string leftover = interruptedSaveLeftover(path, isWhole); !leftover.empty()) {
+        const std::string copy = replacedCopyPath(path);
         const std::string question =
             "A save of " + path +
             " was stopped just before its end. Its whole content, newer than the file, is in " + leftover +
-            " until the next save of the file.\n\nPut it in place of the file?";
+            " until the next save of the file.\n\nPut it in place of the file? What the file holds now will "
+            "be kept in " +
+            copy + ".";
         if (showMessage(question, MsgErrorYesNo, true) == BtnYes &&
-            !finishInterruptedSave(path, leftover, error))
+            !finishInterruptedSave(path, leftover, error, isWhole, copy))
             return false;
     }
     return true;
 }
 
-bool restoreInterruptedSave(const std::string& path, std::string& error) {
-    const std::string backup = interruptedSaveBackup(path);
-    std::vector<std::uint8_t> bytes;
-    std::string detail;
-    errno = 0;
-    if (backup.empty() || !readWholeFile(backup, bytes, detail)) {
-        error = fileIoError(errno ? errno : ENOENT, "reading", backup.empty() ? path : backup,
-                            backup.empty() ? "no copy of it is kept" : detail);
+bool restoreInterruptedSave(const std::string& path, std::string& error, const WholeFileCheck& isWhole) {
+    const auto damaged = damagedBySave(path, isWhole);
+    if (!damaged || !damaged->fault.empty()) {
+        const std::string backup = damaged ? damaged->backup : interruptedSaveBackup(path);
+        error = fileIoError(damaged ? EIO : ENOENT, "reading", backup.empty() ? path : backup,
+                            damaged ? damaged->fault : "no whole copy of it is kept");
         return false;
     }
+    if (damaged->now != DamagedFile::Now::Missing &&
+        !keepReplacedContent(path, replacedCopyPath(path), error))
+        return false;
     // a save keeps the backup that is already there and removes it once the file holds this
-    return saveFileOrSayWhy(path, bytes, error);
+    return saveFileOrSayWhy(path, damaged->content, error);
+}
+
+std::vector<std::string> orphanedSaveBackupFiles(const std::string& path) {
+    std::vector<std::string> files;
+    if (identityOf(path)) return files;
+    const KeptFiles kept = keptFilesOf(path);
+    std::vector<std::string> stems;
+    for (const std::string& stem : kept.stems) {
+        const auto record = readRecord(recordOfStem(stem));
+        if (!record || !recordedFileExists(*record)) stems.push_back(stem);
+    }
+    for (const auto& kind : {backupOfStem, recordOfStem})
+        for (const std::string& stem : stems)
+            if (isFile(kind(stem))) files.push_back(kind(stem));
+    return files;
 }
 
 } // namespace pvz

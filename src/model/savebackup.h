@@ -5,7 +5,8 @@
 // on disk; one that is left behind marks a save of the file that was interrupted, and holds the
 // file's last whole version, with the time that version was saved. Beside it, the save records
 // the size and checksum of the content it writes, so that a file the interrupted save had wholly
-// written is told from a damaged one.
+// written is told from a damaged one, and those of the backup itself, so that a backup damaged
+// since (by a disk fault, or by another program) is never taken for the file's last version.
 //
 // A backup belongs to the file, not to the name it was saved by: the record names the file's
 // device and inode (and its time of birth where the file system keeps one) and every name it was
@@ -15,6 +16,8 @@
 // as the backup lives. Should the file be replaced behind the program's back, the inode number may
 // come to another file; a backup is then taken for that file only when the time of birth agrees,
 // or, where the file system keeps none, when one of its recorded names still leads to the file.
+#include "model/binio.h"
+
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -40,9 +43,11 @@ std::string saveRecordPath(const std::string& path);
 std::string contentFingerprint(std::span<const std::uint8_t> content);
 
 // The record a save in place writes beside the backup before it writes content into the file
-// open as fd, the file at path: the content's fingerprint, the file's identity, and the names of
-// the file saves went through (those of the record left, and path).
-std::string saveRecordFor(const std::string& path, int fd, std::span<const std::uint8_t> content);
+// open as fd, the file at path: the content's fingerprint, the file's identity, the names of
+// the file saves went through (those of the record left, and path), and the fingerprint of what
+// the backup holds: backup, when given, else what the record left says of the backup kept.
+std::string saveRecordFor(const std::string& path, int fd, std::span<const std::uint8_t> content,
+                          std::optional<std::span<const std::uint8_t>> backup = std::nullopt);
 
 // The backups and records that belong to the file at path, in the order they are removed in:
 // every backup before any record (a record is not looked at without its backup).
@@ -58,25 +63,54 @@ bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> 
 // The backup an interrupted save of the file at path left behind, or an empty text when none is.
 std::string interruptedSaveBackup(const std::string& path);
 
-// A file an interrupted save left damaged, and the backup that holds its last whole version.
+// What an interrupted save left of a file that does not hold a whole version of its own.
 struct DamagedFile {
+    enum class Now {
+        Torn,    // the file does not read as a whole file of its kind (or cannot be read)
+        Changed, // it does, but is neither what the save was writing nor the backup's content
+        Missing, // the file no longer exists under any name it was saved through
+    };
+    Now now = Now::Torn;
     std::string backup;
     std::time_t savedAt = 0; // when the version in the backup was saved
+    // Why the backup is not offered: it cannot be read, or it is not the whole version its
+    // record says it holds. Empty for a backup that is.
+    std::string fault;
+    bool unreadable = false;           // the fault: it cannot be read
+    bool untrusted = false;            // the fault: it is no ordinary file of the user's with one name
+    std::vector<std::uint8_t> content; // the backup's content, when it has no fault
 };
 
-// Whether an interrupted save left the file at path damaged. A backup beside a file that is
-// whole (the file holds the content that save was writing, or the backup's own) is of no more
-// use and is removed on the way, with the record beside it.
-std::optional<DamagedFile> damagedBySave(const std::string& path);
+// Whether an interrupted save left the file at path without a whole version. A backup beside a
+// file that is whole (the file holds the content that save was writing, or the backup's own) is
+// of no more use and is removed on the way, with the record beside it. The backup is checked
+// against what its record says it holds and, when isWhole is given, must read as a whole file.
+std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFileCheck& isWhole = {});
 
-// Before a file is opened: when an interrupted save left it damaged, asks whether its last whole
-// version is put back, and does so; when a save stopped just before its complete new content took
-// the file's place, says so and asks whether it takes it now. False with the message when what
-// the user asked for could not be done.
-bool offerInterruptedSave(const std::string& path, std::string& error);
+// Where the current content of the file at path is kept when a version is put in its place: the
+// first free name "<file>.replaced-<yyyy>-<mm>-<dd>-<hhmm>" beside the file, or, when its folder
+// takes no new file, in the backups' folder.
+std::string replacedCopyPath(const std::string& path);
 
-// Writes the backup's content back into the file at path, which removes the backup. False with
-// the message when that fails; the backup is then kept.
-bool restoreInterruptedSave(const std::string& path, std::string& error);
+// Copies the current content of the file at path to copy, a new file. False with the message
+// when that fails.
+bool keepReplacedContent(const std::string& path, const std::string& copy, std::string& error);
+
+// Before a file is opened: when an interrupted save left it without a whole version, asks whether
+// its last whole version is put back, and does so; when a save stopped just before its complete
+// new content took the file's place, says so and asks whether it takes it now. Only a copy that
+// is whole (isWhole, and for a backup its record) is offered; a damaged backup is named once and
+// set aside. Putting a version back first keeps what the file holds beside it. False with the
+// message when what the user asked for could not be done.
+bool offerInterruptedSave(const std::string& path, const WholeFileCheck& isWhole, std::string& error);
+
+// Writes the backup's content back into the file at path, which removes the backup, after keeping
+// the file's current content in replacedCopyPath(path). False with the message when that fails
+// or the backup is not whole; the backup is then kept.
+bool restoreInterruptedSave(const std::string& path, std::string& error, const WholeFileCheck& isWhole = {});
+
+// The kept files of saves of a file that was at path and no longer exists under any name it was
+// saved through; they go once a new file is saved there.
+std::vector<std::string> orphanedSaveBackupFiles(const std::string& path);
 
 } // namespace pvz

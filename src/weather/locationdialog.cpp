@@ -98,7 +98,8 @@ void LocationDialog::fillLocationList() {
     std::vector<std::string> names;
     std::string error;
     const std::string path = weatherFilePath(st().programDir, name);
-    const bool ok = offerInterruptedSave(path, error) && readLocationNames(path, names, error);
+    const bool ok =
+        offerInterruptedSave(path, isWholeWeatherFile, error) && readLocationNames(path, names, error);
     const std::vector<LocationEntry> list = buildLocationList(names, order());
     for (const LocationEntry& e : list) {
         auto* item = new QListWidgetItem(QString::fromStdString(cp1252ToUtf8(e.text)), LocationList);

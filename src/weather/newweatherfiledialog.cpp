@@ -197,7 +197,8 @@ void NewWeatherFileDialog::browseFile(int row) {
         std::vector<std::string> names;
         std::string error;
         const std::string path = weatherFilePath(st().programDir, browsedFile_);
-        const bool ok = offerInterruptedSave(path, error) && readLocationNames(path, names, error);
+        const bool ok =
+            offerInterruptedSave(path, isWholeWeatherFile, error) && readLocationNames(path, names, error);
         for (std::size_t k = 0; k < names.size(); ++k) {
             auto* item = new QListWidgetItem(QString::fromStdString(cp1252ToUtf8(names[k])), locationList);
             item->setData(LocationNumberRole, static_cast<int>(k + 1));

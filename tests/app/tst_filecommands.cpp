@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace pvz;
 using pvz::test::AppSession;
 using pvz::test::fileBytes;
@@ -166,8 +168,10 @@ void TestFileCommands::interruptedSaveIsOfferedBack_data() {
     QTest::newRow("declined") << false;
 }
 
-// A save of a.PVZ was interrupted: its backup holds the case from before (economics on), the
-// file what the save got to write (here a whole other case, economics off).
+// A save of a.PVZ in place (it has a second name) was interrupted: its backup holds the case from
+// before (economics on); the file was then overwritten where it is by another program with a
+// whole other case (economics off). Opening says so in words, and Yes keeps that case beside the
+// file before putting the last version back.
 void TestFileCommands::interruptedSaveIsOfferedBack() {
     QFETCH(bool, putBack);
     AppSession s;
@@ -175,11 +179,25 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     const QString a = s.path("a.PVZ"), b = s.path("b.PVZ");
     QVERIFY(test::writeCaseFile(a, testfix::frameCase(2, true)));
     QVERIFY(test::writeCaseFile(b, testfix::frameCase(1, false)));
-    const QByteArray before = fileBytes(a);
-    const QString backup = QString::fromStdString(saveBackupPath(a.toStdString()));
-    QVERIFY(QDir().mkpath(QFileInfo(backup).absolutePath()));
-    QVERIFY(QFile::rename(a, backup));
-    QVERIFY(QFile::copy(b, a));
+    QCOMPARE(
+        ::link(QFile::encodeName(a).constData(), QFile::encodeName(s.path("other name.PVZ")).constData()), 0);
+    QVERIFY(test::writeCaseFile(s.path("c.PVZ"), testfix::frameCase(3, false)));
+    const QByteArray before = fileBytes(a), theirs = fileBytes(b), next = fileBytes(s.path("c.PVZ"));
+    const std::vector<std::uint8_t> saving(next.begin(), next.end());
+    setSaveFaultPoint(4 + 60); // the record and the backup are written, then 60 bytes of the file
+    std::string error;
+    try {
+        writeFileAtomically(a.toStdString(), saving, error);
+        QFAIL("the save was not stopped");
+    } catch (const SaveInterrupted&) {
+    }
+    setSaveFaultPoint(std::nullopt);
+    const QString backup = QString::fromStdString(interruptedSaveBackup(a.toStdString()));
+    QVERIFY(!backup.isEmpty());
+    QFile file(a);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(theirs), theirs.size());
+    file.close();
 
     const QString saved = QFileInfo(backup).lastModified().toString("yyyy-MM-dd HH:mm");
     MainWindow& f = s.start();
@@ -189,14 +207,25 @@ void TestFileCommands::interruptedSaveIsOfferedBack() {
     f.action("actionOpen")->trigger();
     const auto msgs = AppSession::messages();
     QCOMPARE(msgs.size(), std::size_t{1});
-    QCOMPARE(msgs[0].text,
-             "A save of " + a + " was interrupted and left the file damaged. Its last whole version, saved " +
-                 saved + ", is kept in " + backup + " until the file is saved again.\n\nPut it back?");
+    const QString head =
+        "A save of " + a +
+        " was interrupted, and the file holds neither what that save was writing nor the version "
+        "it kept, though it reads as a whole file: the save may have left it part new and part "
+        "old, or another program may have written it since. The version kept, saved " +
+        saved + ", is in " + backup +
+        " until the file is saved again.\n\nPut it back? What the file holds now will be kept in " + a +
+        ".replaced-";
+    QVERIFY2(msgs[0].text.startsWith(head), qPrintable(msgs[0].text));
+    const QString copy = msgs[0].text.mid(head.size() - a.size() - 10).chopped(1);
     QCOMPARE(msgs[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(f.fileName(), a);
     QCOMPARE(state().cs.windowType[1], static_cast<std::int16_t>(putBack ? 2 : 1));
     QCOMPARE(QFile::exists(backup), !putBack);
-    if (putBack) QCOMPARE(fileBytes(a), before);
+    QCOMPARE(QFile::exists(copy), putBack);
+    if (putBack) {
+        QCOMPARE(fileBytes(a), before);
+        QCOMPARE(fileBytes(copy), theirs);
+    }
     // asked once for each opening while the backup is there
     AppSession::clearRequests();
     Dialogs::setNextAnswer(QMessageBox::No);

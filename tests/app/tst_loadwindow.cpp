@@ -527,7 +527,7 @@ private slots:
         s.frame().action("actionOpenLoadFile")->trigger();
         const auto boxes = AppSession::messages();
         QCOMPARE(boxes.size(), size_t(1));
-        QVERIFY2(boxes[0].text.contains("was interrupted and left the file damaged"),
+        QVERIFY2(boxes[0].text.contains("holds neither what that save was writing"),
                  qPrintable(boxes[0].text));
         QVERIFY(!loadHoursDiffer(state().cs.load, whole));
         QCOMPARE(test::fileBytes(s.path("link.ELD")), test::fileBytes(s.path("kept.ELD")));

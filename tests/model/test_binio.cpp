@@ -361,7 +361,7 @@ TEST(WriteFileAtomically, InterruptedInPlaceSaveLeavesOneWholeVersion) {
                 ASSERT_FALSE(backup.empty()) << c.what << ", stopped after " << k;
                 EXPECT_EQ(readFile(backup), before) << c.what << ", stopped after " << k;
             }
-            if (backup.empty()) continue;
+            if (backup.empty() || now == before || now == after) continue;
             std::string error;
             ASSERT_TRUE(restoreInterruptedSave(dir.file("a.PVZ"), error)) << error;
             EXPECT_EQ(dir.read("a.PVZ"), before) << c.what << ", " << k;
@@ -732,10 +732,11 @@ TEST_F(OpeningAfterAnInterruptedSave, OffersTheLastWholeVersionOnlyForADamagedFi
         const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
         ASSERT_FALSE(saveStoppedAfter(c.stopAfter, a, after)) << c.what;
+        const std::string torn = dir.read("a.PVZ");
         hooks.boxes.clear();
         if (c.answer) hooks.setNextAnswer(c.answer);
         std::string error;
-        ASSERT_TRUE(offerInterruptedSave(a, error)) << error;
+        ASSERT_TRUE(offerInterruptedSave(a, {}, error)) << error;
         if (!c.damaged) {
             EXPECT_TRUE(hooks.boxes.empty()) << c.what;
             EXPECT_EQ(interruptedSaveBackup(a), "") << c.what;
@@ -743,11 +744,22 @@ TEST_F(OpeningAfterAnInterruptedSave, OffersTheLastWholeVersionOnlyForADamagedFi
             continue;
         }
         ASSERT_EQ(hooks.boxes.size(), 1u) << c.what;
-        EXPECT_EQ(hooks.boxes[0].text, "A save of " + a +
-                                           " was interrupted and left the file damaged. Its last whole "
-                                           "version, saved " +
-                                           timeText(1700000000) + ", is kept in " + saveBackupPath(a) +
-                                           " until the file is saved again.\n\nPut it back?");
+        const std::string said = "A save of " + a +
+                                 " was interrupted and left the file damaged, or another program changed it "
+                                 "since: it holds neither what that save was writing nor its last whole "
+                                 "version. Its last whole version, saved " +
+                                 timeText(1700000000) + ", is kept in " + saveBackupPath(a) +
+                                 " until the file is saved again.\n\nPut it back? What the file holds now "
+                                 "will be kept in " +
+                                 a + ".replaced-";
+        EXPECT_EQ(hooks.boxes[0].text.substr(0, said.size()), said) << c.what;
+        const std::vector<std::string> kept = strayFiles(dir, {"a.PVZ", "b.PVZ", "cache"});
+        EXPECT_EQ(kept.size(), c.answer == BtnYes ? 1u : 0u) << c.what;
+        if (c.answer == BtnYes && kept.size() == 1) {
+            EXPECT_EQ(hooks.boxes[0].text,
+                      said.substr(0, said.size() - a.size() - 10) + dir.file(kept[0]) + ".");
+            EXPECT_EQ(dir.read(kept[0]), torn) << "the torn content is kept";
+        }
         EXPECT_EQ(dir.read("a.PVZ"), c.answer == BtnYes ? before : dir.read("b.PVZ")) << c.what;
         EXPECT_EQ(dir.read("b.PVZ"), dir.read("a.PVZ")) << c.what;
         EXPECT_EQ(interruptedSaveBackup(a).empty(), c.answer == BtnYes) << c.what;
@@ -774,18 +786,24 @@ TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNe
     // declined: the file stays as it is
     hooks.setNextAnswer(BtnNo);
     std::string error;
-    ASSERT_TRUE(offerInterruptedSave(a, error)) << error;
+    ASSERT_TRUE(offerInterruptedSave(a, {}, error)) << error;
     ASSERT_EQ(hooks.boxes.size(), 1u);
     EXPECT_EQ(hooks.boxes[0].text, "A save of " + a +
                                        " was stopped just before its end. Its whole content, newer "
                                        "than the file, is in " +
                                        dir.file(mine) +
-                                       " until the next save of the file.\n\nPut it in place of the file?");
+                                       " until the next save of the file.\n\nPut it in place of the file? "
+                                       "What the file holds now will be kept in " +
+                                       replacedCopyPath(a) + ".");
     EXPECT_EQ(dir.read("a.PVZ"), "old");
     // accepted: it takes the file's place
     hooks.setNextAnswer(BtnYes);
-    ASSERT_TRUE(offerInterruptedSave(a, error)) << error;
+    ASSERT_TRUE(offerInterruptedSave(a, {}, error)) << error;
     EXPECT_EQ(dir.read("a.PVZ"), "new, " + mine);
+    const std::vector<std::string> replaced = strayFiles(dir, {"a.PVZ", "cache", partial, others});
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(replaced[0].rfind("a.PVZ.replaced-", 0), 0u);
+    EXPECT_EQ(dir.read(replaced[0]), "old");
     EXPECT_FALSE(std::filesystem::exists(dir.file(mine)));
     EXPECT_EQ(interruptedSaveLeftover(a), "");
 
@@ -794,7 +812,7 @@ TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNe
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(mine).c_str(), saved, 0), 0);
     EXPECT_EQ(interruptedSaveLeftover(a), ""); // older than the file: not offered
     ASSERT_TRUE(writeFileAtomically(a, bytesOf("saved"), error)) << error;
-    EXPECT_EQ(strayFiles(dir, {"a.PVZ", "cache"}), std::vector<std::string>{others});
+    EXPECT_EQ(strayFiles(dir, {"a.PVZ", "cache", replaced[0]}), std::vector<std::string>{others});
 }
 
 namespace {
@@ -944,7 +962,7 @@ TEST_F(OpeningAfterAnInterruptedSave, ALeftFileIsWrittenIntoAFileWithMoreNamesOr
         if (withBackup) hooks.setNextAnswer(BtnNo); // the damaged file's last whole version: not put back
         hooks.setNextAnswer(BtnYes);
         std::string error;
-        ASSERT_TRUE(offerInterruptedSave(a, error)) << error;
+        ASSERT_TRUE(offerInterruptedSave(a, {}, error)) << error;
         EXPECT_EQ(hooks.boxes.size(), withBackup ? 2u : 1u);
         ::stat(a.c_str(), &now);
         EXPECT_EQ(now.st_ino, was.st_ino) << withBackup;

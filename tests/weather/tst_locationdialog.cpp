@@ -377,8 +377,7 @@ private slots:
         NewWeatherFileDialog builder(fx.doc);
         builder.activate(); // which lists the current file
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
-        QVERIFY2(fx.hooks.boxes[0].text.find("was interrupted and left the file damaged") !=
-                     std::string::npos,
+        QVERIFY2(fx.hooks.boxes[0].text.find("holds neither what that save was writing") != std::string::npos,
                  fx.hooks.boxes[0].text.c_str());
 
         fx.hooks.setNextAnswer(BtnYes);

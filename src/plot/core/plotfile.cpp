@@ -425,6 +425,14 @@ bool findPlotSection(std::span<const std::uint8_t> caseFile, std::size_t& offset
     return parseCaseFile(caseFile, *cs, *loc, layout, error, &offset);
 }
 
+bool isWholeCaseFile(std::span<const std::uint8_t> bytes) {
+    std::size_t offset = 0;
+    std::string error;
+    std::vector<Plot> plots;
+    return bytes.size() <= MaxCaseFileSize && findPlotSection(bytes, offset, error) &&
+           readPlotSection(bytes.subspan(offset), plots, error);
+}
+
 bool readCasePlots(const std::string& path, std::vector<Plot>& plots, std::string& error) {
     // The case reader checks the file (an ordinary file, a case throughout) and words its faults.
     auto st = std::make_unique<AppState>();

@@ -79,6 +79,9 @@ std::string readPlotsToShow(std::span<const std::uint8_t> section, const std::st
 // bytes are no case file.
 bool findPlotSection(std::span<const std::uint8_t> caseFile, std::size_t& offset, std::string& error);
 
+// Whether bytes read as a whole case file: the case, and its plot section.
+bool isWholeCaseFile(std::span<const std::uint8_t> bytes);
+
 // Reads the plots of a case file; false with a message naming the file and the fault.
 bool readCasePlots(const std::string& path, std::vector<Plot>& plots, std::string& error);
 

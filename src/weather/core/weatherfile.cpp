@@ -235,6 +235,17 @@ bool readWeatherFileBytes(const std::string& path, std::vector<std::uint8_t>& by
     return false;
 }
 
+bool isWholeWeatherFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() % WeatherRecordSize != 0 || bytes.size() > MaxWeatherFileSize)
+        return false;
+    constexpr std::size_t NameLength = 2, NameCapacity = 32, Latitude = 35;
+    for (std::size_t at = 0; at < bytes.size(); at += WeatherRecordSize) {
+        const double latitude = decodeReal48(bytes.data() + at + Latitude);
+        if (bytes[at + NameLength] > NameCapacity || !(std::fabs(latitude) <= 90)) return false;
+    }
+    return true;
+}
+
 int openWeatherFile(const std::string& path, long long& size, std::string& error) {
     std::string detail;
     const int fd = openOrdinaryFile(path, detail);

@@ -6,6 +6,7 @@
 #include "model/weatherrecord.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ inline constexpr std::size_t MaxWeatherFileSize = std::size_t{MaxWeatherLocation
 // The whole file's bytes, for a file of at most MaxWeatherFileSize bytes that holds whole
 // records; on failure (a file that ends inside a record included) error holds the message.
 bool readWeatherFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+// Whether bytes read as a whole weather file: whole records, at least one, each with a name
+// that fits its field and a latitude on the globe.
+bool isWholeWeatherFile(std::span<const std::uint8_t> bytes);
+
 // Opens the weather file path for reading (an ordinary file, see openOrdinaryFile) and gives its
 // size in bytes; -1 with the message when it cannot be opened.
 int openWeatherFile(const std::string& path, long long& size, std::string& error);
