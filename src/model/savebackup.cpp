@@ -357,13 +357,67 @@ bool isWholeBeside(const KeptFiles& kept, std::span<const std::uint8_t> content)
            std::equal(backup.begin(), backup.end(), content.begin(), content.end());
 }
 
+// Whether a save under way holds any of the kept files of the file (see heldBySave): one of the
+// file through a name that no longer leads to it, or on a file system that keeps no locks.
+bool anyHeldBySave(const KeptFiles& kept) {
+    return std::any_of(kept.stems.begin(), kept.stems.end(), [](const std::string& stem) {
+        return heldBySave(backupOfStem(stem)) || heldBySave(recordOfStem(stem));
+    });
+}
+
 // Removes the kept files of the file: every backup before any record.
 void removeKeptFiles(const KeptFiles& kept) {
     for (const std::string& stem : kept.stems) ::unlink(backupOfStem(stem).c_str());
     for (const std::string& stem : kept.stems) ::unlink(recordOfStem(stem).c_str());
 }
 
+// Whether the kept files beside the record at recordPath belong to a file that exists: the file
+// the record names by its identity, found through a name it was saved through. A record that
+// knows no identity (from before saves knew files by it, or damaged) belongs to a file only while
+// a name it recorded leads to one; without a record (or a name), to none that can be told.
+bool ownedByExistingFile(const std::string& recordPath) {
+    auto record = readRecord(recordPath);
+    if (!record) return false;
+    const std::vector<std::string> names = record->names;
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        const auto file = identityOf(name);
+        return file && (!record->file || belongs(*record, recordPath, file, resolvedPath(name)));
+    });
+}
+
+// Kept files nothing has written for this long, of no existing file, go (see removeOrphanedSaveFiles).
+constexpr std::time_t OrphanAge = 30 * 24 * 3600;
+
+// Looks for orphaned kept files at most once an hour, so that opening files one after another
+// does not walk a crowded folder each time.
+void removeOrphanedSaveFilesNowAndThen() {
+    static std::time_t last = 0;
+    const std::time_t now = std::time(nullptr);
+    if (last != 0 && now >= last && now - last < 3600) return;
+    last = now;
+    removeOrphanedSaveFiles(now);
+}
+
 } // namespace
+
+void removeOrphanedSaveFiles(std::time_t now) {
+    const std::string folder = saveBackupFolder();
+    if (folder.empty()) return;
+    for (const std::string& stem : stemsIn(folder)) {
+        const std::string backup = backupOfStem(stem), record = recordOfStem(stem);
+        // when the last save wrote any of them (a backup's time of change is its version's)
+        std::time_t written = 0;
+        for (const std::string& kept : {backup, record}) {
+            struct stat st {};
+            if (::lstat(kept.c_str(), &st) == 0) written = std::max(written, st.st_ctime);
+        }
+        if (written == 0 || now - written < OrphanAge) continue;
+        if (heldBySave(backup) || heldBySave(record) || ownedByExistingFile(record)) continue;
+        // every backup before any record, as a record is not looked at without its backup
+        ::unlink(backup.c_str());
+        ::unlink(record.c_str());
+    }
+}
 
 std::string textKey(std::string_view text) {
     return hex16(fnv1a(text));
@@ -419,7 +473,10 @@ std::string interruptedSaveBackup(const std::string& path) {
 }
 
 std::optional<DamagedFile> damagedBySave(const std::string& path) {
+    // what a save under way keeps is not taken for what an interrupted one left, nor removed
+    const NoSaveMeanwhile noSave(path);
     const KeptFiles kept = keptFilesOf(path);
+    if (noSave.saveUnderWay() || anyHeldBySave(kept)) return std::nullopt;
     const std::string backup = leftBackup(kept);
     if (backup.empty()) {
         // what a save recorded it was writing is of no use without the backup
@@ -438,6 +495,12 @@ std::optional<DamagedFile> damagedBySave(const std::string& path) {
 }
 
 bool offerInterruptedSave(const std::string& path, std::string& error) {
+    if (isSaveUnderWay(path)) {
+        error = path +
+                " is being saved by another instance of the program. Open it again once that save is done.";
+        return false;
+    }
+    removeOrphanedSaveFilesNowAndThen();
     if (const auto damaged = damagedBySave(path)) {
         const std::string question =
             "A save of " + path +

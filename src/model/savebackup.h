@@ -69,10 +69,17 @@ struct DamagedFile {
 // use and is removed on the way, with the record beside it.
 std::optional<DamagedFile> damagedBySave(const std::string& path);
 
+// Removes the backup and record of a save of a file that no longer exists (no name the file was
+// saved through leads to it) once nothing has written them for 30 days at `now`: they are of
+// no use. So do those whose file cannot be told (a record that is damaged, or missing). What a
+// save under way holds stays. Opening a file looks for them now and then.
+void removeOrphanedSaveFiles(std::time_t now);
+
 // Before a file is opened: when an interrupted save left it damaged, asks whether its last whole
 // version is put back, and does so; when a save stopped just before its complete new content took
 // the file's place, says so and asks whether it takes it now. False with the message when what
-// the user asked for could not be done.
+// the user asked for could not be done, also while the file is being saved (by another instance
+// of the program): nothing is then offered, nor removed.
 bool offerInterruptedSave(const std::string& path, std::string& error);
 
 // Writes the backup's content back into the file at path, which removes the backup. False with
