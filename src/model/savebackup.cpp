@@ -242,6 +242,7 @@ std::optional<SaveRecord> readRecordHead(const std::string& path) {
 bool belongs(SaveRecord& record, const std::string& recordPath, const std::optional<FileIdentity>& file,
              const std::string& full) {
     const FileIdentity was = *record.file;
+    // the names, read only when the identity alone does not tell
     const auto names = [&]() -> const std::vector<std::string>& {
         if (!record.complete) {
             auto whole = readRecord(recordPath);
@@ -249,7 +250,10 @@ bool belongs(SaveRecord& record, const std::string& recordPath, const std::optio
         }
         return record.names;
     };
-    const auto named = [&] { return std::find(names().begin(), names().end(), full) != names().end(); };
+    const auto named = [&] {
+        const auto& all = names();
+        return std::find(all.begin(), all.end(), full) != all.end();
+    };
     if (!file) return named();
     if (was.inode != file->inode) return false;
     if (was.born && file->born) {
@@ -258,7 +262,8 @@ bool belongs(SaveRecord& record, const std::string& recordPath, const std::optio
     }
     if (named()) return true;
     if (was.device != file->device) return false;
-    return std::any_of(names().begin(), names().end(), [&](const std::string& name) {
+    const auto& all = names();
+    return std::any_of(all.begin(), all.end(), [&](const std::string& name) {
         const auto now = identityOf(name);
         return now && now->device == file->device && now->inode == file->inode;
     });
