@@ -415,9 +415,11 @@ enum class Replaced { Done, Failed, NotThisWay };
 
 // Writes the content to a temporary file in the target's folder and renames it over the target;
 // modified, when given, becomes the file's time of change. NotThisWay: the folder takes no new
-// file, or the old file's owner cannot be kept.
+// file, or the old file's owner cannot be kept. With keepLocked, the new file stays locked as the
+// temporary file was (see lockFile) for as long as that descriptor is kept open.
 Replaced replaceFile(const std::string& target, const struct stat* old, std::span<const std::uint8_t> data,
-                     std::string& error, const struct timespec* modified = nullptr) {
+                     std::string& error, const struct timespec* modified = nullptr,
+                     Descriptor* keepLocked = nullptr) {
     const std::string dir = folderOf(target);
     for (const bool unnamed : {true, false}) {
         TempFile tmp;
@@ -438,6 +440,7 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
             return Replaced::Failed;
         }
         const int err = publish(tmp, dir, target);
+        if (err == 0 && keepLocked) keepLocked->reset(::fcntl(tmp.fd.get(), F_DUPFD_CLOEXEC, 0));
         if (err == 0 && tmp.fd.close()) {
             syncFolder(dir);
             return Replaced::Done;
@@ -452,15 +455,43 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
     return Replaced::Failed;
 }
 
+// What an in-place save holds locked while it runs (see holdForSave): the file it writes, and the
+// record and backup it writes beside it.
+struct HeldForSave {
+    Descriptor file, record, backup;
+};
+
+// An in-place save holds the file it writes with a write lock (see lockFile) from before it reads
+// the old content until its backup and record are gone, so that no opening of the file, in this
+// process or another, takes that backup for one an interrupted save left (see NoSaveMeanwhile).
+// Another save, or an opening that looks at the file's backup, holds the lock only for a moment:
+// a save that finds it held waits as long, and then is refused. held keeps the lock.
+bool holdForSave(int fd, Descriptor& held, std::string& error) {
+    for (int tries = 1; !lockFile(fd, F_WRLCK); ++tries) {
+        if (errno != EAGAIN && errno != EACCES) return true; // a file system without such locks
+        if (tries == 200) {
+            error = "it is being saved by another instance of the program";
+            errno = EBUSY;
+            return false;
+        }
+        ::usleep(10000);
+    }
+    // the lock stays while any descriptor of this opening is open: the file's is closed before
+    // its backup goes
+    held.reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    return true;
+}
+
 // Writes one of the files an in-place save keeps in the backups' folder, synced, and removes
-// what interrupted writes of it left there.
+// what interrupted writes of it left there. held keeps it locked while the save runs, so that
+// nothing takes it for a file an interrupted save left (see heldBySave).
 bool writeKeptFile(const std::string& path, std::span<const std::uint8_t> data, std::string& error,
-                   const struct timespec* modified = nullptr) {
+                   const struct timespec* modified, Descriptor& held) {
     const std::string folder = folderOf(path);
     ::mkdir(folderOf(folder).c_str(), 0700);
     ::mkdir(folder.c_str(), 0700);
     removeLeftTemporaryFiles(path);
-    if (replaceFile(path, nullptr, data, error, modified) == Replaced::Done) return true;
+    if (replaceFile(path, nullptr, data, error, modified, &held) == Replaced::Done) return true;
     error = "no copy of its content could be kept in " + folder + ": " + error;
     return false;
 }
@@ -475,7 +506,7 @@ bool writeKeptFile(const std::string& path, std::span<const std::uint8_t> data, 
 // version was saved.
 bool keepLastWholeVersion(const std::string& target, int fd, const struct stat& st,
                           std::span<const std::uint8_t> old, std::span<const std::uint8_t> data,
-                          std::string& error) {
+                          HeldForSave& held, std::string& error) {
     const std::string backup = saveBackupPath(target), record = saveRecordPath(target);
     if (backup.empty()) {
         error = "no copy of its content could be kept: the user has no cache folder";
@@ -488,11 +519,13 @@ bool keepLastWholeVersion(const std::string& target, int fd, const struct stat& 
     // what the record left said of the backup kept
     const std::string text = saveRecordFor(target, fd, data, replaced ? std::optional(old) : std::nullopt);
     const auto writeRecord = [&] {
-        return writeKeptFile(
-            record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+        return writeKeptFile(record,
+                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                             error, nullptr, held.record);
     };
-    if (first) return writeRecord() && writeKeptFile(backup, old, error, &st.st_mtim);
-    if (replaced && !writeKeptFile(backup, old, error, &st.st_mtim)) return false;
+    const auto writeBackup = [&] { return writeKeptFile(backup, old, error, &st.st_mtim, held.backup); };
+    if (first) return writeRecord() && writeBackup();
+    if (replaced && !writeBackup()) return false;
     return writeRecord();
 }
 
@@ -516,6 +549,8 @@ void removeBackup(const std::string& target) {
 bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data, std::string& error) {
     Descriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return failWith(errno, error);
+    HeldForSave held; // until the backup is gone
+    if (!holdForSave(fd.get(), held.file, error)) return false;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return failWith(errno, error);
     if (!S_ISREG(st.st_mode)) return failWith(EINVAL, error);
@@ -530,7 +565,7 @@ bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data,
     }
     std::vector<std::uint8_t> old;
     if (!readAll(fd.get(), old)) return failWith(errno, error);
-    if (!keepLastWholeVersion(target, fd.get(), st, old, data, error)) return false;
+    if (!keepLastWholeVersion(target, fd.get(), st, old, data, held, error)) return false;
     if (!writeAll(fd.get(), data, true)) return failWith(errno, error);
     takeStep();
     if (::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0 || !fd.close())
@@ -563,6 +598,27 @@ bool writtenInPlace(const std::string& target, const struct stat& st) {
 }
 
 } // namespace
+
+NoSaveMeanwhile::NoSaveMeanwhile(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || lockFile(fd_, F_RDLCK)) return;
+    underWay_ = errno == EAGAIN || errno == EACCES;
+    ::close(std::exchange(fd_, -1));
+}
+
+NoSaveMeanwhile::~NoSaveMeanwhile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool isSaveUnderWay(const std::string& path) {
+    return NoSaveMeanwhile(path).saveUnderWay();
+}
+
+bool heldBySave(const std::string& path) {
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    return fd.valid() && !lockFile(fd.get(), F_RDLCK) && (errno == EAGAIN || errno == EACCES);
+}
 
 void setSaveFaultPoint(std::optional<std::size_t> steps, std::function<void()> instead) {
     stepsUntilStop = steps;

@@ -137,6 +137,36 @@ using WholeFileCheck = std::function<bool(std::span<const std::uint8_t>)>;
 // completes, through whichever name of the file.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string& error);
 
+// While an in-place save runs, it holds the file with a lock that the system lets go of when the
+// process ends, however it ends; its backup and record, which it keeps locked the same way, are
+// then in use (heldBySave). A save of the file from elsewhere waits a moment for the lock and is
+// then refused ("it is being saved by another instance of the program").
+//
+// NoSaveMeanwhile, while it lives, keeps in-place saves of the file at path from starting (a save
+// made meanwhile waits, as above), unless one runs already: then saveUnderWay() is true, and
+// nothing that save keeps may be taken for what an interrupted save left. Without such locks on
+// the file's system, or for a file that cannot be read, it holds nothing and finds no save.
+class NoSaveMeanwhile {
+public:
+    explicit NoSaveMeanwhile(const std::string& path);
+    ~NoSaveMeanwhile();
+    NoSaveMeanwhile(const NoSaveMeanwhile&) = delete;
+    NoSaveMeanwhile& operator=(const NoSaveMeanwhile&) = delete;
+
+    bool saveUnderWay() const { return underWay_; }
+
+private:
+    int fd_ = -1;
+    bool underWay_ = false;
+};
+
+// Whether an in-place save of the file at path runs now, in this process or another.
+bool isSaveUnderWay(const std::string& path);
+
+// Whether a save under way holds the file at path: the backup or record it keeps (links are not
+// followed).
+bool heldBySave(const std::string& path);
+
 // A save beside the file names its complete temporary file ".pvz-save-..." in the file's folder
 // on the way to the file's place; one that is left there marks a save that was stopped just
 // before its end. A save holds a lock on its temporary file while it writes it, which the system

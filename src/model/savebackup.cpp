@@ -115,9 +115,13 @@ struct SaveRecord {
     std::optional<FileIdentity> file;
     std::vector<std::string> names;
     std::string backupFingerprint;
+    bool complete = true; // false: only its first lines were read (see readRecord)
 };
 
 constexpr std::size_t MaxRecordSize = 65536;
+// What is read of a record to tell whose it is: its first lines, the identity among them, and in
+// all but records with very long names the whole of it.
+constexpr std::size_t RecordHeadSize = 2048;
 constexpr std::size_t MaxRecordedNames = 8; // the newest; room for them all within the size above
 
 // A name on one line of the record: a backslash and a line end are written as \\ and \n.
@@ -178,12 +182,37 @@ std::optional<FileIdentity> parseIdentity(const std::string& line) {
     return id;
 }
 
-std::optional<SaveRecord> readRecord(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    std::string detail;
-    if (!readWholeFile(path, bytes, detail, MaxRecordSize)) return std::nullopt;
-    const std::string text(bytes.begin(), bytes.end());
+// Reads the record at path, whole, or when asked only as far as its first RecordHeadSize bytes:
+// the lines that end within them (so no name is ever cut), with `complete` false when more
+// follows. A folder crowded with records of other files is so looked through without reading
+// their names. A record that is no ordinary file, or larger than a record can be, is none.
+std::optional<SaveRecord> readRecord(const std::string& path, bool whole = true) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    // one byte more than is wanted, to know whether more follows
+    const std::size_t wanted = whole ? MaxRecordSize : RecordHeadSize;
+    std::string text(wanted + 1, '\0');
+    std::size_t done = 0;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    while (ok && done < text.size()) {
+        const ssize_t n = ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n >= 0;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    const bool complete = done <= wanted;
+    if (!ok || (whole && !complete)) return std::nullopt;
+    text.resize(done);
+    if (!complete) {
+        // only the lines read whole: a name cut short could be taken for another
+        const auto lastEnd = text.find_last_of('\n', wanted - 1);
+        text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    }
     SaveRecord record;
+    record.complete = complete;
     std::size_t start = 0;
     for (bool first = true; start < text.size(); first = false) {
         const std::size_t end = text.find('\n', start);
@@ -201,24 +230,46 @@ std::optional<SaveRecord> readRecord(const std::string& path) {
     return record;
 }
 
+// The record at path as far as it tells whose it is: its first lines, or the whole of it where
+// they do not say.
+std::optional<SaveRecord> readRecordHead(const std::string& path) {
+    auto record = readRecord(path, false);
+    if (record && !record->complete && !record->file) return readRecord(path);
+    return record;
+}
+
 // Whether a record of a save that knew the file by its identity belongs to the file with the
 // given identity (none: there is no such file) and resolved path. The same inode with the same
 // time of birth is the same file. Without times of birth to compare (or on a device numbered
 // otherwise since, as after a restart), the inode must be reached by a name the file was saved
 // through: the path itself, or a recorded name that still leads to it. An inode number that came
-// to another file after the file was deleted or replaced is so never taken for it.
-bool belongs(const SaveRecord& record, const std::optional<FileIdentity>& file, const std::string& full) {
-    const bool named = std::find(record.names.begin(), record.names.end(), full) != record.names.end();
-    if (!file) return named;
-    const FileIdentity& was = *record.file;
+// to another file after the file was deleted or replaced is so never taken for it. The names of a
+// record read only in part (see readRecord) are read from recordPath when they are needed.
+bool belongs(SaveRecord& record, const std::string& recordPath, const std::optional<FileIdentity>& file,
+             const std::string& full) {
+    const FileIdentity was = *record.file;
+    // the names, read only when the identity alone does not tell
+    const auto names = [&]() -> const std::vector<std::string>& {
+        if (!record.complete) {
+            auto whole = readRecord(recordPath);
+            record = whole ? std::move(*whole) : SaveRecord{};
+        }
+        return record.names;
+    };
+    const auto named = [&] {
+        const auto& all = names();
+        return std::find(all.begin(), all.end(), full) != all.end();
+    };
+    if (!file) return named();
     if (was.inode != file->inode) return false;
     if (was.born && file->born) {
         if (*was.born != *file->born) return false;
         if (was.device == file->device) return true;
     }
-    if (named) return true;
+    if (named()) return true;
     if (was.device != file->device) return false;
-    return std::any_of(record.names.begin(), record.names.end(), [&](const std::string& name) {
+    const auto& all = names();
+    return std::any_of(all.begin(), all.end(), [&](const std::string& name) {
         const auto now = identityOf(name);
         return now && now->device == file->device && now->inode == file->inode;
     });
@@ -286,9 +337,12 @@ KeptFiles keptFilesOf(const std::string& path) {
     std::vector<std::pair<std::string, std::optional<SaveRecord>>> found;
     const std::vector<std::string> all = stemsIn(folder);
     for (const std::string& stem : all) {
-        auto record = readRecord(recordOfStem(stem));
-        if (record && record->file ? belongs(*record, file, full) : stem == byName)
+        // the records of other files are read only as far as their identity
+        auto record = readRecordHead(recordOfStem(stem));
+        if (record && record->file ? belongs(*record, recordOfStem(stem), file, full) : stem == byName) {
+            if (record && !record->complete) record = readRecord(recordOfStem(stem));
             found.emplace_back(stem, std::move(record));
+        }
     }
     std::stable_partition(found.begin(), found.end(),
                           [](const auto& f) { return isFile(backupOfStem(f.first)); });
@@ -323,6 +377,14 @@ bool isWholeBeside(const KeptFiles& kept, std::span<const std::uint8_t> content)
     std::string detail;
     return !kept.stems.empty() && readWholeFile(backupOfStem(kept.stems.front()), backup, detail) &&
            std::equal(backup.begin(), backup.end(), content.begin(), content.end());
+}
+
+// Whether a save under way holds any of the kept files of the file (see heldBySave): one of the
+// file through a name that no longer leads to it, or on a file system that keeps no locks.
+bool anyHeldBySave(const KeptFiles& kept) {
+    return std::any_of(kept.stems.begin(), kept.stems.end(), [](const std::string& stem) {
+        return heldBySave(backupOfStem(stem)) || heldBySave(recordOfStem(stem));
+    });
 }
 
 // Removes the kept files of the file: every backup before any record.
@@ -398,7 +460,53 @@ std::string folderOf(const std::string& full) {
     return slash == std::string::npos ? "." : full.substr(0, slash == 0 ? 1 : slash);
 }
 
+// Whether the kept files beside the record at recordPath belong to a file that exists: the file
+// the record names by its identity, found through a name it was saved through. A record that
+// knows no identity (from before saves knew files by it, or damaged) belongs to a file only while
+// a name it recorded leads to one; without a record (or a name), to none that can be told.
+bool ownedByExistingFile(const std::string& recordPath) {
+    auto record = readRecord(recordPath);
+    if (!record) return false;
+    const std::vector<std::string> names = record->names;
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        const auto file = identityOf(name);
+        return file && (!record->file || belongs(*record, recordPath, file, resolvedPath(name)));
+    });
+}
+
+// Kept files nothing has written for this long, of no existing file, go (see removeOrphanedSaveFiles).
+constexpr std::time_t OrphanAge = 30 * 24 * 3600;
+
+// Looks for orphaned kept files at most once an hour, so that opening files one after another
+// does not walk a crowded folder each time.
+void removeOrphanedSaveFilesNowAndThen() {
+    static std::time_t last = 0;
+    const std::time_t now = std::time(nullptr);
+    if (last != 0 && now >= last && now - last < 3600) return;
+    last = now;
+    removeOrphanedSaveFiles(now);
+}
+
 } // namespace
+
+void removeOrphanedSaveFiles(std::time_t now) {
+    const std::string folder = saveBackupFolder();
+    if (folder.empty()) return;
+    for (const std::string& stem : stemsIn(folder)) {
+        const std::string backup = backupOfStem(stem), record = recordOfStem(stem);
+        // when the last save wrote any of them (a backup's time of change is its version's)
+        std::time_t written = 0;
+        for (const std::string& kept : {backup, record}) {
+            struct stat st {};
+            if (::lstat(kept.c_str(), &st) == 0) written = std::max(written, st.st_ctime);
+        }
+        if (written == 0 || now - written < OrphanAge) continue;
+        if (heldBySave(backup) || heldBySave(record) || ownedByExistingFile(record)) continue;
+        // every backup before any record, as a record is not looked at without its backup
+        ::unlink(backup.c_str());
+        ::unlink(record.c_str());
+    }
+}
 
 std::string textKey(std::string_view text) {
     return hex16(fnv1a(text));
@@ -459,7 +567,10 @@ std::string interruptedSaveBackup(const std::string& path) {
 }
 
 std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFileCheck& isWhole) {
+    // what a save under way keeps is not taken for what an interrupted one left, nor removed
+    const NoSaveMeanwhile noSave(path);
     const KeptFiles kept = keptFilesOf(path);
+    if (noSave.saveUnderWay() || anyHeldBySave(kept)) return std::nullopt;
     const std::string backup = leftBackup(kept);
     if (backup.empty()) {
         // what a save recorded it was writing is of no use without the backup
@@ -543,6 +654,12 @@ bool keepReplacedContent(const std::string& path, const std::string& copy, std::
 }
 
 bool offerInterruptedSave(const std::string& path, const WholeFileCheck& isWhole, std::string& error) {
+    if (isSaveUnderWay(path)) {
+        error = path +
+                " is being saved by another instance of the program. Open it again once that save is done.";
+        return false;
+    }
+    removeOrphanedSaveFilesNowAndThen();
     if (auto damaged = damagedBySave(path, isWhole)) {
         const std::string saved = localTimeText(damaged->savedAt);
         if (!damaged->fault.empty()) {

@@ -92,6 +92,12 @@ std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFil
 // takes no new file, in the backups' folder.
 std::string replacedCopyPath(const std::string& path);
 
+// Removes the backup and record of a save of a file that no longer exists (no name the file was
+// saved through leads to it) once nothing has written them for 30 days at `now`: they are of
+// no use. So do those whose file cannot be told (a record that is damaged, or missing). What a
+// save under way holds stays. Opening a file looks for them now and then.
+void removeOrphanedSaveFiles(std::time_t now);
+
 // Copies the current content of the file at path to copy, a new file. False with the message
 // when that fails.
 bool keepReplacedContent(const std::string& path, const std::string& copy, std::string& error);
@@ -101,7 +107,8 @@ bool keepReplacedContent(const std::string& path, const std::string& copy, std::
 // new content took the file's place, says so and asks whether it takes it now. Only a copy that
 // is whole (isWhole, and for a backup its record) is offered; a damaged backup is named once and
 // set aside. Putting a version back first keeps what the file holds beside it. False with the
-// message when what the user asked for could not be done.
+// message when what the user asked for could not be done, also while the file is being saved (by
+// another instance of the program): nothing is then offered, nor removed.
 bool offerInterruptedSave(const std::string& path, const WholeFileCheck& isWhole, std::string& error);
 
 // Writes the backup's content back into the file at path, which removes the backup, after keeping

@@ -974,3 +974,109 @@ TEST_F(OpeningAfterAnInterruptedSave, ALeftFileIsWrittenIntoAFileWithMoreNamesOr
         EXPECT_EQ(interruptedSaveBackup(a), "") << withBackup;
     }
 }
+
+namespace {
+
+// Puts `count` names of other files, long ones, before the names the record of the file's backup
+// gives, so that the record is longer than what is read to tell whose it is.
+void putLongNamesFirst(const std::string& record, int count) {
+    std::istringstream in(readFile(record));
+    std::string text, line;
+    bool namesPut = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("name ", 0) == 0 && !namesPut) {
+            for (int i = 0; i < count; ++i)
+                text += "name /elsewhere/" + std::string(200, 'x') + std::to_string(i) + "\n";
+            namesPut = true;
+        }
+        text += line + "\n";
+    }
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << text;
+}
+
+} // namespace
+
+// A record is read only as far as it tells whose it is, but where the file is told by its names
+// (as without a time of birth), a name far into a long record still finds the backup, through
+// either name of the file; another file's record as long is not taken for it.
+TEST(SaveBackup, ALongRecordIsFoundByANameFarIntoIt) {
+    const LinkedFile f;
+    ASSERT_TRUE(f.ok);
+    ASSERT_FALSE(saveStoppedAfter(tornPoint(f.after.size()), f.a, f.after));
+    const std::string backup = interruptedSaveBackup(f.a), record = saveRecordPath(f.a);
+    ASSERT_FALSE(backup.empty());
+    rewriteFileLine(record, "-", false);
+    putLongNamesFirst(record, 100);
+    ASSERT_GT(std::filesystem::file_size(record), 20000u);
+    EXPECT_EQ(interruptedSaveBackup(f.a), backup);
+    EXPECT_EQ(interruptedSaveBackup(f.b), backup);
+    ASSERT_TRUE(damagedBySave(f.b).has_value());
+    EXPECT_EQ(readFile(damagedBySave(f.a)->backup), f.before);
+
+    // the same record for another file (another inode), in the folder beside it
+    const LinkedFile other;
+    ASSERT_TRUE(other.ok);
+    EXPECT_EQ(interruptedSaveBackup(other.a), "");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(f.a, bytesOf("saved"), error)) << error;
+    EXPECT_EQ(interruptedSaveBackup(f.a), "");
+}
+
+// The backup and record of a save whose file no name it was saved through leads to any more, or
+// whose file cannot be told, go once nothing has written them for 30 days; those of a file that
+// is there, and those a save under way holds, stay.
+TEST(SaveBackup, OrphanedOnesGoAfterThirtyDays) {
+    struct Case {
+        const char* what;
+        std::function<void(const LinkedFile&, const std::string& record, const std::string& backup)> change;
+        bool holdRecord; // another process holds the record as a save under way does
+        bool removed;    // after 30 days
+    };
+    const auto removeBoth = [](const LinkedFile& f, const std::string&, const std::string&) {
+        ::unlink(f.a.c_str());
+        ::unlink(f.b.c_str());
+    };
+    const Case cases[] = {
+        {"the file is there", [](const LinkedFile&, const std::string&, const std::string&) {}, false, false},
+        {"both names deleted", removeBoth, false, true},
+        {"both names deleted, a save holds it", removeBoth, true, false},
+        {"its name now another file's",
+         [](const LinkedFile& f, const std::string&, const std::string&) {
+             f.dir.write("new.PVZ", "another file");
+             ::rename(f.dir.file("new.PVZ").c_str(), f.a.c_str());
+             ::unlink(f.b.c_str());
+         },
+         false, true},
+        {"the record cut inside the time of birth",
+         [](const LinkedFile&, const std::string& record, const std::string&) {
+             const std::string text = readFile(record);
+             std::ofstream(record, std::ios::binary | std::ios::trunc) << text.substr(0, text.find('.') + 1);
+         },
+         false, true},
+        {"the record gone",
+         [](const LinkedFile&, const std::string& record, const std::string&) { ::unlink(record.c_str()); },
+         false, true},
+    };
+    constexpr std::time_t Day = 24 * 3600;
+    for (const Case& c : cases) {
+        const LinkedFile f;
+        ASSERT_TRUE(f.ok);
+        ASSERT_FALSE(saveStoppedAfter(tornPoint(f.after.size()), f.a, f.after)) << c.what;
+        const std::string backup = interruptedSaveBackup(f.a), record = saveRecordPath(f.a);
+        ASSERT_FALSE(backup.empty()) << c.what;
+        c.change(f, record, backup);
+        std::optional<LiveProcess> save;
+        if (c.holdRecord) {
+            save.emplace(record);
+            ASSERT_TRUE(save->ready()) << c.what;
+        }
+        removeOrphanedSaveFiles(std::time(nullptr) + 29 * Day);
+        EXPECT_TRUE(std::filesystem::exists(backup)) << c.what << ", after 29 days";
+        removeOrphanedSaveFiles(std::time(nullptr) + 31 * Day);
+        EXPECT_NE(std::filesystem::exists(backup), c.removed) << c.what;
+        EXPECT_FALSE(c.removed && std::filesystem::exists(record)) << c.what;
+        if (!c.removed && !c.holdRecord) {
+            EXPECT_EQ(interruptedSaveBackup(f.a), backup) << c.what;
+        }
+    }
+}

@@ -5,6 +5,7 @@
 // whole version), and no temporary file may outlive the next save.
 #include "model/binio.h"
 #include "model/savebackup.h"
+#include "model/uihooks.h"
 #include "savefiles.h"
 #include "tempdir.h"
 
@@ -15,9 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -103,6 +106,15 @@ public:
     }
     std::string hardLink() const { return dir_.file("cases/b.PVZ"); }
     const std::string& folder() const { return dir_.path(); }
+
+    // The files in the backups' folder, with their content.
+    std::map<std::string, std::string> keptFiles() const {
+        std::map<std::string, std::string> kept;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.file("cache/pvzorven"), ec))
+            kept[e.path().filename().string()] = test::readFile(e.path().string());
+        return kept;
+    }
 
     // The backups in the backups' folder.
     int backups() const {
@@ -415,5 +427,141 @@ INSTANTIATE_TEST_SUITE_P(
                     NamePair{OtherName::SymbolicLink, false}, NamePair{OtherName::SymbolicLink, true},
                     NamePair{OtherName::RelativePath, false}, NamePair{OtherName::RelativePath, true}),
     [](const testing::TestParamInfo<NamePair>& info) { return nameOf(info.param); });
+
+} // namespace
+
+namespace {
+
+// How the second instance of the program runs: in this process (as another document would be
+// opened), or in a process of its own.
+enum class SecondInstance { ThisProcess, OtherProcess };
+
+// What opening the file did in the second instance, where every box is answered Yes.
+struct Opening {
+    int boxes = 0;
+    bool refused = false; // the opening did not go on
+    std::string error;
+};
+
+Opening openAsASecondInstance(const std::string& name) {
+    RecordingUiHooks hooks; // answers every box with its first button: Yes
+    setUiHooks(&hooks);
+    Opening opening;
+    opening.refused = !offerInterruptedSave(name, opening.error);
+    opening.boxes = static_cast<int>(hooks.boxes.size());
+    setUiHooks(nullptr);
+    return opening;
+}
+
+// The same from a process of its own (which shares no lock with this one's save): its boxes and
+// whether it was refused, in its exit status.
+Opening openInAnotherProcess(const std::string& name) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const Opening opening = openAsASecondInstance(name);
+        ::_exit(std::min(opening.boxes, 50) * 2 + (opening.refused ? 1 : 0));
+    }
+    int status = 0;
+    Opening opening;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        opening.boxes = -1;
+        return opening;
+    }
+    opening.boxes = WEXITSTATUS(status) / 2;
+    opening.refused = WEXITSTATUS(status) % 2 == 1;
+    return opening;
+}
+
+struct SecondInstanceCase {
+    SecondInstance instance;
+    bool damagedBefore; // an earlier save of the file was interrupted and left it damaged
+};
+
+class SecondInstanceOpens : public testing::TestWithParam<SecondInstanceCase> {};
+
+// A save in place of a file with two hard links is held at every step in turn, while a second
+// instance of the program opens the file through its other name. However far the save has gone,
+// and also while the backup of an earlier interrupted save is kept, the second instance offers
+// nothing (though it would answer Yes), says the file is being saved, and leaves the backups and
+// records as they are; the save then completes with its version whole and nothing left behind.
+TEST_P(SecondInstanceOpens, WhileASaveInPlaceRunsAtEveryStep) {
+    const SecondInstanceCase c = GetParam();
+    int steps = 0;
+    for (std::size_t k = 0;; ++k) {
+        const Scene scene(Kind::HardLinked, v0);
+        const std::string other = scene.hardLink();
+        if (c.damagedBefore) {
+            ASSERT_FALSE(scene.save(v1, 4 + v1.size() / 2)); // half of it written over the file
+            ASSERT_TRUE(damagedBySave(scene.file()).has_value());
+        }
+        bool reached = false;
+        Opening opening;
+        std::map<std::string, std::string> keptBefore, keptAfter;
+        setSaveFaultPoint(k, [&] {
+            reached = true;
+            keptBefore = scene.keptFiles();
+            opening = c.instance == SecondInstance::ThisProcess ? openAsASecondInstance(other)
+                                                                : openInAnotherProcess(other);
+            keptAfter = scene.keptFiles();
+        });
+        std::string error;
+        const bool done =
+            writeFileAtomically(scene.file(), std::vector<std::uint8_t>(v2.begin(), v2.end()), error);
+        setSaveFaultPoint(std::nullopt);
+        if (!reached) break;
+        ++steps;
+        EXPECT_EQ(opening.boxes, 0) << "at step " << k;
+        EXPECT_TRUE(opening.refused) << "at step " << k;
+        if (c.instance == SecondInstance::ThisProcess) {
+            EXPECT_EQ(opening.error, other + " is being saved by another instance of the program. Open it "
+                                             "again once that save is done.");
+        }
+        EXPECT_EQ(keptAfter, keptBefore) << "at step " << k;
+        EXPECT_TRUE(done) << "at step " << k << ": " << error;
+        EXPECT_EQ(scene.content(), v2) << "at step " << k;
+        EXPECT_EQ(test::readFile(other), v2) << "at step " << k;
+        EXPECT_TRUE(scene.keptFiles().empty()) << "at step " << k;
+        const Opening later = openAsASecondInstance(other);
+        EXPECT_FALSE(later.refused) << "at step " << k << ": " << later.error;
+        EXPECT_EQ(later.boxes, 0) << "at step " << k;
+        ASSERT_LT(k, 1000u);
+    }
+    // the record and the backup (each written and named), every byte, the truncation, and the
+    // removal of both
+    EXPECT_GE(steps, static_cast<int>(v2.size()) + 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SecondInstanceOpens,
+                         testing::Values(SecondInstanceCase{SecondInstance::ThisProcess, false},
+                                         SecondInstanceCase{SecondInstance::ThisProcess, true},
+                                         SecondInstanceCase{SecondInstance::OtherProcess, false},
+                                         SecondInstanceCase{SecondInstance::OtherProcess, true}),
+                         [](const testing::TestParamInfo<SecondInstanceCase>& info) {
+                             return std::string(info.param.instance == SecondInstance::ThisProcess
+                                                    ? "ThisProcess"
+                                                    : "OtherProcess") +
+                                    (info.param.damagedBefore ? "AfterAnInterruptedSave" : "");
+                         });
+
+// A save of the file made by a second instance while the first one's save in place runs waits for
+// a moment and is then refused, saying why: the first save completes with its own version.
+TEST(SecondInstanceSaves, WhileASaveInPlaceRunsIsRefused) {
+    const Scene scene(Kind::HardLinked, v0);
+    bool meanwhileDone = true;
+    std::string meanwhileError, error;
+    setSaveFaultPoint(4 + v1.size() / 2, [&] {
+        meanwhileDone = saveFileOrSayWhy(scene.hardLink(), std::vector<std::uint8_t>(v2.begin(), v2.end()),
+                                         meanwhileError);
+    });
+    const bool done =
+        writeFileAtomically(scene.file(), std::vector<std::uint8_t>(v1.begin(), v1.end()), error);
+    setSaveFaultPoint(std::nullopt);
+    EXPECT_FALSE(meanwhileDone);
+    EXPECT_EQ(meanwhileError, "Unexpected file I/O error #16 writing \"" + scene.hardLink() +
+                                  "\": it is being saved by another instance of the program.");
+    EXPECT_TRUE(done) << error;
+    EXPECT_EQ(scene.content(), v1);
+    EXPECT_TRUE(scene.keptFiles().empty());
+}
 
 } // namespace
