@@ -83,7 +83,7 @@ void BM_OpenWithCrowdedCache(benchmark::State& state) {
     }
     for (auto _ : state) {
         std::string error;
-        if (!offerInterruptedSave(cache.file(), error)) {
+        if (!offerInterruptedSave(cache.file(), {}, error)) {
             state.SkipWithError(error.c_str());
             return;
         }

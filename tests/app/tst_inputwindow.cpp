@@ -284,10 +284,14 @@ void TestInputWindow::choiceHidesRows() {
     for (int i = 1; i <= 29; ++i) QVERIFY2(shown(f, i), qPrintable(QString::number(i)));
     toggle(f, row)->setCurrentIndex(index);
     for (int i = 1; i <= 29; ++i) QCOMPARE(shown(f, i), !hidden.contains(i));
-    // The copy leaves out exactly the hidden rows.
+    // The copy leaves out exactly the hidden rows (it gives the labels without trailing blanks).
     f.copyWindow();
     const QString copied = QString::fromStdString(fx.hooks.clipboard);
-    for (int i = 1; i <= 29; ++i) QCOMPARE(copied.contains("\n" + label(f, i) + "\t"), !hidden.contains(i));
+    for (int i = 1; i <= 29; ++i) {
+        QString copiedLabel = label(f, i);
+        while (copiedLabel.endsWith(' ')) copiedLabel.chop(1);
+        QCOMPARE(copied.contains("\n" + copiedLabel + "\t"), !hidden.contains(i));
+    }
     // Back to Yes: every row shows its stored value again.
     toggle(f, row)->setCurrentIndex(0);
     for (int i = 1; i <= 29; ++i) QVERIFY(shown(f, i));

@@ -447,7 +447,7 @@ Opening openAsASecondInstance(const std::string& name) {
     RecordingUiHooks hooks; // answers every box with its first button: Yes
     setUiHooks(&hooks);
     Opening opening;
-    opening.refused = !offerInterruptedSave(name, opening.error);
+    opening.refused = !offerInterruptedSave(name, {}, opening.error);
     opening.boxes = static_cast<int>(hooks.boxes.size());
     setUiHooks(nullptr);
     return opening;
