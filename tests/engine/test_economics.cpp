@@ -276,46 +276,47 @@ const std::vector<EconVariant>& econVariants() {
     return variants;
 }
 
-TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
+// Checks every variant, calculated for each of the three systems, traced by its system and name.
+void forEachCalculatedVariant(const std::function<void(const AppState&)>& check) {
     for (int sys = 1; sys <= 3; ++sys)
         for (const auto& v : econVariants()) {
             SCOPED_TRACE(::testing::Message() << "system " << sys << ": " << v.what);
             auto st = makeCase(sys, 1, true);
             v.change(*st);
             runBoth(*st);
-            const EconomicsResults& e = st->econ;
-            EXPECT_NEAR(cash(*st, e.numYears + 1, 6), e.lifeCycleSavings, 1e-7 * e.lccTotal);
+            check(*st);
         }
+}
+
+TEST(Economics, PresentWorthTotalEqualsLifeCycleSavings) {
+    forEachCalculatedVariant([](const AppState& st) {
+        const EconomicsResults& e = st.econ;
+        EXPECT_NEAR(cash(st, e.numYears + 1, 6), e.lifeCycleSavings, 1e-7 * e.lccTotal);
+    });
 }
 
 // The summary's breakdowns add up: the expenses less the credits listed are the equipment's
 // life-cycle cost, electricity and equipment the total; the resale credited is the present
 // worth of the resale value the summary lists for the end of the period.
 TEST(Economics, BreakdownAddsUpToItsTotals) {
-    for (int sys = 1; sys <= 3; ++sys)
-        for (const auto& v : econVariants()) {
-            SCOPED_TRACE(::testing::Message() << "system " << sys << ": " << v.what);
-            auto st = makeCase(sys, 1, true);
-            v.change(*st);
-            runBoth(*st);
-            const EconomicsResults& e = st->econ;
-            const double expenses =
-                e.lccDownPayment + e.lccMortgage + e.lccMaintenanceInsurance + e.lccPropertyTax;
-            const double credits = e.lccInterest + e.lccDepreciation + e.lccResale + e.taxCredit;
-            const double tolerance = 1e-9 * (expenses + credits);
-            EXPECT_NEAR(expenses - credits, e.lccEquipment, tolerance);
-            EXPECT_NEAR(e.lccElectricity + e.lccEquipment, e.lccTotal, tolerance);
+    forEachCalculatedVariant([](const AppState& st) {
+        const EconomicsResults& e = st.econ;
+        const double expenses =
+            e.lccDownPayment + e.lccMortgage + e.lccMaintenanceInsurance + e.lccPropertyTax;
+        const double credits = e.lccInterest + e.lccDepreciation + e.lccResale + e.taxCredit;
+        const double tolerance = 1e-9 * (expenses + credits);
+        EXPECT_NEAR(expenses - credits, e.lccEquipment, tolerance);
+        EXPECT_NEAR(e.lccElectricity + e.lccEquipment, e.lccTotal, tolerance);
 
-            const double resale = st->cs.params.get(2, 1, 13) / 100 * e.initialInvestment;
-            const double taxFactor =
-                st->cs.params.get(2, 1, 19) == 1 ? 1 - st->cs.params.get(2, 1, 10) / 100 : 1;
-            EXPECT_NEAR(e.resaleValue, resale, 1e-9 * resale);
-            EXPECT_NEAR(e.lccResale,
-                        resale * taxFactor / std::pow(1 + st->cs.params.get(2, 1, 7) / 100, e.numYears),
-                        1e-9 * resale);
-            EXPECT_GT(e.lccResale, 0);
-            EXPECT_LT(e.lccResale, e.resaleValue);
-        }
+        const double resale = st.cs.params.get(2, 1, 13) / 100 * e.initialInvestment;
+        const double taxFactor = st.cs.params.get(2, 1, 19) == 1 ? 1 - st.cs.params.get(2, 1, 10) / 100 : 1;
+        EXPECT_NEAR(e.resaleValue, resale, 1e-9 * resale);
+        EXPECT_NEAR(e.lccResale,
+                    resale * taxFactor / std::pow(1 + st.cs.params.get(2, 1, 7) / 100, e.numYears),
+                    1e-9 * resale);
+        EXPECT_GT(e.lccResale, 0);
+        EXPECT_LT(e.lccResale, e.resaleValue);
+    });
 }
 
 // A resale of 10 % of a $12500 system after 25 years, discounted at 5 %, taxed at 30 %: $1250 at

@@ -295,14 +295,26 @@ bool stationsToolBuilt() {
            std::filesystem::exists(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA");
 }
 
+// The first `count` shipped locations, in the units weather files hold (Btu/ft^2, °F).
+void readShippedLocations(std::size_t count, std::vector<WeatherRecord>& recs) {
+    std::string error;
+    ASSERT_TRUE(readWeatherFileRecords(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA", recs, error)) << error;
+    recs.resize(count);
+}
+
+// A weather file of these locations, and a case to calculate there.
+void writeStationsFixture(const test::TempDir& dir, const std::string& weatherFile,
+                          const std::vector<WeatherRecord>& recs) {
+    std::string error;
+    ASSERT_TRUE(writeWeatherFile(weatherFile, recs, error)) << error;
+    ASSERT_TRUE(saveCaseFile(dir.file("case.PVZ"), *makeCase(1, 1, false), WindowLayout{}, error)) << error;
+}
+
 // A weather file of the first shipped location, and a case to calculate there.
 void writeStationsFixture(const test::TempDir& dir, const std::string& weatherFile) {
     std::vector<WeatherRecord> recs;
-    std::string error;
-    ASSERT_TRUE(readWeatherFileRecords(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA", recs, error)) << error;
-    recs.resize(1);
-    ASSERT_TRUE(writeWeatherFile(weatherFile, recs, error)) << error;
-    ASSERT_TRUE(saveCaseFile(dir.file("case.PVZ"), *makeCase(1, 1, false), WindowLayout{}, error)) << error;
+    readShippedLocations(1, recs);
+    if (!::testing::Test::HasFatalFailure()) writeStationsFixture(dir, weatherFile, recs);
 }
 
 } // namespace
@@ -415,12 +427,9 @@ TEST(StationsTool, ImpossibleRadiationIsRefusedByBothTools) {
     ASSERT_TRUE(dir.ok());
     std::filesystem::create_directory(dir.file("weather"));
     std::vector<WeatherRecord> recs;
-    std::string error;
-    ASSERT_TRUE(readWeatherFileRecords(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA", recs, error)) << error;
-    recs.resize(2);
+    ASSERT_NO_FATAL_FAILURE(readShippedLocations(2, recs));
     recs[1].horizontalRadiation[1] = 1.66e23; // Btu/ft^2, as weather files hold it
-    ASSERT_TRUE(writeWeatherFile(dir.file("weather/TWO.WEA"), recs, error)) << error;
-    ASSERT_TRUE(saveCaseFile(dir.file("case.PVZ"), *makeCase(1, 1, false), WindowLayout{}, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(writeStationsFixture(dir, dir.file("weather/TWO.WEA"), recs));
     const ToolRun stations = runTool("pvz-stations", {dir.file("case.PVZ"), dir.file("weather")}, dir);
     EXPECT_EQ(stations.status, 0) << stations.err;
     const std::vector<std::string> out = lines(stations.out);
@@ -434,6 +443,7 @@ TEST(StationsTool, ImpossibleRadiationIsRefusedByBothTools) {
               0u)
         << refused[4];
 
+    std::string error;
     auto st = makeCase(1, 1, false);
     st->loc.weather.horizontalRadiation[1] = 5e6; // kJ/m^2
     ASSERT_TRUE(saveCaseFile(dir.file("damaged.PVZ"), *st, WindowLayout{}, error)) << error;
@@ -456,9 +466,7 @@ TEST(StationsTool, LocationsNoPlaceHasAreRefusedByBothTools) {
     ASSERT_TRUE(dir.ok());
     std::filesystem::create_directory(dir.file("weather"));
     std::vector<WeatherRecord> recs;
-    std::string error;
-    ASSERT_TRUE(readWeatherFileRecords(std::string(PVZ_PROGRAM_DIR) + "/USA.WEA", recs, error)) << error;
-    recs.resize(5);
+    ASSERT_NO_FATAL_FAILURE(readShippedLocations(5, recs));
     // weather files hold °F
     recs[1].groundReflectance[2] = 2;
     recs[2].meanTemperature[7] = 1000 * 1.8 + 32;
@@ -466,8 +474,7 @@ TEST(StationsTool, LocationsNoPlaceHasAreRefusedByBothTools) {
     recs[3].meanTemperature[1] = -130;
     recs[3].meanTemperature[7] = 140;
     recs[4].groundReflectance[11] = 1e30;
-    ASSERT_TRUE(writeWeatherFile(dir.file("weather/FIVE.WEA"), recs, error)) << error;
-    ASSERT_TRUE(saveCaseFile(dir.file("case.PVZ"), *makeCase(1, 1, false), WindowLayout{}, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(writeStationsFixture(dir, dir.file("weather/FIVE.WEA"), recs));
     const ToolRun stations = runTool("pvz-stations", {dir.file("case.PVZ"), dir.file("weather")}, dir);
     EXPECT_EQ(stations.status, 0) << stations.err;
     std::vector<std::string> refusals;
@@ -494,6 +501,7 @@ TEST(StationsTool, LocationsNoPlaceHasAreRefusedByBothTools) {
             "5: The ground reflectance of " + place(4) + " in Nov must lie between 0 and 1 (it is 1e+30).",
         }));
 
+    std::string error;
     auto st = makeCase(1, 1, false);
     st->loc.weather.groundReflectance[2] = 1.0001;
     ASSERT_TRUE(saveCaseFile(dir.file("reflectance.PVZ"), *st, WindowLayout{}, error)) << error;

@@ -223,12 +223,22 @@ protected:
     void SetUp() override {
         setUiHooks(&hooks);
         ::chmod(dir.path().c_str(), 0777);
-        for (const char* folder : {"other", "cache/pvzorven"}) {
-            std::filesystem::create_directory(dir.file(folder));
-            ::chmod(dir.file(folder).c_str(), 0777);
-        }
+        for (const char* folder : {"other", "cache/pvzorven"}) openFolder(folder);
     }
     void TearDown() override { setUiHooks(nullptr); }
+
+    // A new folder in the test's folder, open to "nobody" as well.
+    std::string openFolder(const std::string& name) const {
+        const std::string folder = dir.file(name);
+        std::filesystem::create_directory(folder);
+        ::chmod(folder.c_str(), 0777);
+        return folder;
+    }
+    // The folder of one row of a table: its own, named by the test's letter, the damage and the
+    // file kind.
+    std::string rowFolder(const char* letter, Damage d, const FileKind& kind) const {
+        return openFolder(letter + std::to_string(static_cast<int>(d)) + kind.file);
+    }
 
     RecordingUiHooks hooks;
     test::TempDir dir;
@@ -256,10 +266,7 @@ TEST_F(Opening, OffersABackupOnlyWhenItIsTheWholeVersionItsSaveKept) {
         ASSERT_EQ(v0.size(), other.size()) << kind.name;
         for (const Damage d : damages) {
             const std::string what = std::string(kind.name) + ", backup " + nameOf(d);
-            const std::string folder =
-                dir.file(std::string("f") + std::to_string(static_cast<int>(d)) + kind.file);
-            std::filesystem::create_directory(folder);
-            ::chmod(folder.c_str(), 0777);
+            const std::string folder = rowFolder("f", d, kind);
             const AsUser user(d == Damage::Unreadable);
             const std::string a = folder + "/" + kind.file, b = folder + "/linked";
             const std::string victim = dir.file("other/victim-" + std::to_string(static_cast<int>(d)));
@@ -340,10 +347,7 @@ TEST_F(Opening, OffersALeftFileOnlyWhenItIsTheUsersOwnWholeFile) {
         const std::string v0 = kind.version(0), v1 = kind.version(1);
         for (const Damage d : damages) {
             const std::string what = std::string(kind.name) + ", left file " + nameOf(d);
-            const std::string folder =
-                dir.file(std::string("g") + std::to_string(static_cast<int>(d)) + kind.file);
-            std::filesystem::create_directory(folder);
-            ::chmod(folder.c_str(), 0777);
+            const std::string folder = rowFolder("g", d, kind);
             const AsUser user(d == Damage::Unreadable);
             const std::string a = folder + "/" + kind.file;
             const std::string victim = dir.file("other/victim-" + std::string(kind.file) + nameOf(d));

@@ -540,6 +540,25 @@ class TestPlotWindowInProgram : public QObject {
         return f.saveAsCommand();
     }
 
+    // Saves the case as path and reads back the plots of the plot section written.
+    static bool saveAndReadPlots(MainWindow& f, const QString& path, std::vector<Plot>& plots) {
+        if (!saveCaseAs(f, path)) return false;
+        const QByteArray section = plotSectionOf(path);
+        std::string error;
+        return readPlotSection({reinterpret_cast<const std::uint8_t*>(section.constData()),
+                                static_cast<std::size_t>(section.size())},
+                               plots, error);
+    }
+
+    // Puts these plots in place of the plot section of the case file at path.
+    static void replacePlotSection(const QString& path, const std::vector<Plot>& plots) {
+        QByteArray bytes = test::fileBytes(path);
+        bytes.chop(plotSectionOf(path).size());
+        const std::vector<std::uint8_t> section = serializePlotSection(plots);
+        bytes.append(reinterpret_cast<const char*>(section.data()), static_cast<qsizetype>(section.size()));
+        test::writeBytes(path, bytes);
+    }
+
 private slots:
 
     void windowsMenuShowsItWhileItHasPlots() {
@@ -757,14 +776,8 @@ private slots:
         MainWindow& f = s.start();
         makePlots(3);
         const QString path = s.path("damaged.PVZ");
-        QVERIFY(saveCaseAs(f, path));
-        QByteArray bytes = test::fileBytes(path);
-        const QByteArray section = plotSectionOf(path);
         std::vector<Plot> plots;
-        std::string error;
-        QVERIFY(readPlotSection({reinterpret_cast<const std::uint8_t*>(section.constData()),
-                                 static_cast<std::size_t>(section.size())},
-                                plots, error));
+        QVERIFY(saveAndReadPlots(f, path, plots));
         QCOMPARE(plots.size(), std::size_t(3));
         // The first and the last plot damaged alike; the middle one keeps a title with an escape
         // and a line feed.
@@ -800,10 +813,7 @@ private slots:
                 p->curves[0].axis[AxisX].minimum = -std::numeric_limits<double>::infinity();
             }
         plots[1].title.assignBytes("Roof\x1b[2J\nSouth");
-        const std::vector<std::uint8_t> damaged = serializePlotSection(plots);
-        bytes.chop(section.size());
-        bytes.append(reinterpret_cast<const char*>(damaged.data()), static_cast<qsizetype>(damaged.size()));
-        test::writeBytes(path, bytes);
+        replacePlotSection(path, plots);
 
         test::AppSession::clearRequests();
         openCase(f, path);
@@ -827,14 +837,8 @@ private slots:
         MainWindow& f = s.start();
         makePlots(3);
         const QString path = s.path("axes.PVZ");
-        QVERIFY(saveCaseAs(f, path));
-        QByteArray bytes = test::fileBytes(path);
-        const QByteArray section = plotSectionOf(path);
         std::vector<Plot> plots;
-        std::string error;
-        QVERIFY(readPlotSection({reinterpret_cast<const std::uint8_t*>(section.constData()),
-                                 static_cast<std::size_t>(section.size())},
-                                plots, error));
+        QVERIFY(saveAndReadPlots(f, path, plots));
         auto setY = [](Plot& p, double minimum, double maximum, bool logarithmic, NumberFormat format) {
             CurveAxis& y = p.curves[0].axis[AxisY];
             y.minimum = minimum;
@@ -846,10 +850,7 @@ private slots:
         setY(plots[1], 38.774473671038869, 38.774473671038890, false, {FixedDecimal, 1});
         setY(plots[2], 1e-98, 1e98, true, {FixedDecimal, 1});
         plots[2].curves[0].axis[AxisX].labelFormat = {FixedDecimal, INT16_MAX};
-        const std::vector<std::uint8_t> changed = serializePlotSection(plots);
-        bytes.chop(section.size());
-        bytes.append(reinterpret_cast<const char*>(changed.data()), static_cast<qsizetype>(changed.size()));
-        test::writeBytes(path, bytes);
+        replacePlotSection(path, plots);
 
         test::AppSession::clearRequests();
         openCase(f, path);
