@@ -85,9 +85,7 @@ bool samePlace(const Plot& plot, const TickReport& a, const TickReport& b) {
     if (a.curve < 1 || a.curve > static_cast<int>(plot.curves.size())) return false;
     const CurveAxis& axis = plot.curves[static_cast<std::size_t>(a.curve - 1)].axis[a.axis];
     const AxisScale scale(axis, 0, 1000);
-    if (!scale.usable()) return false;
-    const Extended span = scale.transform(axis.maximum) - scale.transform(axis.minimum);
-    return std::abs(scale.transform(b.value) - scale.transform(a.value)) <= span * 1e-9L;
+    return scale.usable() && sameTickPlace(scale, a.value, b.value);
 }
 
 // One tick a place: of the ticks at one place, the last (the maximum, where it ends the axis)

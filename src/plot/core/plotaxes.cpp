@@ -196,16 +196,19 @@ bool TickGenerator::next(Tick& tick) {
     return true;
 }
 
+bool sameTickPlace(const AxisScale& scale, Extended a, Extended b) {
+    const Extended span = scale.transform(scale.axis().maximum) - scale.transform(scale.axis().minimum);
+    return std::fabs(scale.transform(b) - scale.transform(a)) <= span * 1e-9L;
+}
+
 std::vector<TickPlace> tickPlaces(const CurveAxis& axis) {
     // Only the values matter: any span does.
     const AxisScale scale(axis, 0, 1000);
     std::vector<TickPlace> places;
     if (!scale.usable()) return places;
-    // A tick within this much of the one before (in the axis's own measure) stands at its place.
-    const Extended sameplace = (scale.transform(axis.maximum) - scale.transform(axis.minimum)) * 1e-9L;
     TickGenerator ticks(scale);
     for (Tick t; ticks.next(t);) {
-        if (!places.empty() && scale.transform(t.value) - scale.transform(places.back().value) <= sameplace) {
+        if (!places.empty() && sameTickPlace(scale, places.back().value, t.value)) {
             places.back().labelled = places.back().labelled || t.labelled;
             continue;
         }

@@ -140,6 +140,9 @@ struct TickPlace {
 // that only repeats the one before (the maximum after steps that stopped a rounding error short
 // of it) is left out, as it stands at the same place.
 std::vector<TickPlace> tickPlaces(const CurveAxis& axis);
+// Whether two ticks of a usable axis stand at one place: within 1e-9 of the axis's span of each
+// other, in the measure in which the axis is divided (transform).
+bool sameTickPlace(const AxisScale& scale, Extended a, Extended b);
 // The values of its labelled places.
 std::vector<Extended> labelledTickValues(const CurveAxis& axis);
 
