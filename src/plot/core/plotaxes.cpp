@@ -294,7 +294,7 @@ LabelChoice chooseLabelFormat(const std::vector<TickPlace>& places, NumberFormat
     // Fixed style: the fewest decimals at which the labels read, each label too long for fixed
     // notation at them read in exponent form with all the mantissa digits a double holds. Past
     // DoubleDigits + 1 decimals every label is too long: more change nothing.
-    const int mostDecimals = std::max(own, std::min(MostFixedDecimals, DoubleDigits + 1));
+    const int mostDecimals = std::max(own, DoubleDigits + 1);
     const auto decimals = fewestDigits(
         labelled, own, mostDecimals,
         [&](std::int16_t d) {
