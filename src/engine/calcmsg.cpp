@@ -9,25 +9,6 @@
 
 namespace pvz::calcmsg {
 
-std::string num(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-    return std::string(buf, r.ptr);
-}
-
-std::string numNotAbove(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 5);
-    std::string digits(buf, r.ptr); // d.ddddde±x, the sixth digit rounded
-    double shown = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), shown);
-    if (std::fabs(shown) <= std::fabs(v)) return num(shown);
-    // one unit of the sixth digit toward zero
-    const int exponent = std::atoi(digits.c_str() + digits.find('e') + 1);
-    const double step = std::pow(10.0, exponent - 5);
-    return num(std::trunc(v / step) * step);
-}
-
 namespace {
 
 std::string general(double v, int digits) {
@@ -86,6 +67,10 @@ std::string roundedText(double v, int digits, int direction) {
 }
 
 } // namespace
+
+std::string num(double v) {
+    return general(v, 6);
+}
 
 ValueAndLimit apart(double value, double limit, const std::function<bool(double)>& refused) {
     // The side of the limit the check accepts: the other side from the value, or for a value at

@@ -10,9 +10,6 @@ namespace pvz::calcmsg {
 
 // Up to six significant digits, like "%g" in the C locale.
 std::string num(double v);
-// The same, rounded toward zero where six digits do not hold v: never further from 0 than v,
-// for a limit that a value must stay below.
-std::string numNotAbove(double v);
 
 // A refused value and the limit it broke, as a message writes them: each with the fewest
 // significant digits, six at the least, that tell them apart. The value's text is one the check

@@ -36,12 +36,17 @@ std::string statedRangeRefusal(int testType, double value, NumberFormat form) {
     return inside ? std::string() : refusalOf(rc, form);
 }
 
-std::string storageMessage(long double value, NumberFormat form) {
+std::string real48Message(long double value) {
     const double v = static_cast<double>(value);
     if (!fitsReal48(v)) return "This value is too large to be stored.";
     if (value != 0 && roundToReal48(v) == 0)
         return "This value is too close to 0 to be stored: it would be kept as 0.";
-    if (isSeriesMarker(roundToReal48(v)))
+    return {};
+}
+
+std::string storageMessage(long double value, NumberFormat form) {
+    if (std::string refused = real48Message(value); !refused.empty()) return refused;
+    if (isSeriesMarker(roundToReal48(static_cast<double>(value))))
         return "This parameter must be > " + formatReal(SeriesMarkerLimit, form);
     return {};
 }

@@ -15,6 +15,10 @@ std::string rangeRefusal(int testType, double value, NumberFormat form);
 // is, such as a bound of a parametric study).
 std::string statedRangeRefusal(int testType, double value, NumberFormat form);
 
+// The message for a number the six-byte format cannot hold: too large for it, or so close to 0
+// that it would be stored as 0; empty when it holds it. The value is taken as typed, before any
+// rounding to a double.
+std::string real48Message(long double value);
 // The message for a number that cannot be stored as a parameter: too large for the six-byte
 // format, so close to 0 that it would be stored as 0, or one that would read back as a series
 // marker (the limit written in form); empty when it can be stored. The value is taken as

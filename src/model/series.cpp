@@ -142,13 +142,9 @@ std::string checkSeriesEntry(const std::string& text, int testType, NumberFormat
     if (!parseReal(text, x)) return "Illegal characters have been entered.";
     const double v = static_cast<double>(x);
     if (std::string refused = rangeRefusal(testType, v, form); !refused.empty()) return refused;
-    if (asSingleValue) {
-        if (std::string refused = storageMessage(x, form); !refused.empty()) return refused;
-    } else if (!fitsReal48(v)) {
-        return "This value is too large to be stored.";
-    } else if (x != 0 && roundToReal48(v) == 0) {
-        return "This value is too close to 0 to be stored: it would be kept as 0.";
-    }
+    // only a value for the parameter's own place is refused in the series-marker range
+    if (std::string refused = asSingleValue ? storageMessage(x, form) : real48Message(x); !refused.empty())
+        return refused;
     value = v;
     return {};
 }

@@ -223,6 +223,12 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
         for (int i = 1; i < line; ++i) p = good.find('\n', p) + 1;
         return p;
     };
+    // the good file with value `value` (1..24) of line `line` replaced by token
+    auto withValue = [&](int line, int value, const std::string& token) {
+        std::string s = good;
+        s.replace(s.find('\t', lineStart(line)) + 1 + 24 * static_cast<std::size_t>(value - 1), 23, token);
+        return s;
+    };
     struct Case {
         const char* name;
         std::string text;
@@ -254,67 +260,23 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
              "\" (value 24 of the \"Dec\" row, hour 23 - 24)"},
         {"cut in the fraction", good.substr(0, good.size() - 14), 13, "ends inside the number"},
         {"cut in the exponent", good.substr(0, good.size() - 3), 13, "ends inside the number"},
-        {"letter after digits",
-         [&] {
-             std::string s = good;
-             const std::size_t p = s.find('\t', lineStart(7)) + 1;
-             s.replace(p, 23, "12a");
-             return s;
-         }(),
-         7, "\"12a\" is not a number (value 1 of the \"Jun\" row, hour 0 - 1)"},
+        {"letter after digits", withValue(7, 1, "12a"), 7,
+         "\"12a\" is not a number (value 1 of the \"Jun\" row, hour 0 - 1)"},
         // the file is Windows-1252: the token is shown as the user wrote it
-        {"Windows-1252 letter after digits",
-         [&] {
-             std::string s = good;
-             const std::size_t p = s.find('\t', lineStart(3)) + 1;
-             s.replace(p, 23, "12\xE9\x80");
-             return s;
-         }(),
-         3, "\"12\u00E9\u20AC\" is not a number (value 1 of the \"Feb\" row, hour 0 - 1)"},
-        {"infinite value",
-         [&] {
-             std::string s = good;
-             const std::size_t p = s.find('\t', lineStart(4)) + 1;
-             s.replace(p, 23, "1E99999");
-             return s;
-         }(),
-         4, "\"1E99999\" is not finite (value 1 of the \"Mar\" row, hour 0 - 1)"},
-        {"value beyond a double",
-         [&] {
-             std::string s = good;
-             const std::size_t p = s.find('\t', lineStart(4)) + 1;
-             s.replace(p + 24, 23, "-2E308");
-             return s;
-         }(),
-         4, "\"-2E308\" is not finite (value 2 of the \"Mar\" row, hour 1 - 2)"},
-        {"infinity written out",
-         [&] {
-             std::string s = good;
-             const std::size_t p = s.find('\t', lineStart(4)) + 1;
-             s.replace(p + 48, 23, "-INF");
-             return s;
-         }(),
-         4, "\"-INF\" is not finite (value 3 of the \"Mar\" row, hour 2 - 3)"},
-        {"value that a double holds only as 0",
-         [&] {
-             std::string s = good;
-             const std::size_t p = s.find('\t', lineStart(4)) + 1;
-             s.replace(p + 48, 23, "1E-400");
-             return s;
-         }(),
-         4,
+        {"Windows-1252 letter after digits", withValue(3, 1, "12\xE9\x80"), 3,
+         "\"12\u00E9\u20AC\" is not a number (value 1 of the \"Feb\" row, hour 0 - 1)"},
+        {"infinite value", withValue(4, 1, "1E99999"), 4,
+         "\"1E99999\" is not finite (value 1 of the \"Mar\" row, hour 0 - 1)"},
+        {"value beyond a double", withValue(4, 2, "-2E308"), 4,
+         "\"-2E308\" is not finite (value 2 of the \"Mar\" row, hour 1 - 2)"},
+        {"infinity written out", withValue(4, 3, "-INF"), 4,
+         "\"-INF\" is not finite (value 3 of the \"Mar\" row, hour 2 - 3)"},
+        {"value that a double holds only as 0", withValue(4, 3, "1E-400"), 4,
          "\"1E-400\" is too close to 0 to be held (it would read as 0) (value 3 of the \"Mar\" row, hour 2 - "
          "3)"},
         {"not a number written out", [&] { return "All NaN" + good.substr(good.find('\n')); }(), 1,
          "\"NaN\" is not a number (value 1 of the \"All\" row, hour 0 - 1)"},
-        {"over-long token",
-         [&] {
-             std::string s = good;
-             const std::size_t p = s.find('\t', lineStart(2)) + 1;
-             s.replace(p, 23, std::string(70, '1'));
-             return s;
-         }(),
-         2, "more than 64 characters"},
+        {"over-long token", withValue(2, 1, std::string(70, '1')), 2, "more than 64 characters"},
     };
     // the whole file without its last line end is whole; so is a typed file ending in a short number
     LoadTable t{};
