@@ -507,25 +507,21 @@ bool writeKeptFile(const std::string& path, std::span<const std::uint8_t> data, 
 bool keepLastWholeVersion(const std::string& target, int fd, const struct stat& st,
                           std::span<const std::uint8_t> old, std::span<const std::uint8_t> data,
                           HeldForSave& held, std::string& error) {
-    const std::string backup = saveBackupPath(target), record = saveRecordPath(target);
-    if (backup.empty()) {
+    const KeptBySave keep = keptBySaveInPlace(target, fd, old, data);
+    if (keep.backup.empty()) {
         error = "no copy of its content could be kept: the user has no cache folder";
         errno = ENOENT;
         return false;
     }
-    const bool first = interruptedSaveBackup(target).empty();
-    const bool replaced = first || isWholeBesideBackup(target, old);
-    // the record vouches for the backup's content: the old content when it goes there, else
-    // what the record left said of the backup kept
-    const std::string text = saveRecordFor(target, fd, data, replaced ? std::optional(old) : std::nullopt);
+    const std::string& text = keep.recordText;
     const auto writeRecord = [&] {
-        return writeKeptFile(record,
+        return writeKeptFile(keep.record,
                              std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                              error, nullptr, held.record);
     };
-    const auto writeBackup = [&] { return writeKeptFile(backup, old, error, &st.st_mtim, held.backup); };
-    if (first) return writeRecord() && writeBackup();
-    if (replaced && !writeBackup()) return false;
+    const auto writeBackup = [&] { return writeKeptFile(keep.backup, old, error, &st.st_mtim, held.backup); };
+    if (keep.first) return writeRecord() && writeBackup();
+    if (keep.keepsOld && !writeBackup()) return false;
     return writeRecord();
 }
 

@@ -487,6 +487,27 @@ void removeOrphanedSaveFilesNowAndThen() {
     removeOrphanedSaveFiles(now);
 }
 
+// The record a save in place of the file at path writes, given the file's kept files (see
+// saveRecordFor).
+std::string recordFor(const KeptFiles& kept, const std::string& path, int fd,
+                      std::span<const std::uint8_t> content,
+                      std::optional<std::span<const std::uint8_t>> backup) {
+    SaveRecord record;
+    record.file = identityAt(fd, "", AT_EMPTY_PATH); // without it, the record is known by its name
+    record.fingerprint = contentFingerprint(content);
+    if (kept.record) {
+        record.names = kept.record->names;
+        record.backupFingerprint = kept.record->backupFingerprint;
+    }
+    if (backup) record.backupFingerprint = contentFingerprint(*backup);
+    const std::string full = resolvedPath(path);
+    std::erase(record.names, full);
+    record.names.push_back(full);
+    if (record.names.size() > MaxRecordedNames)
+        record.names.erase(record.names.begin(), record.names.end() - MaxRecordedNames);
+    return recordText(record);
+}
+
 } // namespace
 
 void removeOrphanedSaveFiles(std::time_t now) {
@@ -533,20 +554,23 @@ std::string saveRecordPath(const std::string& path) {
 
 std::string saveRecordFor(const std::string& path, int fd, std::span<const std::uint8_t> content,
                           std::optional<std::span<const std::uint8_t>> backup) {
-    SaveRecord record;
-    record.file = identityAt(fd, "", AT_EMPTY_PATH); // without it, the record is known by its name
-    record.fingerprint = contentFingerprint(content);
-    if (const KeptFiles kept = keptFilesOf(path); kept.record) {
-        record.names = kept.record->names;
-        record.backupFingerprint = kept.record->backupFingerprint;
-    }
-    if (backup) record.backupFingerprint = contentFingerprint(*backup);
-    const std::string full = resolvedPath(path);
-    std::erase(record.names, full);
-    record.names.push_back(full);
-    if (record.names.size() > MaxRecordedNames)
-        record.names.erase(record.names.begin(), record.names.end() - MaxRecordedNames);
-    return recordText(record);
+    return recordFor(keptFilesOf(path), path, fd, content, backup);
+}
+
+KeptBySave keptBySaveInPlace(const std::string& path, int fd, std::span<const std::uint8_t> old,
+                             std::span<const std::uint8_t> content) {
+    const KeptFiles kept = keptFilesOf(path);
+    const std::string stem = stemOf(kept);
+    if (stem.empty()) return {};
+    KeptBySave keep;
+    keep.backup = backupOfStem(stem);
+    keep.record = recordOfStem(stem);
+    keep.first = leftBackup(kept).empty();
+    keep.keepsOld = keep.first || isWholeBeside(kept, old);
+    // the record vouches for the backup's content: the old content when it goes there, else
+    // what the record left said of the backup kept
+    keep.recordText = recordFor(kept, path, fd, content, keep.keepsOld ? std::optional(old) : std::nullopt);
+    return keep;
 }
 
 std::vector<std::string> saveBackupFiles(const std::string& path) {
