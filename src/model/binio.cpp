@@ -148,10 +148,14 @@ private:
     int fd_;
 };
 
+} // namespace
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
+
+namespace {
 
 // The file a save writes: the path itself, or for a symbolic link the file it leads to, resolved
 // once, so that the link stays a link and its target gets the new content.

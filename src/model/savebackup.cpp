@@ -46,10 +46,9 @@ std::optional<std::string> realPath(const std::string& path) {
 // is resolved); the path itself when not even the folder can be.
 std::string resolvedPath(const std::string& path) {
     if (auto resolved = realPath(path)) return *resolved;
-    const auto slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (const auto resolved = realPath(dir)) return (*resolved == "/" ? "" : *resolved) + "/" + name;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (const auto resolved = realPath(folderOf(path)))
+        return (*resolved == "/" ? "" : *resolved) + "/" + name;
     return path;
 }
 
@@ -453,11 +452,6 @@ std::string stampText(std::time_t t) {
     char text[32] = "";
     if (::localtime_r(&t, &local)) std::strftime(text, sizeof text, "%Y-%m-%d-%H%M", &local);
     return text;
-}
-
-std::string folderOf(const std::string& full) {
-    const auto slash = full.find_last_of('/');
-    return slash == std::string::npos ? "." : full.substr(0, slash == 0 ? 1 : slash);
 }
 
 // Whether the kept files beside the record at recordPath belong to a file that exists: the file
