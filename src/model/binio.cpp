@@ -507,11 +507,12 @@ bool writeKeptFile(const std::string& path, std::span<const std::uint8_t> data, 
 // is kept while the file is damaged: it holds the last whole version. When the file is whole (it
 // holds what that save was writing, or the backup's own content), the file's content is the last
 // whole version and replaces the backup before the record changes. The backup keeps the time the
-// version was saved.
+// version was saved. kept receives the kept files that go once the new content is on disk.
 bool keepLastWholeVersion(const std::string& target, int fd, const struct stat& st,
                           std::span<const std::uint8_t> old, std::span<const std::uint8_t> data,
-                          HeldForSave& held, std::string& error) {
-    const KeptBySave keep = keptBySaveInPlace(target, fd, old, data);
+                          HeldForSave& held, std::vector<std::string>& kept, std::string& error) {
+    KeptBySave keep = keptBySaveInPlace(target, fd, old, data);
+    kept = std::move(keep.files);
     if (keep.backup.empty()) {
         error = "no copy of its content could be kept: the user has no cache folder";
         errno = ENOENT;
@@ -530,9 +531,11 @@ bool keepLastWholeVersion(const std::string& target, int fd, const struct stat& 
 }
 
 // Removes the file's backup once its new content is on disk, then the record of what the save
-// wrote (a record without a backup is not looked at).
+// wrote (a record without a backup is not looked at). Those that are no files are passed over.
 void removeKeptFiles(const std::vector<std::string>& files) {
     for (const std::string& path : files) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         takeStep();
         if (::unlink(path.c_str()) == 0) syncFolder(folderOf(path));
     }
@@ -565,12 +568,13 @@ bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data,
     }
     std::vector<std::uint8_t> old;
     if (!readAll(fd.get(), old)) return failWith(errno, error);
-    if (!keepLastWholeVersion(target, fd.get(), st, old, data, held, error)) return false;
+    std::vector<std::string> kept;
+    if (!keepLastWholeVersion(target, fd.get(), st, old, data, held, kept, error)) return false;
     if (!writeAll(fd.get(), data, true)) return failWith(errno, error);
     takeStep();
     if (::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0 || !fd.close())
         return failWith(errno, error);
-    removeBackup(target);
+    removeKeptFiles(kept);
     return true;
 }
 

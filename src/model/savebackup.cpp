@@ -564,6 +564,9 @@ KeptBySave keptBySaveInPlace(const std::string& path, int fd, std::span<const st
     // the record vouches for the backup's content: the old content when it goes there, else
     // what the record left said of the backup kept
     keep.recordText = recordFor(kept, path, fd, content, keep.keepsOld ? std::optional(old) : std::nullopt);
+    const std::vector<std::string> stems = kept.stems.empty() ? std::vector{stem} : kept.stems;
+    for (const auto& kind : {backupOfStem, recordOfStem})
+        for (const std::string& s : stems) keep.files.push_back(kind(s));
     return keep;
 }
 

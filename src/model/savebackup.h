@@ -54,10 +54,13 @@ std::string saveRecordFor(const std::string& path, int fd, std::span<const std::
 // there is no cache folder), the record's text (see saveRecordFor), whether the file has no
 // backup left yet (the record is then written before the backup), and whether old goes into the
 // backup (for a first backup, or when old is a whole version beside the one left; see
-// isWholeBesideBackup).
+// isWholeBesideBackup). files are the backups and records of the file, the save's among them,
+// that go once the new content is on disk, in the order saveBackupFiles gives them; those that
+// are no files then are passed over.
 struct KeptBySave {
     std::string backup, record, recordText;
     bool first = false, keepsOld = false;
+    std::vector<std::string> files;
 };
 KeptBySave keptBySaveInPlace(const std::string& path, int fd, std::span<const std::uint8_t> old,
                              std::span<const std::uint8_t> content);
