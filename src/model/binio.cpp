@@ -148,10 +148,14 @@ private:
     int fd_;
 };
 
+} // namespace
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
+
+namespace {
 
 // The file a save writes: the path itself, or for a symbolic link the file it leads to, resolved
 // once, so that the link stays a link and its target gets the new content.
@@ -503,36 +507,35 @@ bool writeKeptFile(const std::string& path, std::span<const std::uint8_t> data, 
 // is kept while the file is damaged: it holds the last whole version. When the file is whole (it
 // holds what that save was writing, or the backup's own content), the file's content is the last
 // whole version and replaces the backup before the record changes. The backup keeps the time the
-// version was saved.
+// version was saved. kept receives the kept files that go once the new content is on disk.
 bool keepLastWholeVersion(const std::string& target, int fd, const struct stat& st,
                           std::span<const std::uint8_t> old, std::span<const std::uint8_t> data,
-                          HeldForSave& held, std::string& error) {
-    const std::string backup = saveBackupPath(target), record = saveRecordPath(target);
-    if (backup.empty()) {
+                          HeldForSave& held, std::vector<std::string>& kept, std::string& error) {
+    KeptBySave keep = keptBySaveInPlace(target, fd, old, data);
+    kept = std::move(keep.files);
+    if (keep.backup.empty()) {
         error = "no copy of its content could be kept: the user has no cache folder";
         errno = ENOENT;
         return false;
     }
-    const bool first = interruptedSaveBackup(target).empty();
-    const bool replaced = first || isWholeBesideBackup(target, old);
-    // the record vouches for the backup's content: the old content when it goes there, else
-    // what the record left said of the backup kept
-    const std::string text = saveRecordFor(target, fd, data, replaced ? std::optional(old) : std::nullopt);
+    const std::string& text = keep.recordText;
     const auto writeRecord = [&] {
-        return writeKeptFile(record,
+        return writeKeptFile(keep.record,
                              std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                              error, nullptr, held.record);
     };
-    const auto writeBackup = [&] { return writeKeptFile(backup, old, error, &st.st_mtim, held.backup); };
-    if (first) return writeRecord() && writeBackup();
-    if (replaced && !writeBackup()) return false;
+    const auto writeBackup = [&] { return writeKeptFile(keep.backup, old, error, &st.st_mtim, held.backup); };
+    if (keep.first) return writeRecord() && writeBackup();
+    if (keep.keepsOld && !writeBackup()) return false;
     return writeRecord();
 }
 
 // Removes the file's backup once its new content is on disk, then the record of what the save
-// wrote (a record without a backup is not looked at).
+// wrote (a record without a backup is not looked at). Those that are no files are passed over.
 void removeKeptFiles(const std::vector<std::string>& files) {
     for (const std::string& path : files) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         takeStep();
         if (::unlink(path.c_str()) == 0) syncFolder(folderOf(path));
     }
@@ -565,12 +568,13 @@ bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data,
     }
     std::vector<std::uint8_t> old;
     if (!readAll(fd.get(), old)) return failWith(errno, error);
-    if (!keepLastWholeVersion(target, fd.get(), st, old, data, held, error)) return false;
+    std::vector<std::string> kept;
+    if (!keepLastWholeVersion(target, fd.get(), st, old, data, held, kept, error)) return false;
     if (!writeAll(fd.get(), data, true)) return failWith(errno, error);
     takeStep();
     if (::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0 || !fd.close())
         return failWith(errno, error);
-    removeBackup(target);
+    removeKeptFiles(kept);
     return true;
 }
 

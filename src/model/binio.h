@@ -114,6 +114,9 @@ int openOrdinaryFile(const std::string& path, std::string& detail);
 // EFBIG for a file that is too large) for a missing, unreadable, unordinary or larger file.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
                    std::size_t maxSize = SIZE_MAX);
+// The folder of the file at path: "." for a bare name, "/" for one in the root folder.
+std::string folderOf(const std::string& path);
+
 // Whether bytes read as a whole file of the kind being opened (a case, a load file, a weather
 // file). An empty check takes any content.
 using WholeFileCheck = std::function<bool(std::span<const std::uint8_t>)>;

@@ -46,10 +46,9 @@ std::optional<std::string> realPath(const std::string& path) {
 // is resolved); the path itself when not even the folder can be.
 std::string resolvedPath(const std::string& path) {
     if (auto resolved = realPath(path)) return *resolved;
-    const auto slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (const auto resolved = realPath(dir)) return (*resolved == "/" ? "" : *resolved) + "/" + name;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (const auto resolved = realPath(folderOf(path)))
+        return (*resolved == "/" ? "" : *resolved) + "/" + name;
     return path;
 }
 
@@ -455,11 +454,6 @@ std::string stampText(std::time_t t) {
     return text;
 }
 
-std::string folderOf(const std::string& full) {
-    const auto slash = full.find_last_of('/');
-    return slash == std::string::npos ? "." : full.substr(0, slash == 0 ? 1 : slash);
-}
-
 // Whether the kept files beside the record at recordPath belong to a file that exists: the file
 // the record names by its identity, found through a name it was saved through. A record that
 // knows no identity (from before saves knew files by it, or damaged) belongs to a file only while
@@ -485,6 +479,27 @@ void removeOrphanedSaveFilesNowAndThen() {
     if (last != 0 && now >= last && now - last < 3600) return;
     last = now;
     removeOrphanedSaveFiles(now);
+}
+
+// The record a save in place of the file at path writes, given the file's kept files (see
+// saveRecordFor).
+std::string recordFor(const KeptFiles& kept, const std::string& path, int fd,
+                      std::span<const std::uint8_t> content,
+                      std::optional<std::span<const std::uint8_t>> backup) {
+    SaveRecord record;
+    record.file = identityAt(fd, "", AT_EMPTY_PATH); // without it, the record is known by its name
+    record.fingerprint = contentFingerprint(content);
+    if (kept.record) {
+        record.names = kept.record->names;
+        record.backupFingerprint = kept.record->backupFingerprint;
+    }
+    if (backup) record.backupFingerprint = contentFingerprint(*backup);
+    const std::string full = resolvedPath(path);
+    std::erase(record.names, full);
+    record.names.push_back(full);
+    if (record.names.size() > MaxRecordedNames)
+        record.names.erase(record.names.begin(), record.names.end() - MaxRecordedNames);
+    return recordText(record);
 }
 
 } // namespace
@@ -533,20 +548,26 @@ std::string saveRecordPath(const std::string& path) {
 
 std::string saveRecordFor(const std::string& path, int fd, std::span<const std::uint8_t> content,
                           std::optional<std::span<const std::uint8_t>> backup) {
-    SaveRecord record;
-    record.file = identityAt(fd, "", AT_EMPTY_PATH); // without it, the record is known by its name
-    record.fingerprint = contentFingerprint(content);
-    if (const KeptFiles kept = keptFilesOf(path); kept.record) {
-        record.names = kept.record->names;
-        record.backupFingerprint = kept.record->backupFingerprint;
-    }
-    if (backup) record.backupFingerprint = contentFingerprint(*backup);
-    const std::string full = resolvedPath(path);
-    std::erase(record.names, full);
-    record.names.push_back(full);
-    if (record.names.size() > MaxRecordedNames)
-        record.names.erase(record.names.begin(), record.names.end() - MaxRecordedNames);
-    return recordText(record);
+    return recordFor(keptFilesOf(path), path, fd, content, backup);
+}
+
+KeptBySave keptBySaveInPlace(const std::string& path, int fd, std::span<const std::uint8_t> old,
+                             std::span<const std::uint8_t> content) {
+    const KeptFiles kept = keptFilesOf(path);
+    const std::string stem = stemOf(kept);
+    if (stem.empty()) return {};
+    KeptBySave keep;
+    keep.backup = backupOfStem(stem);
+    keep.record = recordOfStem(stem);
+    keep.first = leftBackup(kept).empty();
+    keep.keepsOld = keep.first || isWholeBeside(kept, old);
+    // the record vouches for the backup's content: the old content when it goes there, else
+    // what the record left said of the backup kept
+    keep.recordText = recordFor(kept, path, fd, content, keep.keepsOld ? std::optional(old) : std::nullopt);
+    const std::vector<std::string> stems = kept.stems.empty() ? std::vector{stem} : kept.stems;
+    for (const auto& kind : {backupOfStem, recordOfStem})
+        for (const std::string& s : stems) keep.files.push_back(kind(s));
+    return keep;
 }
 
 std::vector<std::string> saveBackupFiles(const std::string& path) {

@@ -49,6 +49,22 @@ std::string contentFingerprint(std::span<const std::uint8_t> content);
 std::string saveRecordFor(const std::string& path, int fd, std::span<const std::uint8_t> content,
                           std::optional<std::span<const std::uint8_t>> backup = std::nullopt);
 
+// What a save in place of the file at path, open as fd, keeps before it writes content over old,
+// found in one look through the backups' folder: where the backup and its record go (empty when
+// there is no cache folder), the record's text (see saveRecordFor), whether the file has no
+// backup left yet (the record is then written before the backup), and whether old goes into the
+// backup (for a first backup, or when old is a whole version beside the one left; see
+// isWholeBesideBackup). files are the backups and records of the file, the save's among them,
+// that go once the new content is on disk, in the order saveBackupFiles gives them; those that
+// are no files then are passed over.
+struct KeptBySave {
+    std::string backup, record, recordText;
+    bool first = false, keepsOld = false;
+    std::vector<std::string> files;
+};
+KeptBySave keptBySaveInPlace(const std::string& path, int fd, std::span<const std::uint8_t> old,
+                             std::span<const std::uint8_t> content);
+
 // The backups and records that belong to the file at path, in the order they are removed in:
 // every backup before any record (a record is not looked at without its backup).
 std::vector<std::string> saveBackupFiles(const std::string& path);

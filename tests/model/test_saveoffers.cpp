@@ -216,6 +216,11 @@ int yesNoBoxes(const RecordingUiHooks& hooks) {
                                           [](const auto& box) { return box.kind == MsgErrorYesNo; }));
 }
 
+// How many damaged copies were offered, of how many.
+struct OfferTally {
+    int damaged = 0, offered = 0;
+};
+
 // One folder, open to "nobody", with the user's cache folder in it, and message boxes answered
 // with their default button (Yes) and kept.
 class Opening : public ::testing::Test {
@@ -240,14 +245,20 @@ protected:
         return openFolder(letter + std::to_string(static_cast<int>(d)) + kind.file);
     }
 
+    // A damaged copy, counted in tally, was not offered: no question was asked, the file at path
+    // still holds `holds`, and nothing was kept as replaced.
+    void expectNotOffered(OfferTally& tally, const std::string& path, const std::string& holds,
+                          const std::vector<std::string>& replaced, const std::string& what) {
+        ++tally.damaged;
+        tally.offered += yesNoBoxes(hooks);
+        EXPECT_EQ(yesNoBoxes(hooks), 0) << what;
+        EXPECT_EQ(test::readFile(path), holds) << what;
+        EXPECT_TRUE(replaced.empty()) << what;
+    }
+
     RecordingUiHooks hooks;
     test::TempDir dir;
     test::CacheFolder cache{dir.file("cache")};
-};
-
-// How many damaged copies were offered, of how many.
-struct OfferTally {
-    int damaged = 0, offered = 0;
 };
 
 // A save in place (the file has a second name) stopped early in the file leaves it torn,
@@ -299,11 +310,7 @@ TEST_F(Opening, OffersABackupOnlyWhenItIsTheWholeVersionItsSaveKept) {
                 EXPECT_EQ(interruptedSaveBackup(a), "") << what;
                 continue;
             }
-            ++tally.damaged;
-            tally.offered += yesNoBoxes(hooks);
-            EXPECT_EQ(yesNoBoxes(hooks), 0) << what;
-            EXPECT_EQ(test::readFile(a), torn) << what;
-            EXPECT_TRUE(replaced.empty()) << what;
+            expectNotOffered(tally, a, torn, replaced, what);
             // said once, naming where it is left, which still holds it
             ASSERT_EQ(hooks.boxes.size(), 1u) << what;
             const std::string& said = hooks.boxes[0].text;
@@ -382,11 +389,7 @@ TEST_F(Opening, OffersALeftFileOnlyWhenItIsTheUsersOwnWholeFile) {
                 EXPECT_FALSE(std::filesystem::exists(left)) << what;
                 continue;
             }
-            ++tally.damaged;
-            tally.offered += yesNoBoxes(hooks);
-            EXPECT_EQ(yesNoBoxes(hooks), 0) << what;
-            EXPECT_EQ(test::readFile(a), v0) << what;
-            EXPECT_TRUE(replaced.empty()) << what;
+            expectNotOffered(tally, a, v0, replaced, what);
             if (d == Damage::HardLink || d == Damage::SymbolicLink) {
                 EXPECT_EQ(test::readFile(victim), v1) << what;
                 // a later save of the file writes the file alone

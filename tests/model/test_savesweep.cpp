@@ -428,10 +428,6 @@ INSTANTIATE_TEST_SUITE_P(
                     NamePair{OtherName::RelativePath, false}, NamePair{OtherName::RelativePath, true}),
     [](const testing::TestParamInfo<NamePair>& info) { return nameOf(info.param); });
 
-} // namespace
-
-namespace {
-
 // How the second instance of the program runs: in this process (as another document would be
 // opened), or in a process of its own.
 enum class SecondInstance { ThisProcess, OtherProcess };
