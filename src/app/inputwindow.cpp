@@ -212,7 +212,7 @@ QString NumberField::rowUnits() const {
 }
 
 bool NumberField::mayCommit() const {
-    return owner_ && owner_->takesCommits() && owner_->document().isCurrent(Target);
+    return owner_ && owner_->takesCommitFor(Target);
 }
 
 bool NumberField::commit() {
@@ -384,7 +384,7 @@ ChoiceField::ChoiceField(InputWindow* owner, QWidget* parent) : QComboBox(parent
 }
 
 bool ChoiceField::mayCommit() const {
-    return owner_ && owner_->takesCommits() && owner_->document().isCurrent(Target);
+    return owner_ && owner_->takesCommitFor(Target);
 }
 
 void ChoiceField::commit() {

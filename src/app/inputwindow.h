@@ -202,8 +202,11 @@ public:
     // The slice kind the window was built for (windowType[window] then); a new kind means a new
     // window.
     int sliceKind() const { return kind_; }
-    // The fields may commit: the window is neither going nor closed.
-    bool takesCommits() const { return !BeingDestroyed && !isHidden(); }
+    // A field made for target may commit: the window is neither going nor closed, and the case
+    // still lays the row out as it did when the field was made.
+    bool takesCommitFor(const FieldTarget& target) const {
+        return !BeingDestroyed && !isHidden() && doc_.isCurrent(target);
+    }
 
     // The slice was converted into `to`: shows the stored values and the unit names of `to`.
     void showUnits(UnitSystemType to);

@@ -582,23 +582,18 @@ bool checkEconomicsInputs(const AppState& st, const EconItems& v, const AppliedS
     if (isSeriesMarker(cs.params.get(1, sys, NI + 1)))
         return fail(calcmsg::rowLabel(1, sys, cs.arrayKind, NI + 1) + " cannot be given per month.");
 
-    const double period = v[ItemPeriod];
-    const double years = std::nearbyint(period);
-    // a number of years is the value rounded, as the input window's check rounds it
-    const auto yearsOutside = [](double low, double high) {
-        return [low, high](double y) {
+    // A number of years is the value rounded, as the input window's check rounds it.
+    const auto yearsInRange = [&](int item, int low, int high) {
+        const double value = v[static_cast<std::size_t>(item)];
+        const auto refused = [low, high](double y) {
             const double r = std::nearbyint(y);
             return !(r >= low && r <= high);
         };
+        if (!refused(value)) return true;
+        return fail(label(item) + " must be " + std::to_string(low) + " to " + std::to_string(high) +
+                    " years (it is " + calcmsg::apart(value, value < low ? low : high, refused).value + ").");
     };
-    if (!(years >= 1 && years <= 39))
-        return fail(label(ItemPeriod) + " must be 1 to 39 years (it is " +
-                    calcmsg::apart(period, period < 1 ? 1 : 39, yearsOutside(1, 39)).value + ").");
-    const double term = v[ItemTerm];
-    const double termYears = std::nearbyint(term);
-    if (!(termYears >= 0 && termYears <= 39))
-        return fail(label(ItemTerm) + " must be 0 to 39 years (it is " +
-                    calcmsg::apart(term, term < 0 ? 0 : 39, yearsOutside(0, 39)).value + ").");
+    if (!yearsInRange(ItemPeriod, 1, 39) || !yearsInRange(ItemTerm, 0, 39)) return false;
 
     for (int i = 1; i <= NumEconItems; ++i) {
         if (i == ItemDepreciation) continue; // any value selects straight line or the schedule
