@@ -1,6 +1,7 @@
 #include "plot/modifyplotdialog.h"
 
 #include "gui/dialogs.h"
+#include "plot/core/plotfile.h"
 #include "plot/plotdialogparts.h"
 #include "plot/plotsamples.h"
 
@@ -258,7 +259,10 @@ void ModifyPlotDialog::okClicked() {
         refuse(*error);
         return;
     }
-    outcome_ = Outcome::Changed;
+    // Settings taken as they were shown change nothing the case keeps.
+    Plot opened = atOpening_;
+    opened.renumberCurves();
+    outcome_ = savedAlike(plot_, opened) ? Outcome::Unchanged : Outcome::Changed;
     accept();
 }
 

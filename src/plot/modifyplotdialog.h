@@ -24,13 +24,14 @@ namespace pvz::plot {
 class ModifyPlotDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Outcome { Cancelled, Changed, RemovePlot };
+    enum class Outcome { Cancelled, Unchanged, Changed, RemovePlot };
 
     // plot must have a curve and outlive the dialog.
     ModifyPlotDialog(Plot& plot, QWidget* parent = nullptr);
 
-    // What the dialog did, once it closed: Changed after OK or a curve deleted, RemovePlot after
-    // the only curve was deleted (the caller removes the plot).
+    // What the dialog did, once it closed: Changed after an OK that changed what the case file
+    // holds of the plot or a curve deleted, Unchanged after an OK that changed nothing of it,
+    // RemovePlot after the only curve was deleted (the caller removes the plot).
     Outcome outcome() const { return outcome_; }
 
     // The controls of one axis group.

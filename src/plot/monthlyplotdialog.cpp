@@ -118,8 +118,14 @@ MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(pa
     left->addWidget(ResultsSource);
     left->addWidget(WeatherSource);
     left->addWidget(variable, 1);
+    NoteLabel = new QLabel(this);
+    NoteLabel->setObjectName("NoteLabel");
+    NoteLabel->setWordWrap(true);
+    NoteLabel->hide();
+
     auto* right = new QVBoxLayout;
     right->addWidget(yAxis);
+    right->addWidget(NoteLabel);
     right->addStretch(1);
     plot::addOkCancelRow(*this, right, OkButton, CancelButton);
     auto* top = new QHBoxLayout(this);
@@ -135,7 +141,7 @@ MonthlyPlotDialog::MonthlyPlotDialog(AppState& st, QWidget* parent) : QDialog(pa
             [this](bool on) { on ? logAxisChosen() : linearAxisChosen(); });
     for (QComboBox* list : {StyleList, DigitsList})
         connect(list, &QComboBox::currentIndexChanged, this, [this] {
-            if (suggestion_.any) showSuggestedLimits(chosenFormat());
+            showSuggestedLimits(chosenFormat());
             showIntervalInChosenFormat();
         });
     // The suggested range covers the curves as drawn, smoothed or not.
@@ -190,32 +196,34 @@ void MonthlyPlotDialog::fillFields() {
     if (!suggestionPending_) suggest();
 }
 
-void MonthlyPlotDialog::suggest(bool keepFormat) {
+void MonthlyPlotDialog::suggest() {
     const std::vector<int> picked = pickedQuantities();
     const std::vector<plot::MonthlyQuantity> all = plot::monthlyQuantities(st_, source_);
     std::vector<plot::MonthlyQuantity> selected;
     for (int q : picked) selected.push_back(all[static_cast<std::size_t>(q - 1)]);
-    suggestion_ =
-        plot::suggestMonthlyAxis(selected, LogAxis->isChecked(), IntervalField->text().toStdString(),
-                                 DigitsList->currentIndex(), SmoothingBox->isChecked());
-    if (!suggestion_.any) {
+    suggestion_ = plot::suggestMonthlyAxis(selected, LogAxis->isChecked(), IntervalField->text().toStdString(),
+                                           SmoothingBox->isChecked());
+    NoteLabel->setText(QString::fromStdString(suggestion_.logRuledOut));
+    NoteLabel->setVisible(!suggestion_.logRuledOut.empty());
+    if (!suggestion_.any || !suggestion_.logRuledOut.empty()) {
+        // Nothing to suggest: no limits stand in the fields.
         MinimumField->clear();
         MaximumField->clear();
         minimumShown_ = maximumShown_ = {};
-        return;
+        if (!suggestion_.any) return;
     }
-    if (!keepFormat) {
+    {
         const QSignalBlocker blockStyle(StyleList);
         const QSignalBlocker blockDigits(DigitsList);
         StyleList->setCurrentIndex(plot::numberStyleIndex(suggestion_.format.Style));
         DigitsList->setCurrentIndex(suggestion_.format.Digits);
     }
     IntervalField->setText(QString::fromStdString(suggestion_.interval));
-    if (keepFormat) showIntervalInChosenFormat();
-    showSuggestedLimits(keepFormat ? chosenFormat() : suggestion_.format);
+    showSuggestedLimits(suggestion_.format);
 }
 
 void MonthlyPlotDialog::showSuggestedLimits(NumberFormat form) {
+    if (!suggestion_.any || !suggestion_.logRuledOut.empty()) return;
     const plot::MonthlyLimitTexts texts = plot::monthlyLimitTexts(suggestion_, LogAxis->isChecked(), form);
     minimumShown_ = limitEntry(suggestion_.minimum, texts.minimum);
     maximumShown_ = limitEntry(suggestion_.maximum, texts.maximum);
@@ -236,8 +244,10 @@ NumberFormat MonthlyPlotDialog::chosenFormat() const {
                         static_cast<std::int16_t>(std::max(DigitsList->currentIndex(), 0))};
 }
 
-// A change of scale suggests the limits (and on a linear axis the interval) for the quantities
-// picked anew: those of the other scale may not be drawable on this one.
+// A change of scale suggests the limits, the format (and on a linear axis the interval) for the
+// quantities picked anew, as for a pick made on that scale: those of the other scale may not be
+// drawable on this one. With nothing picked the format lists go to fixed whole numbers for a log
+// axis and back to what they showed for a linear one.
 void MonthlyPlotDialog::logAxisChosen() {
     IntervalLabel->hide();
     IntervalField->hide();
@@ -245,7 +255,7 @@ void MonthlyPlotDialog::logAxisChosen() {
     heldDigits_ = DigitsList->currentIndex();
     StyleList->setCurrentIndex(plot::numberStyleIndex(FixedDecimal));
     DigitsList->setCurrentIndex(0);
-    if (suggestion_.any) suggest(true);
+    if (suggestion_.any) suggest();
 }
 
 void MonthlyPlotDialog::linearAxisChosen() {
@@ -255,7 +265,7 @@ void MonthlyPlotDialog::linearAxisChosen() {
         StyleList->setCurrentIndex(heldStyle_);
         DigitsList->setCurrentIndex(heldDigits_);
     }
-    if (suggestion_.any) suggest(true);
+    if (suggestion_.any) suggest();
 }
 
 bool MonthlyPlotDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -44,6 +44,8 @@ public:
     QRadioButton* LogAxis = nullptr;
     QCheckBox* GridLinesBox = nullptr;
     QCheckBox* SmoothingBox = nullptr;
+    // Why no limits are suggested, when a value of a picked quantity rules out a log axis.
+    QLabel* NoteLabel = nullptr;
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
@@ -68,9 +70,8 @@ private:
     void setupList();
     // The Y-axis suggestions for the picked quantities, and the state of OK.
     void fillFields();
-    // The suggestions alone, for the picked quantities; with keepFormat the format lists stay as
-    // they are and the fields show the suggestion in their format.
-    void suggest(bool keepFormat = false);
+    // The suggestions alone (limits, interval, format), for the picked quantities and the scale.
+    void suggest();
     void showSuggestedLimits(NumberFormat form);
     void logAxisChosen();
     void linearAxisChosen();

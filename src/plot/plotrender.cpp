@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace pvz::plot {
@@ -33,6 +35,10 @@ int pageCoordinate(int v, int edge, double scale) {
     return roundCoordinate(std::trunc((static_cast<double>(v) - edge) * scale));
 }
 
+// The tick labels drawn on each axis of a drawing, by curve ordinal and axis, in tick order of
+// the labelled ticks.
+using DrawnLabels = std::map<std::pair<int, int>, std::vector<bool>>;
+
 class Renderer {
 public:
     Renderer(Plot& plot, QPainter& painter, const RenderOptions& options, double scale, const PlotRect& frame)
@@ -42,6 +48,10 @@ public:
     void run();
     // How far the tick labels and the titles kept clear of them reach, when anything was drawn.
     const std::optional<PlotRect>& layoutReach() const { return reach_; }
+    // The drawing notes which tick labels it draws on each axis.
+    void recordLabels(DrawnLabels* into) { recordLabels_ = into; }
+    // The drawing draws no fewer tick labels on an axis than another drawing of the plot did.
+    void drawNoFewerLabelsThan(const DrawnLabels* there) { labelsThere_ = there; }
 
 private:
     // A tick label measured at its place: the box it fills and where its parts go.
@@ -117,6 +127,8 @@ private:
     std::optional<PlotRect> lastLabel_;             // the last tick label drawn on the axis in progress
     std::array<std::optional<PlotRect>, 4> labels_; // all tick labels drawn, by role
     std::optional<PlotRect> reach_;
+    DrawnLabels* recordLabels_ = nullptr;
+    const DrawnLabels* labelsThere_ = nullptr;
 };
 
 void Renderer::run() {
@@ -191,7 +203,13 @@ void Renderer::eachTick(const AxisScale& scale, Axis which, int ordinal, int sta
     for (const PlacedLabel& p : placed) boxes.push_back(p.box);
     const bool lastAtMaximum =
         !tickOfLabel.empty() && tickOfLabel.back() + 1 == ticks.size() && ticks.back().value >= axis.maximum;
-    const std::vector<bool> drawn = labelsAtStride(boxes, labelGap(dc_.scale()), lastAtMaximum);
+    const std::pair<int, int> key{ordinal, static_cast<int>(which)};
+    const auto there = labelsThere_ ? labelsThere_->find(key) : DrawnLabels::const_iterator{};
+    const std::vector<bool> drawn =
+        labelsThere_ && there != labelsThere_->end()
+            ? labelsAtStride(boxes, labelGap(dc_.scale()), lastAtMaximum, there->second)
+            : labelsAtStride(boxes, labelGap(dc_.scale()), lastAtMaximum);
+    if (recordLabels_) (*recordLabels_)[key] = drawn;
 
     int previous = start;
     dc_.setPen(1, plot_.borderColour);
@@ -582,11 +600,23 @@ double renderPlot(Plot& plot, QPainter& painter, const RenderOptions& options) {
     if (options.output == PlotOutput::Screen) keepInView(plot);
     double scale = 1;
     PlotRect frame = limitCoordinates(plot.frame);
+    DrawnLabels onScreen;
     if (options.output == PlotOutput::Paper) {
+        // The screen's tick labels, from a drawing of a copy (the plot keeps its screen layout):
+        // the page, whose fonts measure a little differently, draws no fewer.
+        Plot copy = plot;
+        ProbePainter probe;
+        RenderOptions screen;
+        screen.exposed = QRegion();
+        Renderer screenRun(copy, probe.painter, screen, 1, limitCoordinates(copy.frame));
+        screenRun.recordLabels(&onScreen);
+        screenRun.run();
         scale = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1;
         frame = placeOnPage(plot, options.page, scale);
     }
-    Renderer(plot, painter, options, scale, frame).run();
+    Renderer renderer(plot, painter, options, scale, frame);
+    if (options.output == PlotOutput::Paper) renderer.drawNoFewerLabelsThan(&onScreen);
+    renderer.run();
     return scale;
 }
 

@@ -235,7 +235,9 @@ void PlotWindow::plotChanged() {
 void PlotWindow::editTextItem(int textIndex) {
     Plot* p = currentPlot();
     if (!p) return;
-    const bool edited = runTextItemDialog(this, *p, textIndex) != TextItemDialog::Outcome::Cancelled;
+    const TextItemDialog::Outcome outcome = runTextItemDialog(this, *p, textIndex);
+    const bool edited =
+        outcome == TextItemDialog::Outcome::Changed || outcome == TextItemDialog::Outcome::Deleted;
     view_->plotChanged();
     if (edited) emit plotsEdited();
 }
@@ -251,6 +253,7 @@ void PlotWindow::modifyPlot() {
         plotChanged();
         break;
     case ModifyPlotDialog::Outcome::Cancelled:
+    case ModifyPlotDialog::Outcome::Unchanged:
         view_->plotChanged();
         break;
     }

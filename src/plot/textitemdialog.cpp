@@ -1,6 +1,7 @@
 #include "plot/textitemdialog.h"
 
 #include "gui/dialogs.h"
+#include "plot/core/plotfile.h"
 #include "plot/plotdialogparts.h"
 #include "plot/plotsamples.h"
 
@@ -125,7 +126,7 @@ void TextItemDialog::okClicked() {
         size->selectAll();
         return;
     }
-    outcome_ = Outcome::Changed;
+    outcome_ = savedAlike(plot_, atOpening_) ? Outcome::Unchanged : Outcome::Changed;
     accept();
 }
 

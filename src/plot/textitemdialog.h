@@ -19,7 +19,8 @@ namespace pvz::plot {
 class TextItemDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Outcome { Cancelled, Changed, Deleted };
+    // Unchanged: OK with the item as it was (as the case file holds it).
+    enum class Outcome { Cancelled, Unchanged, Changed, Deleted };
 
     // textIndex must name a text item of plot; plot must outlive the dialog.
     TextItemDialog(Plot& plot, int textIndex, QWidget* parent = nullptr);

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace pvz;
@@ -280,11 +281,91 @@ private slots:
         d.LogAxis->click();
         QVERIFY(!d.IntervalField->isVisible());
         pick(d, 4);
-        d.MinimumField->setText("1");
+        // No range is suggested that the axis could not show; the dialog says why.
+        QVERIFY(d.MinimumField->text().isEmpty());
+        QVERIFY(d.MaximumField->text().isEmpty());
+        QVERIFY(d.NoteLabel->isVisible());
+        QCOMPARE(d.NoteLabel->text(), QString("Sell in Jul is 0 kW-hrs: a log axis shows values above 0 only."));
         QVERIFY(!d.okClicked());
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
-        QCOMPARE(fx.hooks.boxes[0].text, std::string("Log of zero or negative number in point 7"));
+        QCOMPARE(fx.hooks.boxes[0].text,
+                 std::string("Log of zero or negative number in point 7: Sell in Jul is 0 kW-hrs."));
         QVERIFY(d.result() != QDialog::Accepted);
+        // On a linear axis the same pick has its range, and the note goes.
+        d.LinearAxis->click();
+        QVERIFY(!d.NoteLabel->isVisible());
+        QVERIFY(!d.MinimumField->text().isEmpty());
+        QVERIFY(d.okClicked());
+    }
+
+    // A suggestion depends on the quantities picked and the scale alone: whatever was picked,
+    // on whichever scale and source, before the dialog was opened again (or before the scale was
+    // switched), the fields, the format and the note are those of a first pick. Fairbanks'
+    // temperatures rule out a log axis.
+    void everySuggestionIsTheSameAfterAnyEarlierPick() {
+        Fixture fx;
+        std::string error;
+        QVERIFY(readCaseFile(std::string(PVZ_PROGRAM_DIR) + "/Defaults.PVZ", fx.st, error));
+        prepareCaseForCalculation(fx.st);
+        QVERIFY(runPerformanceCalculation(fx.st, error));
+        fx.st.run.resultsValid = true;
+        const double fairbanks[12] = {-19.3, -15.4, -10.3, 0.7, 10.6, 15.9, 16.8, 14.2, 6.7, -3.1, -17.7, -19.3};
+        for (std::size_t m = 1; m <= 12; ++m) fx.st.loc.weather.meanTemperature[m] = fairbanks[m - 1];
+        struct Pick {
+            plot::MonthlySource source;
+            int quantity;
+            bool log;
+        };
+        std::vector<Pick> picks;
+        for (const auto source : {plot::MonthlySource::Results, plot::MonthlySource::Weather})
+            for (int q = 0; q < static_cast<int>(plot::monthlyQuantities(fx.st, source).size()); ++q)
+                for (const bool log : {false, true}) picks.push_back({source, q, log});
+        auto make = [&](MonthlyPlotDialog& d, const Pick& p) {
+            d.activate();
+            d.show();
+            (p.source == plot::MonthlySource::Results ? d.ResultsSource : d.WeatherSource)->click();
+            (p.log ? d.LogAxis : d.LinearAxis)->click();
+            pick(d, p.quantity);
+        };
+        auto shown = [](const MonthlyPlotDialog& d) {
+            return QStringList{d.MinimumField->text(), d.MaximumField->text(),
+                               d.LogAxis->isChecked() ? QString("-") : d.IntervalField->text(),
+                               d.StyleList->currentText(), d.DigitsList->currentText(),
+                               d.NoteLabel->isVisible() ? d.NoteLabel->text() : QString()};
+        };
+        std::vector<QStringList> first;
+        for (const Pick& p : picks) {
+            MonthlyPlotDialog d(fx.st);
+            make(d, p);
+            first.push_back(shown(d));
+        }
+        // The Fairbanks temperatures on a log axis: no limits, a note naming January.
+        const auto temperatureLog = std::find_if(picks.begin(), picks.end(), [](const Pick& p) {
+            return p.source == plot::MonthlySource::Weather && p.quantity == 1 && p.log;
+        });
+        const QStringList& ruledOut = first[static_cast<std::size_t>(temperatureLog - picks.begin())];
+        QCOMPARE(ruledOut[0], QString());
+        QCOMPARE(ruledOut[5], QString("Amb. Temp. in Jan is -19.3 °C: a log axis shows values above 0 only."));
+
+        MonthlyPlotDialog d(fx.st); // one dialog, reused as the program reuses it
+        for (std::size_t i = 0; i < picks.size(); ++i)
+            for (std::size_t j = 0; j < picks.size(); ++j) {
+                const QString what = QString("pick %1 after pick %2").arg(i).arg(j);
+                make(d, picks[j]);
+                d.okClicked(); // accepted or refused: the dialog is opened again
+                fx.hooks.boxes.clear();
+                make(d, picks[i]);
+                QVERIFY2(shown(d) == first[i], qPrintable(what + ": " + shown(d).join(" / ") + " instead of " +
+                                                           first[i].join(" / ")));
+            }
+        // A pick switched to the other scale shows what a pick on that scale shows.
+        for (std::size_t i = 0; i < picks.size(); ++i) {
+            make(d, picks[i]);
+            (picks[i].log ? d.LinearAxis : d.LogAxis)->click();
+            const std::size_t other = picks[i].log ? i - 1 : i + 1;
+            QVERIFY2(shown(d) == first[other],
+                     qPrintable(QString("pick %1 switched: ").arg(i) + shown(d).join(" / ")));
+        }
     }
 
     void logThenLinearGivesTheFormatListsBack() {
@@ -344,10 +425,15 @@ private slots:
                         const QString shown = d.MinimumField->text() + " / " + d.MaximumField->text() +
                                               " / " + d.IntervalField->text();
                         if (log && firstWithoutLog > 0) {
+                            QVERIFY2(d.MinimumField->text().isEmpty(), qPrintable(what));
+                            QVERIFY2(d.NoteLabel->isVisible(), qPrintable(what));
                             QVERIFY2(!d.okClicked(), qPrintable(what));
                             QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
-                            QCOMPARE(fx.hooks.boxes[0].text, "Log of zero or negative number in point " +
-                                                                 std::to_string(firstWithoutLog));
+                            QVERIFY2(QString::fromStdString(fx.hooks.boxes[0].text)
+                                         .startsWith(QString("Log of zero or negative number in point %1: %2 in ")
+                                                         .arg(firstWithoutLog)
+                                                         .arg(QString::fromStdString(all[q].name))),
+                                     fx.hooks.boxes[0].text.c_str());
                             continue;
                         }
                         const bool ok = d.okClicked();

@@ -3,6 +3,7 @@
 #include "engine/calcmsg.h"
 #include "engine/resultcolumns.h"
 #include "model/calcmath.h"
+#include "model/numfmt.h"
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotcurve.h"
 #include "plot/core/plotsettings.h"
@@ -177,43 +178,58 @@ std::string monthlyAxisTitle(const MonthlyQuantity& q) {
     return q.name + " " + q.unit;
 }
 
+namespace {
+
+// The value of a month that a log axis cannot show: "Amb. Temp. in Jan is -19.3 °C".
+std::string logAxisRuledOut(const MonthlyQuantity& q, int month) {
+    std::string unit = q.unit;
+    std::erase_if(unit, [](char c) { return c == '[' || c == ']'; });
+    trimBlanks(unit);
+    const std::string value = calcmsg::num(q.values[static_cast<std::size_t>(month)]);
+    return q.name + " in " + calcmsg::monthName(month) + " is " + value + (unit.empty() ? "" : " " + unit);
+}
+
+} // namespace
+
 MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selected, bool logAxis,
-                                     const std::string& intervalText, int digitsIndex, bool smooth) {
+                                     const std::string& intervalText, bool smooth) {
     MonthlySuggestion s;
     s.any = !selected.empty();
     s.interval = intervalText;
+    // A log axis has no place for a value of 0 or below: no range is suggested for it, and the
+    // first such value says why.
+    if (logAxis)
+        for (const MonthlyQuantity& q : selected)
+            for (int m = 1; m <= 12; ++m)
+                if (!(q.values[static_cast<std::size_t>(m)] > 0)) {
+                    s.logRuledOut = logAxisRuledOut(q, m) + ": a log axis shows values above 0 only.";
+                    s.format = NumberFormat{FixedDecimal, 0};
+                    return s;
+                }
     Extended minimum = 9.99e20L, maximum = -9.99e20L;
-    // On a logarithmic axis only the values above 0 have a place (OK names a month without one),
-    // and the minimum stays above 0.
-    const bool positiveOnly =
-        logAxis && std::any_of(selected.begin(), selected.end(), [](const MonthlyQuantity& q) {
-            return std::any_of(q.values.begin() + 1, q.values.end(), [](double v) { return v > 0; });
-        });
-    Extended lowestPositive = 0;
+    Extended lowest = 0;
     for (const MonthlyQuantity& q : selected) {
         for (const Extended v : drawnMonthValues(q, smooth, logAxis)) {
-            if (positiveOnly && !(v > 0)) continue;
             minimum = std::min(minimum, v);
             maximum = std::max(maximum, v);
-            if (v > 0 && (lowestPositive == 0 || v < lowestPositive)) lowestPositive = v;
+            if (v > 0 && (lowest == 0 || v < lowest)) lowest = v;
         }
         s.format.Digits = 2;
         if (!(maximum - minimum > 0)) continue;
         const RoundedRange r = roundRangeOutward(minimum, maximum, !logAxis);
         minimum = r.minimum;
         maximum = r.maximum;
-        // A whole step of a range wider than its lowest value reaches 0 or below: the lowest
-        // value's leading digit instead (5234 -> 5000, 0.153 -> 0.1).
-        if (positiveOnly && !(minimum > 0)) minimum = leadingDigitBelow(lowestPositive);
-        if (!logAxis) {
-            const NumberFormat oneMore{s.format.Style, static_cast<std::int16_t>(s.format.Digits + 1)};
-            s.interval = formatReal((maximum - minimum) / intervalCount(r), oneMore);
+        if (logAxis) {
+            // A whole step of a range wider than its lowest value reaches 0 or below: the lowest
+            // value's leading digit instead (5234 -> 5000, 0.153 -> 0.1).
+            if (!(minimum > 0)) minimum = leadingDigitBelow(lowest);
+            // No interval on a log axis: whole numbers, or the decimals its labels need (below).
+            if (std::abs(r.exponent) < 5) s.format.Digits = 0;
+            continue;
         }
-        Extended interval = 0;
-        if (!parseReal(s.interval, interval)) continue;
-        if (interval <= 0) interval = integerPower(-(std::max(digitsIndex, -1) + 1), 10);
+        const Extended interval = (maximum - minimum) / intervalCount(r);
         if (std::abs(r.exponent) < 5) s.format.Digits = static_cast<std::int16_t>(decimalsFor(interval));
-        if (!logAxis) s.interval = monthlyIntervalText(interval, s.format);
+        s.interval = monthlyIntervalText(interval, s.format);
     }
     s.minimum = minimum;
     s.maximum = maximum;
@@ -223,6 +239,28 @@ MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selecte
 
 MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotRequest& request) {
     if (request.quantities.empty()) return refuse(MonthlyField::None);
+    const std::vector<MonthlyQuantity> all = monthlyQuantities(st, request.source);
+    auto chosen = [&](int number) -> const MonthlyQuantity* {
+        if (number < 1 || number > static_cast<int>(all.size())) return nullptr;
+        return &all[static_cast<std::size_t>(number - 1)];
+    };
+
+    // Months that cannot be plotted rule the plot out whatever its limits (a log axis has no
+    // limits to suggest for them).
+    for (const int number : request.quantities) {
+        const MonthlyQuantity* q = chosen(number);
+        if (!q) continue;
+        for (int m = 1; m <= 12; ++m) {
+            const double v = q->values[static_cast<std::size_t>(m)];
+            if (request.source == MonthlySource::Weather && v == NoWeatherValue)
+                return refuse(MonthlyField::None, "The location has no " + q->name + " value for " +
+                                                      calcmsg::monthName(m) +
+                                                      " (-999): the month cannot be plotted.");
+            if (request.logAxis && !(v > 0))
+                return refuse(MonthlyField::None, "Log of zero or negative number in point " +
+                                                      std::to_string(m) + ": " + logAxisRuledOut(*q, m) + ".");
+        }
+    }
 
     // The limits a plot holds, as Modify Plot takes them.
     const std::optional<double> low = request.minimum.value();
@@ -259,22 +297,11 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
         return refuse(request.logAxis ? MonthlyField::Maximum : MonthlyField::Interval,
                       yAxisRefusal(TicksTooClose));
 
-    const std::vector<MonthlyQuantity> all = monthlyQuantities(st, request.source);
     MonthlyPlotOutcome outcome;
     std::int16_t count = 0;
     for (const int number : request.quantities) {
-        if (number < 1 || number > static_cast<int>(all.size())) continue;
-        const MonthlyQuantity& q = all[static_cast<std::size_t>(number - 1)];
-        for (int m = 1; m <= 12; ++m) {
-            const double v = q.values[static_cast<std::size_t>(m)];
-            if (request.source == MonthlySource::Weather && v == NoWeatherValue)
-                return refuse(MonthlyField::None, "The location has no " + q.name + " value for " +
-                                                      calcmsg::monthName(m) +
-                                                      " (-999): the month cannot be plotted.");
-            if (request.logAxis && !(v > 0))
-                return refuse(MonthlyField::None,
-                              "Log of zero or negative number in point " + std::to_string(m));
-        }
+        if (!chosen(number)) continue;
+        const MonthlyQuantity& q = *chosen(number);
         ++count;
         Curve c;
         c.kind = CurveKind::Lines;

@@ -43,20 +43,24 @@ struct MonthlySuggestion {
     Extended minimum = 0, maximum = 0;
     NumberFormat format{FixedDecimal, 2};
     std::string interval; // the text the Interval field shows afterwards
+    // On a logarithmic axis, a month of a chosen quantity at 0 or below rules out any range: why
+    // ("Amb. Temp. in Jan is -19.3 °C: a log axis shows values above 0 only."); the limits are
+    // then no suggestion.
+    std::string logRuledOut;
 };
 
 // The suggestion for the selected quantities, in list order: the range widened by each in turn
 // and rounded outward each time (finer steps on a linear axis only; a range of 0 is left as it
-// is). On a logarithmic axis the range covers the values above 0 only (when there are any) and a
-// minimum rounded to 0 or below becomes the lowest of them cut to its leading digit, so that the
-// axis can be drawn. On a linear axis an interval that splits it into 9 .. 3 whole parts (else 5), and
-// decimals that suit the interval, or the fewest more (up to 9) that tell the ticks of the
-// suggested axis apart. intervalText is the Interval field's text now (read for the
-// decimals on a logarithmic axis, where no interval is suggested); digitsIndex the decimals
-// shown now (their next finer power of ten stands in for an interval of 0 or less). With smooth,
-// the range covers the smoothed curves as they are drawn, not only their months.
+// is). It depends on the quantities and the scale alone. On a linear axis an interval that splits
+// it into 9 .. 3 whole parts (else 5), and decimals that suit the interval. On a logarithmic axis
+// no range at all when a value is 0 or below (logRuledOut says which); otherwise a minimum
+// rounded to 0 or below becomes the lowest value cut to its leading digit, so that the axis can
+// be drawn, and the labels are whole numbers. Either way, the fewest more decimals (up to 9) that
+// tell the ticks of the suggested axis apart where those do not. intervalText is the Interval
+// field's text now: it stays where no interval is suggested (a log axis, or a range of 0). With
+// smooth, the range covers the smoothed curves as they are drawn, not only their months.
 MonthlySuggestion suggestMonthlyAxis(const std::vector<MonthlyQuantity>& selected, bool logAxis,
-                                     const std::string& intervalText, int digitsIndex, bool smooth = false);
+                                     const std::string& intervalText, bool smooth = false);
 
 // The texts of the Minimum and Maximum fields for a suggestion shown in format: each reads its
 // limit as the labels of the suggested axis read their ticks, and is never 0 for another value
@@ -93,7 +97,8 @@ struct MonthlyPlotOutcome {
 // divide the range into 1 to MaxMajorIntervals whole parts (intervalRefusal names the nearest
 // that do) or into parts closer than labels can tell apart (TicksTooClose); a weather month that the location
 // lacks (-999), named with the quantity; on a logarithmic axis a value of 0 or less, named by its month
-// number.
+// number, with the quantity and its value. Months that cannot be plotted are refused before the
+// fields are read.
 MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotRequest& request);
 
 } // namespace pvz::plot

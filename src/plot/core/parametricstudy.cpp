@@ -104,7 +104,10 @@ std::vector<StudyRow> studyRows(const AppState& st) {
 }
 
 std::string studyAxisTitle(const StudyRow& row) {
-    return row.unit.empty() ? row.caption : row.caption + " [" + row.unit + "]";
+    // Captions may end in blanks that line up the input window: the title has one before its unit.
+    std::string caption = row.caption;
+    trimBlanks(caption);
+    return row.unit.empty() ? caption : caption + " [" + row.unit + "]";
 }
 
 std::string studyBoundProblem(const StudyRow& row, double value) {

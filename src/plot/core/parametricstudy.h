@@ -37,7 +37,8 @@ using CaseCalculation = std::function<bool(AppState&, std::string&)>;
 // The system window keeps each row's remembered bounds; its caller fills them in.
 std::vector<StudyRow> studyRows(const AppState& st);
 
-// The X-axis title of a row: its caption, then " [unit]" when it has a unit.
+// The X-axis title of a row: its caption without blanks at its ends, then " [unit]" when it has
+// a unit.
 std::string studyAxisTitle(const StudyRow& row);
 
 // What a bound typed for a row is refused for, in the words of the row's own check (its limits

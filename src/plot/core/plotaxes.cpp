@@ -105,6 +105,7 @@ TickGenerator::TickGenerator(const AxisScale& scale, TickLabelFormat labelFormat
         done_ = true;
         return;
     }
+    intervals_ = intervals;
     step_ = (static_cast<Extended>(a.maximum) - a.minimum) / intervals;
     done_ = !(std::isfinite(step_) && step_ > 0);
 }
@@ -176,8 +177,12 @@ bool TickGenerator::next(Tick& tick) {
             v = nextLogValue(previous_, powerOfTen);
             labelled = show && (powerOfTen || labelEveryTick_);
         } else {
-            v = previous_ + step_;
-            // Steps added up carry their rounding: a tick that should be 0 may miss it.
+            // Each tick from its own number, never from a sum of steps: a sum carries the
+            // rounding of every step, and on an axis far from 0 it can stop short of the
+            // maximum by more than a label can tell, so that the maximum would follow as one
+            // more tick a hair away. The last tick is the maximum itself.
+            v = count_ >= intervals_ ? hi : static_cast<Extended>(a.minimum) + count_ * step_;
+            // A tick within rounding of zero is 0.
             if (std::abs(v) < step_ * ZeroTolerance) v = 0;
         }
         // A step too small to move the value any further ends the axis at its maximum.
@@ -348,20 +353,29 @@ NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits) {
 }
 
 NumberFormat fieldFormat(Extended value, NumberFormat format, Extended tolerance) {
-    // Digits change nothing of a fixed-style text in exponent form.
-    if (!std::isfinite(value) || format.Digits < 0 ||
-        (format.Style == FixedDecimal && formatReal(value, format).find('E') != std::string::npos))
-        return format;
+    if (!std::isfinite(value) || format.Digits < 0 || isInfinityValue(value)) return format;
     auto reads = [&](NumberFormat f) {
         const std::optional<Extended> shown = shownNumber(formatReal(value, f));
         if (!shown || (value != 0 && *shown == 0)) return false;
         return !(tolerance > 0) || std::fabs(*shown - value) <= tolerance;
     };
     const int exponent = value != 0 ? static_cast<int>(std::floor(Log10(std::fabs(value)))) : 0;
-    const int most = format.Style == FixedDecimal
-                         ? std::clamp(DoubleDigits - 1 - exponent, 0, MostFixedDecimals)
-                         : DoubleDigits - 1;
-    while (!reads(format) && format.Digits < most) ++format.Digits;
+    if (format.Style == FixedDecimal) {
+        const int most = std::clamp(DoubleDigits - 1 - exponent, 0, MostFixedDecimals);
+        while (!reads(format) && format.Digits < most) ++format.Digits;
+        if (!fixedTextTooLong(formatReal(value, format))) return format;
+        // Past the digits a double holds fixed notation shows noise or rows of zeros: the value
+        // in exponent form, as a label shows it, with the fewest digits that read it (to within
+        // tolerance, or as the double itself where any distance would do).
+        NumberFormat e{FloatDecimal, 0};
+        auto readsExactly = [&](NumberFormat f) {
+            const std::optional<Extended> shown = shownNumber(formatReal(value, f));
+            return shown && static_cast<double>(*shown) == static_cast<double>(value);
+        };
+        while (e.Digits < DoubleDigits - 1 && !(tolerance > 0 ? reads(e) : readsExactly(e))) ++e.Digits;
+        return e;
+    }
+    while (!reads(format) && format.Digits < DoubleDigits - 1) ++format.Digits;
     return format;
 }
 
@@ -426,10 +440,14 @@ bool labelKeepsClear(const std::optional<PlotRect>& lastDrawn, const PlotRect& l
            static_cast<std::int64_t>(p.top) >= label.bottom + g;
 }
 
-std::vector<bool> labelsAtStride(const std::vector<PlotRect>& boxes, int gap, bool lastAtMaximum) {
+namespace {
+
+std::vector<bool> stridedLabels(const std::vector<PlotRect>& boxes, int gap, bool lastAtMaximum,
+                                const std::vector<bool>* drawnThere) {
     const std::size_t n = boxes.size();
     std::vector<bool> drawn(n, false);
     if (n == 0) return drawn;
+    if (drawnThere && drawnThere->size() != n) drawnThere = nullptr;
     // The labels the stride runs over: all, or all but the maximum's.
     const std::size_t strided = lastAtMaximum && n > 1 ? n - 1 : n;
     auto fits = [&](std::size_t k) {
@@ -437,15 +455,35 @@ std::vector<bool> labelsAtStride(const std::vector<PlotRect>& boxes, int gap, bo
             if (!labelKeepsClear(boxes[i - k], boxes[i], gap)) return false;
         return true;
     };
+    // The stride there: from its first label to its second among those the stride runs over.
+    std::size_t most = strided;
+    if (drawnThere)
+        for (std::size_t i = 1; i < strided; ++i)
+            if ((*drawnThere)[i]) {
+                most = i;
+                break;
+            }
     std::size_t k = 1;
-    while (k < strided && !fits(k)) ++k;
+    while (k < most && !fits(k)) ++k;
     std::size_t last = 0;
     for (std::size_t i = 0; i < strided; i += k) {
         drawn[i] = true;
         last = i;
     }
-    if (strided < n) drawn[n - 1] = labelKeepsClear(boxes[last], boxes[n - 1], gap);
+    if (strided < n)
+        drawn[n - 1] = labelKeepsClear(boxes[last], boxes[n - 1], gap) || (drawnThere && drawnThere->back());
     return drawn;
+}
+
+} // namespace
+
+std::vector<bool> labelsAtStride(const std::vector<PlotRect>& boxes, int gap, bool lastAtMaximum) {
+    return stridedLabels(boxes, gap, lastAtMaximum, nullptr);
+}
+
+std::vector<bool> labelsAtStride(const std::vector<PlotRect>& boxes, int gap, bool lastAtMaximum,
+                                 const std::vector<bool>& drawnThere) {
+    return stridedLabels(boxes, gap, lastAtMaximum, &drawnThere);
 }
 
 int labelGap(double scale) {

@@ -18,9 +18,8 @@ inline constexpr int MaxDigitsChoice = 9;
 
 // The most major intervals a linear axis is divided into by the plot dialogs.
 inline constexpr int MaxMajorIntervals = 1000;
-// No axis gets more major ticks than this, whatever its settings: a linear axis of
-// MaxMajorIntervals parts keeps its last tick, also when the accumulated steps stop just short
-// of the maximum and the maximum follows as one more tick.
+// No axis gets more major ticks than this, whatever its settings (a damaged file may ask for
+// thousands of intervals); a linear axis of MaxMajorIntervals parts keeps every tick.
 inline constexpr int MaxTicksPerAxis = MaxMajorIntervals + 2;
 
 // One axis of a curve laid over one edge of the frame.
@@ -78,7 +77,7 @@ struct TickLabelFormat {
 };
 
 // The major ticks of an axis, from its minimum to its maximum. A linear axis gets its major
-// intervals + 1 ticks, all labelled; a logarithmic axis of up to 3 decades a tick at every
+// intervals + 1 ticks, all labelled, tick k at minimum + k x (maximum - minimum) / intervals; a logarithmic axis of up to 3 decades a tick at every
 // integer mantissa, wider ones at the powers of ten only, labelled at the minimum and the powers
 // of ten. A logarithmic axis with fewer than two powers of ten among its ticks (3000 .. 6000,
 // 2 .. 50) labels every tick: a single label would not tell how the axis runs. The last tick is
@@ -101,6 +100,7 @@ private:
     AxisScale scale_;
     TickLabelFormat labelFormat_;
     bool labelEveryTick_ = false; // a logarithmic axis with fewer than two powers of ten
+    int intervals_ = 0; // of a linear axis
     Extended step_ = 0;
     Extended previous_ = 0;
     int count_ = 0;
@@ -172,10 +172,13 @@ CurveAxis labelledAxis(double minimum, double maximum, int majorIntervals, bool 
 // read (chooseLabelFormat), at most mostDigits.
 NumberFormat builtLabelFormat(const CurveAxis& axis, int mostDigits);
 
-// A bound or an interval of an axis as a field shows it: in format, or with the fewest more
-// digits at which it reads the value to within tolerance (none: any distance) and, unless the
-// value is 0, does not read as 0; at most the digits a double holds. fieldFormat is the format
-// it is written in.
+// A bound or an interval of an axis as a field or a message shows it: in format, or with the
+// fewest more digits at which it reads the value to within tolerance (none: any distance) and,
+// unless the value is 0, does not read as 0; at most the digits a double holds. A fixed text
+// that would say more than a label can (fixedTextTooLong: noise digits, a row of zeros) gives way
+// to exponent form, as a label does, with the fewest mantissa digits that read the value (to
+// within tolerance, or without one as the double itself). fieldFormat is the format it is
+// written in.
 std::string fieldText(Extended value, NumberFormat format, Extended tolerance);
 NumberFormat fieldFormat(Extended value, NumberFormat format, Extended tolerance);
 // How far the fields of an axis may lie from its minimum, its maximum and its interval: the
@@ -213,6 +216,13 @@ bool labelKeepsClear(const std::optional<PlotRect>& lastDrawn, const PlotRect& l
 // (the last label belongs to the tick at the axis maximum), that label is left out of the stride
 // and drawn when it keeps clear of the last label drawn before it.
 std::vector<bool> labelsAtStride(const std::vector<PlotRect>& boxes, int gap, bool lastAtMaximum);
+// The same for an output that must draw no fewer labels than another output of the axis draws
+// (paper against the screen, whose fonts measure a little differently): drawnThere are the labels
+// drawn there. The stride is the smallest that keeps the labels clear here, but no larger than
+// the stride there (where none up to it keeps them clear, that stride), and the maximum's label is
+// drawn also where it is drawn there. drawnThere of another length than boxes is no guide.
+std::vector<bool> labelsAtStride(const std::vector<PlotRect>& boxes, int gap, bool lastAtMaximum,
+                                 const std::vector<bool>& drawnThere);
 // The gap between two tick labels, and between labels and the axis titles: two screen pixels
 // at the output's scale.
 int labelGap(double scale);

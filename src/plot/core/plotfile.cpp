@@ -167,6 +167,10 @@ void writeTextRecord(ByteWriter& w, const TextItem& t) {
     w.zeros(4 + 6 + 2); // next-item reference, reserved
 }
 
+bool savedAlike(const Plot& a, const Plot& b) {
+    return serializePlotSection(std::span<const Plot>(&a, 1)) == serializePlotSection(std::span<const Plot>(&b, 1));
+}
+
 std::vector<std::uint8_t> serializePlotSection(std::span<const Plot> plots) {
     ByteWriter w;
     w.i32(static_cast<std::int32_t>(plots.size()));

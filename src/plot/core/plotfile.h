@@ -62,6 +62,9 @@ void writeTextRecord(ByteWriter& w, const TextItem& text);
 // The section for a case file; for no plots the int32 count 0.
 std::vector<std::uint8_t> serializePlotSection(std::span<const Plot> plots);
 
+// Whether two plots are written into a case file as the same bytes.
+bool savedAlike(const Plot& a, const Plot& b);
+
 // Reads a whole section. Every count and size is checked against the bytes that remain; a
 // malformed section is refused with a message and plots is left as it was.
 bool readPlotSection(std::span<const std::uint8_t> section, std::vector<Plot>& plots, std::string& error);

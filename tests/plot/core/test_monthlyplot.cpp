@@ -62,51 +62,43 @@ TEST(MonthlyPlotSetup, SuggestsRoundedRangeIntervalAndDecimals) {
         std::vector<MonthlyQuantity> selected;
         bool log;
         const char* intervalBefore;
-        int digitsIndex;
         double minimum, maximum;
         const char* interval;
         int digits;
     };
     const Case cases[] = {
-        {"solar 212..687", {ramp(212, 687)}, false, "5", 2, 200, 700, "100", 0},
-        {"fractions 21.3..47.8", {ramp(21.3, 47.8)}, false, "5", 2, 20, 50, "5", 0},
-        {"reflectance 0.2..0.3: a fifth of the step", {ramp(0.2, 0.3)}, false, "5", 2, 0.2, 0.4, "0.04", 2},
+        {"solar 212..687", {ramp(212, 687)}, false, "5", 200, 700, "100", 0},
+        {"fractions 21.3..47.8", {ramp(21.3, 47.8)}, false, "5", 20, 50, "5", 0},
+        {"reflectance 0.2..0.3: a fifth of the step", {ramp(0.2, 0.3)}, false, "5", 0.2, 0.4, "0.04", 2},
         {"second quantity widens the rounded range",
          {ramp(212, 687), ramp(800, 1234, 3)},
          false,
          "5",
-         2,
          0,
          2000,
          "400",
          0},
-        {"log axis: no finer step, no interval", {ramp(212, 687)}, true, "5", 2, 200, 700, "5", 0},
-        {"log axis, interval 0: decimals from the digits shown",
-         {ramp(212, 687)},
-         true,
-         "0",
-         2,
-         200,
-         700,
-         "0",
-         4},
-        {"log axis, unreadable interval keeps 2 decimals", {ramp(212, 687)}, true, "x", 2, 200, 700, "x", 2},
+        {"log axis: no finer step, no interval", {ramp(212, 687)}, true, "5", 200, 700, "5", 0},
+        // The hidden interval field is left as it is and says nothing about the labels.
+        {"log axis after an interval of 0", {ramp(212, 687)}, true, "0", 200, 700, "0", 0},
+        {"log axis after an interval of 0.020", {ramp(3100, 5900)}, true, "0.020", 3000, 6000, "0.020", 0},
+        {"log axis after an unreadable interval", {ramp(212, 687)}, true, "x", 200, 700, "x", 0},
         {"log axis: a whole step down to 0 gives way to the lowest value's leading digit",
          {ramp(5234, 27000)},
          true,
          "5",
-         2,
          5000,
          30000,
          "5",
          0},
-        {"log axis: the months without a logarithm left out", {ramp(0, 0.33)}, true, "5", 2, 0.03, 1, "5", 2},
-        {"negative temperatures", {ramp(-12.5, 27)}, false, "5", 2, -20, 30, "10", 0},
+        {"log axis below 1: the decimals the labels need", {ramp(0.15, 0.25)}, true, "0.020", 0.1, 1, "0.020", 1},
+        {"negative temperatures", {ramp(-12.5, 27)}, false, "5", -20, 30, "10", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const MonthlySuggestion s = suggestMonthlyAxis(c.selected, c.log, c.intervalBefore, c.digitsIndex);
+        const MonthlySuggestion s = suggestMonthlyAxis(c.selected, c.log, c.intervalBefore);
         EXPECT_TRUE(s.any);
+        EXPECT_TRUE(s.logRuledOut.empty());
         EXPECT_NEAR(static_cast<double>(s.minimum), c.minimum, 1e-9);
         EXPECT_NEAR(static_cast<double>(s.maximum), c.maximum, 1e-9);
         EXPECT_EQ(s.interval, c.interval);
@@ -135,7 +127,7 @@ TEST(MonthlyPlotSetup, SuggestedIntervalIsShownAsTheLabelsShowNumbersAndStaysExa
                                                 {0.5, 9.9},  {120, 130},   {0.0012, 0.0098}};
     for (const auto& [first, last] : ranges) {
         SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last));
-        const MonthlySuggestion s = suggestMonthlyAxis({ramp(first, last)}, false, "5", 2);
+        const MonthlySuggestion s = suggestMonthlyAxis({ramp(first, last)}, false, "5");
         Extended interval = 0;
         ASSERT_TRUE(parseReal(s.interval, interval));
         const Extended parts = (s.maximum - s.minimum) / interval;
@@ -155,7 +147,7 @@ TEST(MonthlyPlotSetup, SmoothedCurvesStayInsideTheSuggestedRange) {
     const double fahrenheit[12] = {0.3, 4.2, 13.5, 33.3, 51.1, 60.7, 62.3, 57.6, 44.1, 26.5, 0.2, -2.7};
     MonthlyQuantity q = ramp(0, 0);
     for (std::size_t m = 1; m <= 12; ++m) q.values[m] = (fahrenheit[m - 1] - 32) * 5 / 9;
-    const MonthlySuggestion plain = suggestMonthlyAxis({q}, false, "5", 2);
+    const MonthlySuggestion plain = suggestMonthlyAxis({q}, false, "5");
     EXPECT_EQ(plain.minimum, -20);
     EXPECT_EQ(plain.maximum, 20);
     std::vector<Extended> months, values;
@@ -165,7 +157,7 @@ TEST(MonthlyPlotSetup, SmoothedCurvesStayInsideTheSuggestedRange) {
     }
     const auto spline = CubicSpline::fit(months, values);
     ASSERT_TRUE(spline.has_value());
-    const MonthlySuggestion smooth = suggestMonthlyAxis({q}, false, "5", 2, true);
+    const MonthlySuggestion smooth = suggestMonthlyAxis({q}, false, "5", true);
     EXPECT_LT(smooth.minimum, -20);
     EXPECT_EQ(smooth.maximum, 20);
     for (int j = 0; j < SplineSamples; ++j) {
@@ -176,7 +168,7 @@ TEST(MonthlyPlotSetup, SmoothedCurvesStayInsideTheSuggestedRange) {
 }
 
 TEST(MonthlyPlotSetup, ConstantQuantityIsNotRoundedAndOkRejectsItsMaximum) {
-    const MonthlySuggestion s = suggestMonthlyAxis({constant(40)}, false, "5", 2);
+    const MonthlySuggestion s = suggestMonthlyAxis({constant(40)}, false, "5");
     EXPECT_EQ(s.minimum, 40);
     EXPECT_EQ(s.maximum, 40);
     EXPECT_EQ(s.interval, "5");
@@ -189,7 +181,7 @@ TEST(MonthlyPlotSetup, ConstantQuantityIsNotRoundedAndOkRejectsItsMaximum) {
 }
 
 TEST(MonthlyPlotSetup, NothingSelectedSuggestsNothingAndBuildsNothing) {
-    EXPECT_FALSE(suggestMonthlyAxis({}, false, "5", 2).any);
+    EXPECT_FALSE(suggestMonthlyAxis({}, false, "5").any);
     const MonthlyPlotOutcome o = buildMonthlyCurves(*resultsCase(), request({}, "0", "100"));
     EXPECT_FALSE(o.ok());
     EXPECT_EQ(o.refused, MonthlyField::None);
@@ -356,9 +348,59 @@ TEST(MonthlyPlotSetup, LogAxisNamesTheFirstMonthWithoutALogarithm) {
     const MonthlyPlotOutcome o = buildMonthlyCurves(*st, rq);
     EXPECT_FALSE(o.ok());
     EXPECT_EQ(o.refused, MonthlyField::None);
-    EXPECT_EQ(o.message, "Log of zero or negative number in point 4");
+    EXPECT_EQ(o.message, "Log of zero or negative number in point 4: Sell in Apr is 0 kW-hrs.");
+    // Named whatever the limit fields hold: a log axis suggests none for such data.
+    rq.minimum = rq.maximum = NumberEntry::typed("");
+    EXPECT_EQ(buildMonthlyCurves(*st, rq).message, o.message);
     rq.logAxis = false;
+    rq.minimum = NumberEntry::typed("1");
+    rq.maximum = NumberEntry::typed("1000");
     EXPECT_TRUE(buildMonthlyCurves(*st, rq).ok());
+}
+
+// A log axis has no place for values of 0 or below: no range is suggested for a quantity that has
+// one, and the suggestion names the first such month of the first such quantity with its value.
+TEST(MonthlyPlotSetup, LogSuggestionNamesTheValueThatRulesItOut) {
+    MonthlyQuantity fairbanks = ramp(0, 0);
+    fairbanks.name = "Amb. Temp.";
+    fairbanks.unit = " [°C]";
+    const double celsius[12] = {-19.3, -15.4, -10.3, 0.7, 10.6, 15.9, 16.8, 14.2, 6.7, -3.1, -17.7, -19.3};
+    for (std::size_t m = 1; m <= 12; ++m) fairbanks.values[m] = celsius[m - 1];
+    MonthlyQuantity reflectance = ramp(0.2, 0.2, 3);
+    reflectance.name = "Ground Reflec.";
+    reflectance.unit = "";
+    reflectance.values[7] = 0;
+    MonthlyQuantity sell = ramp(10, 100, 5);
+    sell.name = "Sell";
+    sell.values[2] = -0.004;
+    MonthlyQuantity noUnit = ramp(5, 5, 4);
+    noUnit.name = "f";
+    noUnit.unit = " ";
+    noUnit.values[12] = 0;
+    const struct {
+        std::vector<MonthlyQuantity> selected;
+        const char* note;
+    } cases[] = {
+        {{fairbanks}, "Amb. Temp. in Jan is -19.3 °C: a log axis shows values above 0 only."},
+        {{reflectance}, "Ground Reflec. in Jul is 0: a log axis shows values above 0 only."},
+        {{sell}, "Sell in Feb is -0.004 kW-hrs: a log axis shows values above 0 only."},
+        {{noUnit}, "f in Dec is 0: a log axis shows values above 0 only."},
+        // The first quantity in list order with such a value.
+        {{ramp(200, 700), sell, fairbanks}, "Sell in Feb is -0.004 kW-hrs: a log axis shows values above 0 only."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        for (const bool smooth : {false, true}) {
+            const MonthlySuggestion s = suggestMonthlyAxis(c.selected, true, "0.020", smooth);
+            EXPECT_TRUE(s.any);
+            EXPECT_EQ(s.logRuledOut, c.note);
+            EXPECT_EQ(s.interval, "0.020"); // the hidden field is left alone
+        }
+        // On a linear axis the same quantities have a range.
+        const MonthlySuggestion linear = suggestMonthlyAxis(c.selected, false, "5");
+        EXPECT_TRUE(linear.logRuledOut.empty());
+        EXPECT_LT(linear.minimum, linear.maximum);
+    }
 }
 
 TEST(MonthlyPlotSetup, WeatherMonthMissingFromTheLocationIsNamed) {
@@ -393,7 +435,7 @@ TEST(MonthlyPlotSetup, DefaultCaseCurvesAreTheMonthTotals) {
     ASSERT_TRUE(runPerformanceCalculation(*st, error)) << error;
     const std::vector<MonthlyQuantity> all = monthlyQuantities(*st, MonthlySource::Results);
     std::vector<MonthlyQuantity> solar{all[0]};
-    const MonthlySuggestion s = suggestMonthlyAxis(solar, false, "5", 2);
+    const MonthlySuggestion s = suggestMonthlyAxis(solar, false, "5");
     ASSERT_TRUE(s.any);
     MonthlyPlotRequest rq = request({1, 2, 3, 4, 5, 6}, formatReal(s.minimum, s.format),
                                     formatReal(s.maximum, s.format), s.interval);

@@ -149,7 +149,7 @@ TEST(ParametricStudy, RowsOfTheSystemWindowWithoutChoices) {
     EXPECT_EQ(area->item, 9);
     EXPECT_EQ(area->format, (NumberFormat{FixedDecimal, 2}));
     EXPECT_EQ(area->testType, 7);
-    EXPECT_EQ(studyAxisTitle(*area), "Array area (no. of panels X panel area)  [m^2]");
+    EXPECT_EQ(studyAxisTitle(*area), "Array area (no. of panels X panel area) [m^2]");
     const StudyRow* efficiency = rowNamed(rows, "Array reference efficiency");
     ASSERT_NE(efficiency, nullptr);
     EXPECT_EQ(studyAxisTitle(*efficiency), "Array reference efficiency");

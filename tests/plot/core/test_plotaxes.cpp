@@ -136,6 +136,7 @@ TEST(Ticks, LinearAxesFromTheirMinimumToTheirMaximum) {
 
 namespace {
 std::string labelRuleFault(const CurveAxis& axis, const TickLabelFormat& format);
+std::string labelsOf(const CurveAxis& axis);
 } // namespace
 
 TEST(Ticks, LogarithmicAxesTickMantissasOrDecades) {
@@ -184,6 +185,59 @@ TEST(Ticks, LogarithmicAxesTickMantissasOrDecades) {
               (std::vector<std::string>{"1E-03", "1E-02", "1E-01", "1E+00", "1E+01", "1E+02", "1E+03"}));
 }
 
+// Narrow axes far from 0: a sum of steps would stop short of the maximum by more than labels
+// tell apart, and the maximum would follow as one more tick a hair away. Each tick is made from
+// its number: every axis has its intervals + 1 ticks at distinct places, the last one the maximum,
+// and labels that read them.
+TEST(Ticks, NarrowAxesFarFromZeroHaveOneTickAPlace) {
+    struct Case {
+        CurveAxis axis;
+        const char* labels;
+    } cases[] = {
+        {linearAxis(123456789.123, 123456789.124, 3),
+         "123456789.12300 123456789.12333 123456789.12367 123456789.12400"},
+        {linearAxis(123456789.123, 123456789.124, 4),
+         "123456789.12300 123456789.12325 123456789.12350 123456789.12375 123456789.12400"},
+        {linearAxis(1e12, 1e12 + 1, 7),
+         "1000000000000.000 1000000000000.143 1000000000000.286 1000000000000.429 1000000000000.571 "
+         "1000000000000.714 1000000000000.857 1000000000001.000"},
+        {linearAxis(77, 77.0000000001, 9), nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.axis.minimum) + " in " + std::to_string(c.axis.majorIntervals);
+        const auto ticks = ticksOf(AxisScale::x(c.axis, Frame));
+        ASSERT_EQ(ticks.size(), static_cast<std::size_t>(c.axis.majorIntervals + 1)) << name;
+        EXPECT_EQ(ticks.back().value, static_cast<Extended>(c.axis.maximum)) << name;
+        EXPECT_EQ(ticks.back().pixel, Frame.right) << name;
+        EXPECT_EQ(tickPlaces(c.axis).size(), ticks.size()) << name;
+        EXPECT_TRUE(labelsReadable(c.axis)) << name;
+        EXPECT_EQ(labelRuleFault(c.axis, drawnLabelFormat(c.axis)), "") << name;
+        if (c.labels) {
+            EXPECT_EQ(labelsOf(c.axis), c.labels) << name;
+        }
+    }
+    // Ranges and parts whose values are 10^10 to 10^13 times their span.
+    int axes = 0;
+    for (const double low : {1.0, 7.0, 77.0, 123456789.123, 1e12, -3.3e15})
+        for (const double ratio : {1e10, 3e10, 1e11, 7e11, 1e12, 5e12, 1e13}) {
+            const double span = std::fabs(low) / ratio;
+            const double high = low + span;
+            if (!(high > low)) continue;
+            for (int parts = 1; parts <= 40; ++parts) {
+                const CurveAxis axis = linearAxis(low, high, parts);
+                const auto ticks = ticksOf(AxisScale::y(axis, Frame));
+                const std::string name = std::to_string(low) + " + " + std::to_string(span) + " in " +
+                                         std::to_string(parts);
+                ASSERT_EQ(ticks.size(), static_cast<std::size_t>(parts + 1)) << name;
+                for (std::size_t i = 1; i < ticks.size(); ++i) ASSERT_GT(ticks[i].value, ticks[i - 1].value) << name;
+                ASSERT_EQ(ticks.back().value, static_cast<Extended>(high)) << name;
+                EXPECT_EQ(tickPlaces(axis).size(), ticks.size()) << name;
+                ++axes;
+            }
+        }
+    EXPECT_GT(axes, 1500);
+}
+
 TEST(Ticks, EveryAxisEndsAndIsCapped) {
     // The step vanishes next to the limits: the axis ends at its maximum at once.
     const double next = std::nextafter(1e20, 2e20);
@@ -209,9 +263,9 @@ TEST(Ticks, EveryAxisEndsAndIsCapped) {
 }
 
 TEST(TickLabels, ZeroShowsWithoutSignOrExponent) {
-    // -1.1..1.1 in 22 parts: the twelfth tick is 0, not the rounding left by the steps.
+    // -1.1..1.1 in 22 parts: the twelfth tick is 0, not a rounding error of the step.
     const auto ticks = ticksOf(AxisScale::x(linearAxis(-1.1, 1.1, 22, {FixedDecimal, 1}), Frame));
-    ASSERT_GE(ticks.size(), 23u); // the steps may stop just short of 1.1, which then follows
+    ASSERT_EQ(ticks.size(), 23u);
     EXPECT_EQ(ticks[11].value, 0.0L);
     EXPECT_EQ(ticks[11].label, "0.0");
     EXPECT_EQ(ticks[10].label, "-0.1");
@@ -304,11 +358,11 @@ TEST(TickLabels, LabelsKeepAGapFromTheLastDrawnOne) {
     EXPECT_EQ(labelGap(0.1), 1);
 }
 
-TEST(TickLabels, LabelledTickValuesLeaveOutARepeatedMaximum) {
-    // Five steps of 0.00008 stop a rounding error short of 38.7746; the maximum follows as a
-    // tick of its own at the same place.
+TEST(TickLabels, LabelledTickValues) {
+    // Five steps of 0.00008 added up would stop a rounding error short of 38.7746: each tick is
+    // made from its number, and the last is the maximum.
     const CurveAxis narrow = linearAxis(38.7742, 38.7746, 5, {FixedDecimal, 1});
-    EXPECT_EQ(ticksOf(AxisScale::y(narrow, Frame)).size(), 7u);
+    EXPECT_EQ(ticksOf(AxisScale::y(narrow, Frame)).size(), 6u);
     const std::vector<Extended> values = labelledTickValues(narrow);
     ASSERT_EQ(values.size(), 6u);
     EXPECT_DOUBLE_EQ(static_cast<double>(values.front()), 38.7742);
@@ -417,7 +471,7 @@ TEST(TickLabels, EveryLabelReadsItsTickWithTheFewestDigits) {
     EXPECT_EQ(labelsOf(linearAxis(0, 1, 9)), "0.000 0.111 0.222 0.333 0.444 0.556 0.667 0.778 0.889 1.000");
     // One digit tells 1e98 .. 9e98 apart (not 9.000000000000 x 10^98).
     EXPECT_EQ(labelsOf(linearAxis(590, 9e98, 9)),
-              "590 1E+98 2E+98 3E+98 4E+98 5E+98 6E+98 7E+98 8E+98 9E+98 9E+98");
+              "590 1E+98 2E+98 3E+98 4E+98 5E+98 6E+98 7E+98 8E+98 9E+98");
     EXPECT_EQ(labelsOf(linearAxis(38.77447366, 38.7744737, 5, {FloatDecimal, 2})),
               "3.8774473660E+01 3.8774473668E+01 3.8774473676E+01 3.8774473684E+01 3.8774473692E+01 "
               "3.8774473700E+01");
@@ -500,7 +554,7 @@ TEST(TickLabels, LabelsTooLongForFixedNotationShowInExponentForm) {
               "1.0E+32 1.8E+32 2.6E+32 3.4E+32 4.2E+32 5.0E+32");
     EXPECT_EQ(labelsOf(linearAxis(5e29, 1.5e30, 9, {FixedDecimal, 2})),
               "5.000E+29 6.111E+29 7.222E+29 8.333E+29 9.444E+29 1.056E+30 1.167E+30 1.278E+30 1.389E+30 "
-              "1.500E+30 1.500E+30");
+              "1.500E+30");
     // Only the labels past the digits of a double.
     EXPECT_EQ(labelsOf(linearAxis(0, 2e15, 5, {FixedDecimal, 2})),
               "0.00 400000000000000.00 800000000000000.00 1.2E+15 1.6E+15 2.0E+15");
@@ -548,12 +602,19 @@ TEST(TickLabels, FieldsReadTheirValues) {
         {ninth, {FixedDecimal, 2}, 0.02L * ninth, "0.11"},
         {ninth, {FixedDecimal, 3}, 0.02L * ninth, "0.111"},
         {ninth, {FloatDecimal, 0}, 0.02L * ninth, "1.1E-01"},
-        {1e-30, {FixedDecimal, 2}, 0, "0.000000000000000000000000000001"},
+        // Past the digits of a double: exponent form, as a label, without noise digits or rows of
+        // zeros; without a tolerance with the digits that give the double back.
+        {1e-30, {FixedDecimal, 2}, 0, "1E-30"},
+        {1e-300, {FixedDecimal, 0}, 2e-302, "1E-300"},
+        {1.1e36, {FixedDecimal, 12}, 0.02e36 / 9, "1.1E+36"},
+        {9.9e35, {FixedDecimal, 0}, 0.02e35, "9.9E+35"},
+        {123456789.123, {FixedDecimal, 0}, 0.02L / 3000, "123456789.123"}, // 12 digits: fixed
         {-0.4, {FixedDecimal, 0}, 0, "-0.4"},
         {0, {FixedDecimal, 2}, 0.1, "0.00"},
         {250, {FixedDecimal, 0}, 2, "250"},
-        {4.99999999999767371e29, {FixedDecimal, 2}, 0, "499999999999767371000000000000.00"},
-        {9e98, {FixedDecimal, 0}, 2e96, "9.000000000000E+98"},
+        {4.99999999999767371e29, {FixedDecimal, 2}, 0, "4.999999999997674E+29"},
+        {9e98, {FixedDecimal, 0}, 2e96, "9E+98"},
+        {1e20, {FixedDecimal, 0}, 0, "1E+20"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fieldText(c.value, c.format, c.tolerance), c.text) << static_cast<double>(c.value);
@@ -578,13 +639,11 @@ std::vector<int> drawnIndices(const std::vector<bool>& drawn) {
 } // namespace
 
 TEST(TickLabels, LabelsAreDrawnAtOneStride) {
-    // -1.1 .. 1.1 in steps of 0.1 over 350 pixels: ticks 15 or 16 pixels apart after rounding;
-    // the steps stop short of 1.1, which follows at the same pixel.
+    // -1.1 .. 1.1 in steps of 0.1 over 350 pixels: ticks 15 or 16 pixels apart after rounding.
     std::vector<int> dense;
     for (const Tick& t : ticksOf(AxisScale::y(linearAxis(-1.1, 1.1, 22, {FixedDecimal, 1}), Frame)))
         dense.push_back(t.pixel);
-    ASSERT_EQ(dense.size(), 24u);
-    ASSERT_EQ(dense[22], dense[23]);
+    ASSERT_EQ(dense.size(), 23u);
     struct Case {
         const char* name;
         std::vector<PlotRect> boxes;
@@ -622,4 +681,40 @@ TEST(TickLabels, LabelsAreDrawnAtOneStride) {
     std::vector<PlotRect> wide;
     for (int i = 0; i < 20; ++i) wide.push_back({100 + 12 * i - 15, 420, 100 + 12 * i + 15, 434});
     EXPECT_EQ(drawnIndices(labelsAtStride(wide, 2, false)), (std::vector<int>{0, 3, 6, 9, 12, 15, 18}));
+}
+
+// Paper draws no fewer labels than the screen: its stride is at most the screen's, and the
+// maximum's label is drawn where the screen draws it, even where the page's own measures would
+// skip one more.
+TEST(TickLabels, AStrideNoLargerThanAnotherOutputs) {
+    auto xBoxes = [](int count, int spacing, int width) {
+        std::vector<PlotRect> boxes;
+        for (int i = 0; i < count; ++i)
+            boxes.push_back({100 + spacing * i - width / 2, 420, 100 + spacing * i + width / 2, 434});
+        return boxes;
+    };
+    auto at = [](int count, std::vector<int> indices) {
+        std::vector<bool> drawn(static_cast<std::size_t>(count), false);
+        for (const int i : indices) drawn[static_cast<std::size_t>(i)] = true;
+        return drawn;
+    };
+    // The page's labels a little wider for their spacing than the screen's: alone they would
+    // take a stride of 4, the screen took 3.
+    const std::vector<PlotRect> page = xBoxes(20, 12, 36);
+    ASSERT_EQ(drawnIndices(labelsAtStride(page, 2, false)), (std::vector<int>{0, 4, 8, 12, 16}));
+    const std::vector<bool> screen = at(20, {0, 3, 6, 9, 12, 15, 18});
+    EXPECT_EQ(drawnIndices(labelsAtStride(page, 2, false, screen)), (std::vector<int>{0, 3, 6, 9, 12, 15, 18}));
+    // Room for more on the page: its own smaller stride.
+    EXPECT_EQ(drawnIndices(labelsAtStride(xBoxes(20, 12, 20), 2, false, screen)),
+              (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18}));
+    // The maximum's label drawn on the screen is drawn on the page.
+    const std::vector<PlotRect> withMaximum = xBoxes(11, 12, 36);
+    ASSERT_EQ(drawnIndices(labelsAtStride(withMaximum, 2, true)), (std::vector<int>{0, 4, 8}));
+    EXPECT_EQ(drawnIndices(labelsAtStride(withMaximum, 2, true, at(11, {0, 3, 6, 9, 10}))),
+              (std::vector<int>{0, 3, 6, 9, 10}));
+    // A screen that drew a single label and the maximum's.
+    EXPECT_EQ(drawnIndices(labelsAtStride(withMaximum, 2, true, at(11, {0, 10}))),
+              (std::vector<int>{0, 4, 8, 10}));
+    // Another count of labels is no guide.
+    EXPECT_EQ(drawnIndices(labelsAtStride(page, 2, false, at(3, {0, 1, 2}))), (std::vector<int>{0, 4, 8, 12, 16}));
 }

@@ -105,6 +105,29 @@ TEST(PlotSettings, AnIntervalThatDividesNoWholePartsNamesTheNearestThatDo) {
         {0.1, 0.3, 0.05, "0.05", {FixedDecimal, 2}, ""},
         {0.1, 0.3, 0.1, "0.10", {FixedDecimal, 2}, ""},
         {0, 100, 0.69930, "0.69930", {FixedDecimal, 1}, ""},
+        // Values past the digits of a double read in exponent form, as the labels show them:
+        // no noise digits, no rows of zeros.
+        {1e35,
+         1e37,
+         1e36,
+         "1e36",
+         {FixedDecimal, 0},
+         "the interval 1e36 does not divide the axis into whole parts; the nearest that do are 1.1E+36 (9 "
+         "parts) and 9.9E+35 (10 parts)."},
+        {1e35,
+         1e37,
+         1e36,
+         "1e36",
+         {FloatDecimal, 12},
+         "the interval 1e36 does not divide the axis into whole parts; the nearest that do are "
+         "1.100000000000E+36 (9 parts) and 9.900000000000E+35 (10 parts)."},
+        {0,
+         1e-300,
+         0.3e-300,
+         "0.3e-300",
+         {FixedDecimal, 6},
+         "the interval 0.3e-300 does not divide the axis into whole parts; the nearest that do are 3.33E-301 "
+         "(3 parts) and 2.5E-301 (4 parts)."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(intervalRefusal(c.minimum, c.maximum, c.interval, c.text, c.format), c.message) << c.text;
