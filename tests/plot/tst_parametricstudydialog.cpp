@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(c.symbol, std::int16_t(1));
         QCOMPARE(c.axis[plot::AxisY].title.utf8(), std::string("Electricity Sold [kW-hrs]"));
         QCOMPARE(c.axis[plot::AxisX].title.utf8(),
-                 std::string("Array area (no. of panels X panel area)  [m^2]"));
+                 std::string("Array area (no. of panels X panel area) [m^2]"));
         QVERIFY(d.takeCurves().empty());
 
         // The next showing starts on the first row again.

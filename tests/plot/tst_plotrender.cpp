@@ -70,12 +70,12 @@ Rendered render(Plot& plot, PlotOutput output = PlotOutput::Screen, std::optiona
 
 // The ticks of a drawing on paper at 6.25 printer pixels per screen pixel, on a page whose
 // printable width is pageWidth printer pixels.
-std::vector<TickReport> paperTicks(Plot& plot, int pageWidth) {
+std::vector<TickReport> paperTicks(Plot& plot, int pageWidth, double scale = 6.25) {
     QPicture picture;
     QPainter painter(&picture);
     RenderOptions o;
     o.output = PlotOutput::Paper;
-    o.scale = 6.25;
+    o.scale = scale;
     o.page = {pageWidth, 100, 300};
     std::vector<TickReport> ticks;
     o.onTick = [&](const TickReport& t) { ticks.push_back(t); };
@@ -119,6 +119,7 @@ private slots:
     void labelsReadApartAtOneStrideAndKeepClear();
     void narrowAndDenseAxesAsDrawn();
     void clipboardAndPaperSpaceYLabelsLikeTheScreen();
+    void paperDrawsNoFewerLabelsThanTheScreen();
     void axesPastPlainLabelsAsDrawn();
     void exponentLabelsAreReportedAsDrawn();
     void textItemsAreCentredOnceAndMeasured();
@@ -456,13 +457,13 @@ void TestPlotRender::narrowAndDenseAxesAsDrawn() {
     narrow.axis[AxisY] = {
         false, false, 38.7742, 38.7746, 5, 0, {FixedDecimal, 1}, 0, PStr<80>::fromUtf8("SF")};
     Plot study = makeTestPlot({narrow});
-    QCOMPARE(yLabels(study), QString("38.77420 38.77428 38.77436 38.77444 38.77452 38.77460 -"));
+    QCOMPARE(yLabels(study), QString("38.77420 38.77428 38.77436 38.77444 38.77452 38.77460"));
     // -1.1 .. 1.1 by 0.1: every second label, evenly, up to the maximum.
     Curve dense = monthlyCurve("Efficiency", 0, wave);
     dense.axis[AxisY] = {false, false, -1.1, 1.1, 22, 0, {FixedDecimal, 1}, 0, PStr<80>::fromUtf8("E")};
     Plot modified = makeTestPlot({dense});
     QCOMPARE(yLabels(modified),
-             QString("-1.1 - -0.9 - -0.7 - -0.5 - -0.3 - -0.1 - 0.1 - 0.3 - 0.5 - 0.7 - 0.9 - 1.1 -"));
+             QString("-1.1 - -0.9 - -0.7 - -0.5 - -0.3 - -0.1 - 0.1 - 0.3 - 0.5 - 0.7 - 0.9 - 1.1"));
 }
 
 // Axes a plain label cannot show: a logarithmic axis within a decade, values past the digits of a
@@ -527,6 +528,67 @@ void TestPlotRender::clipboardAndPaperSpaceYLabelsLikeTheScreen() {
     QCOMPARE(drawnLabels(ticksOf(render(plot, PlotOutput::Clipboard).ticks, 1, AxisY)), onScreen);
     const int onPaper = drawnLabels(ticksOf(paperTicks(plot, 5000), 1, AxisY));
     QVERIFY(std::abs(onPaper - onScreen) <= 3);
+}
+
+// Dense axes whose labels only fit at a stride: the page's fonts measure a little differently from
+// the screen's, yet the page draws at least the labels the screen draws, at no larger stride.
+void TestPlotRender::paperDrawsNoFewerLabelsThanTheScreen() {
+    struct Case {
+        const char* name;
+        double minimum, maximum;
+        int intervals;
+        bool logarithmic;
+        NumberFormat format;
+    } cases[] = {
+        {"log 1e-300 .. 1e300", 1e-300, 1e300, 5, true, {FixedDecimal, 0}},
+        {"0 .. 1 in 1000 parts, E 0", 0, 1, 1000, false, {FloatDecimal, 0}},
+        {"0 .. 9e98 in 1000 parts", 0, 9e98, 1000, false, {FixedDecimal, 0}},
+        {"log 1e-250 .. 1e250", 1e-250, 1e250, 5, true, {FixedDecimal, 0}},
+        {"0 .. 100 in 50 parts", 0, 100, 50, false, {FixedDecimal, 0}},
+    };
+    // The stride of the labelled ticks: from the first label drawn to the next.
+    auto stride = [](const std::vector<TickReport>& ticks) {
+        int first = -1, k = 0;
+        for (const TickReport& t : ticks) {
+            if (t.label.empty()) {
+                ++k;
+                continue;
+            }
+            if (first >= 0) return k - first;
+            first = k++;
+        }
+        return 0;
+    };
+    for (const Case& c : cases)
+        for (const Axis which : {AxisX, AxisY}) {
+            Curve curve = monthlyCurve("Load", 2, rising);
+            CurveAxis& a = curve.axis[which];
+            a.minimum = c.minimum;
+            a.maximum = c.maximum;
+            a.majorIntervals = static_cast<std::int16_t>(c.intervals);
+            a.logarithmic = c.logarithmic;
+            a.labelFormat = c.format;
+            if (which == AxisX) curve.x.assign(12, c.logarithmic ? 1.0 : 0.0);
+            Plot plot = makeTestPlot({curve});
+            measurePlot(plot);
+            const std::vector<TickReport> screen = ticksOf(render(plot).ticks, 1, which);
+            const int onScreen = drawnLabels(screen);
+            QVERIFY2(onScreen >= 2, c.name);
+            for (const double scale : {2.0, 3.125, 4.17, 6.25, 8.33, 12.5}) {
+                const QString what = QString("%1, %2 axis, scale %3")
+                                         .arg(c.name)
+                                         .arg(which == AxisX ? "X" : "Y")
+                                         .arg(scale);
+                const std::vector<TickReport> all = paperTicks(plot, 40000, scale);
+                const std::vector<TickReport> paper = ticksOf(all, 1, which);
+                QVERIFY2(drawnLabels(paper) >= onScreen,
+                         qPrintable(what + QString(": %1 on paper, %2 on the screen")
+                                               .arg(drawnLabels(paper))
+                                               .arg(onScreen)));
+                QVERIFY2(stride(paper) <= stride(screen), qPrintable(what));
+                QVERIFY2(labelFaults(all).isEmpty(), qPrintable(what + ": " + labelFaults(all)));
+            }
+        }
 }
 
 void TestPlotRender::exponentLabelsAreReportedAsDrawn() {
