@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+
 using namespace pvz;
 using namespace pvz::plot;
 
@@ -190,6 +192,112 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(plot.curves[0].axis[AxisX].majorIntervals, std::int16_t(9));
         QCOMPARE(plot.curves[0].axis[AxisX].labelFormat, (NumberFormat{FixedDecimal, 0}));
+    }
+
+    // OK with nothing changed changes nothing the case keeps: the window is told the plot is as
+    // it was (no changed mark for the case). A format changed and changed back is no change either;
+    // a real change is one.
+    void okWithoutAChangeLeavesThePlotUnchanged() {
+        const struct {
+            const char* what;
+            std::function<void(ModifyPlotDialog&)> edit;
+            ModifyPlotDialog::Outcome outcome;
+        } cases[] = {
+            {"nothing", [](ModifyPlotDialog&) {}, ModifyPlotDialog::Outcome::Unchanged},
+            {"another curve looked at",
+             [](ModifyPlotDialog& d) { d.curveList->setCurrentIndex(0); },
+             ModifyPlotDialog::Outcome::Unchanged},
+            {"a format changed and changed back",
+             [](ModifyPlotDialog& d) {
+                 d.yAxis.digits->setCurrentIndex(4);
+                 d.yAxis.digits->setCurrentIndex(1);
+             },
+             ModifyPlotDialog::Outcome::Unchanged},
+            {"the same text typed again",
+             [](ModifyPlotDialog& d) { d.xAxis.maximum->setText(d.xAxis.maximum->text()); },
+             ModifyPlotDialog::Outcome::Unchanged},
+            {"a colour", [](ModifyPlotDialog& d) { selectNumber(d.colourList, 9); },
+             ModifyPlotDialog::Outcome::Changed},
+            {"grid lines", [](ModifyPlotDialog& d) { d.xAxis.gridLines->setChecked(true); },
+             ModifyPlotDialog::Outcome::Changed},
+        };
+        for (const auto& c : cases) {
+            Plot plot = threeCurvePlot();
+            const auto before = plotBytes(plot);
+            ModifyPlotDialog dlg(plot);
+            c.edit(dlg);
+            dlg.okButton->click();
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            QVERIFY2(dlg.outcome() == c.outcome, c.what);
+            if (c.outcome == ModifyPlotDialog::Outcome::Unchanged) QVERIFY2(plotBytes(plot) == before, c.what);
+        }
+    }
+
+    // Narrow axes far from 0 that labels tell apart are taken: 123456789.123 .. 123456789.124 by
+    // a third of its range, 1e12 .. 1e12 + 1 in 7 parts.
+    void narrowAxesFarFromZeroAreTaken() {
+        const struct {
+            double minimum, maximum;
+            const char* minimumText;
+            const char* maximumText;
+            const char* interval;
+            int parts;
+        } cases[] = {
+            {123456789.123, 123456789.124, "123456789.123", "123456789.124", "0.000333333333333", 3},
+            {123456789.123, 123456789.124, "123456789.123", "123456789.124", "0.00025", 4},
+            {1e12, 1e12 + 1, "1000000000000", "1000000000001", "0.142857142857", 7},
+        };
+        for (const auto& c : cases) {
+            Plot plot = threeCurvePlot();
+            ModifyPlotDialog dlg(plot);
+            dlg.yAxis.minimum->setText(c.minimumText);
+            dlg.yAxis.maximum->setText(c.maximumText);
+            dlg.yAxis.interval->setText(c.interval);
+            dlg.okButton->click();
+            QVERIFY2(dlg.result() == QDialog::Accepted, qPrintable(dlg.message->text()));
+            const CurveAxis& y = plot.curves[0].axis[AxisY];
+            QCOMPARE(y.minimum, c.minimum);
+            QCOMPARE(y.maximum, c.maximum);
+            QCOMPARE(y.majorIntervals, std::int16_t(c.parts));
+            QVERIFY(axesWithoutLabels(plot).empty());
+        }
+    }
+
+    // Fields show values past the digits of a double in exponent form, as labels do: no 300
+    // digits for 1e-300, no noise digits for huge bounds. The refusal of an interval quotes the
+    // nearest intervals so too.
+    void longValuesShowInExponentForm() {
+        Plot tiny = threeCurvePlot();
+        for (Curve& c : tiny.curves) {
+            c.axis[AxisX].minimum = 0;
+            c.axis[AxisX].maximum = 1e-300;
+            c.axis[AxisX].majorIntervals = 5;
+            c.axis[AxisX].labelFormat = {FixedDecimal, 0};
+        }
+        {
+            ModifyPlotDialog dlg(tiny);
+            QCOMPARE(dlg.xAxis.minimum->text(), QString("0"));
+            QCOMPARE(dlg.xAxis.maximum->text(), QString("1E-300"));
+            QCOMPARE(dlg.xAxis.interval->text(), QString("2E-301"));
+            dlg.okButton->click();
+            QCOMPARE(dlg.outcome(), ModifyPlotDialog::Outcome::Unchanged);
+        }
+        Plot huge = threeCurvePlot();
+        ModifyPlotDialog dlg(huge);
+        dlg.yAxis.minimum->setText("1e35");
+        dlg.yAxis.maximum->setText("1e37");
+        dlg.yAxis.interval->setText("1e36");
+        dlg.okButton->click();
+        QCOMPARE(dlg.message->text(),
+                 QString("Y axis: the interval 1e36 does not divide the axis into whole parts; the nearest "
+                         "that do are 1.1E+36 (9 parts) and 9.9E+35 (10 parts)."));
+        dlg.yAxis.interval->setText("1.1E+36");
+        dlg.okButton->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        ModifyPlotDialog again(huge);
+        QCOMPARE(again.yAxis.minimum->text(), QString("1E+35"));
+        QCOMPARE(again.yAxis.maximum->text(), QString("1E+37"));
+        QCOMPARE(again.yAxis.interval->text(), QString("1.1E+36"));
     }
 
     // The bounds its message names are the bounds it takes.

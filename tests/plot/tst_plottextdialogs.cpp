@@ -155,6 +155,36 @@ private slots:
         QCOMPARE(runTextItemDialog(nullptr, plot, 3), TextItemDialog::Outcome::Cancelled); // no such item
     }
 
+    // OK with the item as it was changes nothing the case keeps; a stored style word 8 becomes 6
+    // at OK (what the boxes show), which is a change.
+    void okWithoutAChangeLeavesTheItemUnchanged() {
+        const struct {
+            const char* what;
+            int styleWord;
+            const char* size;
+            TextItemDialog::Outcome outcome;
+        } cases[] = {
+            {"nothing", 0, nullptr, TextItemDialog::Outcome::Unchanged},
+            {"bold and underlined", 5, nullptr, TextItemDialog::Outcome::Unchanged},
+            {"the same size typed again", 0, "16", TextItemDialog::Outcome::Unchanged},
+            {"another size", 0, "17", TextItemDialog::Outcome::Changed},
+            {"the Symbol face word", 8, nullptr, TextItemDialog::Outcome::Changed},
+        };
+        for (const auto& c : cases) {
+            for (const int item : {0, 1, 2}) {
+                Plot plot = fixturePlot();
+                plot.texts[static_cast<std::size_t>(item)].style = static_cast<std::int16_t>(c.styleWord);
+                const auto before = plotBytes(plot);
+                TextItemDialog dlg(plot, item);
+                if (c.size) dlg.size->setText(c.size);
+                dlg.okButton->click();
+                QCOMPARE(dlg.result(), int(QDialog::Accepted));
+                QVERIFY2(dlg.outcome() == c.outcome, c.what);
+                QCOMPARE(plotBytes(plot) == before, c.outcome == TextItemDialog::Outcome::Unchanged);
+            }
+        }
+    }
+
     void deleteRemovesTheItemForGood() {
         Plot plot = fixturePlot();
         Dialogs::setNextDialogHandler([](QDialog& d) {

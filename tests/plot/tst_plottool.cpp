@@ -218,21 +218,38 @@ void TestPlotTool::listsTheValuesAsHeld() {
     QCOMPARE(r.out.filter(QRegularExpression("^tick\t1\t1\tx\t12\t\\d+\t12$")).size(), 1);
 }
 
-// Where the steps of an axis end just short of its maximum, the maximum follows as one more
-// tick at the same place: the tool lists the place once, with the maximum and its label.
+// One line a place, each labelled, the last the maximum: also on narrow axes far from 0, where
+// steps added up would stop short of the maximum by more than a label tells.
 void TestPlotTool::listsEachPlaceOnce() {
     struct Axis {
         double low, high;
         int intervals;
     };
-    const Axis axes[] = {{38, 39, 3}, {0.1, 0.3, 3}, {38.7742, 38.7746, 5}, {0, 4000, 4}, {-1.3, 2.6, 3}};
+    const Axis axes[] = {{38, 39, 3},
+                         {0.1, 0.3, 3},
+                         {38.7742, 38.7746, 5},
+                         {0, 4000, 4},
+                         {-1.3, 2.6, 3},
+                         {123456789.123, 123456789.124, 3},
+                         {123456789.123, 123456789.124, 4},
+                         {1e12, 1e12 + 1, 7}};
     std::vector<Plot> plots;
     for (const Axis& a : axes) {
         Curve c = curve("Solar Fraction", a.low, a.high, false);
         c.axis[AxisY].majorIntervals = static_cast<std::int16_t>(a.intervals);
-        c.axis[AxisY].labelFormat = {FixedDecimal, 1};
+        c.axis[AxisY].labelFormat = {FixedDecimal, a.low > 1e8 ? 0 : 1};
         plots.push_back(*makePlot({c}, ParametricStudy, "Study", [](std::string_view) { return 0; }));
     }
+    // A study of the array area from 77 to 77.0000000001: ten runs, ten X places.
+    Curve study = curve("Solar Fraction", 0.2, 0.6, false);
+    study.x.clear();
+    for (int i = 0; i < 10; ++i) study.x.push_back(77 + 1e-10 * i / 9);
+    study.y.resize(10);
+    study.firstSourceRow = 1;
+    study.lastSourceRow = 10;
+    study.axis[AxisX] = CurveAxis{false, true, 77, 77.0000000001, 9, 0, {FixedDecimal, 2}, 0,
+                                  PStr<80>::fromUtf8("Array area (no. of panels X panel area) [m^2]")};
+    plots.push_back(*makePlot({study}, ParametricStudy, "Study", [](std::string_view) { return 0; }));
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("places.PVZ"), caseWith(plots)));
     const Run r = runTool(dir.filePath("places.PVZ"), dir.filePath("out"));
@@ -244,7 +261,17 @@ void TestPlotTool::listsEachPlaceOnce() {
         QCOMPARE(valueOf(ticks.last()), static_cast<Extended>(axes[i].high));
         QVERIFY2(ticks.last().section('\t', 6) != "-", qPrintable(ticks.last()));
         for (int k = 1; k < ticks.size(); ++k) QVERIFY(valueOf(ticks[k]) > valueOf(ticks[k - 1]));
+        for (const QString& t : ticks) QVERIFY2(t.section('\t', 6) != "-", qPrintable(t));
     }
+    const QStringList x =
+        r.out.filter(QRegularExpression(QStringLiteral("^tick\t%1\t1\tx\t").arg(std::size(axes) + 1)));
+    QCOMPARE(x.size(), 10);
+    QCOMPARE(valueOf(x.last()), static_cast<Extended>(77.0000000001));
+    QCOMPARE(x.last().section('\t', 5, 5), QString("600"));
+    QVERIFY(x[x.size() - 2].section('\t', 5, 5).toInt() < 600);
+    // Labels as long as these stand at a stride on a 500-pixel axis; the first has one.
+    QVERIFY2(x.first().section('\t', 6) != "-", qPrintable(x.first()));
+    QVERIFY(x.filter(QRegularExpression("\t77\\.0+\\d*$")).size() >= 3);
 }
 
 // --help is asked for: the usage on stdout, and success. Wrong arguments: the usage on stderr.

@@ -15,11 +15,13 @@
 #include "output/printdialog.h"
 #include "plot/core/plotaxes.h"
 #include "plot/core/plotfile.h"
+#include "plot/modifyplotdialog.h"
 #include "plot/plotmouseeditor.h"
 #include "plot/plotrender.h"
 #include "plot/plotview.h"
 #include "plot/plotwindow.h"
 #include "plot/tabinfodialog.h"
+#include "plot/textitemdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -880,6 +882,62 @@ private slots:
         QVERIFY(!f.document().changed());
     }
 
+    // Narrow axes far from 0 saved in a case: 123456789.123 .. 123456789.124 in 3 parts and
+    // 1e12 .. 1e12 + 1 in 7, both F 0. They open without a word and every tick has its label, one
+    // tick a place, on the screen, in the copy and on paper.
+    void narrowFileAxesFarFromZeroOpenLabelled() {
+        test::AppSession s;
+        MainWindow& f = s.start();
+        makePlots(2);
+        const QString path = s.path("narrow.PVZ");
+        std::vector<Plot> plots;
+        QVERIFY(saveAndReadPlots(f, path, plots));
+        const struct {
+            double minimum, maximum;
+            int parts;
+            QStringList labels;
+        } axes[] = {
+            {123456789.123, 123456789.124, 3,
+             {"123456789.12300", "123456789.12333", "123456789.12367", "123456789.12400"}},
+            {1e12, 1e12 + 1, 7,
+             {"1000000000000.000", "1000000000000.143", "1000000000000.286", "1000000000000.429",
+              "1000000000000.571", "1000000000000.714", "1000000000000.857", "1000000000001.000"}},
+        };
+        for (int i = 0; i < 2; ++i) {
+            CurveAxis& y = plots[static_cast<std::size_t>(i)].curves[0].axis[AxisY];
+            y.minimum = axes[i].minimum;
+            y.maximum = axes[i].maximum;
+            y.majorIntervals = static_cast<std::int16_t>(axes[i].parts);
+            y.logarithmic = false;
+            y.labelFormat = {FixedDecimal, 0};
+        }
+        replacePlotSection(path, plots);
+        test::AppSession::clearRequests();
+        openCase(f, path);
+        QCOMPARE(thePlotWindow()->plotCount(), 2);
+        QVERIFY(test::AppSession::messages().empty());
+        for (int i = 0; i < 2; ++i) {
+            Plot& p = thePlotWindow()->plot(i);
+            for (const PlotOutput output : {PlotOutput::Screen, PlotOutput::Clipboard, PlotOutput::Paper}) {
+                QStringList labels;
+                QImage image(800, 600, QImage::Format_RGB32);
+                QPainter painter(&image);
+                RenderOptions o;
+                o.output = output;
+                if (output == PlotOutput::Paper) {
+                    o.scale = 6.25;
+                    o.page = {5000, 100, 300};
+                }
+                o.onTick = [&](const TickReport& t) {
+                    if (t.axis == AxisY) labels << QString::fromStdString(t.label);
+                };
+                renderPlot(p, painter, o);
+                QCOMPARE(labels, axes[i].labels);
+            }
+        }
+        QVERIFY(!f.document().changed());
+    }
+
     // What the user does to a plot is a change of the case, which the save question protects.
     void plotEditsMarkTheCaseChanged_data() {
         QTest::addColumn<int>("edit");
@@ -890,6 +948,10 @@ private slots:
         QTest::newRow("edit with the mouse") << 3 << true;
         QTest::newRow("remove") << 4 << true;
         QTest::newRow("show another tab") << 5 << false;
+        QTest::newRow("Modify Plot, OK untouched") << 6 << false;
+        QTest::newRow("Modify Plot, OK after a change") << 7 << true;
+        QTest::newRow("text dialog, OK untouched") << 8 << false;
+        QTest::newRow("text dialog, OK after a change") << 9 << true;
     }
     void plotEditsMarkTheCaseChanged() {
         QFETCH(int, edit);
@@ -915,6 +977,26 @@ private slots:
             break;
         case 4:
             w->disposePlot(1);
+            break;
+        case 6:
+        case 7:
+            Dialogs::setNextDialogHandler([edit](QDialog& d) {
+                auto& dlg = static_cast<ModifyPlotDialog&>(d);
+                if (edit == 7) dlg.xAxis.gridLines->setChecked(!dlg.xAxis.gridLines->isChecked());
+                dlg.okButton->click();
+                return dlg.result();
+            });
+            w->modifyPlot();
+            break;
+        case 8:
+        case 9:
+            Dialogs::setNextDialogHandler([edit](QDialog& d) {
+                auto& dlg = static_cast<TextItemDialog&>(d);
+                if (edit == 9) dlg.size->setText("21");
+                dlg.okButton->click();
+                return dlg.result();
+            });
+            w->editTextItem(0);
             break;
         default:
             w->showPlot(0);
