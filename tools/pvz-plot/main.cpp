@@ -6,11 +6,10 @@
 // AXIS is x (the first curve's X axis) or y (each curve's Y axis); VALUE is the tick's value with
 // the digits the drawing holds it with (the fewest that read back to it, at least 17); PIXEL is
 // the tick's pixel on the frame; LABEL is the label as drawn ("1.5 x 10^3" or "10^-5" for an
-// exponent label) or "-" where none was drawn. Each place of an axis has one line: where the
-// steps of an axis end just short of its maximum and the maximum follows as one more tick at
-// the same place, the line gives the maximum and the label drawn there. A file or plot section
-// that cannot be read ends the tool with status 1 and one line on stderr, in the words the
-// program opens such a case with; a case without plots is said so on stderr, with status 0. A
+// exponent label) or "-" where none was drawn. Each place of an axis has one line: ticks at one
+// place (within rounding of each other) are listed once, with the last one's value and the label
+// drawn there. A file or plot section that cannot be read ends the tool with status 1 and one
+// line on stderr, in the words the program opens such a case with; a case without plots is said so on stderr, with status 0. A
 // plot that the program would not show either (plotDrawingFault: a frame, text position, tick
 // length or font size beyond what is drawn, an axis limit that is no number) gets no picture and
 // no ticks but one line on stderr; the other plots are drawn, and the status is 1. Each picture

@@ -137,8 +137,8 @@ struct TickPlace {
     Extended tolerance = 0;
 };
 // The ticks of an axis, each place once, in tick order, as its drawing generates them: a tick
-// that only repeats the one before (the maximum after steps that stopped a rounding error short
-// of it) is left out, as it stands at the same place.
+// that only repeats the one before (a logarithmic tick within rounding of the maximum that
+// follows it) is left out, as it stands at the same place.
 std::vector<TickPlace> tickPlaces(const CurveAxis& axis);
 // Whether two ticks of a usable axis stand at one place: within 1e-9 of the axis's span of each
 // other, in the measure in which the axis is divided (transform).
