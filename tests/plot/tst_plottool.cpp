@@ -237,7 +237,7 @@ void TestPlotTool::listsEachPlaceOnce() {
     for (const Axis& a : axes) {
         Curve c = curve("Solar Fraction", a.low, a.high, false);
         c.axis[AxisY].majorIntervals = static_cast<std::int16_t>(a.intervals);
-        c.axis[AxisY].labelFormat = {FixedDecimal, a.low > 1e8 ? 0 : 1};
+        c.axis[AxisY].labelFormat = {FixedDecimal, static_cast<std::int16_t>(a.low > 1e8 ? 0 : 1)};
         plots.push_back(*makePlot({c}, ParametricStudy, "Study", [](std::string_view) { return 0; }));
     }
     // A study of the array area from 77 to 77.0000000001: ten runs, ten X places.
