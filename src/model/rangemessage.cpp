@@ -16,8 +16,8 @@ std::string refusalOf(const RangeCheck& rc, NumberFormat form) {
     case RangeKind::AtLeastOne:
         return "This parameter must be >= 1.0";
     case RangeKind::AboveUpTo: // the low bound itself is refused: the message says so
-        return "This parameter must be > " + formatReal(rc.lo, {FixedDecimal, 0}) + " and <= " +
-               formatReal(rc.hi, {FixedDecimal, 0});
+        return "This parameter must be > " + formatReal(rc.lo, {FixedDecimal, 0}) +
+               " and <= " + formatReal(rc.hi, {FixedDecimal, 0});
     default:
         return "This parameter must be >= " + formatReal(rc.lo, form) + " and <= " + formatReal(rc.hi, form);
     }

@@ -452,7 +452,8 @@ bool WeatherDataDialog::locationCalculableFromFile(std::string& error, LocationF
     convertLocationUnits(typed, held, SI);
     std::string typedError;
     if (!checkLocationWeather(typed.weather, held, typedError) && typedError == error) return false;
-    if (!error.empty() && error[0] >= 'A' && error[0] <= 'Z') error[0] = static_cast<char>(error[0] - 'A' + 'a');
+    if (!error.empty() && error[0] >= 'A' && error[0] <= 'Z')
+        error[0] = static_cast<char>(error[0] - 'A' + 'a');
     error = (held == Eng ? "As the weather file would hold it, "
                          : "As the weather file would hold it (in English units, read back in SI units), ") +
             error;

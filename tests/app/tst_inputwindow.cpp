@@ -433,9 +433,12 @@ void TestInputWindow::commitEntry_data() {
     // Rows of whole numbers take their bounds as the message states them: nothing is rounded
     // into them.
     QTest::newRow("std dev 100") << 1 << 8 << "100" << 100.0 << ok;
-    QTest::newRow("std dev 100.4") << 1 << 8 << "100.4" << 0.0 << "This parameter must be >= 0.00 and <= 100.00";
-    QTest::newRow("std dev 100.5") << 1 << 8 << "100.5" << 0.0 << "This parameter must be >= 0.00 and <= 100.00";
-    QTest::newRow("std dev -0.4") << 1 << 8 << "-0.4" << 0.0 << "This parameter must be >= 0.00 and <= 100.00";
+    QTest::newRow("std dev 100.4") << 1 << 8 << "100.4" << 0.0
+                                   << "This parameter must be >= 0.00 and <= 100.00";
+    QTest::newRow("std dev 100.5") << 1 << 8 << "100.5" << 0.0
+                                   << "This parameter must be >= 0.00 and <= 100.00";
+    QTest::newRow("std dev -0.4") << 1 << 8 << "-0.4" << 0.0
+                                  << "This parameter must be >= 0.00 and <= 100.00";
     QTest::newRow("std dev 99.6") << 1 << 8 << "99.6" << 99.6 << ok;
     QTest::newRow("slope 180") << 1 << 10 << "180" << 180.0 << ok;
     QTest::newRow("slope 180.4") << 1 << 10 << "180.4" << 0.0 << "This parameter must be >= 0 and <= 180";
@@ -471,7 +474,8 @@ void TestInputWindow::commitEntry_data() {
         << 2 << 4 << "100.4" << 0.0 << "This parameter must be >= 0.0 and <= 100.0";
     QTest::newRow("down payment 100.5")
         << 2 << 4 << "100.5" << 0.0 << "This parameter must be >= 0.0 and <= 100.0";
-    QTest::newRow("tax rate 100.4") << 2 << 10 << "100.4" << 0.0 << "This parameter must be >= 0.0 and <= 100.0";
+    QTest::newRow("tax rate 100.4") << 2 << 10 << "100.4" << 0.0
+                                    << "This parameter must be >= 0.0 and <= 100.0";
     QTest::newRow("tax rate 99.5") << 2 << 10 << "99.5" << 99.5 << ok;
 }
 

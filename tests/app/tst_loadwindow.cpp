@@ -186,9 +186,10 @@ private slots:
         QTest::newRow("too close to 0") << "1e-400"
                                         << "\"1e-400\" is too close to 0 to be held: it would be kept as 0. "
                                            "Type 0, or a load of at least 1E-300.";
-        QTest::newRow("too small for any real") << "1e-5000"
-                                                << "\"1e-5000\" is too close to 0 to be held: it would be kept "
-                                                   "as 0. Type 0, or a load of at least 1E-300.";
+        QTest::newRow("too small for any real")
+            << "1e-5000"
+            << "\"1e-5000\" is too close to 0 to be held: it would be kept "
+               "as 0. Type 0, or a load of at least 1E-300.";
         QTest::newRow("a zero-width space") << "11\u200B12"
                                             << "\"11<U+200B>12\" is not a number.";
         QTest::newRow("empty") << ""

@@ -292,9 +292,10 @@ private slots:
     void wholeNumberRowHoldsItsStatedBounds_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accepted");
-        const QString range = "This parameter must be >= 0.00 and <= 100.00";
-        for (const char* t : {"100", "99.6", "99.5", "0", "0.4", "0.5"}) QTest::newRow(t) << QString(t) << true;
-        for (const char* t : {"100.4", "100.5", "-0.4", "-0.5", "1e-5000"}) QTest::newRow(t) << QString(t) << false;
+        for (const char* t : {"100", "99.6", "99.5", "0", "0.4", "0.5"})
+            QTest::newRow(t) << QString(t) << true;
+        for (const char* t : {"100.4", "100.5", "-0.4", "-0.5", "1e-5000"})
+            QTest::newRow(t) << QString(t) << false;
     }
     void wholeNumberRowHoldsItsStatedBounds() {
         QFETCH(QString, text);
@@ -314,9 +315,10 @@ private slots:
         }
         QCOMPARE(f.hooks.boxes.size(), size_t(1));
         QCOMPARE(QString::fromStdString(f.hooks.boxes[0].text),
-                 "Jul: " + QString(text == "1e-5000" ? "This value is too close to 0 to be stored: it would be "
-                                                       "kept as 0."
-                                                     : "This parameter must be >= 0.00 and <= 100.00"));
+                 "Jul: " + QString(text == "1e-5000"
+                                       ? "This value is too close to 0 to be stored: it would be "
+                                         "kept as 0."
+                                       : "This parameter must be >= 0.00 and <= 100.00"));
         QCOMPARE(sdev->SeriesNo, 0);
         f.dlg->hide();
     }

@@ -275,7 +275,8 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
          "\"1E-400\" is too close to 0 to be held (it would read as 0) (value 3 of the \"Mar\" row, hour 2 - "
          "3)"},
         {"value too small for any real", withValue(5, 4, "1E-5000"), 5,
-         "\"1E-5000\" is too close to 0 to be held (it would read as 0) (value 4 of the \"Apr\" row, hour 3 - "
+         "\"1E-5000\" is too close to 0 to be held (it would read as 0) (value 4 of the \"Apr\" row, hour 3 "
+         "- "
          "4)"},
         {"negative value too small for any real", withValue(5, 5, "-1E-99999"), 5,
          "\"-1E-99999\" is too close to 0 to be held (it would read as 0) (value 5 of the \"Apr\" row"},

@@ -321,7 +321,8 @@ TEST(parseReal, AcceptsOneDecimalNumberAndNothingElse) {
 // A number too small for any real is no zero: it keeps its sign and a magnitude above 0, so
 // that every reader refuses it as too close to 0 to be held instead of keeping 0 without a word.
 TEST(parseReal, TooSmallForAnyRealIsNotZero) {
-    for (const char* text : {"1e-5000", "1e-99999", "0.0001e-4950", "1e-9999999999", "+1E-5000", "-1e-5000"}) {
+    for (const char* text :
+         {"1e-5000", "1e-99999", "0.0001e-4950", "1e-9999999999", "+1E-5000", "-1e-5000"}) {
         SCOPED_TRACE(text);
         Extended v = 0;
         ASSERT_TRUE(parseReal(text, v));

@@ -173,18 +173,18 @@ TEST(RowDefs, ChoiceLists) {
     for (int c = -210; c <= 210; ++c) EXPECT_EQ(choiceCount(c), static_cast<int>(choiceList(c).size())) << c;
 }
 
+// Type 22, a CPC's acceptance half-angle, lies above 0 and at most at 180.
 TEST(RowDefs, RangeChecks) {
     struct Case {
         int type;
         double v;
         bool ok;
     } cases[] = {
-        {1, 0, false},     {1, 1, true},      {1, 1.5, false},  {1, 0.001, true},  {6, 0, false},
-        {-6, 0.01, true},  {7, -0.01, false}, {7, 0, true},     {15, 0.99, false}, {15, 1, true},
-        {0, -1e30, true},  {4, 1e30, true},   {18, -5, true},   {21, -1, true},    {256, -1, true},
-        {1, std::nan(""), false}, {8, std::nan(""), false}, {22, std::nan(""), false},
-        // a CPC's acceptance half-angle: above 0, at most 180
-        {22, 0, false},    {22, -0.4, false}, {22, 1e-9, true}, {22, 180, true},   {22, 180.4, false},
+        {1, 0, false},    {1, 1, true},      {1, 1.5, false},    {1, 0.001, true},  {6, 0, false},
+        {-6, 0.01, true}, {7, -0.01, false}, {7, 0, true},       {15, 0.99, false}, {15, 1, true},
+        {0, -1e30, true}, {4, 1e30, true},   {18, -5, true},     {21, -1, true},    {256, -1, true},
+        {1, NAN, false},  {8, NAN, false},   {22, NAN, false},   {22, 0, false},    {22, -0.4, false},
+        {22, 1e-9, true}, {22, 180, true},   {22, 180.4, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rangeAccepts(rangeCheck(c.type), c.v), c.ok) << c.type << ' ' << c.v;

@@ -510,7 +510,8 @@ private slots:
         QTest::newRow("not a number") << "N42" << rule + ": \"N42\" is not a number.";
         QTest::newRow("a zero-width space") << "4\u200B2" << rule + ": \"4<U+200B>2\" is not a number.";
         QTest::newRow("too close to 0")
-            << "1e-5000" << "The latitude \"1e-5000\" is too close to 0 to be stored: it would be kept as 0.";
+            << "1e-5000"
+            << "The latitude \"1e-5000\" is too close to 0 to be stored: it would be kept as 0.";
         QTest::newRow("a long entry") << "90.000000000000000000000000000000000000000000001"
                                       << rule + " (it is 90.0000000000000000000000000000000000000...°).";
     }
@@ -682,8 +683,8 @@ private slots:
             << true << true << 4 << 2 << "" << true
             << "The temperature of the location \"Boston MA\" in Apr is missing (-999).";
         // values the cells refuse, in a location read from a case file
-        QTest::newRow("negative radiation")
-            << false << false << 6 << 1 << "-5000" << false << june + "must not be negative (it is -5000 kJ/m^2).";
+        QTest::newRow("negative radiation") << false << false << 6 << 1 << "-5000" << false
+                                            << june + "must not be negative (it is -5000 kJ/m^2).";
         QTest::newRow("negative reflectance") << false << false << 8 << 4 << "-0.2" << false
                                               << "The ground reflectance of the location \"Boston MA\" in "
                                                  "Aug must lie between 0 and 1 (it is -0.2).";
@@ -790,10 +791,11 @@ private slots:
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         const QString box = QString::fromStdString(fx.hooks.boxes[0].text);
         // The message says that 24745.1 is the value as the file would hold it, not one typed.
-        QVERIFY2(box.startsWith("As the weather file would hold it (in English units, read back in SI units), "
-                                "the solar radiation of the location \"Boston MA\" in Oct is 24745.1 kJ/m^2: it "
-                                "must be below 24745 kJ/m^2"),
-                 qPrintable(box));
+        QVERIFY2(
+            box.startsWith("As the weather file would hold it (in English units, read back in SI units), "
+                           "the solar radiation of the location \"Boston MA\" in Oct is 24745.1 kJ/m^2: it "
+                           "must be below 24745 kJ/m^2"),
+            qPrintable(box));
         QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
         QCOMPARE(d.result(), 0);
         QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);

@@ -222,7 +222,8 @@ bool readLatitude(const std::string& text, double& latitude, std::string& error)
     trimBlanks(typed);
     const double stored = roundToReal48(static_cast<double>(v));
     if (v != 0 && stored == 0) {
-        error = "The latitude \"" + quoted(typed) + "\" is too close to 0 to be stored: it would be kept as 0.";
+        error =
+            "The latitude \"" + quoted(typed) + "\" is too close to 0 to be stored: it would be kept as 0.";
         return false;
     }
     if (!(v > -90 && v < 90)) {
@@ -230,7 +231,8 @@ bool readLatitude(const std::string& text, double& latitude, std::string& error)
         return false;
     }
     if (!(stored > -90 && stored < 90)) { // so close to a pole that it would be kept as the pole
-        error = std::string(Rule) + ": " + quoted(typed) + "° would be stored as " + calcmsg::num(stored) + "°.";
+        error =
+            std::string(Rule) + ": " + quoted(typed) + "° would be stored as " + calcmsg::num(stored) + "°.";
         return false;
     }
     latitude = static_cast<double>(v);

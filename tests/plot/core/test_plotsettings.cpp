@@ -212,7 +212,8 @@ TEST(PlotSettings, ABoundRefusalNamesItsReason) {
     EXPECT_EQ(plotNumber("5e-324"), 5e-324);
     EXPECT_EQ(plotNumber("0e-5000"), 0.0);
     EXPECT_EQ(plotNumber("1e-5000"), std::nullopt);
-    EXPECT_EQ(numberRefusal("minimum", "1e-5000"), "the minimum is too close to 0 to be held: it would be kept as 0.");
+    EXPECT_EQ(numberRefusal("minimum", "1e-5000"),
+              "the minimum is too close to 0 to be held: it would be kept as 0.");
 }
 
 TEST(PlotSettings, ALogarithmicAxisNeedsPositiveValuesOnEveryCurveDrawnAgainstIt) {

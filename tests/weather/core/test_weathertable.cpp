@@ -242,10 +242,13 @@ TEST(WeatherTable, Latitude) {
         // short of the pole as typed, but six bytes would keep it as the pole
         {"89.99999999999999", false, 0, rule + ": 89.99999999999999° would be stored as 90°."},
         // too close to 0 to be held: refused, never kept as 0
-        {"1e-400", false, 0, "The latitude \"1e-400\" is too close to 0 to be stored: it would be kept as 0."},
-        {"2e-324", false, 0, "The latitude \"2e-324\" is too close to 0 to be stored: it would be kept as 0."},
+        {"1e-400", false, 0,
+         "The latitude \"1e-400\" is too close to 0 to be stored: it would be kept as 0."},
+        {"2e-324", false, 0,
+         "The latitude \"2e-324\" is too close to 0 to be stored: it would be kept as 0."},
         {"1e-50", false, 0, "The latitude \"1e-50\" is too close to 0 to be stored: it would be kept as 0."},
-        {"1e-5000", false, 0, "The latitude \"1e-5000\" is too close to 0 to be stored: it would be kept as 0."},
+        {"1e-5000", false, 0,
+         "The latitude \"1e-5000\" is too close to 0 to be stored: it would be kept as 0."},
         {"-1e-99999", false, 0,
          "The latitude \"-1e-99999\" is too close to 0 to be stored: it would be kept as 0."},
     };
