@@ -243,6 +243,16 @@ TEST(ImpossibleResults, LocationsNoPlaceHasAreRefused) {
         EXPECT_FALSE(o.calculated);
         EXPECT_EQ(o.error, c.refusal);
     }
+    // A latitude a hair short of the pole is named with the digits that keep it off the pole.
+    Bytes polar = base;
+    put(kLatitude, 0, 89.999999)(polar);
+    put(kH9, 6, 60000)(polar);
+    const Outcome o = calculate(polar);
+    EXPECT_FALSE(o.calculated);
+    EXPECT_NE(o.error.find(" kJ/m^2, the radiation that reaches the top of the atmosphere at latitude "
+                           "89.999999° in that month."),
+              std::string::npos)
+        << o.error;
 }
 
 // A value refused a hair beyond its limit is written with the digits that tell it from the
