@@ -101,6 +101,7 @@ void defaultRange(int testType, bool tookUpSeries, double& lo, double& hi) {
         lo = 1, hi = 12;
         return;
     case 13:
+    case HalfAngleTestType:
         lo = 10, hi = 80;
         return;
     case 15:
@@ -121,7 +122,7 @@ void defaultRange(int testType, bool tookUpSeries, double& lo, double& hi) {
         else
             lo = 0, hi = 0;
         return;
-    default: // 1, 6, 7, 16, 17, 18 and every type above 21
+    default: // 1, 6, 7, 16, 17, 18 and every other type above 21
         lo = 0.1, hi = 0.9;
         return;
     }

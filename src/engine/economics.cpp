@@ -582,13 +582,11 @@ bool checkEconomicsInputs(const AppState& st, const EconItems& v, const AppliedS
     if (isSeriesMarker(cs.params.get(1, sys, NI + 1)))
         return fail(calcmsg::rowLabel(1, sys, cs.arrayKind, NI + 1) + " cannot be given per month.");
 
-    // A number of years is the value rounded, as the input window's check rounds it.
+    // A number of years lies within the bounds the message states, as it stands: 39.4 years is
+    // not "0 to 39 years", whatever year the calculation rounds it to.
     const auto yearsInRange = [&](int item, int low, int high) {
         const double value = v[static_cast<std::size_t>(item)];
-        const auto refused = [low, high](double y) {
-            const double r = std::nearbyint(y);
-            return !(r >= low && r <= high);
-        };
+        const auto refused = [low, high](double y) { return !(y >= low && y <= high); };
         if (!refused(value)) return true;
         return fail(label(item) + " must be " + std::to_string(low) + " to " + std::to_string(high) +
                     " years (it is " + calcmsg::apart(value, value < low ? low : high, refused).value + ").");

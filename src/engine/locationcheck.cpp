@@ -21,8 +21,8 @@ public:
         if (std::fabs(lat) < 90) return true;
         const std::string value =
             calcmsg::apart(lat, lat < 0 ? -90.0 : 90.0, [](double v) { return !(std::fabs(v) < 90); }).value;
-        return fail("The latitude of " + location() + " must lie between -90° and 90° (it is " + value +
-                    "°).");
+        return fail("The latitude of " + location() + " must be greater than -90° and less than 90° (it is " +
+                    value + "°).");
     }
 
     // The month's values are given and describe a place on Earth.
@@ -33,7 +33,7 @@ public:
         if (H == NoWeatherValue) return missing("solar radiation", m);
         if (!(H >= 0))
             return fail("The solar radiation of " + location() + " in " + calcmsg::monthName(m) +
-                        " must not be negative (it is " + radiation(H) + ").");
+                        " must not be negative (it is " + radiation(H) + radiationUnit() + ").");
         if (T == NoWeatherValue) return missing("temperature", m);
         if (!(T >= LowestMeanTemperature && T <= HighestMeanTemperature)) return temperatureOutside(T, m);
         if (r == NoWeatherValue) return missing("ground reflectance", m);
@@ -58,15 +58,15 @@ public:
         if (!sun.sunRises || sun.omegaS < firstSunHour || H < sun.H0) return true;
         const double limit = monthlyRadiationLimit(m, rec_.latitude, sun.H0);
         if (H < limit) return true;
-        const std::string unit = shown_ == Eng ? " Btu/ft^2" : " kJ/m^2";
+        const std::string unit = radiationUnit();
         const double shownLimit = static_cast<double>(weatherRadiationFromSI(limit, shown_));
         const auto [value, bound] =
             calcmsg::apart(static_cast<double>(weatherRadiationFromSI(H, shown_)), shownLimit,
                            [shownLimit](double v) { return !(v < shownLimit); });
         return fail("The solar radiation of " + location() + " in " + calcmsg::monthName(m) + " is " + value +
                     unit + ": it must be below " + bound + unit +
-                    ", the radiation that reaches the top of the atmosphere at latitude " +
-                    calcmsg::num(rec_.latitude) + "° in that month.");
+                    ", the radiation that reaches the top of the atmosphere at latitude " + latitudeText() +
+                    "° in that month.");
     }
 
 private:
@@ -82,6 +82,12 @@ private:
     }
     std::string radiation(double H) const {
         return calcmsg::num(static_cast<double>(weatherRadiationFromSI(H, shown_)));
+    }
+    std::string radiationUnit() const { return shown_ == Eng ? " Btu/ft^2" : " kJ/m^2"; }
+    // The latitude with the digits that keep it off the pole it lies short of (89.999999, never 90).
+    std::string latitudeText() const {
+        const double lat = rec_.latitude;
+        return calcmsg::apart(lat, lat < 0 ? -90.0 : 90.0, [](double v) { return std::fabs(v) < 90; }).value;
     }
     bool missing(const char* quantity, int m) {
         return fail(std::string("The ") + quantity + " of " + location() + " in " + calcmsg::monthName(m) +

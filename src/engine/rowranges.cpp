@@ -38,7 +38,7 @@ bool checkRowRange(int window, int kind, int arrayKind, int item, double siValue
                                        NumberFormat{FixedDecimal, static_cast<std::int16_t>(row.digits)});
     if (!refused.empty() && refused.back() == '.') refused.pop_back();
     // the bound the value broke: the upper one of a range it lies above, else the lower one
-    const double bound = check.kind == RangeKind::Fraction || check.kind == RangeKind::RoundedRange
+    const double bound = check.kind == RangeKind::AboveUpTo || check.kind == RangeKind::Within
                              ? (value > check.hi ? check.hi : check.lo)
                              : check.lo;
     const std::string shownValue =

@@ -4,6 +4,7 @@
 #include "model/cp1252.h"
 #include "model/fileerror.h"
 #include "model/numfmt.h"
+#include "model/visibletext.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -142,7 +143,7 @@ bool parseLoadFileText(std::string_view text, LoadTable& out, LoadFileError& err
             double v = 0;
             if (const Conversion c = convertDecimal(tok, v); c != Conversion::Ok)
                 // the file's text is Windows-1252
-                return fail(tokStart, "\"" + cp1252ToUtf8(tok) + "\" is " +
+                return fail(tokStart, "\"" + visibleText(cp1252ToUtf8(tok)) + "\" is " +
                                           (c == Conversion::NotFinite ? "not finite"
                                            : c == Conversion::TooSmall
                                                ? "too close to 0 to be held (it would read as 0)"
@@ -252,17 +253,18 @@ std::size_t characterCount(std::string_view s) {
         s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// A text in quotes as a message shows it; of a long one only its head, and its length.
+// A text in quotes as a message shows it, characters that show nothing made visible; of a long
+// one only its head, and its length.
 std::string quoted(std::string_view s) {
     constexpr std::size_t Head = 24;
     const std::size_t n = characterCount(s);
-    if (n <= Head + 8) return "\"" + std::string(s) + "\"";
+    if (n <= Head + 8) return "\"" + visibleText(s) + "\"";
     std::size_t cut = 0;
     for (std::size_t chars = 0; cut < s.size(); ++cut) {
         if ((static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) continue;
         if (chars++ == Head) break;
     }
-    return "\"" + std::string(s.substr(0, cut)) + "...\" (" + std::to_string(n) + " characters)";
+    return "\"" + visibleText(s.substr(0, cut)) + "...\" (" + std::to_string(n) + " characters)";
 }
 
 // "Jan, hour 0 - 1" or "All months, hour 23 - 24".

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace pvz {
@@ -238,7 +239,11 @@ bool parseReal(const std::string& s, Extended& value) {
     const auto r = std::from_chars(first, last, v, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
         if (magnitude + exponent > 0) return false; // too large for any real
-        v = 0;                                      // too small: it is zero
+        // Too small for any real. Zero would hide that the text named something else: the
+        // smallest real of its sign stands for it, which every reader refuses as too close to 0
+        // to be held. A mantissa of zeros ("0e-5000") is 0 and never gets here.
+        v = std::numeric_limits<Extended>::denorm_min();
+        if (s[start] == '-') v = -v;
     } else if (r.ec != std::errc() || r.ptr != last) {
         return false;
     }

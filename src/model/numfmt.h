@@ -38,7 +38,9 @@ std::string formatValue(Extended x, NumberFormat form);
 
 // Converts the whole text: optional leading blanks, optional sign, digits with an optional '.',
 // an optional exponent (E or e, optional sign, digits). Anything else, a trailing blank included,
-// fails and leaves value unchanged. An empty text fails.
+// fails and leaves value unchanged. An empty text fails, and so does a number too large for any
+// real. A number other than 0 too small for any real ("1e-5000") gives the smallest real of its
+// sign, never 0, so that a reader can tell it from 0 and refuse it.
 bool parseReal(const std::string& s, Extended& value);
 // Removes the blanks at both ends of s.
 void trimBlanks(std::string& s);

@@ -15,8 +15,9 @@ std::string refusalOf(const RangeCheck& rc, NumberFormat form) {
         return "This parameter value must be >= 0.";
     case RangeKind::AtLeastOne:
         return "This parameter must be >= 1.0";
-    case RangeKind::Fraction: // 0 itself is refused: the message says so
-        return "This parameter must be > 0 and <= 1";
+    case RangeKind::AboveUpTo: // the low bound itself is refused: the message says so
+        return "This parameter must be > " + formatReal(rc.lo, {FixedDecimal, 0}) +
+               " and <= " + formatReal(rc.hi, {FixedDecimal, 0});
     default:
         return "This parameter must be >= " + formatReal(rc.lo, form) + " and <= " + formatReal(rc.hi, form);
     }
@@ -27,13 +28,6 @@ std::string refusalOf(const RangeCheck& rc, NumberFormat form) {
 std::string rangeRefusal(int testType, double value, NumberFormat form) {
     const RangeCheck rc = rangeCheck(testType);
     return rangeAccepts(rc, value) ? std::string() : refusalOf(rc, form);
-}
-
-std::string statedRangeRefusal(int testType, double value, NumberFormat form) {
-    const RangeCheck rc = rangeCheck(testType);
-    const bool inside =
-        rc.kind == RangeKind::RoundedRange ? value >= rc.lo && value <= rc.hi : rangeAccepts(rc, value);
-    return inside ? std::string() : refusalOf(rc, form);
 }
 
 std::string real48Message(long double value) {

@@ -8,12 +8,9 @@
 namespace pvz {
 
 // The message for a value that the range check of testType (the row code's magnitude) refuses,
-// with the bounds written in form; empty when the value passes.
+// with the bounds written in form; empty when the value passes. The value is compared with the
+// bounds the message states as it stands.
 std::string rangeRefusal(int testType, double value, NumberFormat form);
-// As rangeRefusal, but a value is compared with the bounds the message states as it stands, where
-// the check of a typed entry rounds it to a whole number first (for a value that is used as it
-// is, such as a bound of a parametric study).
-std::string statedRangeRefusal(int testType, double value, NumberFormat form);
 
 // The message for a number the six-byte format cannot hold: too large for it, or so close to 0
 // that it would be stored as 0; empty when it holds it. The value is taken as typed, before any

@@ -50,7 +50,7 @@ const RowRec kCPC[] = {
     {"Axis orientation (EW, NS)", 1, 106, 2, 104},
     // Above 0: a concentrator gathers sunlight onto the cells (the calculation divides by it).
     {"Concentration ratio", 1, 6, 0, 105},
-    {"Acceptance half-angle", 2, 13, 0, 106},
+    {"Acceptance half-angle", 2, HalfAngleTestType, 0, 106},
 };
 
 const RowRec kOneAxis[] = {
@@ -292,29 +292,31 @@ bool rowShownWhateverChoice(int window, int item, int systemKind) {
 RangeCheck rangeCheck(int testType) {
     switch (testType < 0 ? -testType : testType) {
     case 1:
-        return {RangeKind::Fraction, 0, 1};
+        return {RangeKind::AboveUpTo, 0, 1};
     case 2:
-        return {RangeKind::RoundedRange, 0, 39}; // the cash-flow table holds at most 39 years
+        return {RangeKind::Within, 0, 39}; // the cash-flow table holds at most 39 years
     case 3:
-        return {RangeKind::RoundedRange, 2, 25};
+        return {RangeKind::Within, 2, 25};
     case 6:
         return {RangeKind::Positive, 0, 0};
     case 7:
         return {RangeKind::NonNegative, 0, 0};
     case 8:
-        return {RangeKind::RoundedRange, 0, 100};
+        return {RangeKind::Within, 0, 100};
     case 9:
-        return {RangeKind::RoundedRange, 0, 12};
+        return {RangeKind::Within, 0, 12};
     case 13:
-        return {RangeKind::RoundedRange, 0, 180};
+        return {RangeKind::Within, 0, 180};
     case 15:
         return {RangeKind::AtLeastOne, 1, 0};
     case 19:
-        return {RangeKind::RoundedRange, 1, 24};
+        return {RangeKind::Within, 1, 24};
     case 20:
-        return {RangeKind::RoundedRange, 0, 100};
+        return {RangeKind::Within, 0, 100};
+    case HalfAngleTestType:
+        return {RangeKind::AboveUpTo, 0, 180};
     default:
-        return {}; // 0, 4, 5, 10, 11, 12, 14, 16, 17, 18 and above 20
+        return {}; // 0, 4, 5, 10, 11, 12, 14, 16, 17, 18, 21 and above 22
     }
 }
 
@@ -322,12 +324,10 @@ bool rangeAccepts(const RangeCheck& c, double v) {
     switch (c.kind) {
     case RangeKind::None:
         return true;
-    case RangeKind::Fraction:
+    case RangeKind::AboveUpTo:
         return v > c.lo && v <= c.hi;
-    case RangeKind::RoundedRange: {
-        const double r = std::nearbyint(v); // halves to even in the default rounding mode
-        return r >= c.lo && r <= c.hi;      // NaN fails both
-    }
+    case RangeKind::Within:
+        return v >= c.lo && v <= c.hi;
     case RangeKind::Positive:
         return v > 0;
     case RangeKind::NonNegative:

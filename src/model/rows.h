@@ -84,20 +84,26 @@ const std::vector<std::string>& choiceList(int code);
 int choiceCount(int code);
 
 // ---- Range checks of number rows, by test type ----------------------------------------------
+// A value passes only when it lies within the bounds its message states, as it stands: rows of
+// whole numbers (years, hours, percentages, degrees) are not rounded first, so that 100.4 % is
+// refused by "must be >= 0 and <= 100" as 100.6 % is.
 enum class RangeKind {
-    None,         // always accepted
-    Fraction,     // lo < value <= hi (lo 0, hi 1)
-    RoundedRange, // value rounded to the nearest integer (halves to even) in lo..hi
-    Positive,     // value > 0
-    NonNegative,  // value >= 0
-    AtLeastOne,   // value >= 1
+    None,        // always accepted
+    AboveUpTo,   // lo < value <= hi: a fraction (0, 1], a CPC's acceptance half-angle (0, 180]
+    Within,      // lo <= value <= hi
+    Positive,    // value > 0
+    NonNegative, // value >= 0
+    AtLeastOne,  // value >= 1
 };
 struct RangeCheck {
     RangeKind kind = RangeKind::None;
-    double lo = 0, hi = 0; // the bounds the range message names (Fraction and RoundedRange)
+    double lo = 0, hi = 0; // the bounds the range message names (AboveUpTo and Within)
 };
+// The test type of a CPC's acceptance half-angle: above 0 (a concentrator with no acceptance
+// angle takes in no light, and no concentration ratio is too large for it) and at most 180.
+inline constexpr int HalfAngleTestType = 22;
 RangeCheck rangeCheck(int testType);
-// True when the value passes the check.
+// True when the value passes the check; NaN passes none but None.
 bool rangeAccepts(const RangeCheck& check, double value);
 
 } // namespace pvz

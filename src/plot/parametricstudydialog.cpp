@@ -3,6 +3,7 @@
 #include "gui/fieldtext.h"
 #include "gui/helpcontext.h"
 #include "model/messages.h"
+#include "model/rangemessage.h"
 #include "plot/core/plotsettings.h"
 #include "plot/plotdialogparts.h"
 
@@ -167,6 +168,11 @@ bool ParametricStudyDialog::readBound(QLineEdit* field, const plot::NumberEntry&
         if (!parseReal(text, x)) {
             refuseWithMessage(field,
                               plot::numberRefusal(field == LowField ? "low value" : "high value", text));
+            return false;
+        }
+        // a number that would be held only as 0 ("1e-5000") is refused as the field refuses it
+        if (x != 0 && static_cast<double>(x) == 0) {
+            refuseWithMessage(field, real48Message(x));
             return false;
         }
         value = static_cast<double>(x);

@@ -399,7 +399,9 @@ bool WeatherDataDialog::takeNameAndLatitude() {
     std::string error;
     if (!readLatitude(latitude, value, error)) {
         latitudeEdit->setFocus();
-        latitudeEdit->selectAll();
+        // all selected, the caret at the start: a long entry shows its beginning, not its end
+        const int n = static_cast<int>(latitudeEdit->text().size());
+        latitudeEdit->setSelection(n, -n);
         showMessage(error, MsgError, true);
         return false;
     }
@@ -443,7 +445,19 @@ bool WeatherDataDialog::locationCalculableFromFile(std::string& error, LocationF
     // ... as reading it gives it back to a case, and as the calculation takes it, in SI units.
     convertLocationUnits(readBack, Eng, held);
     convertLocationUnits(readBack, held, SI);
-    return checkLocationWeather(readBack.weather, held, error, nullptr, &fault);
+    if (checkLocationWeather(readBack.weather, held, error, nullptr, &fault)) return true;
+    // The message names the values of the file. Where they read otherwise than those typed (the
+    // file keeps English units in six bytes), it says so: "24745.1 kJ/m^2" is then no typing error.
+    LocationData typed = edited_;
+    convertLocationUnits(typed, held, SI);
+    std::string typedError;
+    if (!checkLocationWeather(typed.weather, held, typedError) && typedError == error) return false;
+    if (!error.empty() && error[0] >= 'A' && error[0] <= 'Z')
+        error[0] = static_cast<char>(error[0] - 'A' + 'a');
+    error = (held == Eng ? "As the weather file would hold it, "
+                         : "As the weather file would hold it (in English units, read back in SI units), ") +
+            error;
+    return false;
 }
 
 bool WeatherDataDialog::archiveClick() {

@@ -430,26 +430,53 @@ void TestInputWindow::commitEntry_data() {
     QTest::newRow("efficiency 1.5") << 1 << 3 << "1.5" << 0.0 << "This parameter must be > 0 and <= 1";
     QTest::newRow("area -0.01") << 1 << 9 << "-0.01" << 0.0 << "This parameter value must be >= 0.";
     QTest::newRow("area 0") << 1 << 9 << "0" << 0.0 << ok;
-    QTest::newRow("std dev 100.4") << 1 << 8 << "100.4" << 100.4 << ok;
-    QTest::newRow("std dev 100.5 rounds to 100") << 1 << 8 << "100.5" << 100.5 << ok;
-    QTest::newRow("std dev 100.6") << 1 << 8 << "100.6" << 0.0
+    // Rows of whole numbers take their bounds as the message states them: nothing is rounded
+    // into them.
+    QTest::newRow("std dev 100") << 1 << 8 << "100" << 100.0 << ok;
+    QTest::newRow("std dev 100.4") << 1 << 8 << "100.4" << 0.0
                                    << "This parameter must be >= 0.00 and <= 100.00";
-    QTest::newRow("slope 180.5 rounds to 180") << 1 << 10 << "180.5" << 180.5 << ok;
+    QTest::newRow("std dev 100.5") << 1 << 8 << "100.5" << 0.0
+                                   << "This parameter must be >= 0.00 and <= 100.00";
+    QTest::newRow("std dev -0.4") << 1 << 8 << "-0.4" << 0.0
+                                  << "This parameter must be >= 0.00 and <= 100.00";
+    QTest::newRow("std dev 99.6") << 1 << 8 << "99.6" << 99.6 << ok;
+    QTest::newRow("slope 180") << 1 << 10 << "180" << 180.0 << ok;
+    QTest::newRow("slope 180.4") << 1 << 10 << "180.4" << 0.0 << "This parameter must be >= 0 and <= 180";
+    QTest::newRow("slope 180.5") << 1 << 10 << "180.5" << 0.0 << "This parameter must be >= 0 and <= 180";
     QTest::newRow("slope 181") << 1 << 10 << "181" << 0.0 << "This parameter must be >= 0 and <= 180";
+    QTest::newRow("slope 0.4") << 1 << 10 << "0.4" << 0.4 << ok;
+    QTest::newRow("slope -0.4") << 1 << 10 << "-0.4" << 0.0 << "This parameter must be >= 0 and <= 180";
+    QTest::newRow("slope -0.5") << 1 << 10 << "-0.5" << 0.0 << "This parameter must be >= 0 and <= 180";
+    // Numbers too small for any real are refused, not kept as 0.
+    QTest::newRow("1e-5000") << 1 << 2 << "1e-5000" << 0.0
+                             << "This value is too close to 0 to be stored: it would be kept as 0.";
+    QTest::newRow("-1e-99999") << 1 << 2 << "-1e-99999" << 0.0
+                               << "This value is too close to 0 to be stored: it would be kept as 0.";
     QTest::newRow("too large to store") << 1 << 2 << "1e39" << 0.0 << "This value is too large to be stored.";
     QTest::newRow("would read as a series marker")
         << 1 << 2 << "-990" << 0.0 << "This parameter must be > -990.0";
     QTest::newRow("just above the markers") << 1 << 2 << "-989.9" << -989.9 << ok;
     // Window 2: 1 cost per area (-6), 3 period (type 2, 1 decimal), 21 price (7), 25 hour (19).
     QTest::newRow("cost 0") << 2 << 1 << "0" << 0.0 << "This parameter must have a positive value.";
-    QTest::newRow("period 39.4") << 2 << 3 << "39.4" << 39.4 << ok;
-    QTest::newRow("period 39.5 rounds to 40")
-        << 2 << 3 << "39.5" << 0.0 << "This parameter must be >= 0.0 and <= 39.0";
-    QTest::newRow("period -0.5 rounds to 0") << 2 << 3 << "-0.5" << -0.5 << ok;
+    QTest::newRow("period 39") << 2 << 3 << "39" << 39.0 << ok;
+    QTest::newRow("period 39.4") << 2 << 3 << "39.4" << 0.0 << "This parameter must be >= 0.0 and <= 39.0";
+    QTest::newRow("period 39.5") << 2 << 3 << "39.5" << 0.0 << "This parameter must be >= 0.0 and <= 39.0";
+    QTest::newRow("period -0.5") << 2 << 3 << "-0.5" << 0.0 << "This parameter must be >= 0.0 and <= 39.0";
     QTest::newRow("price -0.01") << 2 << 21 << "-0.01" << 0.0 << "This parameter value must be >= 0.";
-    QTest::newRow("hour 0.4 rounds to 0")
-        << 2 << 25 << "0.4" << 0.0 << "This parameter must be >= 1 and <= 24";
+    QTest::newRow("hour 0.4") << 2 << 25 << "0.4" << 0.0 << "This parameter must be >= 1 and <= 24";
+    QTest::newRow("hour 0.5") << 2 << 25 << "0.5" << 0.0 << "This parameter must be >= 1 and <= 24";
+    QTest::newRow("hour 1.4") << 2 << 25 << "1.4" << 1.4 << ok;
     QTest::newRow("hour 24") << 2 << 25 << "24" << 24.0 << ok;
+    QTest::newRow("hour 24.4") << 2 << 25 << "24.4" << 0.0 << "This parameter must be >= 1 and <= 24";
+    // Window 2: 4 down payment and 10 tax rate (type 8, 1 decimal).
+    QTest::newRow("down payment 100") << 2 << 4 << "100" << 100.0 << ok;
+    QTest::newRow("down payment 100.4")
+        << 2 << 4 << "100.4" << 0.0 << "This parameter must be >= 0.0 and <= 100.0";
+    QTest::newRow("down payment 100.5")
+        << 2 << 4 << "100.5" << 0.0 << "This parameter must be >= 0.0 and <= 100.0";
+    QTest::newRow("tax rate 100.4") << 2 << 10 << "100.4" << 0.0
+                                    << "This parameter must be >= 0.0 and <= 100.0";
+    QTest::newRow("tax rate 99.5") << 2 << 10 << "99.5" << 99.5 << ok;
 }
 
 void TestInputWindow::commitEntry() {

@@ -186,6 +186,12 @@ private slots:
         QTest::newRow("too close to 0") << "1e-400"
                                         << "\"1e-400\" is too close to 0 to be held: it would be kept as 0. "
                                            "Type 0, or a load of at least 1E-300.";
+        QTest::newRow("too small for any real")
+            << "1e-5000"
+            << "\"1e-5000\" is too close to 0 to be held: it would be kept "
+               "as 0. Type 0, or a load of at least 1E-300.";
+        QTest::newRow("a zero-width space") << "11\u200B12"
+                                            << "\"11<U+200B>12\" is not a number.";
         QTest::newRow("empty") << ""
                                << "the field is empty.";
         QTest::newRow("too large") << "1e400"
@@ -335,6 +341,14 @@ private slots:
                "by commas, and an hour takes one: values are separated by TABs, line ends or "
                "blanks (a column or a row of values pasted into a field fills that hour and "
                "the ones after it), and decimals follow a point. Nothing was pasted.";
+        // a value too small for any real fills no hour with 0
+        QTest::newRow("too small for any real")
+            << "11\n1e-5000\n13"
+            << "Jan, hour 3 - 4 (pasted value 2 of 3): \"1e-5000\" is too close to 0 to be held: it would "
+               "be kept as 0. Type 0, or a load of at least 1E-300. Nothing was pasted.";
+        QTest::newRow("a zero-width space")
+            << "11\n11\u200B12"
+            << "Jan, hour 3 - 4 (pasted value 2 of 2): \"11<U+200B>12\" is not a number. Nothing was pasted.";
         QTest::newRow("10 MB word")
             << "11\n" + QString(10 << 20, QLatin1Char('w'))
             << "Jan, hour 3 - 4 (pasted value 2 of 2): \"wwwwwwwwwwwwwwwwwwwwwwww...\" "

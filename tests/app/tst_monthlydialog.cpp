@@ -287,6 +287,42 @@ private slots:
         f.dlg->hide();
     }
 
+    // A row of whole numbers (the load's deviation, 0 to 100 %) takes its bounds as stated, month
+    // by month: 0.4 or 0.5 beyond them is refused, as is a number too small for any real.
+    void wholeNumberRowHoldsItsStatedBounds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        for (const char* t : {"100", "99.6", "99.5", "0", "0.4", "0.5"})
+            QTest::newRow(t) << QString(t) << true;
+        for (const char* t : {"100.4", "100.5", "-0.4", "-0.5", "1e-5000"})
+            QTest::newRow(t) << QString(t) << false;
+    }
+    void wholeNumberRowHoldsItsStatedBounds() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        Fixture f;
+        NumberField* sdev = f.field(1, 8);
+        QVERIFY(f.open(sdev));
+        f.setMonths(20);
+        f.setRow(7, text);
+        f.dlg->okClicked();
+        if (accepted) {
+            QVERIFY(f.hooks.boxes.empty());
+            QVERIFY(sdev->SeriesNo > 0);
+            QCOMPARE((*f.st.cs.monthlySeries[static_cast<std::size_t>(sdev->SeriesNo)])[7],
+                     roundToReal48(text.toDouble()));
+            return;
+        }
+        QCOMPARE(f.hooks.boxes.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(f.hooks.boxes[0].text),
+                 "Jul: " + QString(text == "1e-5000"
+                                       ? "This value is too close to 0 to be stored: it would be "
+                                         "kept as 0."
+                                       : "This parameter must be >= 0.00 and <= 100.00"));
+        QCOMPARE(sdev->SeriesNo, 0);
+        f.dlg->hide();
+    }
+
     void constantRefusesAMarkerValue() {
         Fixture f;
         NumberField* temp = f.field(1, 2); // test type 0: any value

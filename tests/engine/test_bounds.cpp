@@ -3,12 +3,14 @@
 // energy balance sets (engine/resultbounds.h).
 #include "casefixture.h"
 #include "engine/arrayperf.h"
+#include "engine/calcmsg.h"
 #include "engine/economics.h"
 #include "engine/performance.h"
 #include "engine/resultbounds.h"
 #include "engine/solar.h"
 #include "model/casefile.h"
 #include "model/casesetup.h"
+#include "model/numfmt.h"
 #include "model/real48.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +193,7 @@ TEST(ImpossibleResults, LocationsNoPlaceHasAreRefused) {
     const Bytes base = defaultCase();
     ASSERT_GT(base.size(), CaseFileBaseSize);
     ASSERT_EQ(base[16], 0) << "the edits below are in SI units";
-    constexpr std::size_t kLatitude = 35, kT9 = 143, kRho = 377;
+    constexpr std::size_t kLatitude = 35, kH9 = kRecordH9, kT9 = 143, kRho = 377;
     const auto put = [](std::size_t series, int m, double v) {
         return [=](Bytes& b) { putReal(b, kRecordAt + series + 6 * static_cast<std::size_t>(m), v); };
     };
@@ -223,7 +225,11 @@ TEST(ImpossibleResults, LocationsNoPlaceHasAreRefused) {
         {"temperature a hair above 60 C", put(kT9, 7, 60.00001), temperature + "60.00001 °C)."},
         {"temperature -90.5 C", put(kT9, 7, -90.5), temperature + "-90.5 °C)."},
         {"latitude a hair beyond 90", put(kLatitude, 0, 90.0000001),
-         "The latitude of " + place + " must lie between -90° and 90° (it is 90.0000001°)."},
+         "The latitude of " + place + " must be greater than -90° and less than 90° (it is 90.0000001°)."},
+        {"latitude 90", put(kLatitude, 0, 90),
+         "The latitude of " + place + " must be greater than -90° and less than 90° (it is 90°)."},
+        {"a negative radiation, with its unit", put(kH9, 4, -5),
+         "The solar radiation of " + place + " in Apr must not be negative (it is -5 kJ/m^2)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,6 +243,16 @@ TEST(ImpossibleResults, LocationsNoPlaceHasAreRefused) {
         EXPECT_FALSE(o.calculated);
         EXPECT_EQ(o.error, c.refusal);
     }
+    // A latitude a hair short of the pole is named with the digits that keep it off the pole.
+    Bytes polar = base;
+    put(kLatitude, 0, 89.999999)(polar);
+    put(kH9, 6, 60000)(polar);
+    const Outcome o = calculate(polar);
+    EXPECT_FALSE(o.calculated);
+    EXPECT_NE(o.error.find(" kJ/m^2, the radiation that reaches the top of the atmosphere at latitude "
+                           "89.999999° in that month."),
+              std::string::npos)
+        << o.error;
 }
 
 // A value refused a hair beyond its limit is written with the digits that tell it from the
@@ -252,8 +268,8 @@ TEST(ImpossibleResults, MessagesTellAValueFromItsLimit) {
          "Array reference efficiency: This parameter must be > 0 and <= 1 (it is 1.0000001)."},
         {"a reference efficiency of 0", [](Bytes& b) { putParam(b, 1, 1, 3, 0); },
          "Array reference efficiency: This parameter must be > 0 and <= 1 (it is 0)."},
-        {"a slope a hair above the rounding to 180", [](Bytes& b) { putParam(b, 1, 1, 10, 180.5000001); },
-         "Array slope: This parameter must be >= 0 and <= 180 (it is 180.5000001)."},
+        {"a slope a hair above 180", [](Bytes& b) { putParam(b, 1, 1, 10, 180.0000001); },
+         "Array slope: This parameter must be >= 0 and <= 180 (it is 180.0000001)."},
         {"a NOCT a hair above the ambient", [](Bytes& b) { putParam(b, 1, 1, 2, 19.9999999); },
          "Cell temperature at NOCT conditions must be above the ambient temperature at NOCT conditions, "
          "20 °C (it is 19.9999999)."},
@@ -282,6 +298,82 @@ TEST(ImpossibleResults, ValuesGivenPerMonthAreCheckedMonthByMonth) {
     ASSERT_TRUE(runPerformanceCalculation(*st, error)) << error;
     EXPECT_FALSE(runEconomicsCalculation(*st, error));
     EXPECT_EQ(error, "$Sell/$Buy ratio: This parameter must have a positive value (it is 0 in Jul).");
+}
+
+// Rows of whole numbers take what their message states and nothing beyond it: the bound itself
+// and 0.4 or 0.5 inside it are calculated, 0.4 or 0.5 outside it refused, with the row's words.
+TEST(ImpossibleResults, WholeNumberRowsHoldTheirStatedBounds) {
+    struct Row {
+        int window, item;
+        double lo, hi;
+        const char* label;
+        int digits;
+        const char* years; // the words of the economics' own check of a number of years
+    } rows[] = {
+        {1, 8, 0, 100, "% standard deviation of load", 2, nullptr},
+        {1, 10, 0, 180, "Array slope", 0, nullptr},
+        {1, 11, 0, 180, "Array azimuth(South=0)", 0, nullptr},
+        {2, 3, 1, 39, "Period of economic analysis", 1, " must be 1 to 39 years"}, // at least a year
+        {2, 4, 0, 100, "% Down payment", 1, nullptr},
+        {2, 6, 0, 39, "Term of mortgage", 0, " must be 0 to 39 years"},
+        {2, 10, 0, 100, "Eff Fed.+State income tax rate", 1, nullptr},
+        {2, 25, 1, 24, "Hour start on-peak rates (1..24)", 0, nullptr},
+        {2, 26, 1, 24, "Hour stop on-peak rates (1..24)", 0, nullptr},
+    };
+    for (const Row& r : rows) {
+        const NumberFormat form{FixedDecimal, static_cast<std::int16_t>(r.digits)};
+        const std::string range = r.years ? std::string(r.years)
+                                          : ": This parameter must be >= " + formatReal(r.lo, form) +
+                                                " and <= " + formatReal(r.hi, form);
+        for (const double bound : {r.lo, r.hi}) {
+            const double outward = bound == r.lo ? -1 : 1;
+            for (const double step : {0.0, -0.4, -0.5, 0.4, 0.5}) {
+                const double v = bound + step * outward;
+                SCOPED_TRACE(std::string(r.label) + " at " + std::to_string(v));
+                auto st = testfix::makeCase(1, 1, true);
+                st->cs.params.set(2, 1, 23, 1); // peak rates: the on-peak hours are read
+                st->cs.params.set(r.window, 1, r.item, v);
+                std::string error;
+                const bool calculated =
+                    runPerformanceCalculation(*st, error) && runEconomicsCalculation(*st, error);
+                if (step <= 0) {
+                    EXPECT_TRUE(calculated) << error;
+                    continue;
+                }
+                EXPECT_FALSE(calculated);
+                EXPECT_EQ(error, std::string(r.label) + range + " (it is " + calcmsg::num(v) + ").");
+            }
+        }
+    }
+    // A down payment of 100.4 % paid more than the investment and gave negative mortgage
+    // payments; 100 % is the whole investment, and no mortgage.
+    auto st = testfix::makeCase(1, 1, true);
+    st->cs.params.set(2, 1, 4, 100);
+    std::string error;
+    ASSERT_TRUE(runPerformanceCalculation(*st, error)) << error;
+    ASSERT_TRUE(runEconomicsCalculation(*st, error)) << error;
+    EXPECT_EQ(st->econ.mortgagePayment, 0);
+    EXPECT_DOUBLE_EQ(st->econ.downPaymentNet, st->econ.initialInvestment);
+}
+
+// A CPC's acceptance half-angle lies above 0: at 0 or below no concentration ratio is too large
+// for it, and a ratio of 1e30 gave an incident radiation of 8.7e32.
+TEST(ImpossibleResults, ACpcHalfAngleLiesAboveZero) {
+    for (const double halfAngle : {0.0, -0.4, -0.5, 180.4}) {
+        SCOPED_TRACE(halfAngle);
+        auto st = testfix::makeCase(1, 2, false);
+        st->cs.params.set(1, 1, 13, 1e30); // the concentration ratio
+        st->cs.params.set(1, 1, 14, halfAngle);
+        std::string error;
+        EXPECT_FALSE(runPerformanceCalculation(*st, error));
+        EXPECT_EQ(error, "Acceptance half-angle: This parameter must be > 0 and <= 180 (it is " +
+                             calcmsg::num(halfAngle) + ").");
+    }
+    auto st = testfix::makeCase(1, 2, false);
+    st->cs.params.set(1, 1, 13, 1); // from 90° on, a CPC concentrates nothing
+    st->cs.params.set(1, 1, 14, 180);
+    std::string error;
+    EXPECT_TRUE(runPerformanceCalculation(*st, error)) << error;
 }
 
 TEST(ImpossibleResults, RowsTheRunDoesNotReadAreNotChecked) {

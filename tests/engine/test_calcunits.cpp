@@ -232,9 +232,11 @@ TEST(CalcUnits, RefusalsQuoteTheValuesAsTheUserSeesThem) {
          "The solar radiation of the location \"Testville NM\" in Apr is missing (-999)."},
         {"a negative radiation in English units", Eng,
          [](AppState& s) { s.loc.weather.horizontalRadiation[5] = -44; },
-         "The solar radiation of the location \"Testville NM\" in May must not be negative (it is -44)."},
+         "The solar radiation of the location \"Testville NM\" in May must not be negative (it is -44 "
+         "Btu/ft^2)."},
         {"a negative radiation in SI", SI, [](AppState& s) { s.loc.weather.horizontalRadiation[6] = -5000; },
-         "The solar radiation of the location \"Testville NM\" in Jun must not be negative (it is -5000)."},
+         "The solar radiation of the location \"Testville NM\" in Jun must not be negative (it is -5000 "
+         "kJ/m^2)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

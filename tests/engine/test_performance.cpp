@@ -453,7 +453,8 @@ TEST(PVCalcRefusals, ACpcConcentratesNoMoreThanAnIdealConcentrator) {
          "Concentration ratio 1.01 is more than a CPC with an acceptance half-angle of 120° can reach: the "
          "largest ratio allowed is 1 (from a half-angle of 90° on, an ideal concentrator concentrates "
          "nothing)."},
-        {"a half-angle of 0° sets no limit", 50, 0, ""},
+        {"a half-angle of 0° takes in no light", 50, 0,
+         "Acceptance half-angle: This parameter must be > 0 and <= 180 (it is 0)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -274,6 +274,15 @@ TEST(LoadFileParse, BadFilesNameTheLine) {
         {"value that a double holds only as 0", withValue(4, 3, "1E-400"), 4,
          "\"1E-400\" is too close to 0 to be held (it would read as 0) (value 3 of the \"Mar\" row, hour 2 - "
          "3)"},
+        {"value too small for any real", withValue(5, 4, "1E-5000"), 5,
+         "\"1E-5000\" is too close to 0 to be held (it would read as 0) (value 4 of the \"Apr\" row, hour 3 "
+         "- "
+         "4)"},
+        {"negative value too small for any real", withValue(5, 5, "-1E-99999"), 5,
+         "\"-1E-99999\" is too close to 0 to be held (it would read as 0) (value 5 of the \"Apr\" row"},
+        // a character that shows nothing is quoted so that it shows
+        {"soft hyphen after digits", withValue(6, 1, "12\xAD"), 6,
+         "\"12<U+00AD>\" is not a number (value 1 of the \"May\" row, hour 0 - 1)"},
         {"not a number written out", [&] { return "All NaN" + good.substr(good.find('\n')); }(), 1,
          "\"NaN\" is not a number (value 1 of the \"All\" row, hour 0 - 1)"},
         {"over-long token", withValue(2, 1, std::string(70, '1')), 2, "more than 64 characters"},
@@ -382,6 +391,19 @@ TEST(LoadEntry, RefusalsSayWhy) {
         {"1e-400", 7, 13,
          "Jul, hour 12 - 13: \"1e-400\" is too close to 0 to be held: it would be kept as 0. Type 0, or a "
          "load of at least 1E-300."},
+        // too small for any real: refused as 1e-400 is, not kept as 0
+        {"1e-5000", 7, 13,
+         "Jul, hour 12 - 13: \"1e-5000\" is too close to 0 to be held: it would be kept as 0. Type 0, or a "
+         "load of at least 1E-300."},
+        {"1e-99999", 7, 13,
+         "Jul, hour 12 - 13: \"1e-99999\" is too close to 0 to be held: it would be kept as 0. Type 0, or a "
+         "load of at least 1E-300."},
+        {"-1e-5000", 7, 13,
+         "Jul, hour 12 - 13: \"-1e-5000\" is too close to 0 to be held: it would be kept as 0. Type 0, or a "
+         "load of at least 1E-300."},
+        // characters that show nothing (a zero-width space copied from a web page) show in the quote
+        {"11\u200B12", 1, 1, "Jan, hour 0 - 1: \"11<U+200B>12\" is not a number."},
+        {"\u202E12", 1, 1, "Jan, hour 0 - 1: \"<U+202E>12\" is not a number."},
         {"-50", 2, 4, "Feb, hour 3 - 4: \"-50\" is negative: a load is 0 W or more."},
         {"-1e-300", 2, 4, "Feb, hour 3 - 4: \"-1e-300\" is negative: a load is 0 W or more."},
         {"100 200 300", 1, 1,
@@ -450,6 +472,11 @@ TEST(LoadEntry, PastedValues) {
               "Apr, hour 2 - 3 (pasted value 3 of 4): \"3,5\" is not a number: the decimals follow a "
               "point, not a comma (and values are separated by TABs, line ends or blanks). Nothing was "
               "pasted.");
+    // a value too small for any real stops the paste; no hour becomes 0
+    p = readLoadPaste("11\n1e-5000\n13", 3, 1);
+    EXPECT_TRUE(p.values.empty());
+    EXPECT_EQ(p.error, "Mar, hour 1 - 2 (pasted value 2 of 3): \"1e-5000\" is too close to 0 to be held: it "
+                       "would be kept as 0. Type 0, or a load of at least 1E-300. Nothing was pasted.");
     p = readLoadPaste("11\n-50\n", 2, 3);
     EXPECT_TRUE(p.values.empty());
     EXPECT_EQ(p.error, "Feb, hour 3 - 4 (pasted value 2 of 2): \"-50\" is negative: a load is 0 W or more. "

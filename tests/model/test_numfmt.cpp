@@ -273,7 +273,7 @@ TEST(parseReal, AcceptsOneDecimalNumberAndNothingElse) {
         {"007", true, 7},
         {"0", true, 0},
         {"0.1", true, 0.1L},  // the nearest extended value
-        {"1e-5000", true, 0}, // too small for any real: zero
+        {"0e-5000", true, 0}, // zeros are 0 at any exponent
         {"", false, 0},
         {" ", false, 0},
         {"12.5 ", false, 0}, // a trailing blank
@@ -316,6 +316,29 @@ TEST(parseReal, AcceptsOneDecimalNumberAndNothingElse) {
                                        3),
                            v));
     EXPECT_EQ(v, -77);
+}
+
+// A number too small for any real is no zero: it keeps its sign and a magnitude above 0, so
+// that every reader refuses it as too close to 0 to be held instead of keeping 0 without a word.
+TEST(parseReal, TooSmallForAnyRealIsNotZero) {
+    for (const char* text :
+         {"1e-5000", "1e-99999", "0.0001e-4950", "1e-9999999999", "+1E-5000", "-1e-5000"}) {
+        SCOPED_TRACE(text);
+        Extended v = 0;
+        ASSERT_TRUE(parseReal(text, v));
+        EXPECT_NE(v, 0);
+        EXPECT_EQ(std::signbit(v), text[0] == '-');
+        EXPECT_EQ(static_cast<double>(v), 0); // what a double would keep of it
+    }
+    // a mantissa of zeros is 0 whatever its exponent, and a number too large still fails
+    for (const char* text : {"0e-5000", "-0.000e-99999"}) {
+        Extended v = 1;
+        ASSERT_TRUE(parseReal(text, v)) << text;
+        EXPECT_EQ(v, 0) << text;
+    }
+    Extended v = 7;
+    EXPECT_FALSE(parseReal("1e5000", v));
+    EXPECT_EQ(v, 7);
 }
 
 TEST(parseReal, LongTextsConvertWhole) {

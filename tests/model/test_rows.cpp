@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -172,26 +173,42 @@ TEST(RowDefs, ChoiceLists) {
     for (int c = -210; c <= 210; ++c) EXPECT_EQ(choiceCount(c), static_cast<int>(choiceList(c).size())) << c;
 }
 
+// Type 22, a CPC's acceptance half-angle, lies above 0 and at most at 180.
 TEST(RowDefs, RangeChecks) {
     struct Case {
         int type;
         double v;
         bool ok;
     } cases[] = {
-        {1, 0, false},     {1, 1, true},      {1, 1.5, false},  {1, 0.001, true},  {2, 39.4, true},
-        {2, 39.5, false},  {2, -0.5, true},   {2, -0.6, false}, {-2, 38.5, true},  {3, 1.5, true},
-        {3, 25.5, false},  {6, 0, false},     {-6, 0.01, true}, {7, -0.01, false}, {7, 0, true},
-        {8, 100.5, true},  {8, 100.6, false}, {9, 12.5, true},  {13, 180.4, true}, {13, 181, false},
-        {15, 0.99, false}, {15, 1, true},     {19, 0.4, false}, {19, 0.6, true},   {19, 24.5, true},
-        {20, -0.7, false}, {0, -1e30, true},  {4, 1e30, true},  {18, -5, true},    {21, -1, true},
-        {256, -1, true},
+        {1, 0, false},    {1, 1, true},      {1, 1.5, false},    {1, 0.001, true},  {6, 0, false},
+        {-6, 0.01, true}, {7, -0.01, false}, {7, 0, true},       {15, 0.99, false}, {15, 1, true},
+        {0, -1e30, true}, {4, 1e30, true},   {18, -5, true},     {21, -1, true},    {256, -1, true},
+        {1, NAN, false},  {8, NAN, false},   {22, NAN, false},   {22, 0, false},    {22, -0.4, false},
+        {22, 1e-9, true}, {22, 180, true},   {22, 180.4, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rangeAccepts(rangeCheck(c.type), c.v), c.ok) << c.type << ' ' << c.v;
+    // The rows of whole numbers take exactly what their message states: each bound itself, and
+    // nothing 0.4 or 0.5 beyond it, which rounding would have let through.
+    for (int type : {2, -2, 3, 8, -8, 9, 13, 19, 20}) {
+        const RangeCheck rc = rangeCheck(type);
+        ASSERT_EQ(rc.kind, RangeKind::Within) << type;
+        for (const double bound : {rc.lo, rc.hi}) {
+            const double outward = bound == rc.lo ? -1 : 1;
+            SCOPED_TRACE(std::to_string(type) + " at " + std::to_string(bound));
+            EXPECT_TRUE(rangeAccepts(rc, bound));
+            EXPECT_TRUE(rangeAccepts(rc, bound - 0.4 * outward));
+            EXPECT_TRUE(rangeAccepts(rc, bound - 0.5 * outward));
+            EXPECT_FALSE(rangeAccepts(rc, bound + 0.4 * outward));
+            EXPECT_FALSE(rangeAccepts(rc, bound + 0.5 * outward));
+            EXPECT_FALSE(rangeAccepts(rc, std::nextafter(bound, bound + outward)));
+        }
+    }
     // The bounds the range message names.
     EXPECT_EQ(rangeCheck(2).hi, 39);
     EXPECT_EQ(rangeCheck(19).lo, 1);
-    EXPECT_EQ(rangeCheck(1).kind, RangeKind::Fraction);
+    EXPECT_EQ(rangeCheck(13).hi, 180);
+    EXPECT_EQ(rangeCheck(1).kind, RangeKind::AboveUpTo);
     EXPECT_EQ(rangeCheck(6).kind, RangeKind::Positive);
     EXPECT_EQ(rangeCheck(7).kind, RangeKind::NonNegative);
     EXPECT_EQ(rangeCheck(15).kind, RangeKind::AtLeastOne);

@@ -1,5 +1,7 @@
 #include "model/series.h"
 
+#include "model/rows.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -202,6 +204,25 @@ TEST(SeriesEntry, ChecksLikeTheParameterFields) {
         {"1e-50", 0, false, "This value is too close to 0 to be stored: it would be kept as 0.", 0},
         {"1e-38", 0, true, "", 1e-38},
         {"0e-400", 0, true, "", 0},
+        // too small for any real: refused alike, never kept as 0
+        {"1e-5000", 0, true, "This value is too close to 0 to be stored: it would be kept as 0.", 0},
+        {"1e-5000", 0, false, "This value is too close to 0 to be stored: it would be kept as 0.", 0},
+        {"1e-99999", 0, true, "This value is too close to 0 to be stored: it would be kept as 0.", 0},
+        {"-1e-5000", 0, false, "This value is too close to 0 to be stored: it would be kept as 0.", 0},
+        {"0e-5000", 0, true, "", 0},
+        // a row that refuses 0 says so first, as it does for "1e-400"
+        {"1e-5000", 6, true, "This parameter must have a positive value.", 0},
+        // whole-number rows take their stated bounds as they stand: no rounding lets 0.4 past
+        {"100.4", 8, true, "This parameter must be >= 0.000 and <= 100.000", 0},
+        {"-0.4", 8, true, "This parameter must be >= 0.000 and <= 100.000", 0},
+        {"100", 8, true, "", 100},
+        {"39.4", 2, true, "This parameter must be >= 0.000 and <= 39.000", 0},
+        {"0.6", 19, true, "This parameter must be >= 1.000 and <= 24.000", 0},
+        {"180.4", 13, true, "This parameter must be >= 0.000 and <= 180.000", 0},
+        // a CPC's acceptance half-angle is above 0
+        {"0", HalfAngleTestType, true, "This parameter must be > 0 and <= 180", 0},
+        {"-0.4", HalfAngleTestType, true, "This parameter must be > 0 and <= 180", 0},
+        {"180", HalfAngleTestType, true, "", 180},
     };
     for (const auto& c : cases) {
         double v = -12345;

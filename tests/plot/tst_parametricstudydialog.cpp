@@ -94,6 +94,16 @@ private slots:
         QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));
         fx.hooks.boxes.clear();
 
+        // A bound other than 0 that would be held as 0 is refused, not taken as 0.
+        d.LowField->setText("1e-5000");
+        d.HighField->setText("0.5");
+        QVERIFY(!d.okClicked());
+        QCOMPARE(focused(d), static_cast<QWidget*>(d.LowField));
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
+        QCOMPARE(fx.hooks.boxes[0].text,
+                 std::string("This value is too close to 0 to be stored: it would be kept as 0."));
+        fx.hooks.boxes.clear();
+
         // Outside the row's range: the row's own message under "Error", as the system window
         // gives it (not "must be >= 0.0000E+00 ..." under "Parameter Input Error").
         d.LowField->setText(" 0.1 ");

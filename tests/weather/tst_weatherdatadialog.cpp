@@ -502,13 +502,22 @@ private slots:
 
     void refusedLatitudeKeepsTheDialogOpen_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("90") << "90";
-        QTest::newRow("-90.5") << "-90.5";
-        QTest::newRow("trailing blank") << "42 ";
-        QTest::newRow("not a number") << "N42";
+        QTest::addColumn<QString>("message");
+        const QString rule = "The latitude must be a number greater than -90° and less than 90°";
+        QTest::newRow("90") << "90" << rule + " (it is 90°).";
+        QTest::newRow("-90.5") << "-90.5" << rule + " (it is -90.5°).";
+        QTest::newRow("trailing blank") << "42 " << rule + ": \"42 \" is not a number.";
+        QTest::newRow("not a number") << "N42" << rule + ": \"N42\" is not a number.";
+        QTest::newRow("a zero-width space") << "4\u200B2" << rule + ": \"4<U+200B>2\" is not a number.";
+        QTest::newRow("too close to 0")
+            << "1e-5000"
+            << "The latitude \"1e-5000\" is too close to 0 to be stored: it would be kept as 0.";
+        QTest::newRow("a long entry") << "90.000000000000000000000000000000000000000000001"
+                                      << rule + " (it is 90.0000000000000000000000000000000000000...°).";
     }
     void refusedLatitudeKeepsTheDialogOpen() {
         QFETCH(QString, text);
+        QFETCH(QString, message);
         Fixture fx;
         QVERIFY(fx.ok);
         WeatherDataDialog d(fx.doc);
@@ -519,9 +528,9 @@ private slots:
         d.okButton->click();
         QCOMPARE(d.result(), 0);
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
-        QCOMPARE(fx.hooks.boxes[0].text,
-                 std::string("The latitude must be a number greater than -90° and less than 90°."));
+        QCOMPARE(QString::fromStdString(fx.hooks.boxes[0].text), message);
         QCOMPARE(d.latitudeEdit->selectedText(), text);
+        QCOMPARE(d.latitudeEdit->cursorPosition(), 0); // a long entry shows its beginning
         QVERIFY(sameLocation(fx.st().loc, fx.before));
         QVERIFY(!fx.st().run.fileChanged);
 
@@ -674,8 +683,8 @@ private slots:
             << true << true << 4 << 2 << "" << true
             << "The temperature of the location \"Boston MA\" in Apr is missing (-999).";
         // values the cells refuse, in a location read from a case file
-        QTest::newRow("negative radiation")
-            << false << false << 6 << 1 << "-5000" << false << june + "must not be negative (it is -5000).";
+        QTest::newRow("negative radiation") << false << false << 6 << 1 << "-5000" << false
+                                            << june + "must not be negative (it is -5000 kJ/m^2).";
         QTest::newRow("negative reflectance") << false << false << 8 << 4 << "-0.2" << false
                                               << "The ground reflectance of the location \"Boston MA\" in "
                                                  "Aug must lie between 0 and 1 (it is -0.2).";
@@ -693,7 +702,7 @@ private slots:
                "the monthly means a place on Earth can have (it is 1.8e+30 °F).";
         QTest::newRow("at the pole")
             << false << false << 0 << 0 << "90" << false
-            << "The latitude of the location \"Boston MA\" must lie between -90° and 90° "
+            << "The latitude of the location \"Boston MA\" must be greater than -90° and less than 90° "
                "(it is 90°).";
     }
     void archiveOfALocationCalculateRefuses() {
@@ -781,8 +790,10 @@ private slots:
         d.archiveButton->click();
         QCOMPARE(fx.hooks.boxes.size(), std::size_t(1));
         const QString box = QString::fromStdString(fx.hooks.boxes[0].text);
+        // The message says that 24745.1 is the value as the file would hold it, not one typed.
         QVERIFY2(
-            box.startsWith("The solar radiation of the location \"Boston MA\" in Oct is 24745.1 kJ/m^2: it "
+            box.startsWith("As the weather file would hold it (in English units, read back in SI units), "
+                           "the solar radiation of the location \"Boston MA\" in Oct is 24745.1 kJ/m^2: it "
                            "must be below 24745 kJ/m^2"),
             qPrintable(box));
         QCOMPARE(fx.hooks.boxes[0].kind, int(MsgError));

@@ -112,9 +112,9 @@ std::string studyAxisTitle(const StudyRow& row) {
 
 std::string studyBoundProblem(const StudyRow& row, double value) {
     // The study steps through the values between its bounds as they stand: none may lie outside
-    // the range the row's message states, however a typed entry would be rounded. The message is
-    // the row's own, its limits in the row's format, as the system window words it.
-    std::string problem = statedRangeRefusal(row.testType, value, row.format);
+    // the range the row's message states. The message is the row's own, its limits in the row's
+    // format, as the system window words it.
+    std::string problem = rangeRefusal(row.testType, value, row.format);
     if (problem.empty()) problem = storageMessage(value, row.format);
     return problem;
 }

@@ -58,10 +58,19 @@ std::vector<LabelRole> axesWithoutLabels(const Plot& plot) {
     return without;
 }
 
+namespace {
+
+// A number other than 0 that a double holds only as 0.
+bool keptAsZero(Extended v) {
+    return v != 0 && static_cast<double>(v) == 0;
+}
+
+} // namespace
+
 std::optional<double> plotNumber(const std::string& text) {
     Extended v = 0;
     if (!parseReal(text, v)) return std::nullopt;
-    if (!std::isfinite(v) || std::fabs(v) >= InfinityValue) return std::nullopt;
+    if (!std::isfinite(v) || std::fabs(v) >= InfinityValue || keptAsZero(v)) return std::nullopt;
     const double d = static_cast<double>(v);
     if (!std::isfinite(d)) return std::nullopt;
     return d;
@@ -69,6 +78,8 @@ std::optional<double> plotNumber(const std::string& text) {
 
 std::string numberRefusal(const std::string& name, const std::string& text) {
     Extended v = 0;
+    if (parseReal(text, v) && keptAsZero(v))
+        return "the " + name + " is too close to 0 to be held: it would be kept as 0.";
     if (parseReal(text, v) && !std::isnan(v)) return "the " + name + " must lie above -1e99 and below 1e99.";
     return "the " + name + " must be a number.";
 }

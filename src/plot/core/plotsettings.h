@@ -22,10 +22,12 @@ namespace pvz::plot {
 
 // Why a number field's text (name: "minimum", "maximum", "low value", ...) is refused, as the
 // plot dialogs say it: "the <name> must be a number." for a text that reads as none, "the <name>
-// must lie above -1e99 and below 1e99." for a number beyond what a plot holds.
+// must lie above -1e99 and below 1e99." for a number beyond what a plot holds, "the <name> is too
+// close to 0 to be held: it would be kept as 0." for a number other than 0 that a double holds
+// only as 0 ("1e-400").
 std::string numberRefusal(const std::string& name, const std::string& text);
-// A number field's text as a plot bound: a number whose magnitude is below 1e99; nothing for any
-// other text (numberRefusal words why).
+// A number field's text as a plot bound: a number whose magnitude is below 1e99 and that a double
+// holds as it is or as a number other than 0; nothing for any other text (numberRefusal words why).
 std::optional<double> plotNumber(const std::string& text);
 // Why an axis is refused whose ticks lie closer together than labels with all the digits of a
 // double can tell apart.

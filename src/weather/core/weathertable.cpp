@@ -5,6 +5,7 @@
 #include "model/messages.h"
 #include "model/numfmt.h"
 #include "model/unitswitch.h"
+#include "model/visibletext.h"
 
 #include <algorithm>
 #include <array>
@@ -138,7 +139,7 @@ bool readWeatherCell(const std::string& text, int month, int column, UnitSystemT
     trimBlanks(t);
     Extended v = NoWeatherValue;
     if (!t.empty() && !parseReal(t, v)) {
-        error = refusal(month, column, "\"" + t + "\" is not a number.");
+        error = refusal(month, column, "\"" + visibleText(t) + "\" is not a number.");
         return false;
     }
     const std::string problem = weatherValueProblem(column, v, units);
@@ -201,9 +202,37 @@ std::string latitudeText(double latitude) {
 }
 
 bool readLatitude(const std::string& text, double& latitude, std::string& error) {
+    constexpr const char* Rule = "The latitude must be a number greater than -90° and less than 90°";
+    // the text as the message quotes it: what shows nothing made visible, a long one cut
+    const auto quoted = [](const std::string& t) {
+        constexpr std::size_t MostQuoted = 40;
+        if (t.size() <= MostQuoted) return visibleText(t);
+        std::size_t cut = MostQuoted;
+        while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut; // whole characters
+        return visibleText(t.substr(0, cut)) + "...";
+    };
     Extended v = 0;
-    if (!parseReal(text, v) || !(v > -90 && v < 90)) {
-        error = "The latitude must be a number greater than -90° and less than 90°.";
+    if (!parseReal(text, v)) {
+        error = std::string(Rule) + (text.find_first_not_of(' ') == std::string::npos
+                                         ? ": the field is empty."
+                                         : ": \"" + quoted(text) + "\" is not a number.");
+        return false;
+    }
+    std::string typed = text; // a number: blanks only in front
+    trimBlanks(typed);
+    const double stored = roundToReal48(static_cast<double>(v));
+    if (v != 0 && stored == 0) {
+        error =
+            "The latitude \"" + quoted(typed) + "\" is too close to 0 to be stored: it would be kept as 0.";
+        return false;
+    }
+    if (!(v > -90 && v < 90)) {
+        error = std::string(Rule) + " (it is " + quoted(typed) + "°).";
+        return false;
+    }
+    if (!(stored > -90 && stored < 90)) { // so close to a pole that it would be kept as the pole
+        error =
+            std::string(Rule) + ": " + quoted(typed) + "° would be stored as " + calcmsg::num(stored) + "°.";
         return false;
     }
     latitude = static_cast<double>(v);

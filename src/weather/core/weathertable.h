@@ -87,7 +87,8 @@ std::string weatherClipText(const WeatherRecord& rec, int firstMonth, int lastMo
 // The latitude as the editor shows it: one decimal, right-aligned in at least 4 characters.
 std::string latitudeText(double latitude);
 // Reads a latitude: leading blanks allowed, nothing after the number, strictly between -90 and
-// 90 degrees. On refusal returns false with the message for the user.
+// 90 degrees as the six-byte format stores it, and not so close to 0 that it would be kept as 0.
+// On refusal returns false with the message for the user, which quotes what was typed.
 bool readLatitude(const std::string& text, double& latitude, std::string& error);
 
 } // namespace pvz

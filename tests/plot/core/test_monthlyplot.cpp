@@ -451,3 +451,17 @@ TEST(MonthlyPlotSetup, DefaultCaseCurvesAreTheMonthTotals) {
         EXPECT_LE(v, o.curves[0].axis[AxisY].maximum);
     }
 }
+
+// A limit other than 0 that a double holds only as 0 is refused, never kept as 0.
+TEST(MonthlyPlotSetup, RefusesLimitsTooCloseToZero) {
+    auto st = resultsCase();
+    for (const char* tiny : {"1e-400", "2e-324", "1e-5000", "-1e-99999"}) {
+        SCOPED_TRACE(tiny);
+        MonthlyPlotOutcome o = buildMonthlyCurves(*st, request({1}, tiny, "700", "100"));
+        EXPECT_EQ(o.refused, MonthlyField::Minimum);
+        EXPECT_EQ(o.message, "Y axis: the minimum is too close to 0 to be held: it would be kept as 0.");
+        o = buildMonthlyCurves(*st, request({1}, "-700", tiny, "100"));
+        EXPECT_EQ(o.refused, MonthlyField::Maximum);
+        EXPECT_EQ(o.message, "Y axis: the maximum is too close to 0 to be held: it would be kept as 0.");
+    }
+}

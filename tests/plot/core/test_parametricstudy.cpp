@@ -228,8 +228,8 @@ TEST(ParametricStudy, BoundsOfferedForARow) {
 }
 
 // The bounds offered for every row of every system kind lie within the range its row states
-// (a percentage of deviation is never negative, where the check of a typed entry would round
-// -0.5 to 0) and never read "-0"; a study refuses a bound outside the range with the row's words.
+// (a percentage of deviation is never negative) and never read "-0"; a study refuses a bound
+// outside the range with the row's words.
 TEST(ParametricStudy, BoundsOfferedLieInsideTheStatedRange) {
     for (int kind = 1; kind <= 3; ++kind)
         for (int array = 1; array <= 4; ++array) {
@@ -250,7 +250,7 @@ TEST(ParametricStudy, BoundsOfferedLieInsideTheStatedRange) {
                     EXPECT_LT(row.low, row.high);
                     EXPECT_NE(formatReal(row.low, row.format).rfind("-0", 0), 0u)
                         << formatReal(row.low, row.format);
-                    if (range.kind == RangeKind::RoundedRange) {
+                    if (range.kind == RangeKind::Within) {
                         EXPECT_EQ(studyBoundProblem(row, range.lo - 0.4),
                                   "This parameter must be >= " + formatReal(range.lo, row.format) +
                                       " and <= " + formatReal(range.hi, row.format));

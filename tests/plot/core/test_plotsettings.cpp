@@ -215,6 +215,11 @@ TEST(PlotSettings, ABoundRefusalNamesItsReason) {
         {"1e300", "Y axis: the maximum must lie above -1e99 and below 1e99."},
         {"1e99", "Y axis: the maximum must lie above -1e99 and below 1e99."},
         {"INF", "Y axis: the maximum must be a number."},
+        // numbers other than 0 that a double holds only as 0 are refused, never kept as 0
+        {"1e-400", "Y axis: the maximum is too close to 0 to be held: it would be kept as 0."},
+        {"2e-324", "Y axis: the maximum is too close to 0 to be held: it would be kept as 0."},
+        {"1e-5000", "Y axis: the maximum is too close to 0 to be held: it would be kept as 0."},
+        {"-1e-99999", "Y axis: the maximum is too close to 0 to be held: it would be kept as 0."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -226,6 +231,12 @@ TEST(PlotSettings, ABoundRefusalNamesItsReason) {
         EXPECT_EQ(error->message, c.message);
     }
     EXPECT_EQ(numberRefusal("low value", "-1e500"), "the low value must lie above -1e99 and below 1e99.");
+    // what a double holds, denormals and zeros too, is taken
+    EXPECT_EQ(plotNumber("5e-324"), 5e-324);
+    EXPECT_EQ(plotNumber("0e-5000"), 0.0);
+    EXPECT_EQ(plotNumber("1e-5000"), std::nullopt);
+    EXPECT_EQ(numberRefusal("minimum", "1e-5000"),
+              "the minimum is too close to 0 to be held: it would be kept as 0.");
 }
 
 TEST(PlotSettings, ALogarithmicAxisNeedsPositiveValuesOnEveryCurveDrawnAgainstIt) {

@@ -77,6 +77,16 @@ TEST(WeatherTable, TypedCellsAreCheckedAndNamed) {
          "Row 3 (Mar), column 4 (Reflect.): the value is too close to 0 to be stored: it would be kept as "
          "0."},
         {"3e-39", 4, true, 3e-39, ""},
+        // too small for any real: refused alike, never kept as 0
+        {"1e-5000", 1, false, 0,
+         "Row 3 (Mar), column 1 (Solar Rad.): the value is too close to 0 to be stored: it would be kept as "
+         "0."},
+        {"-1e-99999", 2, false, 0,
+         "Row 3 (Mar), column 2 (Temp.): the value is too close to 0 to be stored: it would be kept as "
+         "0."},
+        {"0e-5000", 2, true, 0, ""},
+        // a character that shows nothing shows in the quote
+        {"1\u200B2", 2, false, 0, "Row 3 (Mar), column 2 (Temp.): \"1<U+200B>2\" is not a number."},
         // monthly mean temperatures a place on Earth can have, in the units shown
         {"-90", 2, true, -90, ""},
         {"60", 2, true, 60, ""},
@@ -158,6 +168,12 @@ TEST(WeatherTable, PasteFollowsTabsAndLineEnds) {
          3,
          {{7, 3, 0.2}},
          "Row 7 (Jul), column 4 (Reflect.): the value must lie between 0 and 1."},
+        {"a value too small for any real stops there, not kept as 0",
+         "11\r\n1e-5000\r\n13",
+         1,
+         2,
+         {{1, 2, 11}},
+         "Row 2 (Feb), column 2 (Temp.): the value is too close to 0 to be stored: it would be kept as 0."},
         {"start below the table's first cell", "9", 0, 0, {{1, 1, 9}}, ""},
         {"start right of the last column", "0.5\t7\r\n0.6", 11, 6, {{11, 4, 0.5}, {12, 4, 0.6}}, ""},
         {"start after December", "9", 13, 1, {}, ""},
@@ -204,21 +220,49 @@ TEST(WeatherTable, Latitude) {
     EXPECT_EQ(latitudeText(-33.94), "-33.9");
     EXPECT_EQ(latitudeText(0), " 0.0");
     EXPECT_EQ(latitudeText(40.25), "40.2");
+    const std::string rule = "The latitude must be a number greater than -90° and less than 90°";
     struct Case {
-        const char* text;
+        std::string text;
         bool ok;
         double value;
+        std::string error;
     };
-    const Case cases[] = {{" 40", true, 40}, {"-89.99", true, -89.99}, {"0", true, 0},
-                          {"90", false, 0},  {"-90", false, 0},        {"40 ", false, 0},
-                          {"", false, 0},    {"N40", false, 0},        {"1e9", false, 0}};
+    const Case cases[] = {
+        {" 40", true, 40, ""},
+        {"-89.99", true, -89.99, ""},
+        {"0", true, 0, ""},
+        {"0e-5000", true, 0, ""},
+        {"89.9999999", true, 89.9999999, ""},
+        {"90", false, 0, rule + " (it is 90°)."},
+        {"-90", false, 0, rule + " (it is -90°)."},
+        {" 1e9", false, 0, rule + " (it is 1e9°)."},
+        {"40 ", false, 0, rule + ": \"40 \" is not a number."},
+        {"N40", false, 0, rule + ": \"N40\" is not a number."},
+        {"", false, 0, rule + ": the field is empty."},
+        {"  ", false, 0, rule + ": the field is empty."},
+        // a zero-width space shows in the quote; a long entry is quoted by its head
+        {"4\u200B0", false, 0, rule + ": \"4<U+200B>0\" is not a number."},
+        {"89." + std::string(60, '9') + "x", false, 0,
+         rule + ": \"89." + std::string(37, '9') + "...\" is not a number."},
+        {"95." + std::string(60, '0'), false, 0, rule + " (it is 95." + std::string(37, '0') + "...°)."},
+        // short of the pole as typed, but six bytes would keep it as the pole
+        {"89.99999999999999", false, 0, rule + ": 89.99999999999999° would be stored as 90°."},
+        // too close to 0 to be held: refused, never kept as 0
+        {"1e-400", false, 0,
+         "The latitude \"1e-400\" is too close to 0 to be stored: it would be kept as 0."},
+        {"2e-324", false, 0,
+         "The latitude \"2e-324\" is too close to 0 to be stored: it would be kept as 0."},
+        {"1e-50", false, 0, "The latitude \"1e-50\" is too close to 0 to be stored: it would be kept as 0."},
+        {"1e-5000", false, 0,
+         "The latitude \"1e-5000\" is too close to 0 to be stored: it would be kept as 0."},
+        {"-1e-99999", false, 0,
+         "The latitude \"-1e-99999\" is too close to 0 to be stored: it would be kept as 0."},
+    };
     for (const Case& c : cases) {
         double v = 7;
         std::string error;
         EXPECT_EQ(readLatitude(c.text, v, error), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : 7) << c.text;
-        if (!c.ok) {
-            EXPECT_EQ(error, "The latitude must be a number greater than -90° and less than 90°.");
-        }
+        EXPECT_EQ(error, c.error) << c.text;
     }
 }
