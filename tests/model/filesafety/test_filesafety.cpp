@@ -1,9 +1,14 @@
-#include "model/binio.h"
+#include "model/filesafety/bytefields.h"
+#include "model/filesafety/faultpoint.h"
+#include "model/filesafety/fingerprint.h"
+#include "model/filesafety/keptcopies.h"
+#include "model/filesafety/ordinaryfile.h"
+#include "model/filesafety/recovery.h"
+#include "model/filesafety/savefile.h"
 #include "model/messages.h"
-#include "model/savebackup.h"
 #include "model/uihooks.h"
-#include "savefiles.h"
-#include "tempdir.h"
+#include "../savefiles.h"
+#include "../tempdir.h"
 
 #include <gtest/gtest.h>
 
