@@ -215,13 +215,18 @@ bool belongs(SaveRecord& record, const std::string& recordPath, const std::optio
 } // namespace
 
 bool recordedFileExists(const SaveRecord& record) {
-    if (!record.file) return false;
+    return !livingRecordedName(record).empty();
+}
+
+std::string livingRecordedName(const SaveRecord& record) {
+    if (!record.file) return {};
     const FileIdentity& was = *record.file;
-    return std::any_of(record.names.begin(), record.names.end(), [&](const std::string& name) {
+    const auto living = std::find_if(record.names.begin(), record.names.end(), [&](const std::string& name) {
         const auto now = identityOf(name);
         return now && now->device == was.device && now->inode == was.inode &&
                (!now->born || !was.born || *now->born == *was.born);
     });
+    return living == record.names.end() ? std::string() : *living;
 }
 
 namespace {
@@ -326,6 +331,16 @@ void removeKeptFiles(const KeptFiles& kept) {
     for (const std::string& stem : kept.stems) ::unlink(recordOfStem(stem).c_str());
 }
 
+std::string keptCopyInTheWay(const std::string& path) {
+    const std::string stem = stemOf(keptFilesOf(path));
+    if (stem.empty()) return {};
+    for (const std::string& kept : {backupOfStem(stem), recordOfStem(stem)}) {
+        struct stat st {};
+        if (::lstat(kept.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kept;
+    }
+    return {};
+}
+
 std::string backupFault(const KeptFiles& kept, const std::string& backup, const WholeFileCheck& isWhole,
                         std::vector<std::uint8_t>& content, BackupFault& fault) {
     content.clear();
@@ -343,8 +358,9 @@ std::string backupFault(const KeptFiles& kept, const std::string& backup, const 
     const auto size = fingerprintSize(said);
     if (!size) return fails(BackupFault::Damaged, "nothing records what it should hold");
     if (static_cast<std::uint64_t>(st.st_size) != *size)
-        return fails(BackupFault::Damaged,
-                     "it holds " + std::to_string(st.st_size) + " bytes instead of " + std::to_string(*size));
+        return fails(BackupFault::Damaged, "it holds " + std::to_string(st.st_size) +
+                                               (st.st_size == 1 ? " byte" : " bytes") + " instead of " +
+                                               std::to_string(*size));
     std::string detail;
     if (!readWholeFile(backup, content, detail)) return fails(BackupFault::Unreadable, detail);
     if (contentFingerprint(content) != said)
@@ -397,6 +413,27 @@ namespace {
 
 // The record a save in place of the file at path writes, given the file's kept files (see
 // saveRecordFor).
+// The other names the file open as fd, at full (a resolved path), has in its own folder: the
+// hard links a save can find without a search of the disk.
+std::vector<std::string> otherNamesInFolder(int fd, const std::string& full) {
+    std::vector<std::string> names;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink < 2) return names;
+    const std::string folder = folderOf(full);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_ino != st.st_ino || names.size() + 1 >= MaxRecordedNames) continue;
+        const std::string name = (folder == "/" ? "" : folder) + "/" + entry->d_name;
+        struct stat other {};
+        if (name != full && ::lstat(name.c_str(), &other) == 0 && other.st_dev == st.st_dev &&
+            other.st_ino == st.st_ino)
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 std::string recordFor(const KeptFiles& kept, const std::string& path, int fd,
                       std::span<const std::uint8_t> content,
                       std::optional<std::span<const std::uint8_t>> backup) {
@@ -409,6 +446,11 @@ std::string recordFor(const KeptFiles& kept, const std::string& path, int fd,
     }
     if (backup) record.backupFingerprint = contentFingerprint(*backup);
     const std::string full = resolvedPath(path);
+    // the file's other names in its folder, so that it is found through them once this one is gone
+    for (const std::string& name : otherNamesInFolder(fd, full)) {
+        std::erase(record.names, name);
+        record.names.push_back(name);
+    }
     std::erase(record.names, full);
     record.names.push_back(full);
     if (record.names.size() > MaxRecordedNames)

@@ -61,6 +61,10 @@ struct SaveRecord {
 // Whether the file a record is of still exists under one of the names it was saved through.
 bool recordedFileExists(const SaveRecord& record);
 
+// The first of the names a record holds that still leads to the file it is of, else an empty
+// text.
+std::string livingRecordedName(const SaveRecord& record);
+
 // The kept files of the file at path, found in one look through the backups' folder.
 struct KeptFiles {
     std::vector<std::string> stems;   // of the files that belong to it, those with a backup first
@@ -82,6 +86,10 @@ bool anyHeldBySave(const KeptFiles& kept);
 
 // Removes the kept files of the file: every backup before any record.
 void removeKeptFiles(const KeptFiles& kept);
+
+// A folder that is in the way of the backup or record a save in place of the file at path keeps
+// (such a save cannot keep its copy, and fails), else an empty text.
+std::string keptCopyInTheWay(const std::string& path);
 
 // Why a backup is not offered.
 enum class BackupFault { None, Unreadable, Untrusted, Damaged };

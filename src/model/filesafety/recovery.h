@@ -22,6 +22,12 @@ struct DamagedFile {
     Now now = Now::Torn;
     std::string backup;
     std::time_t savedAt = 0; // when the version in the backup was saved
+    // The name the file lives on as when path no longer leads to it but another name it is
+    // recorded by does; what is found is then that name's. Empty otherwise.
+    std::string livesOnAs;
+    // What the file held when it was looked at (see contentFingerprint); empty when it could not
+    // be read or is missing.
+    std::string fileFingerprint;
     // Why the backup is not offered: it cannot be read, or it is not the whole version its
     // record says it holds. Empty for a backup that is.
     std::string fault;

@@ -135,12 +135,13 @@ int linkUnnamed(int fd, const std::string& name) {
     return errno;
 }
 
-// Puts the complete temporary file in the target's place. Returns 0 or the error number.
-int publish(TempFile& tmp, const std::string& dir, const std::string& target) {
+// Puts the complete temporary file in the target's place. Returns 0 or the error number. With
+// onlyNew, a file that has come to the target's name is left as it is (EEXIST).
+int publish(TempFile& tmp, const std::string& dir, const std::string& target, bool onlyNew) {
     if (tmp.name.empty()) {
         // a new file gets its name at once; else a free name first, which the rename then takes
         int err = linkUnnamed(tmp.fd.get(), target);
-        if (err != EEXIST) return err; // 0: named, nothing to rename
+        if (err != EEXIST || onlyNew) return err; // 0: named, nothing to rename
         for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
             const std::string name = temporaryName(dir, target, false);
             err = linkUnnamed(tmp.fd.get(), name);
@@ -149,6 +150,11 @@ int publish(TempFile& tmp, const std::string& dir, const std::string& target) {
         if (err != 0) return err;
     }
     takeSaveStep();
+    if (onlyNew) {
+        if (::link(tmp.name.c_str(), target.c_str()) != 0) return errno;
+        tmp.discard();
+        return 0;
+    }
     if (::rename(tmp.name.c_str(), target.c_str()) != 0) return errno;
     tmp.name.clear();
     return 0;
@@ -165,13 +171,29 @@ mode_t savedFileMode(const struct stat* old) {
 
 enum class Replaced { Done, Failed, NotThisWay };
 
+// What a save beside the file must find before its file takes the target's place: the old file,
+// held open (and locked) as heldOld, still there under the target's name; or, with onlyNew, no
+// file there at all.
+struct ReplaceOnlyIf {
+    int heldOld = -1;
+    bool onlyNew = false;
+};
+
+// What a save says when the file it holds was replaced by another program while it wrote.
+bool replacedMeanwhile(std::string& error) {
+    error = "another program put a file in its place while it was being saved, so what was saved is not "
+            "in it; save it again";
+    errno = EBUSY;
+    return false;
+}
+
 // Writes the content to a temporary file in the target's folder and renames it over the target;
 // modified, when given, becomes the file's time of change. NotThisWay: the folder takes no new
 // file, or the old file's owner cannot be kept. With keepLocked, the new file stays locked as the
 // temporary file was (see lockFile) for as long as that descriptor is kept open.
 Replaced replaceFile(const std::string& target, const struct stat* old, std::span<const std::uint8_t> data,
                      std::string& error, const struct timespec* modified = nullptr,
-                     Descriptor* keepLocked = nullptr) {
+                     Descriptor* keepLocked = nullptr, const ReplaceOnlyIf& onlyIf = {}) {
     const std::string dir = folderOf(target);
     for (const bool unnamed : {true, false}) {
         TempFile tmp;
@@ -191,7 +213,12 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
             tmp.discard();
             return Replaced::Failed;
         }
-        const int err = publish(tmp, dir, target);
+        if (onlyIf.heldOld >= 0 && !isNameOf(onlyIf.heldOld, target)) {
+            tmp.discard();
+            replacedMeanwhile(error);
+            return Replaced::Failed;
+        }
+        const int err = publish(tmp, dir, target, onlyIf.onlyNew);
         if (err == 0 && keepLocked) keepLocked->reset(::fcntl(tmp.fd.get(), F_DUPFD_CLOEXEC, 0));
         if (err == 0 && tmp.fd.close()) {
             syncFolder(dir);
@@ -200,17 +227,21 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
         // an unnamed file this system does not let us name: once more with a named one
         if (err != 0 && tmp.name.empty() && unnamed && (err == ENOENT || err == EPERM || err == EXDEV))
             continue;
-        failWith(err != 0 ? err : errno, error);
+        if (err == EEXIST && onlyIf.onlyNew)
+            error = "a file of that name was made meanwhile, and is left as it is";
+        else
+            failWith(err != 0 ? err : errno, error);
+        errno = err != 0 ? err : errno;
         tmp.discard();
         return Replaced::Failed;
     }
     return Replaced::Failed;
 }
 
-// What an in-place save holds locked while it runs (see holdForSave): the file it writes, and the
-// record and backup it writes beside it.
+// What an in-place save holds locked while it runs, beside the file it writes (see heldBySave):
+// the record and backup it writes.
 struct HeldForSave {
-    Descriptor file, record, backup;
+    Descriptor record, backup;
 };
 
 // Writes one of the files an in-place save keeps in the backups' folder, synced, and removes
@@ -223,7 +254,11 @@ bool writeKeptFile(const std::string& path, std::span<const std::uint8_t> data, 
     ::mkdir(folder.c_str(), 0700);
     removeLeftTemporaryFiles(path);
     if (replaceFile(path, nullptr, data, error, modified, &held) == Replaced::Done) return true;
-    error = "no copy of its content could be kept in " + folder + ": " + error;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        error = "no copy of its content could be kept: a folder is in the way at " + path;
+    else
+        error = "no copy of its content could be kept in " + folder + ": " + error;
     return false;
 }
 
@@ -275,12 +310,14 @@ void removeBackup(const std::string& target) {
 // folder), where its owner could not be kept, and where it has more hard links, which keep
 // sharing its content. Its old content goes to the backup first, so that an interrupted write
 // leaves a whole version. The room for the whole content is taken first, so a full disk refuses
-// before anything changes.
-bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data, std::string& error) {
-    Descriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+// before anything changes. file is the file open for writing and held with the save's lock (see
+// holdExistingFile), which stays until the backup is gone. Should another program put a file in
+// its place meanwhile (one that takes no lock), the save says so: what it wrote is not under the
+// file's name.
+bool writeInPlace(const std::string& target, int file, std::span<const std::uint8_t> data, std::string& error) {
+    Descriptor fd(::fcntl(file, F_DUPFD_CLOEXEC, 0));
     if (!fd.valid()) return failWith(errno, error);
     HeldForSave held; // until the backup is gone
-    if (!holdForSave(fd.get(), held.file, error)) return false;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return failWith(errno, error);
     if (!S_ISREG(st.st_mode)) return failWith(EINVAL, error);
@@ -301,8 +338,9 @@ bool writeInPlace(const std::string& target, std::span<const std::uint8_t> data,
     takeSaveStep();
     if (::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0 || !fd.close())
         return failWith(errno, error);
+    // the file holds the new content whole, under whichever names it still has
     removeFilesKept(kept);
-    return true;
+    return isNameOf(file, target) || replacedMeanwhile(error);
 }
 
 // Whether an existing file may be written: a write-protected file (no write permission bit)
@@ -328,35 +366,103 @@ bool writtenInPlace(const std::string& target, const struct stat& st) {
     return st.st_nlink > 1 || !interruptedSaveBackup(target).empty();
 }
 
+enum class Held { Yes, Moved, Failed };
+
+// Opens the existing file at target for writing and holds it with the save's lock, waiting as
+// long as a save waits (see holdForSave); with locked (the caller's descriptor of the file, locked
+// already), takes that lock over. Moved: another save put a new file in its place meanwhile, which
+// the caller looks at again.
+Held holdExistingFile(const std::string& target, int locked, Descriptor& file, struct stat& st,
+                      std::string& error) {
+    file.reset(locked >= 0 ? ::fcntl(locked, F_DUPFD_CLOEXEC, 0)
+                           : ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) {
+        failWith(errno, error);
+        return Held::Failed;
+    }
+    Descriptor lock;
+    if (!holdForSave(file.get(), lock, error)) return Held::Failed;
+    if (!isNameOf(file.get(), target)) {
+        if (locked < 0) return Held::Moved;
+        replacedMeanwhile(error);
+        return Held::Failed;
+    }
+    if (::fstat(file.get(), &st) != 0) {
+        failWith(errno, error);
+        return Held::Failed;
+    }
+    return Held::Yes;
+}
+
 } // namespace
 
-bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string& error) {
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string& error,
+                         const SaveConditions& conditions) {
     const std::string target = saveTarget(path);
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !mayWrite(target, st, error)) return false;
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    Descriptor file; // the existing file, held with the save's lock until the save is done
+    for (int look = 1; exists; ++look) {
+        if (conditions.onlyNew) {
+            error = "a file of that name was made meanwhile, and is left as it is";
+            errno = EEXIST;
+            return false;
+        }
+        if (!mayWrite(target, st, error)) return false;
+        const Held held = holdExistingFile(target, conditions.lockedFile, file, st, error);
+        if (held == Held::Yes) break;
+        if (held == Held::Failed) return false;
+        // saved anew by another instance while this one waited: this save takes the place of that one
+        if (look == 10) return replacedMeanwhile(error);
+        exists = ::stat(target.c_str(), &st) == 0;
+        file.reset(-1);
+    }
     // what interrupted saves kept of a file that was here and is gone goes once a new one is
     const std::vector<std::string> orphaned =
         exists ? std::vector<std::string>() : orphanedSaveBackupFiles(target);
     removeLeftTemporaryFiles(target);
-    if (exists && writtenInPlace(target, st)) return writeInPlace(target, data, error);
-    switch (replaceFile(target, exists ? &st : nullptr, data, error)) {
+    if (exists && writtenInPlace(target, st)) return writeInPlace(target, file.get(), data, error);
+    switch (replaceFile(target, exists ? &st : nullptr, data, error, nullptr, nullptr,
+                        ReplaceOnlyIf{file.get(), conditions.onlyNew})) {
     case Replaced::Done:
         // a backup left by an interrupted save is no longer wanted once the file holds this
         removeBackup(target);
         removeFilesKept(orphaned);
         return true;
     case Replaced::NotThisWay:
-        return writeInPlace(target, data, error);
+        return writeInPlace(target, file.get(), data, error);
     case Replaced::Failed:
         break;
     }
     return false;
 }
-bool saveFileOrSayWhy(const std::string& path, std::span<const std::uint8_t> data, std::string& error) {
+bool maySave(const std::string& path, std::string& why) {
+    const std::string target = saveTarget(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) return mayWrite(target, st, why);
+    if (::access(folderOf(target).c_str(), W_OK | X_OK) == 0) return true;
+    why = std::string("its folder takes no new file (") + std::strerror(errno) + ")";
+    return false;
+}
+
+FileHeldForSave::FileHeldForSave(const std::string& path) {
+    const std::string target = saveTarget(path);
+    struct stat st {};
+    const Held held = holdExistingFile(target, -1, file_, st, error_);
+    errno_ = errno;
+    if (held == Held::Yes) return;
+    if (held == Held::Moved) {
+        error_ = "another program put a file in its place meanwhile";
+        errno_ = EBUSY;
+    }
+    file_.reset(-1);
+}
+
+bool saveFileOrSayWhy(const std::string& path, std::span<const std::uint8_t> data, std::string& error,
+                      const SaveConditions& conditions) {
     std::string detail;
     errno = 0;
-    if (writeFileAtomically(path, data, detail)) return true;
+    if (writeFileAtomically(path, data, detail, conditions)) return true;
     error = fileIoError(errno ? errno : FileErrWrite, "writing", path, detail);
     return false;
 }
