@@ -98,6 +98,7 @@ std::string recordText(const SaveRecord& record) {
                           f.born->second);
         text += "file " + std::to_string(f.device) + " " + std::to_string(f.inode) + " " + born + "\n";
     }
+    if (record.unrecordedNames > 0) text += "unrecorded-names " + std::to_string(record.unrecordedNames) + "\n";
     for (const std::string& name : record.names) text += "name " + escapedName(name) + "\n";
     if (!record.backupFingerprint.empty()) text += "backup " + record.backupFingerprint;
     return text;
@@ -159,6 +160,8 @@ std::optional<SaveRecord> readRecord(const std::string& path, bool whole = true)
             record.fingerprint = line + (end == std::string::npos ? "" : "\n");
         else if (line.rfind("file ", 0) == 0)
             record.file = parseIdentity(line);
+        else if (unsigned count = 0; std::sscanf(line.c_str(), "unrecorded-names %u", &count) == 1)
+            record.unrecordedNames = count;
         else if (line.rfind("name ", 0) == 0)
             record.names.push_back(unescapedName(std::string_view(line).substr(5)));
         else if (line.rfind("backup ", 0) == 0)
@@ -216,6 +219,10 @@ bool belongs(SaveRecord& record, const std::string& recordPath, const std::optio
 
 bool recordedFileExists(const SaveRecord& record) {
     return !livingRecordedName(record).empty();
+}
+
+bool recordedFileMayExist(const SaveRecord& record) {
+    return record.file && (record.unrecordedNames > 0 || recordedFileExists(record));
 }
 
 std::string livingRecordedName(const SaveRecord& record) {
@@ -446,11 +453,15 @@ std::string recordFor(const KeptFiles& kept, const std::string& path, int fd,
     }
     if (backup) record.backupFingerprint = contentFingerprint(*backup);
     const std::string full = resolvedPath(path);
-    // the file's other names in its folder, so that it is found through them once this one is gone
-    for (const std::string& name : otherNamesInFolder(fd, full)) {
+    // the file's other names in its folder, so that it is found through them once this one is gone;
+    // and how many names it has elsewhere
+    const std::vector<std::string> others = otherNamesInFolder(fd, full);
+    for (const std::string& name : others) {
         std::erase(record.names, name);
         record.names.push_back(name);
     }
+    if (struct stat st {}; ::fstat(fd, &st) == 0 && st.st_nlink > others.size() + 1)
+        record.unrecordedNames = static_cast<unsigned>(st.st_nlink - others.size() - 1);
     std::erase(record.names, full);
     record.names.push_back(full);
     if (record.names.size() > MaxRecordedNames)
@@ -542,7 +553,7 @@ std::vector<std::string> orphanedSaveBackupFiles(const std::string& path) {
     std::vector<std::string> stems;
     for (const std::string& stem : kept.stems) {
         const auto record = readRecord(recordOfStem(stem));
-        if (!record || !recordedFileExists(*record)) stems.push_back(stem);
+        if (!record || !recordedFileMayExist(*record)) stems.push_back(stem);
     }
     for (const auto& kind : {backupOfStem, recordOfStem})
         for (const std::string& stem : stems)

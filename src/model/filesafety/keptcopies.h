@@ -55,11 +55,18 @@ struct SaveRecord {
     std::optional<FileIdentity> file;
     std::vector<std::string> names;
     std::string backupFingerprint;
+    // How many names the file had, when it was last saved, that are not among names (hard links
+    // in other folders): it may live on under them when no recorded name leads to it.
+    unsigned unrecordedNames = 0;
     bool complete = true; // false: only its first lines were read
 };
 
 // Whether the file a record is of still exists under one of the names it was saved through.
 bool recordedFileExists(const SaveRecord& record);
+
+// Whether the file a record is of may still exist: under a recorded name, or under names the
+// record does not know.
+bool recordedFileMayExist(const SaveRecord& record);
 
 // The first of the names a record holds that still leads to the file it is of, else an empty
 // text.

@@ -181,15 +181,18 @@ Answered notHeld(const std::string& path, const FileHeldForSave& lock, std::stri
 // must hold what it held when the question was asked (seen, a fingerprint; empty: not looked at).
 Answered finishLeftover(const std::string& path, const std::string& leftover, const WholeFileCheck& isWhole,
                         const std::string& keepAs, const std::optional<std::string>& seen, std::string& error) {
-    std::vector<std::uint8_t> content;
-    std::string reason;
-    if (!readLeftover(leftover, isWhole, content, reason)) {
-        error = leftover + " is not put in place of " + path + ": " + reason + ".";
-        return Answered::Failed;
-    }
     const HeldFile file(path);
     if (!file.lock.held()) return notHeld(path, file.lock, error);
     if (seen && file.fingerprint() != *seen) return Answered::Changed;
+    std::vector<std::uint8_t> content;
+    std::string reason;
+    if (!readLeftover(leftover, isWhole, content, reason)) {
+        struct stat st {};
+        // gone with a save of the file that another instance made meanwhile
+        if (seen && ::lstat(leftover.c_str(), &st) != 0) return Answered::Changed;
+        error = leftover + " is not put in place of " + path + ": " + reason + ".";
+        return Answered::Failed;
+    }
     if (keepAs.empty()) {
         SaveConditions held;
         held.lockedFile = file.lock.fd();
@@ -286,6 +289,7 @@ std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFil
             }
         }
         damaged.now = DamagedFile::Now::Missing;
+        damaged.mayLiveOnElsewhere = kept.record && kept.record->unrecordedNames > 0;
     } else {
         std::vector<std::uint8_t> now;
         std::string detail;
@@ -357,8 +361,13 @@ BackupQuestion backupQuestion(const std::string& path, const DamagedFile& damage
         return q;
     }
     if (damaged.now == DamagedFile::Now::Missing) {
-        q.text = path + " no longer exists; its last whole version, saved " + saved + ", is kept in " +
-                 damaged.backup + "; put it back?";
+        q.text = path + " no longer exists" +
+                 (damaged.mayLiveOnElsewhere
+                      ? " under this name, though the file had names in other folders that may still lead to "
+                        "it, for which its last version stays kept"
+                      : std::string()) +
+                 "; its last whole version, saved " + saved + ", is kept in " + damaged.backup +
+                 "; put it back?";
         return q;
     }
     q.copy = replacedCopyPath(file);

@@ -25,6 +25,9 @@ struct DamagedFile {
     // The name the file lives on as when path no longer leads to it but another name it is
     // recorded by does; what is found is then that name's. Empty otherwise.
     std::string livesOnAs;
+    // Missing: the file had names the record does not know (in other folders), under which it may
+    // live on; its backup then stays when a new file takes path.
+    bool mayLiveOnElsewhere = false;
     // What the file held when it was looked at (see contentFingerprint); empty when it could not
     // be read or is missing.
     std::string fileFingerprint;

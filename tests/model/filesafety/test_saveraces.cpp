@@ -1,6 +1,7 @@
 // Saves and put-backs that meet: another instance or program acting while a question about the
 // file is open, saves by two users at once, and files with more names.
 #include "model/filesafety/faultpoint.h"
+#include "model/filesafety/fingerprint.h"
 #include "model/filesafety/keptcopies.h"
 #include "model/filesafety/recovery.h"
 #include "model/filesafety/savefile.h"
@@ -345,4 +346,77 @@ TEST_F(SaveRaces, WhatCannotBePutBackIsSaidBeforeAsking) {
         EXPECT_EQ(error, "no copy of its content could be kept: a folder is in the way at " + inTheWay);
         EXPECT_EQ(dir.read("a.PVZ"), "old");
     }
+}
+
+// The same for what a save beside the file left: a Yes given after the file changed puts nothing
+// in its place.
+TEST_F(SaveRaces, ALeftFileIsPutInPlaceOnlyOfWhatTheQuestionSaw) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& a)> meanwhile;
+        const char* expected;
+        bool changedSaid;
+    };
+    const Case cases[] = {
+        {"nothing meanwhile", [](const std::string&) {}, "new, left", false},
+        {"another instance saves it", [](const std::string& a) { EXPECT_TRUE(save(a, "saved meanwhile")); },
+         "saved meanwhile", true},
+        {"another program writes it",
+         [](const std::string& a) { std::ofstream(a, std::ios::binary | std::ios::trunc) << "written meanwhile"; },
+         "written meanwhile", true},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        ASSERT_TRUE(dir.ok());
+        const CacheFolder cache(dir.file("cache"));
+        const std::string a = dir.file("a.PVZ");
+        dir.write("a.PVZ", "old");
+        const struct timespec longAgo[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), longAgo, 0), 0);
+        const pid_t ended = ::fork();
+        if (ended == 0) ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        dir.write(".pvz-save-" + std::to_string(ended) + "-1-" + textKey("a.PVZ"), "new, left");
+        ASSERT_FALSE(interruptedSaveLeftover(a).empty());
+        hooks.boxes.clear();
+        hooks.answers.assign({BtnYes});
+        hooks.atQuestion = [&] { c.meanwhile(a); };
+        std::string error;
+        EXPECT_TRUE(offerInterruptedSave(a, {}, error)) << c.what << ": " << error;
+        EXPECT_EQ(dir.read("a.PVZ"), c.expected) << c.what;
+        EXPECT_EQ(saidSomething("changed while the question was open"), c.changedSaid) << c.what;
+    }
+}
+
+// A torn file with a name in another folder, which a save cannot find: once the name it was saved
+// through is deleted, putting its last version back there makes a new file, and the backup stays
+// for the torn file, which its other name still opens.
+TEST_F(SaveRaces, ABackupStaysWhileItsFileMayLiveOnElsewhere) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const CacheFolder cache(dir.file("cache"));
+    std::filesystem::create_directory(dir.file("elsewhere"));
+    const std::string a = dir.file("a.PVZ"), b = dir.file("elsewhere/b.PVZ");
+    const std::string before = version('o', 40), after = version('n', 60);
+    dir.write("a.PVZ", before);
+    ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
+    setSaveFaultPoint(4 + after.size() / 2);
+    EXPECT_THROW(save(a, after), SaveInterrupted);
+    setSaveFaultPoint(std::nullopt);
+    const std::string backup = interruptedSaveBackup(a);
+    ASSERT_FALSE(backup.empty());
+    ASSERT_EQ(::unlink(a.c_str()), 0);
+    hooks.answers.assign({BtnYes});
+    std::string error;
+    EXPECT_TRUE(offerInterruptedSave(a, {}, error)) << error;
+    ASSERT_EQ(hooks.boxes.size(), 1u);
+    EXPECT_NE(hooks.boxes[0].text.find("names in other folders"), std::string::npos) << hooks.boxes[0].text;
+    EXPECT_EQ(dir.read("a.PVZ"), before);
+    EXPECT_EQ(interruptedSaveBackup(b), backup);
+    hooks.boxes.clear();
+    hooks.answers.assign({BtnYes});
+    EXPECT_TRUE(offerInterruptedSave(b, {}, error)) << error;
+    EXPECT_EQ(hooks.boxes.size(), 1u);
+    EXPECT_EQ(readFile(b), before);
+    EXPECT_EQ(interruptedSaveBackup(b), "");
 }
