@@ -324,6 +324,9 @@ TEST_F(Opening, OffersABackupOnlyWhenItIsTheWholeVersionItsSaveKept) {
             EXPECT_EQ(left.rfind(saveBackupFolder() + "/", 0), 0u) << said;
             struct stat st {};
             EXPECT_EQ(::lstat(left.c_str(), &st), 0) << said;
+            if (d == Damage::OneByte) {
+                EXPECT_NE(said.find(": it holds 1 byte instead of "), std::string::npos) << said;
+            }
             hooks.boxes.clear();
             ASSERT_TRUE(offerInterruptedSave(a, kind.isWhole, error)) << what << ": " << error;
             EXPECT_TRUE(hooks.boxes.empty()) << what << ": said again";
