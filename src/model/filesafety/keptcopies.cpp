@@ -339,8 +339,11 @@ void removeKeptFiles(const KeptFiles& kept) {
 }
 
 std::string keptCopyInTheWay(const std::string& path) {
-    const std::string stem = stemOf(keptFilesOf(path));
-    if (stem.empty()) return {};
+    // a folder has no record to tell whose it is: only one at the name the file's first backup
+    // takes is in the way, and it is found without a look through the folder
+    const std::string folder = saveBackupFolder();
+    if (folder.empty()) return {};
+    const std::string stem = defaultStem(folder, resolvedPath(path));
     for (const std::string& kept : {backupOfStem(stem), recordOfStem(stem)}) {
         struct stat st {};
         if (::lstat(kept.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kept;
