@@ -2,8 +2,9 @@
 // 60 KB each (with their backups) of other files' interrupted saves. Opening looks through them
 // for the case's own, and so does a save in place (a case with a second hard link). Neither may
 // read whole records of other files. Target: opening and saving in 100 ms each.
-#include "model/binio.h"
-#include "model/savebackup.h"
+#include "model/filesafety/fingerprint.h"
+#include "model/filesafety/recovery.h"
+#include "model/filesafety/savefile.h"
 
 #include <benchmark/benchmark.h>
 

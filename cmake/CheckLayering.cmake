@@ -3,7 +3,8 @@
 # Run by CTest:  cmake -DSRC=<source dir>/src -P CheckLayering.cmake
 #
 #   rank  folder        what it holds
-#     0   model         the case, its files and the shared helpers (Qt-free)
+#     0   model         the case, its files and the shared helpers (Qt-free); its subfolders,
+#                       such as model/filesafety, belong to it
 #     1   engine        the calculations (Qt-free)
 #     2   weather/core  weather files and location lists (Qt-free)
 #     2   plot/core     plot data, axes and curves (Qt-free)

@@ -9,7 +9,7 @@
 #include "model/loadfile.h"
 #include "model/messages.h"
 #include "model/numfmt.h"
-#include "model/savebackup.h"
+#include "model/filesafety/recovery.h"
 
 #include <QAction>
 #include <QClipboard>

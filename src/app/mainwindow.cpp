@@ -10,10 +10,10 @@
 #include "gui/childwindow.h"
 #include "gui/dialogs.h"
 #include "model/appstate.h"
-#include "model/binio.h"
 #include "model/casefile.h"
+#include "model/filesafety/ordinaryfile.h"
+#include "model/filesafety/recovery.h"
 #include "model/messages.h"
-#include "model/savebackup.h"
 #include "plot/core/plotfile.h"
 
 #include <QAction>

@@ -110,7 +110,7 @@ public:
     // Opens a case (empty name = the default case) through the document; the input windows follow
     // it. A case that cannot be read throws CaseReadError and changes nothing: the case, the
     // windows, FileName. When a save of the file was interrupted, the user is first offered to
-    // put back its content from before that save (see model/savebackup.h).
+    // put back its content from before that save (see model/filesafety/recovery.h).
     void openCase(const QString& fileName);
     const QString& fileName() const { return FileName; }
     const QString& defaultFileName() const { return DefaultFileName; }

@@ -1,6 +1,9 @@
 #include "model/casefile.h"
 
 #include "model/fileerror.h"
+#include "model/filesafety/bytefields.h"
+#include "model/filesafety/ordinaryfile.h"
+#include "model/filesafety/savefile.h"
 #include "model/loadfile.h"
 #include "model/weatherrecord.h"
 

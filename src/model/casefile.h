@@ -22,7 +22,6 @@
 // The array kind sits in the int16 after window 1's rectangle: 1..4, or 0 in files of older
 // versions, which leaves the current array kind as it is.
 #include "model/appstate.h"
-#include "model/binio.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,9 @@
 #include "model/loadfile.h"
 
-#include "model/binio.h"
 #include "model/cp1252.h"
 #include "model/fileerror.h"
+#include "model/filesafety/ordinaryfile.h"
+#include "model/filesafety/savefile.h"
 #include "model/numfmt.h"
 #include "model/visibletext.h"
 

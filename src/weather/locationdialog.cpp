@@ -3,7 +3,7 @@
 #include "gui/dialogs.h"
 #include "gui/helpcontext.h"
 #include "model/messages.h"
-#include "model/savebackup.h"
+#include "model/filesafety/recovery.h"
 #include "weather/core/weatherfile.h"
 #include "weather/weatherfiledialog.h"
 

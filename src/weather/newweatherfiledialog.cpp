@@ -2,7 +2,7 @@
 
 #include "gui/dialogs.h"
 #include "model/messages.h"
-#include "model/savebackup.h"
+#include "model/filesafety/recovery.h"
 #include "weather/core/locationlist.h"
 #include "weather/core/weatherfile.h"
 #include "weather/locationdialog.h"

@@ -5,8 +5,10 @@
 #include "app/appwindows.h"
 #include "gui/childwindow.h"
 #include "model/casefile.h"
+#include "model/filesafety/faultpoint.h"
+#include "model/filesafety/keptcopies.h"
+#include "model/filesafety/savefile.h"
 #include "model/loadfile.h"
-#include "model/savebackup.h"
 
 #include <QAction>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "app/loadwindow.h"
 #include "gui/childwindow.h"
 #include "gui/dialogs.h"
-#include "model/binio.h"
+#include "model/filesafety/faultpoint.h"
 #include "model/loadfile.h"
 #include "model/messages.h"
 #include "model/uihooks.h"

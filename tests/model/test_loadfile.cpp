@@ -1,6 +1,6 @@
 #include "model/loadfile.h"
 
-#include "model/binio.h"
+#include "model/filesafety/ordinaryfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The plot tool on case files: every saved plot drawn to a PNG and its ticks listed, and one
 // line on stderr with status 1 for a file or plot section that cannot be read.
-#include "model/binio.h"
+#include "model/filesafety/bytefields.h"
 #include "plot/core/plotfile.h"
 #include "plot/core/plotmodel.h"
 #include "plot/core/plotstyle.h"

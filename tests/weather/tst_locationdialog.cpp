@@ -8,7 +8,7 @@
 #include "app/weathercommands.h"
 #include "gui/childwindow.h"
 #include "gui/dialogs.h"
-#include "model/binio.h"
+#include "model/filesafety/faultpoint.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
 #include "model/weatherrecord.h"

@@ -1,9 +1,9 @@
 #include "plot/core/plotfile.h"
 
-#include "model/binio.h"
 #include "model/casefile.h"
 #include "model/ext80.h"
 #include "model/fileerror.h"
+#include "model/filesafety/bytefields.h"
 #include "plot/core/plotsettings.h"
 #include "plot/core/plotstyle.h"
 

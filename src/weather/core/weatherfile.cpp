@@ -1,7 +1,8 @@
 #include "weather/core/weatherfile.h"
 
-#include "model/binio.h"
 #include "model/fileerror.h"
+#include "model/filesafety/ordinaryfile.h"
+#include "model/filesafety/savefile.h"
 #include "model/numfmt.h"
 #include "model/unitswitch.h"
 

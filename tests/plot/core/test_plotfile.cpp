@@ -1,8 +1,9 @@
 #include "plot/core/plotfile.h"
 #include "plot/core/plotstyle.h"
 
-#include "model/binio.h"
 #include "model/casefile.h"
+#include "model/filesafety/bytefields.h"
+#include "model/filesafety/ordinaryfile.h"
 #include "model/ext80.h"
 
 #include "../../model/tempdir.h"

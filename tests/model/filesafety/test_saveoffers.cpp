@@ -3,16 +3,20 @@
 // garbage, another whole file of the same kind, unreadable, a link, or another user's, for case,
 // load and weather files. Only a whole copy that the user's own save made is offered; putting a
 // version back keeps what the file held; a file that a left temporary file links to never changes.
-#include "model/binio.h"
 #include "model/casefile.h"
+#include "model/filesafety/faultpoint.h"
+#include "model/filesafety/fingerprint.h"
+#include "model/filesafety/keptcopies.h"
+#include "model/filesafety/ordinaryfile.h"
+#include "model/filesafety/recovery.h"
+#include "model/filesafety/savefile.h"
 #include "model/loadfile.h"
 #include "model/messages.h"
-#include "model/savebackup.h"
 #include "model/uihooks.h"
 #include "model/weatherrecord.h"
 #include "plot/core/plotfile.h"
-#include "savefiles.h"
-#include "tempdir.h"
+#include "../savefiles.h"
+#include "../tempdir.h"
 #include "weather/core/weatherfile.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +324,9 @@ TEST_F(Opening, OffersABackupOnlyWhenItIsTheWholeVersionItsSaveKept) {
             EXPECT_EQ(left.rfind(saveBackupFolder() + "/", 0), 0u) << said;
             struct stat st {};
             EXPECT_EQ(::lstat(left.c_str(), &st), 0) << said;
+            if (d == Damage::OneByte) {
+                EXPECT_NE(said.find(": it holds 1 byte instead of "), std::string::npos) << said;
+            }
             hooks.boxes.clear();
             ASSERT_TRUE(offerInterruptedSave(a, kind.isWhole, error)) << what << ": " << error;
             EXPECT_TRUE(hooks.boxes.empty()) << what << ": said again";

@@ -1,8 +1,8 @@
-#include "model/savebackup.h"
+#include "model/filesafety/keptcopies.h"
 
-#include "model/binio.h"
-#include "model/fileerror.h"
-#include "model/messages.h"
+#include "model/filesafety/fingerprint.h"
+#include "model/filesafety/savelocks.h"
+#include "model/filesafety/tempfiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,10 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -33,61 +31,10 @@ std::string cacheFolder() {
     return home && *home ? std::string(home) + "/.cache" : std::string();
 }
 
-// The path of an existing file or folder with every link resolved.
-std::optional<std::string> realPath(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return std::nullopt;
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
-}
-
-// The path with every link resolved, also for a file that does not exist yet (then its folder
-// is resolved); the path itself when not even the folder can be.
-std::string resolvedPath(const std::string& path) {
-    if (auto resolved = realPath(path)) return *resolved;
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    if (const auto resolved = realPath(folderOf(path)))
-        return (*resolved == "/" ? "" : *resolved) + "/" + name;
-    return path;
-}
-
-// FNV-1a over bytes.
-template <typename Bytes> std::uint64_t fnv1a(const Bytes& bytes) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const auto c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string hex16(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 bool isFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-
-// "2026-12-14 23:40", in local time.
-std::string localTimeText(std::time_t t) {
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&t, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
-// Which file a name leads to, whatever the name: its device and inode, and its time of birth
-// where the file system keeps one (an inode number that comes to a new file comes with a new
-// time of birth).
-struct FileIdentity {
-    std::uint64_t device = 0, inode = 0;
-    std::optional<std::pair<std::int64_t, std::uint32_t>> born;
-};
 
 std::optional<FileIdentity> identityAt(int dirfd, const char* path, int flags) {
     struct statx sx {};
@@ -100,22 +47,13 @@ std::optional<FileIdentity> identityAt(int dirfd, const char* path, int flags) {
     return id;
 }
 
-// The identity of the file a name leads to (links followed).
+} // namespace
+
 std::optional<FileIdentity> identityOf(const std::string& path) {
     return identityAt(AT_FDCWD, path.c_str(), 0);
 }
 
-// What the record beside a backup says: the fingerprint of the content the save writes; in the
-// records of saves that know files by their identity (older ones hold the fingerprint alone)
-// the file's identity and the names it was saved through; last, the fingerprint of the backup's
-// own content (a record without it vouches for no backup).
-struct SaveRecord {
-    std::string fingerprint;
-    std::optional<FileIdentity> file;
-    std::vector<std::string> names;
-    std::string backupFingerprint;
-    bool complete = true; // false: only its first lines were read (see readRecord)
-};
+namespace {
 
 constexpr std::size_t MaxRecordSize = 65536;
 // What is read of a record to tell whose it is: its first lines, the identity among them, and in
@@ -160,6 +98,7 @@ std::string recordText(const SaveRecord& record) {
                           f.born->second);
         text += "file " + std::to_string(f.device) + " " + std::to_string(f.inode) + " " + born + "\n";
     }
+    if (record.unrecordedNames > 0) text += "unrecorded-names " + std::to_string(record.unrecordedNames) + "\n";
     for (const std::string& name : record.names) text += "name " + escapedName(name) + "\n";
     if (!record.backupFingerprint.empty()) text += "backup " + record.backupFingerprint;
     return text;
@@ -221,6 +160,8 @@ std::optional<SaveRecord> readRecord(const std::string& path, bool whole = true)
             record.fingerprint = line + (end == std::string::npos ? "" : "\n");
         else if (line.rfind("file ", 0) == 0)
             record.file = parseIdentity(line);
+        else if (unsigned count = 0; std::sscanf(line.c_str(), "unrecorded-names %u", &count) == 1)
+            record.unrecordedNames = count;
         else if (line.rfind("name ", 0) == 0)
             record.names.push_back(unescapedName(std::string_view(line).substr(5)));
         else if (line.rfind("backup ", 0) == 0)
@@ -274,16 +215,28 @@ bool belongs(SaveRecord& record, const std::string& recordPath, const std::optio
     });
 }
 
-// Whether the file a record is of still exists under one of the names it was saved through.
+} // namespace
+
 bool recordedFileExists(const SaveRecord& record) {
-    if (!record.file) return false;
+    return !livingRecordedName(record).empty();
+}
+
+bool recordedFileMayExist(const SaveRecord& record) {
+    return record.file && (record.unrecordedNames > 0 || recordedFileExists(record));
+}
+
+std::string livingRecordedName(const SaveRecord& record) {
+    if (!record.file) return {};
     const FileIdentity& was = *record.file;
-    return std::any_of(record.names.begin(), record.names.end(), [&](const std::string& name) {
+    const auto living = std::find_if(record.names.begin(), record.names.end(), [&](const std::string& name) {
         const auto now = identityOf(name);
         return now && now->device == was.device && now->inode == was.inode &&
                (!now->born || !was.born || *now->born == *was.born);
     });
+    return living == record.names.end() ? std::string() : *living;
 }
+
+namespace {
 
 // The kept files of one save share a stem: "<stem>.backup" and "<stem>.saving".
 std::string backupOfStem(const std::string& stem) {
@@ -307,7 +260,7 @@ std::vector<std::string> stemsIn(const std::string& folder) {
     if (!dir) return stems;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name.rfind(".pvz-save-", 0) == 0) continue; // a temporary file of a save of one of them
+        if (name.rfind(TempFilePrefix, 0) == 0) continue; // a temporary file of a save of one of them
         for (const std::string_view suffix : {std::string_view(".backup"), std::string_view(".saving")})
             if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
                 stems.push_back(folder + "/" + std::string(name.substr(0, name.size() - suffix.size())));
@@ -318,12 +271,7 @@ std::vector<std::string> stemsIn(const std::string& folder) {
     return stems;
 }
 
-// Where the kept files of the file at path are.
-struct KeptFiles {
-    std::vector<std::string> stems;   // of the files that belong to it, those with a backup first
-    std::optional<SaveRecord> record; // the record of the first, when it has one
-    std::string newStem;              // the stem a first backup of the file takes
-};
+} // namespace
 
 KeptFiles keptFilesOf(const std::string& path) {
     KeptFiles kept;
@@ -357,19 +305,20 @@ KeptFiles keptFilesOf(const std::string& path) {
     return kept;
 }
 
+namespace {
+
 // The stem of the file's backup: the one left, else the one a save would make.
 std::string stemOf(const KeptFiles& kept) {
     return kept.stems.empty() ? kept.newStem : kept.stems.front();
 }
 
-// The backup a save of the file left (the first of its kept files), else an empty text.
+} // namespace
+
 std::string leftBackup(const KeptFiles& kept) {
     const std::string backup = kept.stems.empty() ? std::string() : backupOfStem(kept.stems.front());
     return isFile(backup) ? backup : std::string();
 }
 
-// Whether content is the whole file beside its kept files: what the save they record was
-// writing, or the backup's own content.
 bool isWholeBeside(const KeptFiles& kept, std::span<const std::uint8_t> content) {
     if (kept.record && kept.record->fingerprint == contentFingerprint(content)) return true;
     std::vector<std::uint8_t> backup;
@@ -378,33 +327,30 @@ bool isWholeBeside(const KeptFiles& kept, std::span<const std::uint8_t> content)
            std::equal(backup.begin(), backup.end(), content.begin(), content.end());
 }
 
-// Whether a save under way holds any of the kept files of the file (see heldBySave): one of the
-// file through a name that no longer leads to it, or on a file system that keeps no locks.
 bool anyHeldBySave(const KeptFiles& kept) {
     return std::any_of(kept.stems.begin(), kept.stems.end(), [](const std::string& stem) {
         return heldBySave(backupOfStem(stem)) || heldBySave(recordOfStem(stem));
     });
 }
 
-// Removes the kept files of the file: every backup before any record.
 void removeKeptFiles(const KeptFiles& kept) {
     for (const std::string& stem : kept.stems) ::unlink(backupOfStem(stem).c_str());
     for (const std::string& stem : kept.stems) ::unlink(recordOfStem(stem).c_str());
 }
 
-// The size a fingerprint gives, or nullopt for a text that is none.
-std::optional<std::uint64_t> fingerprintSize(const std::string& fingerprint) {
-    unsigned long long size = 0;
-    if (std::sscanf(fingerprint.c_str(), "%llu ", &size) != 1) return std::nullopt;
-    return size;
+std::string keptCopyInTheWay(const std::string& path) {
+    // a folder has no record to tell whose it is: only one at the name the file's first backup
+    // takes is in the way, and it is found without a look through the folder
+    const std::string folder = saveBackupFolder();
+    if (folder.empty()) return {};
+    const std::string stem = defaultStem(folder, resolvedPath(path));
+    for (const std::string& kept : {backupOfStem(stem), recordOfStem(stem)}) {
+        struct stat st {};
+        if (::lstat(kept.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kept;
+    }
+    return {};
 }
 
-// Why a backup is not offered.
-enum class BackupFault { None, Unreadable, Untrusted, Damaged };
-
-// Why the backup at path, of the kept files given, is not the whole version its record says it
-// holds, in words, else an empty text with its content in content. A backup is the user's own
-// ordinary file with one name, as a save makes it; anything else put in its place is not used.
 std::string backupFault(const KeptFiles& kept, const std::string& backup, const WholeFileCheck& isWhole,
                         std::vector<std::uint8_t>& content, BackupFault& fault) {
     content.clear();
@@ -422,8 +368,9 @@ std::string backupFault(const KeptFiles& kept, const std::string& backup, const 
     const auto size = fingerprintSize(said);
     if (!size) return fails(BackupFault::Damaged, "nothing records what it should hold");
     if (static_cast<std::uint64_t>(st.st_size) != *size)
-        return fails(BackupFault::Damaged,
-                     "it holds " + std::to_string(st.st_size) + " bytes instead of " + std::to_string(*size));
+        return fails(BackupFault::Damaged, "it holds " + std::to_string(st.st_size) +
+                                               (st.st_size == 1 ? " byte" : " bytes") + " instead of " +
+                                               std::to_string(*size));
     std::string detail;
     if (!readWholeFile(backup, content, detail)) return fails(BackupFault::Unreadable, detail);
     if (contentFingerprint(content) != said)
@@ -433,9 +380,6 @@ std::string backupFault(const KeptFiles& kept, const std::string& backup, const 
     return {};
 }
 
-// Moves a backup that is not offered out of the way, with a name that says why, and removes its
-// record, so that it is named once and never taken for a backup again. Its new path, or its own
-// when it cannot be moved.
 std::string setBackupAside(const std::string& backup, BackupFault fault) {
     const std::string stem = backup.substr(0, backup.size() - backupOfStem("").size());
     const std::string aside = stem + (fault == BackupFault::Unreadable  ? ".unreadable-backup"
@@ -446,13 +390,7 @@ std::string setBackupAside(const std::string& backup, BackupFault fault) {
     return aside;
 }
 
-// "2026-12-15-0527", in local time.
-std::string stampText(std::time_t t) {
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&t, &local)) std::strftime(text, sizeof text, "%Y-%m-%d-%H%M", &local);
-    return text;
-}
+namespace {
 
 // Whether the kept files beside the record at recordPath belong to a file that exists: the file
 // the record names by its identity, found through a name it was saved through. A record that
@@ -471,8 +409,8 @@ bool ownedByExistingFile(const std::string& recordPath) {
 // Kept files nothing has written for this long, of no existing file, go (see removeOrphanedSaveFiles).
 constexpr std::time_t OrphanAge = 30 * 24 * 3600;
 
-// Looks for orphaned kept files at most once an hour, so that opening files one after another
-// does not walk a crowded folder each time.
+} // namespace
+
 void removeOrphanedSaveFilesNowAndThen() {
     static std::time_t last = 0;
     const std::time_t now = std::time(nullptr);
@@ -481,8 +419,31 @@ void removeOrphanedSaveFilesNowAndThen() {
     removeOrphanedSaveFiles(now);
 }
 
+namespace {
+
 // The record a save in place of the file at path writes, given the file's kept files (see
 // saveRecordFor).
+// The other names the file open as fd, at full (a resolved path), has in its own folder: the
+// hard links a save can find without a search of the disk.
+std::vector<std::string> otherNamesInFolder(int fd, const std::string& full) {
+    std::vector<std::string> names;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink < 2) return names;
+    const std::string folder = folderOf(full);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_ino != st.st_ino || names.size() + 1 >= MaxRecordedNames) continue;
+        const std::string name = (folder == "/" ? "" : folder) + "/" + entry->d_name;
+        struct stat other {};
+        if (name != full && ::lstat(name.c_str(), &other) == 0 && other.st_dev == st.st_dev &&
+            other.st_ino == st.st_ino)
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 std::string recordFor(const KeptFiles& kept, const std::string& path, int fd,
                       std::span<const std::uint8_t> content,
                       std::optional<std::span<const std::uint8_t>> backup) {
@@ -495,6 +456,15 @@ std::string recordFor(const KeptFiles& kept, const std::string& path, int fd,
     }
     if (backup) record.backupFingerprint = contentFingerprint(*backup);
     const std::string full = resolvedPath(path);
+    // the file's other names in its folder, so that it is found through them once this one is gone;
+    // and how many names it has elsewhere
+    const std::vector<std::string> others = otherNamesInFolder(fd, full);
+    for (const std::string& name : others) {
+        std::erase(record.names, name);
+        record.names.push_back(name);
+    }
+    if (struct stat st {}; ::fstat(fd, &st) == 0 && st.st_nlink > others.size() + 1)
+        record.unrecordedNames = static_cast<unsigned>(st.st_nlink - others.size() - 1);
     std::erase(record.names, full);
     record.names.push_back(full);
     if (record.names.size() > MaxRecordedNames)
@@ -521,14 +491,6 @@ void removeOrphanedSaveFiles(std::time_t now) {
         ::unlink(backup.c_str());
         ::unlink(record.c_str());
     }
-}
-
-std::string textKey(std::string_view text) {
-    return hex16(fnv1a(text));
-}
-
-std::string contentFingerprint(std::span<const std::uint8_t> content) {
-    return std::to_string(content.size()) + " " + hex16(fnv1a(content)) + "\n";
 }
 
 std::string saveBackupFolder() {
@@ -587,176 +549,6 @@ std::string interruptedSaveBackup(const std::string& path) {
     return leftBackup(keptFilesOf(path));
 }
 
-std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFileCheck& isWhole) {
-    // what a save under way keeps is not taken for what an interrupted one left, nor removed
-    const NoSaveMeanwhile noSave(path);
-    const KeptFiles kept = keptFilesOf(path);
-    if (noSave.saveUnderWay() || anyHeldBySave(kept)) return std::nullopt;
-    const std::string backup = leftBackup(kept);
-    if (backup.empty()) {
-        // what a save recorded it was writing is of no use without the backup
-        removeKeptFiles(kept);
-        return std::nullopt;
-    }
-    DamagedFile damaged;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
-        // the backup stays for the names of the file that are left
-        if (kept.record && recordedFileExists(*kept.record)) return std::nullopt;
-        damaged.now = DamagedFile::Now::Missing;
-    } else {
-        std::vector<std::uint8_t> now;
-        std::string detail;
-        const bool read = readWholeFile(path, now, detail);
-        if (read && isWholeBeside(kept, now)) {
-            removeKeptFiles(kept);
-            return std::nullopt;
-        }
-        damaged.now = read && isWhole && isWhole(now) ? DamagedFile::Now::Changed : DamagedFile::Now::Torn;
-    }
-    damaged.backup = backup;
-    if (::stat(backup.c_str(), &st) == 0) damaged.savedAt = st.st_mtime;
-    BackupFault fault = BackupFault::None;
-    damaged.fault = backupFault(kept, backup, isWhole, damaged.content, fault);
-    damaged.unreadable = fault == BackupFault::Unreadable;
-    damaged.untrusted = fault == BackupFault::Untrusted;
-    return damaged;
-}
-
-std::string replacedCopyPath(const std::string& path) {
-    const std::string full = resolvedPath(path);
-    const std::string name = full.substr(full.find_last_of('/') + 1);
-    std::string folder = folderOf(full);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0 && !saveBackupFolder().empty())
-        folder = saveBackupFolder();
-    const std::string stem =
-        (folder == "/" ? "" : folder) + "/" + name + ".replaced-" + stampText(std::time(nullptr));
-    std::string copy = stem;
-    struct stat st {};
-    for (int n = 2; ::lstat(copy.c_str(), &st) == 0; ++n) copy = stem + "-" + std::to_string(n);
-    return copy;
-}
-
-bool keepReplacedContent(const std::string& path, const std::string& copy, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    std::string detail;
-    errno = 0;
-    if (!readWholeFile(path, bytes, detail)) {
-        error = fileIoError(errno ? errno : EIO, "reading", path, detail);
-        return false;
-    }
-    struct stat st {};
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0666) | S_IRUSR | S_IWUSR : 0600;
-    if (folderOf(copy) == saveBackupFolder()) {
-        ::mkdir(folderOf(saveBackupFolder()).c_str(), 0700);
-        ::mkdir(saveBackupFolder().c_str(), 0700);
-    }
-    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    bool ok = fd >= 0;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    const int err = errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false;
-    if (!ok) {
-        if (fd >= 0) ::unlink(copy.c_str());
-        error = fileIoError(err ? err : EIO, "writing", copy, std::strerror(err ? err : EIO));
-        return false;
-    }
-    if (const int dir = ::open(folderOf(copy).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-bool offerInterruptedSave(const std::string& path, const WholeFileCheck& isWhole, std::string& error) {
-    if (isSaveUnderWay(path)) {
-        error = path +
-                " is being saved by another instance of the program. Open it again once that save is done.";
-        return false;
-    }
-    removeOrphanedSaveFilesNowAndThen();
-    if (auto damaged = damagedBySave(path, isWhole)) {
-        const std::string saved = localTimeText(damaged->savedAt);
-        if (!damaged->fault.empty()) {
-            const std::string left =
-                setBackupAside(damaged->backup, damaged->unreadable  ? BackupFault::Unreadable
-                                                : damaged->untrusted ? BackupFault::Untrusted
-                                                                     : BackupFault::Damaged);
-            showMessage("A copy of " + path + " that an interrupted save kept, saved " + saved +
-                            ", was found " +
-                            (damaged->unreadable  ? "unreadable"
-                             : damaged->untrusted ? "unusable"
-                                                  : "damaged") +
-                            ": " + damaged->fault + ". It is not offered, and is left in " + left + ".",
-                        MsgInformation, true);
-        } else if (damaged->now == DamagedFile::Now::Missing) {
-            const std::string question = path + " no longer exists; its last whole version, saved " + saved +
-                                         ", is kept in " + damaged->backup + "; put it back?";
-            if (showMessage(question, MsgErrorYesNo, true) == BtnYes &&
-                !saveFileOrSayWhy(path, damaged->content, error))
-                return false;
-            // declined, the file is opened as it is: it does not exist
-        } else {
-            const std::string copy = replacedCopyPath(path);
-            const std::string what =
-                damaged->now == DamagedFile::Now::Changed
-                    ? "A save of " + path +
-                          " was interrupted, and the file holds neither what that save was writing nor the "
-                          "version it kept, though it reads as a whole file: the save may have left it part "
-                          "new and part old, or another program may have written it since. The version kept, "
-                          "saved " +
-                          saved + ", is in "
-                    : "A save of " + path +
-                          " was interrupted and left the file damaged, or another program changed it since: "
-                          "it holds neither what that save was writing nor its last whole version. Its last "
-                          "whole version, saved " +
-                          saved + ", is kept in ";
-            const std::string question =
-                what + damaged->backup +
-                " until the file is saved again.\n\nPut it back? What the file holds "
-                "now will be kept in " +
-                copy + ".";
-            if (showMessage(question, MsgErrorYesNo, true) == BtnYes &&
-                (!keepReplacedContent(path, copy, error) || !saveFileOrSayWhy(path, damaged->content, error)))
-                return false;
-        }
-    }
-    if (const std::string leftover = interruptedSaveLeftover(path, isWhole); !leftover.empty()) {
-        const std::string copy = replacedCopyPath(path);
-        const std::string question =
-            "A save of " + path +
-            " was stopped just before its end. Its whole content, newer than the file, is in " + leftover +
-            " until the next save of the file.\n\nPut it in place of the file? What the file holds now will "
-            "be kept in " +
-            copy + ".";
-        if (showMessage(question, MsgErrorYesNo, true) == BtnYes &&
-            !finishInterruptedSave(path, leftover, error, isWhole, copy))
-            return false;
-    }
-    return true;
-}
-
-bool restoreInterruptedSave(const std::string& path, std::string& error, const WholeFileCheck& isWhole) {
-    const auto damaged = damagedBySave(path, isWhole);
-    if (!damaged || !damaged->fault.empty()) {
-        const std::string backup = damaged ? damaged->backup : interruptedSaveBackup(path);
-        error = fileIoError(damaged ? EIO : ENOENT, "reading", backup.empty() ? path : backup,
-                            damaged ? damaged->fault : "no whole copy of it is kept");
-        return false;
-    }
-    if (damaged->now != DamagedFile::Now::Missing &&
-        !keepReplacedContent(path, replacedCopyPath(path), error))
-        return false;
-    // a save keeps the backup that is already there and removes it once the file holds this
-    return saveFileOrSayWhy(path, damaged->content, error);
-}
-
 std::vector<std::string> orphanedSaveBackupFiles(const std::string& path) {
     std::vector<std::string> files;
     if (identityOf(path)) return files;
@@ -764,7 +556,7 @@ std::vector<std::string> orphanedSaveBackupFiles(const std::string& path) {
     std::vector<std::string> stems;
     for (const std::string& stem : kept.stems) {
         const auto record = readRecord(recordOfStem(stem));
-        if (!record || !recordedFileExists(*record)) stems.push_back(stem);
+        if (!record || !recordedFileMayExist(*record)) stems.push_back(stem);
     }
     for (const auto& kind : {backupOfStem, recordOfStem})
         for (const std::string& stem : stems)

@@ -1,9 +1,14 @@
-#include "model/binio.h"
+#include "model/filesafety/bytefields.h"
+#include "model/filesafety/faultpoint.h"
+#include "model/filesafety/fingerprint.h"
+#include "model/filesafety/keptcopies.h"
+#include "model/filesafety/ordinaryfile.h"
+#include "model/filesafety/recovery.h"
+#include "model/filesafety/savefile.h"
 #include "model/messages.h"
-#include "model/savebackup.h"
 #include "model/uihooks.h"
-#include "savefiles.h"
-#include "tempdir.h"
+#include "../savefiles.h"
+#include "../tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -558,7 +563,8 @@ void rewriteFileLine(const std::string& record, const char* born, bool otherDevi
 // A backup is the file's, not its inode number's: a file deleted behind the program's back hands
 // its number on to the next file made. So the backup is taken for a file only when the time of
 // birth agrees as well, or, where the file system keeps none (or the device is numbered otherwise,
-// as after a restart), when a name the file was saved through still leads to it.
+// as after a restart), when a name the file is recorded by still leads to it: one it was saved
+// through, or another name it had in its folder then (b.PVZ here).
 TEST(SaveBackup, IsTheFilesOnlyWhileItsIdentityHolds) {
     struct Case {
         const char* what;
@@ -572,8 +578,8 @@ TEST(SaveBackup, IsTheFilesOnlyWhileItsIdentityHolds) {
         {"as recorded", nullptr, false, false, true, true, false},
         {"born at another time", "1.5", false, false, false, false, true},
         {"no time of birth", "-", false, false, true, true, false},
-        {"no time of birth, the saved name now another file's", "-", false, true, false, false, false},
-        {"device numbered otherwise", nullptr, true, false, true, false, false},
+        {"no time of birth, the saved name now another file's", "-", false, true, false, true, false},
+        {"device numbered otherwise", nullptr, true, false, true, true, false},
     };
     for (const Case& c : cases) {
         const LinkedFile f;
@@ -910,8 +916,8 @@ TEST(LeftTemporaryFiles, AreAbandonedWhateverProcessNowHasTheirNumber) {
 }
 
 // A save under way holds its temporary file: at every step of it, opening the file offers none
-// of it, and another save of the same file made meanwhile leaves it alone, so the first one
-// still completes.
+// of it, and another save of the same file made meanwhile waits for it and is refused, so the
+// first one completes.
 TEST(LeftTemporaryFiles, OfASaveUnderWayAreLeftAlone) {
     const std::string first = version('n', 50), meanwhile = version('m', 30);
     for (std::size_t k = 0;; ++k) {
@@ -920,17 +926,18 @@ TEST(LeftTemporaryFiles, OfASaveUnderWayAreLeftAlone) {
         const test::TempDir& dir = f.dir;
         const std::string& a = f.a;
         bool reached = false, meanwhileDone = false;
-        std::string offered, error;
+        std::string offered, error, meanwhileError;
         setSaveFaultPoint(k, [&] {
             reached = true;
             offered = interruptedSaveLeftover(a);
-            meanwhileDone = writeFileAtomically(a, bytesOf(meanwhile), error);
+            meanwhileDone = writeFileAtomically(a, bytesOf(meanwhile), meanwhileError);
         });
         const bool done = writeFileAtomically(a, bytesOf(first), error);
         setSaveFaultPoint(std::nullopt);
         if (!reached) break;
         EXPECT_EQ(offered, "") << "at step " << k;
-        EXPECT_TRUE(meanwhileDone) << "at step " << k;
+        EXPECT_FALSE(meanwhileDone) << "at step " << k;
+        EXPECT_EQ(meanwhileError, "it is being saved by another instance of the program") << "at step " << k;
         EXPECT_TRUE(done) << "at step " << k << ": " << error;
         EXPECT_EQ(dir.read("a.PVZ"), first) << "at step " << k;
         EXPECT_TRUE(strayFiles(dir, {"a.PVZ", "cache"}).empty()) << "at step " << k;

@@ -3,11 +3,13 @@
 // and for a file replaced beside itself. After every stop the file or its backup must hold the
 // last whole version, opening must offer a backup only for a damaged file (and then the last
 // whole version), and no temporary file may outlive the next save.
-#include "model/binio.h"
-#include "model/savebackup.h"
+#include "model/filesafety/faultpoint.h"
+#include "model/filesafety/keptcopies.h"
+#include "model/filesafety/recovery.h"
+#include "model/filesafety/savefile.h"
 #include "model/uihooks.h"
-#include "savefiles.h"
-#include "tempdir.h"
+#include "../savefiles.h"
+#include "../tempdir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,21 @@
+#pragma once
+// Short, stable stand-ins for texts and contents, for the names and records of the files saves
+// make.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pvz {
+
+// A short, stable stand-in for a text (a path or a name) in the names of the files saves make.
+std::string textKey(std::string_view text);
+
+// What a record holds for content: its size and checksum, as text.
+std::string contentFingerprint(std::span<const std::uint8_t> content);
+
+// The size a fingerprint gives, or nullopt for a text that is none.
+std::optional<std::uint64_t> fingerprintSize(const std::string& fingerprint);
+
+} // namespace pvz
