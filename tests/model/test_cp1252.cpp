@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace pvz;
 
@@ -107,4 +108,20 @@ TEST(Cp1252, Printable) {
     for (const char* bad : {"\t", "a\rb", "\x7f", "\x81", "\x9d", "\x1f"})
         EXPECT_FALSE(isPrintableCp1252(bad)) << int(static_cast<unsigned char>(bad[0]));
     EXPECT_FALSE(isPrintableCp1252(std::string("a\0", 2)));
+}
+
+TEST(Cp1252, CharactersTheCodePageCannotHoldAreNamedOnce) {
+    struct Case {
+        std::string utf8;
+        std::vector<std::string> outside;
+    } cases[] = {
+        {"Z\xc3\xbcrich-H\xc3\xb6ngg S\xc3\xbc" "d", {}},                     // Zürich-Höngg Süd
+        {"Z\xc3\xbcrich-H\xc3\xb6ngg S\xc3\xbc" "d \xe6\x9d\xb1", {"\xe6\x9d\xb1"}}, // ... 東
+        {"\xe2\x82\xac 5 \xe2\x80\x93 Montr\xc3\xa9" "al?", {}},              // € – é, and a '?' of its own
+        {"\xf0\x9f\x98\x80 a \xe4\xb8\xad \xf0\x9f\x98\x80 \xe4\xb8\xad",
+         {"\xf0\x9f\x98\x80", "\xe4\xb8\xad"}},                                    // emoji, 中, each once
+        {"\xc2\x80x", {"\xc2\x80"}},                                                  // U+0080 is not the euro
+        {"\xc3(", {}},                                                                  // no UTF-8: held as Latin-1
+    };
+    for (const auto& c : cases) EXPECT_EQ(charactersOutsideCp1252(c.utf8), c.outside) << c.utf8;
 }
