@@ -62,8 +62,17 @@ QString fitPath(const QString& path, int maxWidth, const TextWidth& width, const
         const int withoutFirst = largestFitting(folders - root - 1, [&](int tail) {
             return fits(shortened(root, tail));
         });
-        if (withFirst >= 0 && withFirst + 1 >= withoutFirst) return before + shortened(root + 1, withFirst) + after;
-        if (withoutFirst >= 0) return before + shortened(root, withoutFirst) + after;
+        int head = -1, tail = 0;
+        if (withFirst >= 0 && withFirst + 1 >= withoutFirst)
+            head = root + 1, tail = withFirst;
+        else if (withoutFirst >= 0)
+            head = root, tail = withoutFirst;
+        if (head >= 0) {
+            // Room the folders nearest the file cannot use (each too long) goes to those after
+            // the first.
+            while (head > root && head + tail < folders - 1 && fits(shortened(head + 1, tail))) ++head;
+            return before + shortened(head, tail) + after;
+        }
     }
 
     // Not even "…/" and the name fit: the name's middle goes too.

@@ -16,7 +16,8 @@ using TextWidth = std::function<int(const QString&)>;
 
 // The text before + path + after, with path shortened until the whole fits maxWidth. Folders
 // go first, from the middle out: the root and the first folder are kept as long as they fit,
-// then as many of the folders nearest the file as fit. Only when "…/" and the file's name do not
+// then as many of the folders nearest the file as fit, then as many of those after the first
+// as the room left holds. Only when "…/" and the file's name do not
 // fit by themselves is the middle of the name left out too, keeping its start and its end (the
 // extension). before and after are never shortened; when they alone are too wide, the shortest
 // form of the path is given.
