@@ -520,7 +520,8 @@ bool MainWindow::commitEntry() {
 int MainWindow::menuPathRoom() const {
     const QScreen* s = screen();
     const int screenWidth = s ? s->availableGeometry().width() : 1280;
-    return std::max(100, std::min(screenWidth - 200, 100 * QFontMetrics(menu("menuFile")->font()).averageCharWidth()));
+    return std::max(
+        100, std::min(screenWidth - 200, 100 * QFontMetrics(menu("menuFile")->font()).averageCharWidth()));
 }
 
 // "Save", or "Save " and the case file's name; S stays its access key.

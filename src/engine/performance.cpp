@@ -791,13 +791,13 @@ bool performanceEfficienciesPossible(const AppState& st, std::string& error) {
         for (int h = 0; h <= (m == 13 ? 0 : 24); ++h) {
             const double e = st.perf.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)][2];
             if (!(e > 100)) continue;
-            const std::string efficiency =
-                "The array efficiency of " + calcmsg::periodName(m, h) + " would be " + calcmsg::num(e) + " %";
+            const std::string efficiency = "The array efficiency of " + calcmsg::periodName(m, h) +
+                                           " would be " + calcmsg::num(e) + " %";
             double ratio = 0;
             if (const int month = concentrationBelowOne(st, m, ratio); month > 0) {
                 const int sys = st.calc.systemType;
-                const int item =
-                    st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)] + concentrationOffset(st.cs.arrayKind);
+                const int item = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)] +
+                                 concentrationOffset(st.cs.arrayKind);
                 const bool monthly = AppliedSeries(st.cs, sys).slotFor(1, sys, item) != 0;
                 error = efficiency + ": " + calcmsg::rowLabel(1, sys, st.cs.arrayKind, item) + " is " +
                         calcmsg::num(ratio) + (monthly ? " in " + calcmsg::monthName(month) : std::string()) +

@@ -153,8 +153,8 @@ void ChildWindow::applyCaption() {
     // Measured in the title bar's font made bold, as some styles draw the active window's.
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    setWindowTitle(fitPath(captionFile_, captionRoom(), QFontMetrics(font), QString(),
-                           QStringLiteral(" - ") + title_));
+    setWindowTitle(
+        fitPath(captionFile_, captionRoom(), QFontMetrics(font), QString(), QStringLiteral(" - ") + title_));
 }
 
 void ChildWindow::resizeEvent(QResizeEvent* e) {

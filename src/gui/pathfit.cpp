@@ -56,12 +56,10 @@ QString fitPath(const QString& path, int maxWidth, const TextWidth& width, const
 
     if (folders > root) {
         // With the first folder (at least one folder left out after it), or without it.
-        const int withFirst = largestFitting(folders - root - 2, [&](int tail) {
-            return fits(shortened(root + 1, tail));
-        });
-        const int withoutFirst = largestFitting(folders - root - 1, [&](int tail) {
-            return fits(shortened(root, tail));
-        });
+        const int withFirst =
+            largestFitting(folders - root - 2, [&](int tail) { return fits(shortened(root + 1, tail)); });
+        const int withoutFirst =
+            largestFitting(folders - root - 1, [&](int tail) { return fits(shortened(root, tail)); });
         int head = -1, tail = 0;
         if (withFirst >= 0 && withFirst + 1 >= withoutFirst)
             head = root + 1, tail = withFirst;
@@ -76,11 +74,10 @@ QString fitPath(const QString& path, int maxWidth, const TextWidth& width, const
     }
 
     // Not even "…/" and the name fit: the name's middle goes too.
-    const QString folderPart = folders > 0 ? (root ? QStringLiteral("/") : QString()) + Dots + QLatin1Char('/')
-                                           : QString();
-    const int keep = largestFitting(static_cast<int>(name.size()) - 1, [&](int k) {
-        return fits(folderPart + middleLeftOut(name, k));
-    });
+    const QString folderPart =
+        folders > 0 ? (root ? QStringLiteral("/") : QString()) + Dots + QLatin1Char('/') : QString();
+    const int keep = largestFitting(static_cast<int>(name.size()) - 1,
+                                    [&](int k) { return fits(folderPart + middleLeftOut(name, k)); });
     return before + folderPart + middleLeftOut(name, keep < 0 ? 0 : keep) + after;
 }
 

@@ -240,8 +240,9 @@ void PrintJob::pageHeader() {
     // The file's path leaves out folders where it would reach the date: the name always shows.
     const int room = rightX - textWidth(QStringLiteral("   ")) - page_.leftMargin;
     textOut(page_.leftMargin, lineY(),
-            fitPath(header_.caseFileName, room, [this](const QString& s) { return textWidth(s); },
-                    QStringLiteral("File:")));
+            fitPath(
+                header_.caseFileName, room, [this](const QString& s) { return textWidth(s); },
+                QStringLiteral("File:")));
     textOut(rightX, 2 * page_.lineHeight, right);
 
     if (pageNo_ == 1) {

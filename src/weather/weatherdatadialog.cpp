@@ -395,12 +395,13 @@ std::string locationsChangedText(const std::string& path, int heldBefore, int he
     const int added = heldNow - heldBefore;
     std::string what;
     if (added > 0)
-        what = "Another program has added " + (added == 1 ? std::string("a location") : locationCountText(added)) +
-               " to weather file " + path + " since this dialog opened: it now holds " +
-               locationCountText(heldNow) + ".";
+        what = "Another program has added " +
+               (added == 1 ? std::string("a location") : locationCountText(added)) + " to weather file " +
+               path + " since this dialog opened: it now holds " + locationCountText(heldNow) + ".";
     else
-        what = "Another program has changed weather file " + path + " since this dialog opened: it now holds " +
-               locationCountText(heldNow) + ", where it held " + locationCountText(heldBefore) + ".";
+        what = "Another program has changed weather file " + path +
+               " since this dialog opened: it now holds " + locationCountText(heldNow) + ", where it held " +
+               locationCountText(heldBefore) + ".";
     return what + " Nothing was written.\n\nClick Archive again to add this location as number " +
            std::to_string(heldNow + 1) + ", or Cancel to leave the file as it is.";
 }
@@ -420,8 +421,8 @@ bool WeatherDataDialog::nameFitsFiles(const std::string& archivePath) {
                     " that weather files and case files cannot hold: " + list +
                     ". They hold the letters of Western European languages (Windows-1252); please change "
                     "the name." +
-                    (archivePath.empty() ? std::string() : "\n\nNothing was written into weather file " +
-                                                               archivePath + "."),
+                    (archivePath.empty() ? std::string()
+                                         : "\n\nNothing was written into weather file " + archivePath + "."),
                 MsgError, true);
     return false;
 }
@@ -513,12 +514,13 @@ bool WeatherDataDialog::archiveClick() {
     LocationData english = edited_;
     if (locationInCaseUnits(st_.cs)) convertLocationUnits(english, st_.cs.unitSystem, Eng);
     int locationsNow = -1;
-    if (!archiveWeatherLocation(st_.programDir, fileName, english.weather, edited_.cityNumber, addNew_,
-                                error, &locationsNow)) {
+    if (!archiveWeatherLocation(st_.programDir, fileName, english.weather, edited_.cityNumber, addNew_, error,
+                                &locationsNow)) {
         if (locationsNow >= 0) {
             // Another program (another instance of this one) changed the file meanwhile: an
             // expected turn of events, and the next Archive adds the location after its new last.
-            showMessage(locationsChangedText(path, edited_.cityNumber - 1, locationsNow), MsgInformation, true);
+            showMessage(locationsChangedText(path, edited_.cityNumber - 1, locationsNow), MsgInformation,
+                        true);
             edited_.cityNumber = static_cast<std::int16_t>(locationsNow + 1);
             return false;
         }

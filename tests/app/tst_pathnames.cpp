@@ -61,7 +61,7 @@ class TestPathNames : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QString deep;  // 3,073 bytes
+    QString deep; // 3,073 bytes
     QString short76;
 
 private slots:
@@ -100,7 +100,8 @@ private slots:
              "/tmp/pvz/Projekte/" + QString(200, 'x') + "/" + QString(200, 'y') + "/Case.PVZ", 30, "", "",
              "/tmp/pvz/Projekte/" + Dots + "/Case.PVZ"},
             {"a relative path", "aa/bb/cc/Case.PVZ", 15, "", "", "aa/" + Dots + "/Case.PVZ"},
-            {"a name too wide by itself", "/a/b/Verylongname.PVZ", 15, "", "", "/" + Dots + "/Verylo" + Dots + "e.PVZ"},
+            {"a name too wide by itself", "/a/b/Verylongname.PVZ", 15, "", "",
+             "/" + Dots + "/Verylo" + Dots + "e.PVZ"},
             {"a bare name", "Verylongname.PVZ", 9, "", "", "Very" + Dots + ".PVZ"},
             {"no room at all", "/a/b/Case.PVZ", 2, "File:", " - X", "File:/" + Dots + "/" + Dots + " - X"},
         };

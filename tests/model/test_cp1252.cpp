@@ -115,13 +115,13 @@ TEST(Cp1252, CharactersTheCodePageCannotHoldAreNamedOnce) {
         std::string utf8;
         std::vector<std::string> outside;
     } cases[] = {
-        {"Z\xc3\xbcrich-H\xc3\xb6ngg S\xc3\xbc" "d", {}},                     // Zürich-Höngg Süd
-        {"Z\xc3\xbcrich-H\xc3\xb6ngg S\xc3\xbc" "d \xe6\x9d\xb1", {"\xe6\x9d\xb1"}}, // ... 東
-        {"\xe2\x82\xac 5 \xe2\x80\x93 Montr\xc3\xa9" "al?", {}},              // € – é, and a '?' of its own
-        {"\xf0\x9f\x98\x80 a \xe4\xb8\xad \xf0\x9f\x98\x80 \xe4\xb8\xad",
-         {"\xf0\x9f\x98\x80", "\xe4\xb8\xad"}},                                    // emoji, 中, each once
-        {"\xc2\x80x", {"\xc2\x80"}},                                                  // U+0080 is not the euro
-        {"\xc3(", {}},                                                                  // no UTF-8: held as Latin-1
+        // the narrow literals hold UTF-8
+        {"Z\u00fcrich-H\u00f6ngg S\u00fcd", {}},
+        {"Z\u00fcrich-H\u00f6ngg S\u00fcd \u6771", {"\u6771"}},
+        {"\u20ac 5 \u2013 Montr\u00e9al?", {}}, // euro, en dash, and a '?' of its own
+        {"\U0001F600 a \u4e2d \U0001F600 \u4e2d", {"\U0001F600", "\u4e2d"}}, // each once
+        {"\u0080x", {"\u0080"}},                                             // U+0080 is not the euro
+        {"\xc3(", {}},                                                       // no UTF-8: held as Latin-1
     };
     for (const auto& c : cases) EXPECT_EQ(charactersOutsideCp1252(c.utf8), c.outside) << c.utf8;
 }

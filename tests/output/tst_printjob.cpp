@@ -191,12 +191,13 @@ private slots:
                      lines.value(0).endsWith("/Tiefe Datei.PVZ " + HeaderMoment + " Page 1"),
                  qPrintable(lines.value(0)));
         QVERIFY(lines.value(0).contains(QString::fromUtf8("\u2026")));
-        QVERIFY2(lines.value(2).endsWith("/Tiefe Datei.PVZ - Utility Interface System"), qPrintable(lines.value(2)));
+        QVERIFY2(lines.value(2).endsWith("/Tiefe Datei.PVZ - Utility Interface System"),
+                 qPrintable(lines.value(2)));
 
         // A path of 76 characters: whole where it fits (the title of a landscape page), else its
         // name and the date both readable; a short one whole everywhere.
-        const QString short76 =
-            QString::fromUtf8("/home/ann/Dokumente/PV Zorven/F\u00e4lle 2024/S\u00fcddach mit Speicher/Variante 1.PVZ");
+        const QString short76 = QString::fromUtf8(
+            "/home/ann/Dokumente/PV Zorven/F\u00e4lle 2024/S\u00fcddach mit Speicher/Variante 1.PVZ");
         QCOMPARE(short76.size(), 76);
         const QString shortPath = QString::fromUtf8("/home/ann/F\u00e4lle/Variante 1.PVZ");
         for (const QString& path : {short76, shortPath})
@@ -209,8 +210,9 @@ private slots:
                 t.captionFile = path;
                 printInputTable(shortJob, t);
                 const PageMetrics m = shortJob.page();
-                const bool headerFits = shortJob.textWidth("File:" + path + "   " + HeaderMoment + "   Page 1") <=
-                                        m.pageWidth - m.rightMargin - m.leftMargin;
+                const bool headerFits =
+                    shortJob.textWidth("File:" + path + "   " + HeaderMoment + "   Page 1") <=
+                    m.pageWidth - m.rightMargin - m.leftMargin;
                 shortJob.finish();
                 printer.setPageOrientation(QPageLayout::Portrait);
                 const QStringList shortLines = simplifiedLines(pdfPages(pdf("short")).value(0));
@@ -223,9 +225,11 @@ private slots:
                 if (landscape || path == shortPath)
                     QCOMPARE(shortLines.value(2), path + title);
                 else
-                    QVERIFY2(shortLines.value(2).endsWith("/Variante 1.PVZ" + title), qPrintable(shortLines.value(2)));
+                    QVERIFY2(shortLines.value(2).endsWith("/Variante 1.PVZ" + title),
+                             qPrintable(shortLines.value(2)));
                 const auto shortWords = pdfWords(pdf("short"));
-                const auto name = wordsOn(shortWords, 1, "1.PVZ"), at = wordsOn(shortWords, 1, HeaderMoment.section(' ', 0, 0));
+                const auto name = wordsOn(shortWords, 1, "1.PVZ"),
+                           at = wordsOn(shortWords, 1, HeaderMoment.section(' ', 0, 0));
                 QVERIFY2(!name.empty() && at.size() == 1 && name[0].xMax < at[0].xMin, qPrintable(what));
             }
     }
