@@ -811,7 +811,8 @@ bool InputWindow::focusRow(int item) {
 
 InputTable InputWindow::renderTable() const {
     InputTable t;
-    t.title = windowTitle();
+    t.title = fullCaption();
+    t.captionFile = captionFile();
     for (int i = 1; i <= rowCount(); ++i) {
         const InputRow& it = Rows[static_cast<std::size_t>(i)];
         InputTableRow r;

@@ -9,6 +9,7 @@
 #include "app/qtuihooks.h"
 #include "gui/childwindow.h"
 #include "gui/dialogs.h"
+#include "gui/pathfit.h"
 #include "model/appstate.h"
 #include "model/casefile.h"
 #include "model/filesafety/ordinaryfile.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +36,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace pvz {
 
 namespace {
@@ -41,13 +45,15 @@ namespace {
 MainWindow* theFrame = nullptr;
 QtUiHooks qtHooks;
 
-// A path or file name as a menu caption: '&' would otherwise mark an access key, and a control
-// character (a TAB would start the shortcut column) is shown as a blank.
-QString menuText(const QString& s) {
-    QString t = displayedPath(s);
+// A path as a menu item shows it after `before` (the item's text as shown, without its access
+// key mark): a control character (a TAB would start the shortcut column) as a blank, '&'
+// doubled (it would otherwise mark an access key), and folders left out from the path's middle
+// where the item would be wider than `room` in the menu's font.
+QString menuPathText(const QString& path, const QString& before, const QFont& font, int room) {
+    QString t = displayedPath(path);
     for (QChar& c : t)
         if (c.category() == QChar::Other_Control) c = ' ';
-    return t.replace('&', "&&");
+    return fitPath(t, room, QFontMetrics(font), before).mid(before.size()).replace('&', "&&");
 }
 
 // Texts and paths for the program's core: a path keeps the bytes it was read from.
@@ -377,7 +383,7 @@ void MainWindow::startUp(const QStringList& args, const StartOptions& options) {
             w->hideWindow();
         }
     startUpCase(args.join(' '));
-    setSaveCaption("Save");
+    setSaveCaption(QString());
 
     if (options.showAbout) Dialogs::exec(*aboutBox());
 
@@ -509,9 +515,23 @@ bool MainWindow::commitEntry() {
     return !commitFocusedEntry || commitFocusedEntry();
 }
 
-// text: "Save" or "Save " and the case file's name; S stays its access key.
-void MainWindow::setSaveCaption(const QString& text) {
-    action("actionSave")->setText('&' + menuText(text));
+// The widest a path may make an item of the File menu: a hundred characters, and room left on
+// the screen for the menu's margins and its shortcut column.
+int MainWindow::menuPathRoom() const {
+    const QScreen* s = screen();
+    const int screenWidth = s ? s->availableGeometry().width() : 1280;
+    return std::max(
+        100, std::min(screenWidth - 200, 100 * QFontMetrics(menu("menuFile")->font()).averageCharWidth()));
+}
+
+// "Save", or "Save " and the case file's name; S stays its access key.
+void MainWindow::setSaveCaption(const QString& fileName) {
+    const QString save = QStringLiteral("Save");
+    action("actionSave")
+        ->setText('&' + (fileName.isNull() ? save
+                                           : save + ' ' +
+                                                 menuPathText(fileName, save + ' ', menu("menuFile")->font(),
+                                                              menuPathRoom())));
 }
 
 void MainWindow::saveCase(const QString& path) {
@@ -555,7 +575,7 @@ void MainWindow::openCommand() {
         this, "Open Zorven File", "PV Zorven Files (*.PVZ *.pvz);;All Files (*)", "PVZ", caseFolder());
     if (!chosen.isEmpty()) {
         openCase(chosen); // a case that cannot be read ends the command here, nothing changed
-        setSaveCaption("Save " + FileName);
+        setSaveCaption(FileName);
     }
     updateRecentList();
 }
@@ -570,7 +590,7 @@ void MainWindow::openRecentFile(int index) {
         if (!askSaveChanged()) return;
         document_->invalidateResults();
         openCase(path);
-        setSaveCaption("Save " + FileName);
+        setSaveCaption(FileName);
     } else {
         document_->invalidateResults();
         showMessage(toStd(path + " no longer exists."), MsgError, true);
@@ -595,7 +615,7 @@ bool MainWindow::saveAsCommand() {
         return false;
     saveCase(chosen); // a failed write ends the command here: name, captions and list unchanged
     FileName = chosen;
-    setSaveCaption("Save " + FileName);
+    setSaveCaption(FileName);
     updateCaseCaption();
     updateRecentList();
     return true;
@@ -758,7 +778,9 @@ void MainWindow::rebuildRecentFilesMenu() {
         const int index = n - 1 - k;
         // Entries 1 .. 9 take their number as their access key.
         const QString number = (k < 9 ? "&" : "") + QString::number(k + 1);
-        QAction* a = file->addAction(number + ". " + menuText(RecentFiles[index]));
+        QAction* a = file->addAction(
+            number + ". " +
+            menuPathText(RecentFiles[index], QString::number(k + 1) + ". ", file->font(), menuPathRoom()));
         a->setObjectName("RecentFile" + QString::number(k + 1));
         a->setData(index);
         connect(a, &QAction::triggered, this,

@@ -171,7 +171,9 @@ private:
     void offerInterruptedSaveBackup(const QString& path);
     void loadRecentList();
     void updateRecentList();
-    void setSaveCaption(const QString& text);
+    // The Save item: "Save" for a null name, else "Save " and the (shortened) path.
+    void setSaveCaption(const QString& fileName);
+    int menuPathRoom() const;
     void saveCase(const QString& path);
     bool askSaveChanged();
     bool confirmExit();

@@ -7,6 +7,7 @@
 #include "engine/monthlyseries.h"
 #include "engine/rowranges.h"
 #include "engine/solar.h"
+#include "model/casesetup.h"
 #include "model/real48.h"
 #include "model/rows.h"
 #include "model/unitswitch.h"
@@ -522,6 +523,15 @@ struct PerformanceInputCheck {
     // A value of item, held in SI, as the user sees it, and written so.
     double shown(int item, double v) const { return calcmsg::shownValue(rowUnit(item), v, shownUnits()); }
     std::string shownValue(int item, double v) const { return calcmsg::num(shown(item, v)); }
+    // A value of item, held in SI, as the user entered it: in English units, converted back as
+    // the unit switch converts it (to six-byte precision), which gives back the value typed.
+    double entered(int item, double v) const {
+        if (shownUnits() != Eng) return v;
+        const int unit = rowUnit(item);
+        if (unit <= 0) return v;
+        const std::optional<double> e = convertedRowValue(unit, v, Eng, false);
+        return e ? *e : shown(item, v);
+    }
     // The value of item in month m during a run (the slots' values are decoded by series()).
     double value(int item, int m) const { return items.value(item, m); }
 
@@ -635,12 +645,14 @@ struct PerformanceInputCheck {
         const int cOff = concentrationOffset(st.cs.arrayKind);
         for (int m = 1; m <= 12; ++m) {
             const auto mi = static_cast<std::size_t>(m);
-            const double tNoct = value(ItemTNoct, m);
-            // at or below the ambient temperature the sunlight would cool the cell
-            if (!(tNoct > NOCTAmbientTemperature)) {
-                const double ambient = shown(ItemTNoct, NOCTAmbientTemperature);
-                const auto [value, limit] = calcmsg::apart(shown(ItemTNoct, tNoct), ambient,
-                                                           [ambient](double t) { return !(t > ambient); });
+            // At or below the ambient temperature the sunlight would cool the cell. The value
+            // is checked as the user entered it, in its own units, so that a case is refused
+            // alike in both: 68 °F is 20 °C, though the unit switch makes it 20.000016 °C.
+            const double tNoct = entered(ItemTNoct, value(ItemTNoct, m));
+            const double ambient = shownUnits() == Eng ? NOCTAmbientTemperatureF : NOCTAmbientTemperature;
+            if (!(tNoct > ambient)) {
+                const auto [value, limit] =
+                    calcmsg::apart(tNoct, ambient, [ambient](double t) { return !(t > ambient); });
                 return fail(label(ItemTNoct) + " must be above the ambient temperature at NOCT conditions, " +
                             limit + " " + calcmsg::unitName(rowUnit(ItemTNoct), shownUnits()) + " (it is " +
                             value + inMonth(ItemTNoct, m) + ").");
@@ -755,13 +767,46 @@ bool performanceResultsFinite(const AppState& st, std::string& error) {
     return true;
 }
 
+namespace {
+
+// A concentrator's ratio below 1 in month m (1..12; 13 looks for the first month with one): the
+// array would then take in more than the sunlight on its aperture. Gives the month found (0 for
+// none) and the ratio.
+int concentrationBelowOne(const AppState& st, int m, double& ratio) {
+    const int cOff = concentrationOffset(st.cs.arrayKind);
+    const int sys = st.calc.systemType;
+    if (cOff == 0 || sys < 1 || sys > 3) return 0;
+    const int item = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)] + cOff;
+    for (int month = m == 13 ? 1 : m; month <= (m == 13 ? 12 : m); ++month) {
+        ratio = monthValue(st.cs, sys, 1, sys, item, month);
+        if (ratio < 1) return month;
+    }
+    return 0;
+}
+
+} // namespace
+
 bool performanceEfficienciesPossible(const AppState& st, std::string& error) {
     for (int m = 1; m <= 13; ++m)
         for (int h = 0; h <= (m == 13 ? 0 : 24); ++h) {
             const double e = st.perf.hourly[static_cast<std::size_t>(m)][static_cast<std::size_t>(h)][2];
             if (!(e > 100)) continue;
-            error = "The array efficiency of " + calcmsg::periodName(m, h) + " would be " + calcmsg::num(e) +
-                    " %, and no array turns more than the sunlight on it into electricity: check the array's "
+            const std::string efficiency = "The array efficiency of " + calcmsg::periodName(m, h) +
+                                           " would be " + calcmsg::num(e) + " %";
+            double ratio = 0;
+            if (const int month = concentrationBelowOne(st, m, ratio); month > 0) {
+                const int sys = st.calc.systemType;
+                const int item = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)] +
+                                 concentrationOffset(st.cs.arrayKind);
+                const bool monthly = AppliedSeries(st.cs, sys).slotFor(1, sys, item) != 0;
+                error = efficiency + ": " + calcmsg::rowLabel(1, sys, st.cs.arrayKind, item) + " is " +
+                        calcmsg::num(ratio) + (monthly ? " in " + calcmsg::monthName(month) : std::string()) +
+                        ", and a concentrator's ratio below 1 gives the array more than the sunlight on it. "
+                        "Enter a ratio of 1 or more.";
+                return false;
+            }
+            error = efficiency +
+                    ", and no array turns more than the sunlight on it into electricity: check the array's "
                     "reference efficiency, reference temperature and temperature coefficient.";
             return false;
         }

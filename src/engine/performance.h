@@ -20,7 +20,8 @@ namespace pvz {
 bool performanceResultsFinite(const AppState& st, std::string& error);
 
 // True when no efficiency of the results (hour, month or year) is above 100 %; otherwise false
-// with a message naming the first that is.
+// with a message naming the first that is, and its cause where it is a concentrator's ratio
+// below 1 in that month.
 bool performanceEfficienciesPossible(const AppState& st, std::string& error);
 
 // Checks the inputs of a run (the set-up of the system window, the location's latitude and monthly

@@ -1,7 +1,14 @@
 #include "gui/childwindow.h"
 
+#include "gui/pathfit.h"
+
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMdiArea>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <algorithm>
 
@@ -119,8 +126,40 @@ void ChildWindow::setCaptionFile(const QString& fileName) {
     applyCaption();
 }
 
+QString ChildWindow::fullCaption() const {
+    if (captionFile_.isEmpty()) return title();
+    return captionFile_ + QStringLiteral(" - ") + title_;
+}
+
+int ChildWindow::captionRoom() const {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(this);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = windowFlags();
+    opt.titleBarState = static_cast<int>(windowState());
+    opt.text = windowTitle();
+    const int height = style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, this);
+    // the title bar lies inside the window's frame
+    const int border = 4;
+    opt.rect = QRect(border, border, std::max(0, width() - 2 * border), height);
+    return style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, this).width();
+}
+
 void ChildWindow::applyCaption() {
-    setWindowTitle(captionFile_.isEmpty() ? title_ : captionFile_ + QStringLiteral(" - ") + title_);
+    if (captionFile_.isEmpty()) {
+        setWindowTitle(title_);
+        return;
+    }
+    // Measured in the title bar's font made bold, as some styles draw the active window's.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    setWindowTitle(
+        fitPath(captionFile_, captionRoom(), QFontMetrics(font), QString(), QStringLiteral(" - ") + title_));
+}
+
+void ChildWindow::resizeEvent(QResizeEvent* e) {
+    QMdiSubWindow::resizeEvent(e);
+    if (!captionFile_.isEmpty() && e->size().width() != e->oldSize().width()) applyCaption();
 }
 
 void ChildWindow::closeEvent(QCloseEvent* e) {

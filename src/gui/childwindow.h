@@ -38,15 +38,23 @@ public:
 
     // The window's own title (what it shows), and the caption built from it: the case file's
     // name, " - " and the title while the window names the file; the title alone otherwise.
+    // Where the caption does not fit the title bar, the file's path loses folders from its
+    // middle (gui/pathfit.h), so the file's name and the title stay readable.
     void setTitle(const QString& title);
     QString title() const { return title_.isNull() ? windowTitle() : title_; }
     void setCaptionFile(const QString& fileName);
+    QString captionFile() const { return captionFile_; }
+    // The caption with the whole path, whatever the title bar shows.
+    QString fullCaption() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void applyCaption();
+    // The width the title bar gives its text.
+    int captionRoom() const;
 
     int tag_;
     bool placed_ = false;

@@ -1,6 +1,7 @@
 #include "gui/printjob.h"
 
 #include "gui/dialogs.h"
+#include "gui/pathfit.h"
 #include "model/appstate.h"
 #include "model/fileerror.h"
 
@@ -232,12 +233,17 @@ void PrintJob::pageHeader() {
     plain.setItalic(false);
     plain.setUnderline(false);
     painter_->setFont(plain);
-    textOut(page_.leftMargin, lineY(), QStringLiteral("File:") + header_.caseFileName);
-
     ++pageNo_;
     const QDateTime now = header_.clock ? header_.clock() : QDateTime::currentDateTime();
     const QString right = printDateTimeText(now) + QStringLiteral("   Page ") + QString::number(pageNo_);
-    textOut(page_.pageWidth - page_.rightMargin - textWidth(right), 2 * page_.lineHeight, right);
+    const int rightX = page_.pageWidth - page_.rightMargin - textWidth(right);
+    // The file's path leaves out folders where it would reach the date: the name always shows.
+    const int room = rightX - textWidth(QStringLiteral("   ")) - page_.leftMargin;
+    textOut(page_.leftMargin, lineY(),
+            fitPath(
+                header_.caseFileName, room, [this](const QString& s) { return textWidth(s); },
+                QStringLiteral("File:")));
+    textOut(rightX, 2 * page_.lineHeight, right);
 
     if (pageNo_ == 1) {
         const QString ver = QStringLiteral("Zorven Ver. ") + QString::fromLatin1(VersionNo);

@@ -74,7 +74,8 @@ struct PageMetrics {
 PageMetrics measurePage(QPrinter& printer, PrintFont font);
 
 // What every page header shows: "File:" and the case file's name on the left, the date, the
-// time and the page number on the right.
+// time and the page number on the right. A path too long for the room left of the date loses
+// folders from its middle (gui/pathfit.h), never the file's own name.
 struct PageHeader {
     QString caseFileName;
     std::function<QDateTime()> clock; // the moment of each header; empty: the system clock

@@ -115,6 +115,8 @@ inline constexpr std::array<double, 11> IAMTable = {0,     1.0,  0.999, 0.998, 0
 inline constexpr double SolarConstant = 4871; // kJ/m^2-hr
 // °C, the ambient temperature at nominal operating conditions (NOCT)
 inline constexpr double NOCTAmbientTemperature = 20;
+// The same in °F, as a case in English units states it
+inline constexpr double NOCTAmbientTemperatureF = 68;
 inline constexpr std::array<const char*, 14> MonthNames = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", " Yr"};
 inline constexpr const char* FileVersionText = "5.80";

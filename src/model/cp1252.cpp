@@ -1,5 +1,7 @@
 #include "model/cp1252.h"
 
+#include <algorithm>
+
 namespace pvz {
 namespace {
 
@@ -93,6 +95,24 @@ std::string utf8ToCp1252(std::string_view s) {
         }
         const int c = toCp1252(cp);
         out += c < 0 ? '?' : static_cast<char>(c);
+        i += n;
+    }
+    return out;
+}
+
+std::vector<std::string> charactersOutsideCp1252(std::string_view s) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        const auto n = static_cast<std::size_t>(utf8SequenceAt(s, i, cp));
+        if (n == 0) { // malformed: held as Latin-1
+            ++i;
+            continue;
+        }
+        if (toCp1252(cp) < 0) {
+            std::string c(s.substr(i, n));
+            if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(std::move(c));
+        }
         i += n;
     }
     return out;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pvz {
 
@@ -14,6 +15,10 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252; a character 1252 cannot hold becomes '?'. Malformed UTF-8 bytes
 // are taken as Latin-1.
 std::string utf8ToCp1252(std::string_view utf8);
+// The characters of a UTF-8 text that Windows-1252 cannot hold (those utf8ToCp1252 turns into
+// '?'), each once, in the order they first appear, as UTF-8; empty when it holds them all.
+// Bytes that are no UTF-8 are no characters and are not named.
+std::vector<std::string> charactersOutsideCp1252(std::string_view utf8);
 // True when every byte is a printable Windows-1252 character (no control codes, no holes).
 bool isPrintableCp1252(std::string_view bytes);
 // The length of the UTF-8 sequence at s[i] (1..4) with its code point in cp, or 0 when the bytes

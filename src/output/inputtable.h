@@ -21,7 +21,8 @@ struct InputTableRow {
 };
 
 struct InputTable {
-    QString title;
+    QString title;                   // the window's caption
+    QString captionFile;             // the file path the caption begins with; empty when it names none
     std::vector<InputTableRow> rows; // the shown rows, top to bottom
 };
 

@@ -1,5 +1,6 @@
 // Printing an input window: the same table that Copy Window puts on the clipboard, laid out on
 // the page in three columns with the value in a box.
+#include "gui/pathfit.h"
 #include "gui/printjob.h"
 #include "output/printsections.h"
 
@@ -78,6 +79,15 @@ struct RowPrinter {
     }
 };
 
+// The table's title within the page's margins: a file path it begins with loses folders from
+// its middle, keeping the file's name and the window's title after it.
+QString fittedTitle(const PrintJob& job, const InputTable& t) {
+    const int room = job.page().pageWidth - job.page().rightMargin - job.leftMargin();
+    const auto width = [&job](const QString& s) { return job.textWidth(s); };
+    if (t.captionFile.isEmpty() || !t.title.startsWith(t.captionFile)) return t.title.left(255);
+    return fitPath(t.captionFile, room, width, QString(), t.title.mid(t.captionFile.size()));
+}
+
 } // namespace
 
 void printInputTable(PrintJob& job, const InputTable& t) {
@@ -85,7 +95,7 @@ void printInputTable(PrintJob& job, const InputTable& t) {
 
     job.lineFeed(1);
     job.setBold(true);
-    job.textOut(job.leftMargin(), job.lineY(), t.title.left(255));
+    job.textOut(job.leftMargin(), job.lineY(), fittedTitle(job, t));
     job.setBold(false);
 
     for (const InputTableRow& r : t.rows) {

@@ -3,6 +3,7 @@
 #include "engine/locationcheck.h"
 #include "gui/dialogs.h"
 #include "gui/helpcontext.h"
+#include "model/cp1252.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
 #include "model/unitswitch.h"
@@ -390,6 +391,42 @@ void WeatherDataDialog::paste() {
     }
 }
 
+std::string locationsChangedText(const std::string& path, int heldBefore, int heldNow) {
+    const int added = heldNow - heldBefore;
+    std::string what;
+    if (added > 0)
+        what = "Another program has added " +
+               (added == 1 ? std::string("a location") : locationCountText(added)) + " to weather file " +
+               path + " since this dialog opened: it now holds " + locationCountText(heldNow) + ".";
+    else
+        what = "Another program has changed weather file " + path +
+               " since this dialog opened: it now holds " + locationCountText(heldNow) + ", where it held " +
+               locationCountText(heldBefore) + ".";
+    return what + " Nothing was written.\n\nClick Archive again to add this location as number " +
+           std::to_string(heldNow + 1) + ", or Cancel to leave the file as it is.";
+}
+
+bool WeatherDataDialog::nameFitsFiles(const std::string& archivePath) {
+    const QString name = nameEdit->text();
+    const std::vector<std::string> outside = charactersOutsideCp1252(name.toStdString());
+    if (outside.empty()) return true;
+    std::string list;
+    for (std::size_t i = 0; i < outside.size(); ++i) list += (i ? ", \"" : "\"") + outside[i] + "\"";
+    // The name stays as typed, its first such character selected for the change.
+    nameEdit->setFocus();
+    const QString first = QString::fromStdString(outside.front());
+    nameEdit->setSelection(static_cast<int>(name.indexOf(first)), static_cast<int>(first.size()));
+    showMessage("The city name \"" + name.toStdString() + "\" holds " +
+                    (outside.size() == 1 ? "a character" : "characters") +
+                    " that weather files and case files cannot hold: " + list +
+                    ". They hold the letters of Western European languages (Windows-1252); please change "
+                    "the name." +
+                    (archivePath.empty() ? std::string()
+                                         : "\n\nNothing was written into weather file " + archivePath + "."),
+                MsgError, true);
+    return false;
+}
+
 bool WeatherDataDialog::takeNameAndLatitude() {
     const std::string name = nameEdit->text().toStdString();
     if (name != edited_.weather.cityName.utf8()) edited_.weather.cityName.assignUtf8(name);
@@ -419,7 +456,7 @@ void WeatherDataDialog::keepEdits() {
 }
 
 bool WeatherDataDialog::okClick() {
-    if (!checkEditedCell() || !takeNameAndLatitude()) return false;
+    if (!checkEditedCell() || !nameFitsFiles({}) || !takeNameAndLatitude()) return false;
     keepEdits();
     QDialog::accept();
     return true;
@@ -470,7 +507,7 @@ bool WeatherDataDialog::archiveClick() {
         showMessage(error, MsgError, true);
         return false;
     }
-    if (!takeNameAndLatitude()) return false;
+    if (!nameFitsFiles(path) || !takeNameAndLatitude()) return false;
     // A location no place can have is not written; one with a month left without a value only
     // when the user, told why, says so.
     LocationFault fault = LocationFault::None;
@@ -490,8 +527,17 @@ bool WeatherDataDialog::archiveClick() {
     // Weather files hold English units; the location on screen stays in the units shown.
     LocationData english = edited_;
     if (locationInCaseUnits(st_.cs)) convertLocationUnits(english, st_.cs.unitSystem, Eng);
-    if (!archiveWeatherLocation(st_.programDir, fileName, english.weather, edited_.cityNumber, addNew_,
-                                error)) {
+    int locationsNow = -1;
+    if (!archiveWeatherLocation(st_.programDir, fileName, english.weather, edited_.cityNumber, addNew_, error,
+                                &locationsNow)) {
+        if (locationsNow >= 0) {
+            // Another program (another instance of this one) changed the file meanwhile: an
+            // expected turn of events, and the next Archive adds the location after its new last.
+            showMessage(locationsChangedText(path, edited_.cityNumber - 1, locationsNow), MsgInformation,
+                        true);
+            edited_.cityNumber = static_cast<std::int16_t>(locationsNow + 1);
+            return false;
+        }
         showMessage(error, MsgError, true);
         return false;
     }

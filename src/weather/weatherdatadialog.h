@@ -12,13 +12,17 @@
 //
 // Each button first checks the cell being edited: a refused text keeps the dialog open on that
 // cell, with the typed text selected for a correction (Cancel drops it without a word).
+// OK and Archive refuse a name with characters that weather and case files cannot hold (outside
+// Windows-1252), naming them, rather than store it changed.
 //   OK       (Alt+O, Ctrl+Enter) the edited location becomes the current one, for this case only.
 //   Archive  writes it into the current weather file, in place of the current location or, in
 //            add-new mode, as the file's new last location (which then becomes current); the
 //            file is written in English units whatever the units shown. The location is
 //            checked as Calculate will read it back from the file: one with a value no place has
 //            is refused with the reason; one with a month left without a value is named with the
-//            reason and written only if the user agrees.
+//            reason and written only if the user agrees. When another program has added (or
+//            removed) locations since the dialog opened, nothing is written: the user is told so,
+//            and archiving again adds the location after the file's new last one.
 //   Cancel   drops every change.
 // A change of the location marks the case changed and its results invalid.
 #include "engine/locationcheck.h"
@@ -74,6 +78,11 @@ signals:
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
 };
+
+// What Archive says when, in add-new mode, the weather file at path held heldBefore locations
+// as the dialog opened and another program has since changed that to heldNow: nothing was
+// written, and archiving again adds the location as number heldNow + 1.
+std::string locationsChangedText(const std::string& path, int heldBefore, int heldNow);
 
 class WeatherDataDialog : public QDialog {
     Q_OBJECT
@@ -146,6 +155,10 @@ private:
     void reportRefusalLater();
     // Shows the refusal and opens its cell again with the typed text selected.
     void reportRefusal();
+    // Whether the name edit holds only characters that the weather and case files can hold;
+    // otherwise false, with those characters named (and, for an archive into archivePath, that
+    // nothing was written) and the first of them selected for a change.
+    bool nameFitsFiles(const std::string& archivePath);
     // Takes the name and latitude edits into the edited location. False (with the latitude
     // text selected and the reason shown) when the latitude is refused.
     bool takeNameAndLatitude();

@@ -366,11 +366,11 @@ void TestFileCommands::saveAsRenamesCaseAndWindow() {
     QVERIFY(!state().run.fileChanged);
     QCOMPARE(f.fileName(), a);
     QCOMPARE(f.action("actionSave")->text(), "&Save " + a);
-    QCOMPARE(windowTable()[1]->windowTitle(), a + " - " + title);
+    QCOMPARE(windowTable()[1]->fullCaption(), a + " - " + title);
     Dialogs::setNextFileName(b);
     f.action("actionSaveAs")->trigger();
     QCOMPARE(f.fileName(), b + ".PVZ");
-    QCOMPARE(windowTable()[1]->windowTitle(), b + ".PVZ - " + title);
+    QCOMPARE(windowTable()[1]->fullCaption(), b + ".PVZ - " + title);
     QCOMPARE(f.recentFiles().mid(f.recentFiles().size() - 2), QStringList({a, b + ".PVZ"}));
 }
 
@@ -380,7 +380,7 @@ void TestFileCommands::saveAsRenamesCaseAndWindow() {
 void TestFileCommands::captionNamesTheCaseFile() {
     AppSession s;
     MainWindow& f = s.start();
-    auto caption = [] { return windowTable()[1]->windowTitle(); };
+    auto caption = [] { return windowTable()[1]->fullCaption(); };
     const QString title = "Utility Interface System";
     QCOMPARE(caption(), title);
     QVERIFY(QDir().mkpath(s.path("x - y")));
@@ -389,6 +389,8 @@ void TestFileCommands::captionNamesTheCaseFile() {
         Dialogs::setNextFileName(name);
         f.action("actionSaveAs")->trigger();
         QCOMPARE(caption(), name + " - " + title);
+        // the title bar leaves folders out where the window is too narrow, never the name
+        QVERIFY(windowTable()[1]->windowTitle().endsWith(QFileInfo(name).fileName() + " - " + title));
     }
     Dialogs::setNextFileName(s.path("Defaults.PVZ"));
     f.action("actionOpen")->trigger();
@@ -438,7 +440,7 @@ void TestFileCommands::failedWriteChangesNothing() {
     QCOMPARE(msgs[0].title, QString("Error"));
     QVERIFY2(msgs[0].text.contains("a.PVZ"), qPrintable(msgs[0].text));
     before.verifySame(f);
-    QCOMPARE(windowTable()[1]->windowTitle(), title);
+    QCOMPARE(windowTable()[1]->fullCaption(), title);
     QVERIFY(!QFile::exists(nowhere));
 }
 

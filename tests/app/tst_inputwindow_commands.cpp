@@ -508,7 +508,7 @@ void TestCaseCommands::captionNamesSystemKind() {
     run(f, arrayItems[array == 1 ? 2 : 1]); // the array kind changes twice
     run(f, arrayItems[array]);
     QCOMPARE(inputWindow(1)->title(), titles[system]);
-    QCOMPARE(inputWindow(1)->windowTitle(), path + " - " + titles[system]);
+    QCOMPARE(inputWindow(1)->fullCaption(), path + " - " + titles[system]);
     emit f.menu("menuSystem")->aboutToShow();
     for (int k = 1; k <= 3; ++k) QCOMPARE(f.action(systemItems[k])->isChecked(), k == system);
 
@@ -516,7 +516,7 @@ void TestCaseCommands::captionNamesSystemKind() {
     Dialogs::setNextFileName(path);
     run(f, "actionOpen");
     QCOMPARE(state().cs.windowType[1], std::int16_t(system));
-    QCOMPARE(inputWindow(1)->windowTitle(), path + " - " + titles[system]);
+    QCOMPARE(inputWindow(1)->fullCaption(), path + " - " + titles[system]);
 }
 
 // F2 on the default case gives the numbers of the command-line calculator.

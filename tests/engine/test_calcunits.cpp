@@ -207,6 +207,17 @@ TEST(CalcUnits, RefusalsQuoteTheValuesAsTheUserSeesThem) {
         {"NOCT below the ambient in C", SI, [](AppState& s) { s.cs.params.set(1, 1, 2, 15); },
          "Cell temperature at NOCT conditions must be above the ambient temperature at NOCT conditions, "
          "20 °C (it is 15)."},
+        // at the ambient itself, refused alike in both units: 68 °F, which the unit switch makes
+        // 20.000016 °C, is checked as entered
+        {"NOCT at the ambient in F", Eng, [](AppState& s) { s.cs.params.set(1, 1, 2, 68); },
+         "Cell temperature at NOCT conditions must be above the ambient temperature at NOCT conditions, "
+         "68 °F (it is 68)."},
+        {"NOCT at the ambient in C", SI, [](AppState& s) { s.cs.params.set(1, 1, 2, 20); },
+         "Cell temperature at NOCT conditions must be above the ambient temperature at NOCT conditions, "
+         "20 °C (it is 20)."},
+        {"NOCT a hair below the ambient in F", Eng, [](AppState& s) { s.cs.params.set(1, 1, 2, 67.99999); },
+         "Cell temperature at NOCT conditions must be above the ambient temperature at NOCT conditions, "
+         "68 °F (it is 67.99999)."},
         {"a negative area in ft^2", Eng, [](AppState& s) { s.cs.params.set(1, 1, 9, -100); },
          "Array area (no. of panels X panel area): This parameter value must be >= 0 (it is -100)."},
         // the range of the coefficient holds in the units it is entered in: 150 per F is 270 per C
@@ -254,6 +265,10 @@ TEST(CalcUnits, EnglishValuesTheWindowsAcceptAreCalculated) {
     // 60 per F x 1000 is 108 per C: within the row's range as the user enters it
     auto english = switched(*makeCase(1, 1, false), Eng);
     english->cs.params.set(1, 1, 5, 60);
+    calculate(*english);
+    EXPECT_GT(english->perf.hourly[13][0][1], 0);
+    // a cell temperature at NOCT a thousandth of a degree above the ambient's 68 °F
+    english->cs.params.set(1, 1, 2, 68.001);
     calculate(*english);
     EXPECT_GT(english->perf.hourly[13][0][1], 0);
 }

@@ -488,6 +488,35 @@ TEST(PVCalcRefusals, ACpcPairGivenPerMonthIsCheckedMonthByMonth) {
     EXPECT_EQ(error, "Concentration ratio: This parameter must have a positive value (it is 0 in Apr).");
 }
 
+// A concentrator's ratio below 1 makes the array take in more than the sunlight on it: the
+// efficiency that comes out above 100 % is refused naming the ratio, not the cell's rows.
+TEST(PVCalcRefusals, AnEfficiencyAbove100FromARatioBelowOneNamesTheRatio) {
+    auto st = makeCase(1, 2, false);
+    st->cs.params.set(1, 1, 3, 0.2); // reference efficiency
+    st->cs.params.set(1, 1, 13, 0.105);
+    std::string error;
+    EXPECT_FALSE(runPerformanceCalculation(*st, error));
+    EXPECT_EQ(error.rfind("The array efficiency of ", 0), 0u) << error;
+    EXPECT_NE(error.find(" %: Concentration ratio is 0.105, and a concentrator's ratio below 1 gives the "
+                         "array more than the sunlight on it. Enter a ratio of 1 or more."),
+              std::string::npos)
+        << error;
+
+    // given per month, the month of the efficiency is the month named
+    st = makeCase(1, 2, false);
+    st->cs.params.set(1, 1, 3, 0.2);
+    setMonthly(*st, 3, 1, 1, 13, {0, 1, 1, 1, 1, 1, 1, 1, 0.105, 1, 1, 1, 1});
+    EXPECT_FALSE(runPerformanceCalculation(*st, error));
+    EXPECT_EQ(error.rfind("The array efficiency of Aug", 0), 0u) << error;
+    EXPECT_NE(error.find("Concentration ratio is 0.105 in Aug,"), std::string::npos) << error;
+
+    // a ratio of 1 or more leaves the cell's rows as the cause
+    st = makeCase(1, 1, false);
+    st->cs.params.set(1, 1, 4, 5000);
+    EXPECT_FALSE(runPerformanceCalculation(*st, error));
+    EXPECT_NE(error.find("check the array's reference efficiency"), std::string::npos) << error;
+}
+
 TEST(PVCalcRefusals, NOCTJustAboveTheAmbientStillRuns) {
     // 68 F in English units converts to 20.000016 C: no division by zero there
     auto st = makeCase(1, 1, false);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace pvz;
 
@@ -107,4 +108,20 @@ TEST(Cp1252, Printable) {
     for (const char* bad : {"\t", "a\rb", "\x7f", "\x81", "\x9d", "\x1f"})
         EXPECT_FALSE(isPrintableCp1252(bad)) << int(static_cast<unsigned char>(bad[0]));
     EXPECT_FALSE(isPrintableCp1252(std::string("a\0", 2)));
+}
+
+TEST(Cp1252, CharactersTheCodePageCannotHoldAreNamedOnce) {
+    struct Case {
+        std::string utf8;
+        std::vector<std::string> outside;
+    } cases[] = {
+        // the narrow literals hold UTF-8
+        {"Z\u00fcrich-H\u00f6ngg S\u00fcd", {}},
+        {"Z\u00fcrich-H\u00f6ngg S\u00fcd \u6771", {"\u6771"}},
+        {"\u20ac 5 \u2013 Montr\u00e9al?", {}}, // euro, en dash, and a '?' of its own
+        {"\U0001F600 a \u4e2d \U0001F600 \u4e2d", {"\U0001F600", "\u4e2d"}}, // each once
+        {"\u0080x", {"\u0080"}},                                             // U+0080 is not the euro
+        {"\xc3(", {}},                                                       // no UTF-8: held as Latin-1
+    };
+    for (const auto& c : cases) EXPECT_EQ(charactersOutsideCp1252(c.utf8), c.outside) << c.utf8;
 }

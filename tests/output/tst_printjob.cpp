@@ -154,6 +154,86 @@ private slots:
         QVERIFY(qAbs(mid - (e.leftMargin + (e.pageWidth - e.rightMargin)) / 2.0) < 0.05 * e.pixelsPerInch);
     }
 
+    // A path too long for the header loses folders from its middle: the file's name stays, and
+    // nothing reaches the date and page number or runs off the page; the input table's title
+    // (the path and the window's title) keeps within the margins the same way. A path of 76
+    // characters prints whole in both.
+    void longPathsKeepTheFileName() {
+        QString deep = QStringLiteral("/home/ann");
+        for (int i = 1; deep.toUtf8().size() < 3073 - 16 - 200; ++i)
+            deep += QStringLiteral("/Ordner %1 ").arg(i) + QString(180, QLatin1Char('x'));
+        deep += QLatin1Char('/') + QString(3073 - 16 - int(deep.toUtf8().size()) - 1, QLatin1Char('y'));
+        deep += QStringLiteral("/Tiefe Datei.PVZ");
+        QCOMPARE(deep.toUtf8().size(), 3073);
+        const QString title = QStringLiteral(" - Utility Interface System");
+
+        setUpTestPrinter(printer, pdf("deep"));
+        PrintJob job(printer, testPageHeader(deep));
+        InputTable t;
+        t.title = deep + title;
+        t.captionFile = deep;
+        printInputTable(job, t);
+        const PageMetrics e = job.page();
+        job.finish();
+        const auto words = pdfWords(pdf("deep"));
+        const auto names = wordsOn(words, 1, "Datei.PVZ");
+        const auto date = wordsOn(words, 1, HeaderMoment.section(' ', 0, 0));
+        const auto system = wordsOn(words, 1, "System");
+        QCOMPARE(int(names.size()), 2); // the header's and the title's
+        QCOMPARE(int(date.size()), 1);
+        QCOMPARE(int(system.size()), 1);
+        QVERIFY2(names[0].xMax < date[0].xMin, qPrintable(QString::number(names[0].xMax)));
+        const double res = printer.resolution() / 72.0;
+        const double rightEdge = e.pageWidth - e.rightMargin;
+        QVERIFY((system[0].xMax - 10) * res <= rightEdge);
+        const QStringList lines = simplifiedLines(pdfPages(pdf("deep")).value(0));
+        QVERIFY2(lines.value(0).startsWith("File:/home/") &&
+                     lines.value(0).endsWith("/Tiefe Datei.PVZ " + HeaderMoment + " Page 1"),
+                 qPrintable(lines.value(0)));
+        QVERIFY(lines.value(0).contains(QString::fromUtf8("\u2026")));
+        QVERIFY2(lines.value(2).endsWith("/Tiefe Datei.PVZ - Utility Interface System"),
+                 qPrintable(lines.value(2)));
+
+        // A path of 76 characters: whole where it fits (the title of a landscape page), else its
+        // name and the date both readable; a short one whole everywhere.
+        const QString short76 = QString::fromUtf8(
+            "/home/ann/Dokumente/PV Zorven/F\u00e4lle 2024/S\u00fcddach mit Speicher/Variante 1.PVZ");
+        QCOMPARE(short76.size(), 76);
+        const QString shortPath = QString::fromUtf8("/home/ann/F\u00e4lle/Variante 1.PVZ");
+        for (const QString& path : {short76, shortPath})
+            for (bool landscape : {false, true}) {
+                const QString what = path.left(20) + (landscape ? " landscape" : " portrait");
+                setUpTestPrinter(printer, pdf("short"));
+                printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+                PrintJob shortJob(printer, testPageHeader(path));
+                t.title = path + title;
+                t.captionFile = path;
+                printInputTable(shortJob, t);
+                const PageMetrics m = shortJob.page();
+                const bool headerFits =
+                    shortJob.textWidth("File:" + path + "   " + HeaderMoment + "   Page 1") <=
+                    m.pageWidth - m.rightMargin - m.leftMargin;
+                shortJob.finish();
+                printer.setPageOrientation(QPageLayout::Portrait);
+                const QStringList shortLines = simplifiedLines(pdfPages(pdf("short")).value(0));
+                if (path == shortPath) QVERIFY2(headerFits, qPrintable(what));
+                if (headerFits)
+                    QCOMPARE(shortLines.value(0), "File:" + path + " " + HeaderMoment + " Page 1");
+                else
+                    QVERIFY2(shortLines.value(0).endsWith("/Variante 1.PVZ " + HeaderMoment + " Page 1"),
+                             qPrintable(shortLines.value(0)));
+                if (landscape || path == shortPath)
+                    QCOMPARE(shortLines.value(2), path + title);
+                else
+                    QVERIFY2(shortLines.value(2).endsWith("/Variante 1.PVZ" + title),
+                             qPrintable(shortLines.value(2)));
+                const auto shortWords = pdfWords(pdf("short"));
+                const auto name = wordsOn(shortWords, 1, "1.PVZ"),
+                           at = wordsOn(shortWords, 1, HeaderMoment.section(' ', 0, 0));
+                QVERIFY2(!name.empty() && at.size() == 1 && name[0].xMax < at[0].xMin, qPrintable(what));
+            }
+    }
+
     // A case without a name prints "File:" alone.
     void headerWithoutCaseName() {
         setUpTestPrinter(printer, pdf("noname"));

@@ -825,20 +825,82 @@ private slots:
         QVERIFY(fx.st().run.fileChanged);
         QVERIFY(!fx.st().run.resultsValid);
 
-        // The file changed behind an open add-new: the location number no longer follows the
-        // last one, and nothing is written.
+        // Another program (another instance) added a location behind an open add-new: nothing
+        // is written, the user is told so and what to do, and the dialog stays open.
         QVERIFY(d.activate(true));
         QCOMPARE(d.editedLocation().cityNumber, std::int16_t(5));
+        const QByteArray other = test::fileBytes(fx.path()).mid(0, 455);
         QFile f(fx.path());
         QVERIFY(f.open(QIODevice::Append));
-        f.write(QByteArray(455, 'x'));
+        f.write(other);
         f.close();
         const QByteArray grown = test::fileBytes(fx.path());
+        d.nameEdit->setText("Ort B");
         fx.hooks.setNextAnswer(BtnOK);
         QVERIFY(!d.archiveClick());
-        QVERIFY(fx.hooks.boxes.back().text.find("a new location would be number 6, not 5") !=
-                std::string::npos);
+        QCOMPARE(fx.hooks.boxes.back().kind, int(MsgInformation));
+        QCOMPARE(fx.hooks.boxes.back().text,
+                 "Another program has added a location to weather file " + fx.dir +
+                     "TEST.WEA since this dialog opened: it now holds 5 locations. Nothing was written.\n\n"
+                     "Click Archive again to add this location as number 6, or Cancel to leave the file as "
+                     "it is.");
         QCOMPARE(test::fileBytes(fx.path()), grown);
+        // Archived again, it follows the other program's location.
+        fx.hooks.setNextAnswer(BtnOK);
+        QVERIFY(d.archiveClick());
+        QCOMPARE(test::fileBytes(fx.path()).left(grown.size()), grown);
+        QCOMPARE(fx.fileRecord(6).cityName.utf8(), std::string("Ort B"));
+        QCOMPARE(fx.st().loc.cityNumber, std::int16_t(6));
+    }
+
+    void aLocationsChangedTextSaysWhatHappened() {
+        struct Case {
+            int before, now;
+            std::string text;
+        } cases[] = {
+            {3, 5,
+             "Another program has added 2 locations to weather file /p/A.WEA since this dialog opened: it "
+             "now holds 5 locations. Nothing was written.\n\nClick Archive again to add this location as "
+             "number 6, or Cancel to leave the file as it is."},
+            {3, 1,
+             "Another program has changed weather file /p/A.WEA since this dialog opened: it now holds 1 "
+             "location, where it held 3 locations. Nothing was written.\n\nClick Archive again to add this "
+             "location as number 2, or Cancel to leave the file as it is."},
+        };
+        for (const Case& c : cases) QCOMPARE(locationsChangedText("/p/A.WEA", c.before, c.now), c.text);
+    }
+
+    // A name the files cannot hold is refused at OK and at Archive, before anything is written,
+    // naming the characters; the name stays as typed for a change.
+    void aNameTheFilesCannotHoldIsRefused() {
+        Fixture fx;
+        QVERIFY(fx.ok);
+        WeatherDataDialog d(fx.doc);
+        QVERIFY(d.activate(true));
+        const QString name = QString::fromUtf8("Z\u00fcrich-H\u00f6ngg S\u00fcd \u6771");
+        d.nameEdit->setText(name);
+        QVERIFY(!d.archiveClick());
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(1)); // not even the question to go on
+        QCOMPARE(fx.hooks.boxes.back().kind, int(MsgError));
+        QCOMPARE(QString::fromStdString(fx.hooks.boxes.back().text),
+                 "The city name \"" + name +
+                     "\" holds a character that weather files and case files cannot hold: \"\u6771\". They "
+                     "hold the letters of Western European languages (Windows-1252); please change the "
+                     "name.\n\nNothing was written into weather file " +
+                     fx.path() + ".");
+        QCOMPARE(test::fileBytes(fx.path()), fx.fileBefore);
+        QCOMPARE(d.nameEdit->text(), name);
+        QCOMPARE(d.nameEdit->selectedText(), QString::fromUtf8("\u6771"));
+        QVERIFY(!d.okClick());
+        QCOMPARE(fx.hooks.boxes.size(), std::size_t(2));
+        QVERIFY(fx.hooks.boxes.back().text.find("Nothing was written") == std::string::npos);
+        QCOMPARE(fx.st().loc.weather.cityName.utf8(), fx.before.weather.cityName.utf8());
+
+        // changed, it is written as typed
+        d.nameEdit->setText(QString::fromUtf8("Z\u00fcrich-H\u00f6ngg S\u00fcd"));
+        fx.hooks.setNextAnswer(BtnOK);
+        QVERIFY(d.archiveClick());
+        QCOMPARE(fx.fileRecord(4).cityName.utf8(), std::string("Z\u00fcrich-H\u00f6ngg S\u00fcd"));
     }
 
     void archiveToAFileThatCannotBeWrittenChangesNothing() {

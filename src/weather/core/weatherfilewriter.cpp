@@ -47,7 +47,8 @@ bool canWrite(const std::string& path, std::string& error) {
 } // namespace
 
 bool archiveWeatherLocation(const std::string& programDir, const std::string& fileName,
-                            const WeatherRecord& rec, int cityNo, bool append, std::string& error) {
+                            const WeatherRecord& rec, int cityNo, bool append, std::string& error,
+                            int* locationsNow) {
     const std::string path = weatherFilePath(programDir, fileName);
     if (!checkWeatherFileName(fileName, path, "opening", error) || !canWrite(path, error)) return false;
     std::vector<std::uint8_t> bytes;
@@ -63,6 +64,7 @@ bool archiveWeatherLocation(const std::string& programDir, const std::string& fi
                          std::to_string(count + 1) + ", not " + std::to_string(cityNo)
                    : missingLocationText(cityNo, count) + "; Add New Data adds a location";
         error = fileIoError(FileErrOutOfRange, "writing", path, why);
+        if (append && locationsNow) *locationsNow = static_cast<int>(count);
         return false;
     }
     std::uint8_t record[WeatherRecordSize];

@@ -15,11 +15,13 @@ namespace pvz {
 // UTF-8) in programDir. In place
 // (append false) cityNo must be one of the file's locations, 1..count; appending it must be
 // count + 1, the file's next location, so a file that changed since that number was taken is
-// refused rather than given a gap or a lost location. A file that cannot be written (missing,
-// not a plain file, write-protected by its permission bits or refused by the system) is refused
-// before anything else happens. On failure returns false with the message; the file is unchanged.
+// refused rather than given a gap or a lost location; locationsNow (when given) then receives the
+// count the file holds now. A file that cannot be written (missing, not a plain file,
+// write-protected by its permission bits or refused by the system) is refused before anything
+// else happens. On failure returns false with the message; the file is unchanged.
 bool archiveWeatherLocation(const std::string& programDir, const std::string& fileName,
-                            const WeatherRecord& rec, int cityNo, bool append, std::string& error);
+                            const WeatherRecord& rec, int cityNo, bool append, std::string& error,
+                            int* locationsNow = nullptr);
 
 // The number a location appended to the weather file fileName in programDir would get: its
 // count of locations + 1. -1 with the message when the file cannot be read or is full.
