@@ -71,7 +71,7 @@ private slots:
         appWindows().CurrentField = eff;
         Dialogs::setNextDialogHandler([](QDialog& d) {
             auto& dlg = dynamic_cast<MonthlyDialog&>(d);
-            dlg.ValueFields[7]->setText("0.095");
+            test::enterText(dlg.ValueFields[7], "0.095");
             dlg.okClicked();
             return dlg.result();
         });

@@ -78,7 +78,12 @@ struct Fixture {
         return dlg->activate();
     }
     QString row(int i) const { return dlg->ValueFields[static_cast<std::size_t>(i)]->text(); }
-    void setRow(int i, const QString& t) { dlg->ValueFields[static_cast<std::size_t>(i)]->setText(t); }
+    // Row i as the user types t into it.
+    void setRow(int i, const QString& t) {
+        QLineEdit* e = dlg->ValueFields[static_cast<std::size_t>(i)];
+        e->setText(t);
+        e->setModified(true);
+    }
     void setMonths(double base) {
         for (int i = 1; i <= 12; ++i) setRow(i, QString::number(base + i));
     }
@@ -104,7 +109,7 @@ private slots:
     void firstSeriesOfAParameter() {
         Fixture f;
         NumberField* eff = f.field(1, 3); // "Array reference efficiency", three decimals
-        eff->setText("0.500");            // typed, not committed: the dialog starts from the stored value
+        test::enterText(eff, "0.500");            // typed, not committed: the dialog starts from the stored value
         QVERIFY(f.open(eff));
         QCOMPARE(f.dlg->N, 12);
         QCOMPARE(f.dlg->windowTitle(), QString("Array reference efficiency"));
@@ -391,7 +396,7 @@ private slots:
         Dialogs::setNextDialogHandler([&](QDialog& d) {
             ++shown;
             if (&d != dlg) return int(QDialog::Rejected);
-            dlg->ValueFields[2]->setText("12.5");
+            test::enterText(dlg->ValueFields[2], "12.5");
             dlg->okClicked();
             return dlg->result();
         });
