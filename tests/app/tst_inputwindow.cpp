@@ -102,6 +102,8 @@ private slots:
     void commitEntry_data();
     void commitEntry();
     void untouchedFieldsChangeNothing();
+    void typedTextAlwaysCounts_data();
+    void typedTextAlwaysCounts();
     void wideValuesShowWhole();
     void commitStoresAndHidesResults();
     void commitOnFocusLoss();
@@ -519,6 +521,62 @@ void TestInputWindow::untouchedFieldsChangeNothing() {
     // The battery efficiency 0.8 shows with two decimals and keeps 0.8 when left untouched.
     QCOMPARE(edit(*fx.w1, 10)->text(), QString("0.80"));
     QCOMPARE(fx.st.cs.params.get(1, 2, 10), roundToReal48(0.8));
+}
+
+// A field left as the window filled it stores nothing, whatever its text shows; a text the user
+// types is stored, even where it reads as the text the field showed (a converted value shown
+// rounded, a value of more digits than the user now types).
+void TestInputWindow::typedTextAlwaysCounts_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<double>("held");
+    QTest::addColumn<bool>("english"); // the value then converted into English units
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed"); // "": left untouched
+    QTest::addColumn<double>("stored"); // 0: the value held before
+    // Cost per unit area: 350 $/m^2 is 32.5158 $/ft^2, shown "33".
+    QTest::newRow("converted, left") << 2 << 1 << 350.0 << true << "33" << "" << 0.0;
+    QTest::newRow("converted, shown text typed") << 2 << 1 << 350.0 << true << "33" << "33" << 33.0;
+    QTest::newRow("converted, other text") << 2 << 1 << 350.0 << true << "33" << "33.0" << 33.0;
+    // A CPC concentration ratio of more digits than the row shows.
+    QTest::newRow("8 digits, left") << 1 << 13 << 2.0000001 << false << "2.0000001" << "" << 0.0;
+    QTest::newRow("8 digits, rounded text typed") << 1 << 13 << 2.0000001 << false << "2.0000001" << "2" << 2.0;
+    QTest::newRow("8 digits, retyped") << 1 << 13 << 2.0000001 << false << "2.0000001" << "2.0000001" << 0.0;
+    QTest::newRow("held, left") << 1 << 3 << 0.1234567 << false << "0.1234567" << "" << 0.0;
+    QTest::newRow("held, rounded text typed") << 1 << 3 << 0.1234567 << false << "0.1234567" << "0.123" << 0.123;
+    QTest::newRow("row's decimals, retyped") << 1 << 3 << 0.12 << false << "0.120" << "0.120" << 0.0;
+}
+
+void TestInputWindow::typedTextAlwaysCounts() {
+    QFETCH(int, window);
+    QFETCH(int, row);
+    QFETCH(double, held);
+    QFETCH(bool, english);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    Fixture fx;
+    fx.st.cs = makeCase(1, 2, true);
+    fx.st.cs.params.set(window, 1, row, held);
+    InputWindow& f = fx.build(window);
+    if (english) QVERIFY(fx.doc.setUnitSystem(Eng));
+    fx.st.run.fileChanged = false;
+    fx.st.run.resultsValid = true;
+    const double before = fx.st.cs.params.get(window, 1, row);
+    NumberField* e = edit(f, row);
+    QCOMPARE(e->text(), shown);
+    f.copyWindow();
+    QVERIFY(QString::fromStdString(fx.hooks.clipboard).contains('\t' + shown + '\t'));
+    if (!typed.isEmpty()) test::typeInto(e, typed);
+    QVERIFY(e->commit());
+    const double expected = stored == 0 ? before : roundToReal48(stored);
+    QCOMPARE(fx.st.cs.params.get(window, 1, row), expected);
+    QCOMPARE(fx.st.run.fileChanged, expected != before);
+    QCOMPARE(fx.st.run.resultsValid, expected == before);
+    // Left again without editing: nothing more.
+    fx.st.run.fileChanged = false;
+    QVERIFY(e->commit());
+    QVERIFY(!fx.st.run.fileChanged);
 }
 
 // A value too wide for its field in the row's fixed format shows in exponent notation that the
