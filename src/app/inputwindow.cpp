@@ -261,7 +261,7 @@ QString NumberField::valueText(double v) const {
     const bool converted =
         owner_ && v == owner_->document().state().cs.params.get(Target.window, Target.kind, Target.item) &&
         owner_->document().convertedValues().isParameter(owner_->document().state().cs, Target.window,
-                                                          Target.kind, Target.item);
+                                                         Target.kind, Target.item);
     return fittingNumberText(*this, v, shownValueFormat(v, form, converted));
 }
 

@@ -160,7 +160,8 @@ void LoadWindow::activate() {
 void LoadWindow::fillHourFields() {
     im = Tabs->currentIndex();
     for (int h = 1; h <= 24; ++h)
-        hourField(h)->setText(hourText(doc_.state().cs.load[static_cast<std::size_t>(im)][static_cast<std::size_t>(h)]));
+        hourField(h)->setText(
+            hourText(doc_.state().cs.load[static_cast<std::size_t>(im)][static_cast<std::size_t>(h)]));
     refused_ = 0;
     if (const int h = fieldNo(focusWidget())) TextAtFocus = hourField(h)->text();
 }

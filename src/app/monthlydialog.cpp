@@ -133,7 +133,8 @@ bool MonthlyDialog::activate() {
     // row's decimals); a row the user leaves as it is keeps that value at OK, whatever its text
     // shows.
     const ConvertedValues& converted = doc_.convertedValues();
-    const bool hasSeries = isSeriesMarker(cs.params.get(p.window, cs.windowType[static_cast<std::size_t>(p.window)], p.item));
+    const bool hasSeries =
+        isSeriesMarker(cs.params.get(p.window, cs.windowType[static_cast<std::size_t>(p.window)], p.item));
     const auto isConverted = [&](int i) {
         if (isSpecialSeriesType(p.testType)) return converted.isSpecialValue(cs, p.testType - 15, i);
         if (hasSeries) return converted.isMonthlyValue(cs, field->SeriesNo, i);

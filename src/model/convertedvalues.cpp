@@ -26,7 +26,8 @@ void ConvertedValues::note(const CaseData& before, const CaseData& after) {
             if (before.params.get(w, k, 0) == after.params.get(w, k, 0)) continue;
             for (int i = 1; i <= NumItems; ++i) {
                 const double v = after.params.get(w, k, i);
-                if (v != before.params.get(w, k, i) && !isSeriesMarker(v)) params_[ParamBlock::offset(w, k, i)] = v;
+                if (v != before.params.get(w, k, i) && !isSeriesMarker(v))
+                    params_[ParamBlock::offset(w, k, i)] = v;
             }
         }
     for (int s = 1; s <= NumMonthlySlots; ++s) {
@@ -63,7 +64,8 @@ bool ConvertedValues::isSpecialValue(const CaseData& cs, int series, int element
     if (series < 1 || series > NumSpecialSeries || element < 1 || element > 12) return false;
     const auto at = special_.find(series * SeriesKey + element);
     return at != special_.end() &&
-           at->second == cs.specialSeries[static_cast<std::size_t>(series)][static_cast<std::size_t>(element)];
+           at->second ==
+               cs.specialSeries[static_cast<std::size_t>(series)][static_cast<std::size_t>(element)];
 }
 
 NumberFormat shownValueFormat(double value, NumberFormat rowForm, bool converted) {

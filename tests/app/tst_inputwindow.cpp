@@ -344,31 +344,31 @@ void TestInputWindow::hiddenRowsChangeNoResult() {
         return std::memcmp(&a, &b, sizeof a) == 0;
     };
     for (int sys = 1; sys <= 3; ++sys)
-    for (int answer : {1, 2}) { // every choice "Yes", then every choice "No"
-        Fixture fx;
-        fx.st = *testfix::makeCase(sys, 1, true);
-        for (int choice : {14, 19, 23}) fx.st.cs.params.set(2, 1, choice, answer);
-        InputWindow& f = fx.build(2);
-        AppState base = fx.st;
-        QVERIFY(calculate(base));
-        QList<int> hidden;
-        for (int i = 1; i <= 29; ++i)
-            if (!shown(f, i)) hidden << i;
-        QCOMPARE(hidden.contains(29), sys != 1);
-        for (int i : hidden) {
-            AppState changed = fx.st;
-            changed.cs.params.set(2, 1, i, changed.cs.params.get(2, 1, i) * 2 + 1);
-            QVERIFY(calculate(changed));
-            QVERIFY2(
-                sameEconomics(changed.econ, base.econ),
-                qPrintable(QString("system %1: hidden row %2 changed a result").arg(sys).arg(label(f, i))));
+        for (int answer : {1, 2}) { // every choice "Yes", then every choice "No"
+            Fixture fx;
+            fx.st = *testfix::makeCase(sys, 1, true);
+            for (int choice : {14, 19, 23}) fx.st.cs.params.set(2, 1, choice, answer);
+            InputWindow& f = fx.build(2);
+            AppState base = fx.st;
+            QVERIFY(calculate(base));
+            QList<int> hidden;
+            for (int i = 1; i <= 29; ++i)
+                if (!shown(f, i)) hidden << i;
+            QCOMPARE(hidden.contains(29), sys != 1);
+            for (int i : hidden) {
+                AppState changed = fx.st;
+                changed.cs.params.set(2, 1, i, changed.cs.params.get(2, 1, i) * 2 + 1);
+                QVERIFY(calculate(changed));
+                QVERIFY2(sameEconomics(changed.econ, base.econ),
+                         qPrintable(
+                             QString("system %1: hidden row %2 changed a result").arg(sys).arg(label(f, i))));
+            }
+            // The sell/buy ratio, shown for the utility interface, prices what it sells.
+            AppState sold = fx.st;
+            sold.cs.params.set(2, 1, 29, 0.4);
+            QVERIFY(calculate(sold));
+            QCOMPARE(sold.econ.firstYearSoldValue != base.econ.firstYearSoldValue, sys == 1);
         }
-        // The sell/buy ratio, shown for the utility interface, prices what it sells.
-        AppState sold = fx.st;
-        sold.cs.params.set(2, 1, 29, 0.4);
-        QVERIFY(calculate(sold));
-        QCOMPARE(sold.econ.firstYearSoldValue != base.econ.firstYearSoldValue, sys == 1);
-    }
 }
 
 // ---- Stored values ------------------------------------------------------------------------
@@ -535,16 +535,25 @@ void TestInputWindow::typedTextAlwaysCounts_data() {
     QTest::addColumn<QString>("typed"); // "": left untouched
     QTest::addColumn<double>("stored"); // 0: the value held before
     // Cost per unit area: 350 $/m^2 is 32.5158 $/ft^2, shown "33".
-    QTest::newRow("converted, left") << 2 << 1 << 350.0 << true << "33" << "" << 0.0;
-    QTest::newRow("converted, shown text typed") << 2 << 1 << 350.0 << true << "33" << "33" << 33.0;
-    QTest::newRow("converted, other text") << 2 << 1 << 350.0 << true << "33" << "33.0" << 33.0;
+    QTest::newRow("converted, left") << 2 << 1 << 350.0 << true << "33"
+                                     << "" << 0.0;
+    QTest::newRow("converted, shown text typed") << 2 << 1 << 350.0 << true << "33"
+                                                 << "33" << 33.0;
+    QTest::newRow("converted, other text") << 2 << 1 << 350.0 << true << "33"
+                                           << "33.0" << 33.0;
     // A CPC concentration ratio of more digits than the row shows.
-    QTest::newRow("8 digits, left") << 1 << 13 << 2.0000001 << false << "2.0000001" << "" << 0.0;
-    QTest::newRow("8 digits, rounded text typed") << 1 << 13 << 2.0000001 << false << "2.0000001" << "2" << 2.0;
-    QTest::newRow("8 digits, retyped") << 1 << 13 << 2.0000001 << false << "2.0000001" << "2.0000001" << 0.0;
-    QTest::newRow("held, left") << 1 << 3 << 0.1234567 << false << "0.1234567" << "" << 0.0;
-    QTest::newRow("held, rounded text typed") << 1 << 3 << 0.1234567 << false << "0.1234567" << "0.123" << 0.123;
-    QTest::newRow("row's decimals, retyped") << 1 << 3 << 0.12 << false << "0.120" << "0.120" << 0.0;
+    QTest::newRow("8 digits, left") << 1 << 13 << 2.0000001 << false << "2.0000001"
+                                    << "" << 0.0;
+    QTest::newRow("8 digits, rounded text typed") << 1 << 13 << 2.0000001 << false << "2.0000001"
+                                                  << "2" << 2.0;
+    QTest::newRow("8 digits, retyped") << 1 << 13 << 2.0000001 << false << "2.0000001"
+                                       << "2.0000001" << 0.0;
+    QTest::newRow("held, left") << 1 << 3 << 0.1234567 << false << "0.1234567"
+                                << "" << 0.0;
+    QTest::newRow("held, rounded text typed") << 1 << 3 << 0.1234567 << false << "0.1234567"
+                                              << "0.123" << 0.123;
+    QTest::newRow("row's decimals, retyped") << 1 << 3 << 0.12 << false << "0.120"
+                                             << "0.120" << 0.0;
 }
 
 void TestInputWindow::typedTextAlwaysCounts() {

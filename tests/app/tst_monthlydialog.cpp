@@ -110,7 +110,7 @@ private slots:
     void firstSeriesOfAParameter() {
         Fixture f;
         NumberField* eff = f.field(1, 3); // "Array reference efficiency", three decimals
-        test::enterText(eff, "0.500");            // typed, not committed: the dialog starts from the stored value
+        test::enterText(eff, "0.500");    // typed, not committed: the dialog starts from the stored value
         QVERIFY(f.open(eff));
         QCOMPARE(f.dlg->N, 12);
         QCOMPARE(f.dlg->windowTitle(), QString("Array reference efficiency"));
@@ -245,7 +245,8 @@ private slots:
         QTest::addColumn<QString>("action"); // "ok", "other row", "retype"
         const QList<double> schedule{20, 32, 19.2, 11.52, 11.52, 5.76, 0, 0, 0, 0};
         const QStringList scheduleShown{"20", "32", "19.2", "11.52", "11.52", "5.76", "0", "0", "0", "0"};
-        const QList<double> efficiency{0.1234567, 0.12, 0.125, 0.1234, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1};
+        const QList<double> efficiency{0.1234567, 0.12, 0.125, 0.1234, 0.1, 0.1,
+                                       0.1,       0.1,  0.1,   0.1,    0.1, 0.1};
         const QStringList efficiencyShown{"0.1234567", "0.120", "0.125", "0.1234", "0.100", "0.100",
                                           "0.100",     "0.100", "0.100", "0.100",  "0.100", "0.100"};
         const QList<double> noct{20, 41.25, 40.25, 20, 20, 20, 20, 20, 20, 20, 20, 20};
@@ -267,7 +268,8 @@ private slots:
         const int window = series == 18 ? 2 : 1;
         if (series == 18) {
             cs.params.set(2, 1, 20, -1008);
-            for (int i = 1; i <= 10; ++i) cs.specialSeries[3][static_cast<std::size_t>(i)] = roundToReal48(held[i - 1]);
+            for (int i = 1; i <= 10; ++i)
+                cs.specialSeries[3][static_cast<std::size_t>(i)] = roundToReal48(held[i - 1]);
         } else {
             MonthArray a{};
             a[0] = ownerKey(1, 1, series);
@@ -299,7 +301,8 @@ private slots:
         bool changed = false;
         for (int i = 1; i <= f.dlg->N; ++i) {
             const bool typed = action == "retype" || (action == "other row" && i == f.dlg->N);
-            const double expected = typed ? roundToReal48(shown[i - 1].toDouble()) : was[static_cast<std::size_t>(i)];
+            const double expected =
+                typed ? roundToReal48(shown[i - 1].toDouble()) : was[static_cast<std::size_t>(i)];
             QCOMPARE(after[static_cast<std::size_t>(i)], expected);
             changed = changed || expected != was[static_cast<std::size_t>(i)];
         }

@@ -43,8 +43,8 @@ TEST(ConvertedValues, TellConvertedValuesFromTypedOnes) {
     c.note(before, st.cs);
     // 20 °C is held as 67.9999712 °F, a decimal short enough to pass for typed: only the record
     // of the conversion shows it as 68.0.
-    EXPECT_EQ(formatReal(st.cs.params.get(1, 1, NoctRow), heldValueFormat(st.cs.params.get(1, 1, NoctRow),
-                                                                          {FixedDecimal, 1})),
+    EXPECT_EQ(formatReal(st.cs.params.get(1, 1, NoctRow),
+                         heldValueFormat(st.cs.params.get(1, 1, NoctRow), {FixedDecimal, 1})),
               "67.9999712");
     EXPECT_TRUE(c.isParameter(st.cs, 1, 1, NoctRow));
     EXPECT_EQ(shown(st, c, NoctRow, 1), "68.0");

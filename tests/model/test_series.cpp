@@ -1,5 +1,5 @@
-#include "model/series.h"
 #include "model/real48.h"
+#include "model/series.h"
 
 #include <gtest/gtest.h>
 

@@ -462,20 +462,26 @@ private slots:
     }
 
     // A cell shows its value as held: a value converted from the file's units with the column's
-    // decimals, a typed one with its own (the mean temperature of April). A cell or latitude left without editing keeps the value
-    // it had, to the last digit, and marks nothing changed; a text the user types is stored even
-    // where it reads as the text the cell showed.
+    // decimals, a typed one with its own (the mean temperature of April). A cell or latitude left without
+    // editing keeps the value it had, to the last digit, and marks nothing changed; a text the user types is
+    // stored even where it reads as the text the cell showed.
     void cellsKeepWhatTheUserLeaves_data() {
         QTest::addColumn<double>("held");   // the value the cell holds (0: as read, converted)
         QTest::addColumn<QString>("shown"); // its text ("": the converted value's, rounded)
         QTest::addColumn<QString>("typed"); // "": the editor left without editing
         QTest::addColumn<bool>("changes");
-        QTest::newRow("converted, left") << 0.0 << "" << "" << false;
-        QTest::newRow("converted, shown text retyped") << 0.0 << "" << "=" << true;
-        QTest::newRow("held, left") << 12.25 << "12.25" << "" << false;
-        QTest::newRow("held, retyped") << 12.25 << "12.25" << "12.25" << false;
-        QTest::newRow("7 digits, left") << 12.34567 << "12.34567" << "" << false;
-        QTest::newRow("7 digits, rounded text typed") << 12.34567 << "12.34567" << "12.3" << true;
+        QTest::newRow("converted, left") << 0.0 << ""
+                                         << "" << false;
+        QTest::newRow("converted, shown text retyped") << 0.0 << ""
+                                                       << "=" << true;
+        QTest::newRow("held, left") << 12.25 << "12.25"
+                                    << "" << false;
+        QTest::newRow("held, retyped") << 12.25 << "12.25"
+                                       << "12.25" << false;
+        QTest::newRow("7 digits, left") << 12.34567 << "12.34567"
+                                        << "" << false;
+        QTest::newRow("7 digits, rounded text typed") << 12.34567 << "12.34567"
+                                                      << "12.3" << true;
     }
     void cellsKeepWhatTheUserLeaves() {
         QFETCH(double, held);
@@ -511,7 +517,8 @@ private slots:
         }
         QTest::keyClick(editor, Qt::Key_Return);
         settle();
-        const double expected = changes ? roundToReal48((typed == "=" ? text : typed).toDouble()) : temperature;
+        const double expected =
+            changes ? roundToReal48((typed == "=" ? text : typed).toDouble()) : temperature;
         QCOMPARE(d.editedLocation().weather.meanTemperature[4], expected);
         QVERIFY(d.okClick());
         QCOMPARE(d.result(), int(QDialog::Accepted));

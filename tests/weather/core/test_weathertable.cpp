@@ -1,7 +1,7 @@
 // The weather table's texts and what the weather data editor reads: typed cells, pasted
 // clipboard text and the latitude.
-#include "weather/core/weathertable.h"
 #include "model/real48.h"
+#include "weather/core/weathertable.h"
 
 #include <gtest/gtest.h>
 
