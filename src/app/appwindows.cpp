@@ -25,6 +25,12 @@ void makeResultsWindowsFollow(CaseDocument& doc, QObject* context) {
         for (int i : {3, 4})
             if (ChildWindow* w = windowTable()[static_cast<std::size_t>(i)]) w->hideWindow();
     });
+    // Economics off: the economics results no longer belong to the case, whatever the
+    // performance results do.
+    QObject::connect(&doc, &CaseDocument::caseChanged, context, [&doc] {
+        if (doc.economicsOn()) return;
+        if (ChildWindow* e = windowTable()[4]) e->hideWindow();
+    });
     QObject::connect(&doc, &CaseDocument::resultsCalculated, context, [&doc] {
         bringToFront(3);
         if (doc.economicsOn())

@@ -52,6 +52,7 @@ bool CaseDocument::open(const std::string& path, WindowLayout& layout, std::stri
     auto next = std::make_unique<AppState>(st_);
     std::vector<std::uint8_t> section;
     if (!readCaseFile(path, *next, error, &layout, &section)) return false;
+    const CaseData asRead = next->cs;
     try {
         prepareSlicesInUse(*next);
     } catch (const std::range_error& e) {
@@ -61,6 +62,8 @@ bool CaseDocument::open(const std::string& path, WindowLayout& layout, std::stri
     st_.cs = next->cs;
     st_.loc = next->loc;
     st_.calc = next->calc;
+    converted_.clear();
+    converted_.note(asRead, st_.cs);
     arrayRows_.clear();
     newWindowBuild(1);
     newWindowBuild(2);
@@ -77,6 +80,8 @@ void CaseDocument::replace(const CaseData& cs, const LocationData& loc) {
         st_.loc = loc;
         prepareSlicesInUse(st_);
     });
+    converted_.clear();
+    converted_.note(cs, st_.cs);
     arrayRows_.clear();
     newWindowBuild(1);
     newWindowBuild(2);
@@ -214,10 +219,18 @@ void CaseDocument::setWeatherFileName(const String15& name) {
 
 // ---- Units and kinds ------------------------------------------------------------------------
 
+void CaseDocument::prepareWindowSlice(int window) {
+    const CaseData before = st_.cs;
+    prepareSlice(st_, window);
+    converted_.note(before, st_.cs);
+}
+
 bool CaseDocument::setUnitSystem(UnitSystemType to) {
     const UnitSystemType from = st_.cs.unitSystem;
     if (from == to) return false;
+    const CaseData before = st_.cs;
     allOrNothing([&] { switchUnitSystem(st_, to); });
+    converted_.note(before, st_.cs);
     changed(true, true);
     emit unitsChanged(from, to);
     return true;
@@ -225,10 +238,12 @@ bool CaseDocument::setUnitSystem(UnitSystemType to) {
 
 bool CaseDocument::setSystemKind(int kind) {
     if (kind < 1 || kind > 3 || st_.cs.windowType[1] == kind) return false;
+    const CaseData before = st_.cs;
     allOrNothing([&] {
         st_.cs.windowType[1] = static_cast<std::int16_t>(kind);
         prepareSlice(st_, 1);
     });
+    converted_.note(before, st_.cs);
     newWindowBuild(1);
     changed(true, true);
     emit inputWindowChanged(1);
@@ -237,10 +252,12 @@ bool CaseDocument::setSystemKind(int kind) {
 
 bool CaseDocument::setArrayKind(int kind) {
     if (kind < 1 || kind > 4 || st_.cs.arrayKind == kind) return false;
+    const CaseData before = st_.cs;
     allOrNothing([&] {
         changeArrayKind(st_.cs, kind, arrayRows_);
         prepareSlice(st_, 1);
     });
+    converted_.note(before, st_.cs);
     newWindowBuild(1);
     changed(true, true);
     emit inputWindowChanged(1);
@@ -249,10 +266,12 @@ bool CaseDocument::setArrayKind(int kind) {
 
 bool CaseDocument::setEconomics(bool on) {
     if (on == economicsOn()) return false;
+    const CaseData before = st_.cs;
     allOrNothing([&] {
         st_.cs.windowType[2] = on ? 1 : 0;
         if (on) prepareSlice(st_, 2);
     });
+    converted_.note(before, st_.cs);
     newWindowBuild(2);
     changed(true, false);
     emit inputWindowChanged(2);

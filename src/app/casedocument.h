@@ -11,6 +11,7 @@
 #include "model/arraykind.h"
 #include "model/caseeditor.h"
 #include "model/casefile.h"
+#include "model/convertedvalues.h"
 #include "model/series.h"
 
 #include <QObject>
@@ -48,6 +49,12 @@ public:
     bool changed() const { return st_.run.fileChanged; }
     bool resultsValid() const { return st_.run.resultsValid; }
     bool economicsOn() const { return pvz::economicsOn(st_.cs); }
+    // The values a conversion into other units put into the case and the case still holds (shown
+    // with their rows' decimals; model/convertedvalues.h).
+    const ConvertedValues& convertedValues() const { return converted_; }
+    // Prepares slice (window, windowType[window]) as opening a case does, converting a slice
+    // stored in the other unit system; for a case put in place directly (tests). Sets no flag.
+    void prepareWindowSlice(int window);
 
     // ---- The whole case ---------------------------------------------------------------------
     // Reads a case file and makes it the case, its slices prepared for the input windows (and
@@ -167,6 +174,7 @@ private:
     void newWindowBuild(int window);
 
     AppState& st_;
+    ConvertedValues converted_;
     // How many times each input window's rows were laid out anew ([1], [2]).
     std::array<std::uint64_t, 3> windowBuild_{};
     // The array rows of each kind left while this case is open, per system slice.

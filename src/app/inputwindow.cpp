@@ -5,7 +5,7 @@
 #include "app/help.h"
 #include "gui/fieldtext.h"
 #include "model/casesetup.h"
-#include "model/heldvalue.h"
+#include "model/convertedvalues.h"
 #include "model/messages.h"
 #include "model/rows.h"
 #include "model/series.h"
@@ -76,9 +76,10 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// A value of a series as the copy and the printout write it: as its field would show it.
-QString seriesText(double v, NumberFormat form) {
-    return q(formatReal(v, heldValueFormat(v, form)));
+// A value of a series as the copy and the printout write it: as the monthly values dialog shows
+// it.
+QString seriesText(double v, NumberFormat form, bool converted) {
+    return q(formatSeriesValue(v, form.Digits, converted));
 }
 
 // Parametric range of a number row by its test type.
@@ -226,7 +227,10 @@ bool NumberField::commit() {
     // the location dialog. A field whose series is missing keeps its marker until a value is
     // typed into it.
     if (SeriesNo > 0 || IsMonthly || isLocationField()) return true;
-    if (text() == ShownText) return true;
+    // Only an entry of the user's is stored: a field left as the window filled it keeps the value
+    // it holds, which its text may show rounded (a value converted into other units). What the
+    // user typed counts even where it reads as the text shown before.
+    if (!isModified()) return true;
 
     double v = 0;
     const std::string refused = checkSeriesEntry(text().toStdString(), TestType, form, true, v);
@@ -248,12 +252,18 @@ bool NumberField::commit() {
         setText(shown);
         if (selected) selectAll();
     }
+    setModified(false);
     ShownText = shown;
     return true;
 }
 
 QString NumberField::valueText(double v) const {
-    return fittingNumberText(*this, v, heldValueFormat(v, form));
+    // A value as a conversion into other units left it keeps the row's decimals.
+    const bool converted =
+        owner_ && v == owner_->document().state().cs.params.get(Target.window, Target.kind, Target.item) &&
+        owner_->document().convertedValues().isParameter(owner_->document().state().cs, Target.window,
+                                                         Target.kind, Target.item);
+    return fittingNumberText(*this, v, shownValueFormat(v, form, converted));
 }
 
 void NumberField::showText(const QString& t) {
@@ -669,6 +679,8 @@ void InputWindow::setRowShown(int item, bool shown) {
     if (item < 1 || item > rowCount()) return;
     // A row the calculation reads stays shown: no hidden input may change a result.
     if (rowShownWhateverChoice(windowIndex, item, st_.cs.windowType[1])) shown = true;
+    // Nor does a row show that the calculation of the system kind never reads.
+    if (rowHiddenWhateverChoice(windowIndex, item, st_.cs.windowType[1])) shown = false;
     InputRow& it = Rows[static_cast<std::size_t>(item)];
     if (it.Kind == ChoiceRow) {
         if (it.Choice) it.Choice->setHidden(!shown);
@@ -830,14 +842,18 @@ InputTable InputWindow::renderTable() const {
             r.value = e->text();
             if (e->IsMonthly) {
                 if (e->TestType >= 16 && e->TestType <= 18) {
-                    const MonthArray& a = st_.cs.specialSeries[static_cast<std::size_t>(e->TestType - 15)];
+                    const int s = e->TestType - 15;
+                    const MonthArray& a = st_.cs.specialSeries[static_cast<std::size_t>(s)];
                     for (int k = 1; k <= 10; ++k)
-                        r.series.push_back(seriesText(a[static_cast<std::size_t>(k)], e->form));
+                        r.series.push_back(seriesText(a[static_cast<std::size_t>(k)], e->form,
+                                                      doc_.convertedValues().isSpecialValue(st_.cs, s, k)));
                 } else if (e->SeriesNo >= 1 && e->SeriesNo <= NumMonthlySlots) {
                     const auto& slot = st_.cs.monthlySeries[static_cast<std::size_t>(e->SeriesNo)];
                     if (slot)
                         for (int k = 1; k <= 12; ++k)
-                            r.series.push_back(seriesText((*slot)[static_cast<std::size_t>(k)], e->form));
+                            r.series.push_back(
+                                seriesText((*slot)[static_cast<std::size_t>(k)], e->form,
+                                           doc_.convertedValues().isMonthlyValue(st_.cs, e->SeriesNo, k)));
                 }
             }
         }

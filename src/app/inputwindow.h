@@ -52,11 +52,14 @@ public:
     // The stored value is a series marker whose series is not there: the field shows
     // MissingSeriesText and is neither read nor calculated until a value is typed into it.
     bool MissingSeries = false;
-    // The text the window last put into the field from the stored value. Leaving a field that
-    // still shows it stores nothing: the shown text may be rounded to the row's decimals.
+    // The text the window last put into the field from the stored value; a field whose entry
+    // was refused where it cannot take the focus back shows it again. Whether the field commits
+    // is told by the edit's modified mark, which only the user's editing sets: a field left as
+    // the window filled it stores nothing (its text may show the value rounded), and an entry
+    // the user typed is stored even where it reads as the text shown before.
     QString ShownText;
     // A stored value as the field shows it: fixed notation with the row's decimals, or with the
-    // value's own where it is a short decimal with more (heldValueFormat), or exponent notation
+    // value's own where it is a decimal of up to 11 digits with more (heldValueFormat), or exponent notation
     // with as many decimals as the field has room for when the fixed text is wider.
     QString valueText(double v) const;
     // Shows a text that stands for the stored value (no commit until the user changes it). The

@@ -6,10 +6,12 @@
 #include "app/mainwindow.h"
 #include "gui/dialogs.h"
 #include "model/calcmath.h"
+#include "model/heldvalue.h"
 #include "model/loadfile.h"
 #include "model/messages.h"
 #include "model/numfmt.h"
 #include "model/filesafety/recovery.h"
+#include "model/real48.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,6 +38,23 @@
 namespace pvz {
 
 namespace {
+
+// Whether text reads back as the value held.
+bool readsBackAs(const std::string& text, double held) {
+    Extended back = 0;
+    if (!parseReal(text, back) || !fitsReal48(static_cast<double>(back)) || !fitsReal48(held)) return false;
+    return roundToReal48(static_cast<double>(back)) == roundToReal48(held);
+}
+
+// An hour's load as held: in the automatic format (four significant digits) where that gives the
+// value back, else with the digits the value has, so that no hour shows another load than the one
+// calculated.
+QString hourText(double watts) {
+    const std::string automatic = formatValue(watts, NumberFormat{Auto, 4});
+    if (readsBackAs(automatic, watts)) return QString::fromStdString(automatic);
+    const std::string held = formatReal(watts, heldValueFormat(watts, NumberFormat{FixedDecimal, 0}));
+    return QString::fromStdString(readsBackAs(held, watts) ? held : automatic);
+}
 
 constexpr int ClientWidth = 403;
 constexpr int ClientHeight = 392;
@@ -140,10 +159,9 @@ void LoadWindow::activate() {
 
 void LoadWindow::fillHourFields() {
     im = Tabs->currentIndex();
-    const NumberFormat form{Auto, 4};
     for (int h = 1; h <= 24; ++h)
-        hourField(h)->setText(QString::fromStdString(formatValue(
-            doc_.state().cs.load[static_cast<std::size_t>(im)][static_cast<std::size_t>(h)], form)));
+        hourField(h)->setText(
+            hourText(doc_.state().cs.load[static_cast<std::size_t>(im)][static_cast<std::size_t>(h)]));
     refused_ = 0;
     if (const int h = fieldNo(focusWidget())) TextAtFocus = hourField(h)->text();
 }
@@ -171,7 +189,9 @@ bool LoadWindow::commitField(int h) {
     if (h < 1 || h > 24) return true;
     QLineEdit* e = hourField(h);
     const QString text = e->text();
-    if (text == TextAtFocus && refused_ != h) return true;
+    // Only the user's entry is stored: a field left as it was filled keeps the load it holds,
+    // and a text typed counts even where it reads as the one shown.
+    if (!e->isModified() && refused_ != h) return true;
     double watts = 0;
     std::string error;
     if (!readLoadEntry(text.toStdString(), im, h, watts, error)) {
@@ -180,6 +200,7 @@ bool LoadWindow::commitField(int h) {
     }
     if (im == 0) allTabEdited_ = true;
     TextAtFocus = text;
+    e->setModified(false);
     if (refused_ == h) refused_ = 0;
     doc_.setLoadHour(im, h, watts);
     return true;
@@ -201,13 +222,12 @@ bool LoadWindow::pasteIntoHours(int h) {
         showMessage(pasted.error, MsgError, true);
         return true;
     }
-    const NumberFormat form{Auto, 4};
     bool stored = false;
     for (std::size_t k = 0; k < pasted.values.size(); ++k) {
         if (!pasted.values[k]) continue; // an empty cell keeps its hour as it is
         const int hour = h + static_cast<int>(k);
         doc_.setLoadHour(im, hour, *pasted.values[k]);
-        hourField(hour)->setText(QString::fromStdString(formatValue(*pasted.values[k], form)));
+        hourField(hour)->setText(hourText(*pasted.values[k]));
         if (refused_ == hour) refused_ = 0;
         stored = true;
     }

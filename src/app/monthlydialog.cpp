@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace pvz {
 
 namespace {
@@ -30,6 +32,13 @@ constexpr const char* NoFieldMessage =
     "Monthly values can only be given for a parameter that allows them: click into its field first.";
 constexpr const char* NoSlotMessage = "All 18 monthly series are in use. Make another parameter constant "
                                       "before giving this one per month.";
+
+// A text that reads back as exactly v.
+std::string exactNumberText(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
 
 SeriesParam paramOf(const NumberField& f) {
     return SeriesParam{f.windowIndex, f.ItemNo, f.TestType};
@@ -120,11 +129,27 @@ bool MonthlyDialog::activate() {
     setWindowTitle(field->rowCaption());
     Units->setText(field->rowUnits());
 
+    // Each row shows its value as held (a value a conversion into other units left with the
+    // row's decimals); a row the user leaves as it is keeps that value at OK, whatever its text
+    // shows.
+    const ConvertedValues& converted = doc_.convertedValues();
+    const bool hasSeries =
+        isSeriesMarker(cs.params.get(p.window, cs.windowType[static_cast<std::size_t>(p.window)], p.item));
+    const auto isConverted = [&](int i) {
+        if (isSpecialSeriesType(p.testType)) return converted.isSpecialValue(cs, p.testType - 15, i);
+        if (hasSeries) return converted.isMonthlyValue(cs, field->SeriesNo, i);
+        return converted.isParameter(cs, p.window, cs.windowType[static_cast<std::size_t>(p.window)], p.item);
+    };
     const auto values = seriesStartValues(cs, p, field->SeriesNo);
+    shownValues_ = {};
     for (int i = 1; i <= 12; ++i) {
         const auto& v = values[static_cast<std::size_t>(i)];
-        ValueFields[static_cast<std::size_t>(i)]->setText(
-            i <= N && v ? QString::fromStdString(formatSeriesValue(*v, field->form.Digits)) : QString());
+        const bool shown = i <= N && v;
+        if (shown) shownValues_[static_cast<std::size_t>(i)] = *v;
+        QLineEdit* e = ValueFields[static_cast<std::size_t>(i)];
+        e->setText(shown ? QString::fromStdString(formatSeriesValue(*v, field->form.Digits, isConverted(i)))
+                         : QString());
+        e->setModified(false);
     }
     ValueFields[1]->setFocus();
     ValueFields[1]->selectAll();
@@ -140,6 +165,24 @@ void MonthlyDialog::refuseRow(int i, const std::string& message) {
                 true);
 }
 
+std::optional<double> MonthlyDialog::rowValue(int i, bool asSingleValue) {
+    const QLineEdit* e = ValueFields[static_cast<std::size_t>(i)];
+    const std::optional<double>& shown = shownValues_[static_cast<std::size_t>(i)];
+    const bool untouched = shown && !e->isModified();
+    // A series value left as it was stays as it is; one that is to become the parameter's single
+    // value is checked as a single value (a series may hold what a single value may not).
+    if (untouched && !asSingleValue) return shown;
+    double value = 0;
+    const std::string entry = untouched ? exactNumberText(*shown) : e->text().toStdString();
+    const std::string msg =
+        checkSeriesEntry(entry, CurrentField->TestType, CurrentField->form, asSingleValue, value);
+    if (!msg.empty()) {
+        refuseRow(i, msg);
+        return std::nullopt;
+    }
+    return value;
+}
+
 void MonthlyDialog::okClicked() {
     NumberField* field = CurrentField;
     if (!field) {
@@ -148,13 +191,9 @@ void MonthlyDialog::okClicked() {
     }
     std::array<double, 12> values{};
     for (int i = 1; i <= N; ++i) {
-        const std::string msg =
-            checkSeriesEntry(ValueFields[static_cast<std::size_t>(i)]->text().toStdString(), field->TestType,
-                             field->form, false, values[static_cast<std::size_t>(i - 1)]);
-        if (!msg.empty()) {
-            refuseRow(i, msg);
-            return;
-        }
+        const std::optional<double> v = rowValue(i, false);
+        if (!v) return;
+        values[static_cast<std::size_t>(i - 1)] = *v;
     }
     int exNo = field->SeriesNo;
     if (!doc_.storeSeries(paramOf(*field), exNo,
@@ -176,19 +215,15 @@ void MonthlyDialog::constantClicked() {
         reject();
         return;
     }
-    double value = 0;
-    const QString typed = ValueFields[1]->text();
-    const std::string msg = checkSeriesEntry(typed.toStdString(), field->TestType, field->form, true, value);
-    if (!msg.empty()) {
-        refuseRow(1, msg);
-        return;
-    }
+    const std::optional<double> value = rowValue(1, true);
+    if (!value) return;
     int exNo = field->SeriesNo;
-    doc_.makeConstant(paramOf(*field), exNo, value);
+    doc_.makeConstant(paramOf(*field), exNo, *value);
     field->clearSeries();
     field->HasError = false;
     field->clearMissingSeries();
-    field->showText(typed);
+    // The field shows the value as typed, or, where the first row was left as it was, as held.
+    field->showText(ValueFields[1]->isModified() ? ValueFields[1]->text() : field->valueText(*value));
     accept();
 }
 

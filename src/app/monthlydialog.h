@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,13 @@ private:
     // Beeps, shows message headed by row i's label, and puts the focus on row i with its text
     // selected.
     void refuseRow(int i, const std::string& message);
+    // The value of row i for OK or Constant: the value the row was filled with when the user left
+    // it as it was (its text may show that value rounded), else the entry checked as the field
+    // would check it. Empty, with the row refused, when the entry is not taken.
+    std::optional<double> rowValue(int i, bool asSingleValue);
+
+    // The values the rows were filled with at activation ([1..N]; empty where none was shown).
+    std::array<std::optional<double>, 13> shownValues_{};
 
     CaseDocument& doc_;
 };

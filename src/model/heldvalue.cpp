@@ -12,8 +12,7 @@ namespace pvz {
 
 namespace {
 
-// The most decimals a held value is shown with (a value of six digits, the last of them 15
-// places after the point); a value needing more keeps the row's format.
+// The most decimals a held value is shown with; a value needing more keeps the row's format.
 constexpr int MostHeldDecimals = 15;
 
 } // namespace

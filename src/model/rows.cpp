@@ -284,9 +284,16 @@ int choiceCount(int code) {
     }
 }
 
+namespace {
+constexpr int EconomicsSellBuyRatio = 29;
+} // namespace
+
 bool rowShownWhateverChoice(int window, int item, int systemKind) {
-    constexpr int EconomicsSellBuyRatio = 29;
     return window == 2 && item == EconomicsSellBuyRatio && systemKind == 1;
+}
+
+bool rowHiddenWhateverChoice(int window, int item, int systemKind) {
+    return window == 2 && item == EconomicsSellBuyRatio && systemKind != 1;
 }
 
 RangeCheck rangeCheck(int testType) {

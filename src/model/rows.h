@@ -58,6 +58,10 @@ bool windowRowNumbers(int window, int kind, int arrayKind, int item, RowNumbers&
 // storage, 3 stand-alone) reads it: the economics' sell/buy ratio prices what a
 // utility-interface system sells, with or without a peak rate schedule.
 bool rowShownWhateverChoice(int window, int item, int systemKind);
+// Whether row `item` of input window `window` stays hidden whatever the choice rows above it say,
+// because the calculation of a system of kind systemKind never reads it: only a utility-interface
+// system sells electricity, so no other kind shows the sell/buy ratio.
+bool rowHiddenWhateverChoice(int window, int item, int systemKind);
 
 // ---- Row codes ----------------------------------------------------------------------------
 // A code of 101..199 (by magnitude) makes the row a choice list; the code selects the items.

@@ -1,6 +1,7 @@
 #include "model/series.h"
 
 #include "model/casesetup.h"
+#include "model/convertedvalues.h"
 #include "model/rangemessage.h"
 #include "model/real48.h"
 #include "model/rows.h"
@@ -149,8 +150,9 @@ std::string checkSeriesEntry(const std::string& text, int testType, NumberFormat
     return {};
 }
 
-std::string formatSeriesValue(double v, int digits) {
-    return formatReal(v, NumberFormat{FixedDecimal, static_cast<std::int16_t>(digits)});
+std::string formatSeriesValue(double v, int digits, bool converted) {
+    const NumberFormat row{FixedDecimal, static_cast<std::int16_t>(digits)};
+    return formatReal(v, shownValueFormat(v, row, converted));
 }
 
 } // namespace pvz

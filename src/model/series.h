@@ -72,7 +72,10 @@ bool seriesStateDiffers(const CaseData& a, const CaseData& b);
 std::string checkSeriesEntry(const std::string& text, int testType, NumberFormat form, bool asSingleValue,
                              double& value);
 
-// A series value as the dialog shows it: fixed notation with the parameter's decimals.
-std::string formatSeriesValue(double v, int digits);
+// A series value as the dialog, the copy and the printout show it: as held, that is fixed
+// notation with the parameter's decimals, or with the value's own where it has more
+// (model/heldvalue.h); a value as a conversion into other units left it (converted) with the
+// parameter's decimals.
+std::string formatSeriesValue(double v, int digits, bool converted = false);
 
 } // namespace pvz

@@ -28,6 +28,11 @@ std::string gridClipboardText(const GridRect& r, int colCount, int rowCount, con
             std::string s = cell(row, col);
             if (stripMarker && !s.empty() && s.front() == '_') s.erase(0, 1);
             if (auto bar = s.find('|'); bar != std::string::npos) s[bar] = ' ';
+            const auto end = s.find_last_not_of(' ');
+            s.erase(end == std::string::npos ? 0 : end + 1);
+            const auto start = s.find_first_not_of(' ');
+            const bool indented = col == 0 && start != std::string::npos && start >= 2;
+            if (!indented && start != std::string::npos) s.erase(0, start);
             out += s;
         }
     }

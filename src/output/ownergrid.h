@@ -22,7 +22,10 @@ using CellTextFn = std::function<std::string(int row, int col)>;
 
 // The clipboard text of the cells of r: TAB between cells, CR LF between rows, no line end after
 // the last row. Right and Bottom are cut to the last column and row. In each cell text, a leading
-// '_' is dropped when stripMarker is set, then the first '|' becomes a blank.
+// '_' is dropped when stripMarker is set, then the first '|' becomes a blank. The blanks that
+// align a text on screen go: those at the end of every cell (a blank cell copies as empty), and
+// those at its start, except the indentation (two blanks or more) of a sub-item's name in the
+// first column.
 std::string gridClipboardText(const GridRect& r, int colCount, int rowCount, const CellTextFn& cell,
                               bool stripMarker);
 

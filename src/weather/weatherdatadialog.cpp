@@ -124,6 +124,13 @@ void WeatherGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+void WeatherCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                       const QModelIndex& index) const {
+    const auto* line = qobject_cast<const QLineEdit*>(editor);
+    if (line && !line->isModified()) return;
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
 bool WeatherCellDelegate::eventFilter(QObject* editor, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent*>(event))) {
         emit enterPressed();
@@ -283,7 +290,6 @@ void WeatherDataDialog::updateButtons() {
 
 bool WeatherDataDialog::storeCellText(int month, int column, const QString& text) {
     const std::string typed = text.toStdString();
-    if (typed == weatherCellText(edited_.weather, month, column)) return true;
     double value = 0;
     std::string error;
     if (!readWeatherCell(typed, month, column, unitsShown(), value, error)) {
@@ -321,6 +327,8 @@ void WeatherDataDialog::reportRefusal() {
     grid->edit(cell);
     if (QLineEdit* editor = grid->openEditor()) {
         editor->setText(refused.text);
+        // The refused text is the user's entry still: handed over again as it stands.
+        editor->setModified(true);
         editor->selectAll();
         editor->setFocus();
     }
@@ -331,7 +339,10 @@ bool WeatherDataDialog::handOverEditedCell() {
     if (!editor) return true;
     const QModelIndex at = grid->currentIndex();
     const QString text = editor->text();
+    const bool edited = editor->isModified();
     grid->dropEditor();
+    // A cell left without editing keeps the value it holds.
+    if (!edited) return true;
     if (!storeCellText(at.row() + 1, at.column() + 1, text)) return false;
     model_->refresh();
     return true;
@@ -430,8 +441,9 @@ bool WeatherDataDialog::nameFitsFiles(const std::string& archivePath) {
 bool WeatherDataDialog::takeNameAndLatitude() {
     const std::string name = nameEdit->text().toStdString();
     if (name != edited_.weather.cityName.utf8()) edited_.weather.cityName.assignUtf8(name);
+    // A latitude left without editing keeps the value it holds.
+    if (!latitudeEdit->isModified()) return true;
     const std::string latitude = latitudeEdit->text().toStdString();
-    if (latitude == latitudeText(edited_.weather.latitude)) return true;
     double value = 0;
     std::string error;
     if (!readLatitude(latitude, value, error)) {

@@ -66,11 +66,13 @@ protected:
 };
 
 // The grid cells' editor: Enter (without Ctrl) is reported instead of committing the text, so
-// the dialog checks the text and moves on itself.
+// the dialog checks the text and moves on itself. An editor closed without the user's editing
+// hands nothing over: the cell keeps the value it holds, which its text may show rounded.
 class WeatherCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 signals:
     void enterPressed();
@@ -110,9 +112,10 @@ public:
     // The location as edited so far, in the current units.
     const LocationData& editedLocation() const { return edited_; }
 
-    // A cell's text typed in (month 1..12, column 1..4). A text equal to the cell's shows
-    // stores nothing; a refused one stores nothing and is reported once the editor has closed
-    // (or by the button pressed meanwhile). True when accepted.
+    // A cell's text typed in (month 1..12, column 1..4), stored even where it reads as the text
+    // the cell showed; a refused one stores nothing and is reported once the editor has closed
+    // (or by the button pressed meanwhile). True when accepted. A cell left without editing
+    // never comes here.
     bool typeCell(int month, int column, const QString& text);
     // Enter in the cell being edited: stores its text and moves to the cell below; a refused
     // text is reported with the cell open on it.

@@ -284,10 +284,11 @@ void TestEntryFocus::committedEntryShowsTheRowsFormat_data() {
     QTest::newRow("area, two decimals, Tab") << 9 << "35" << int(Qt::Key_Tab) << "35.00";
     QTest::newRow("area, two decimals, Enter") << 9 << "35" << int(Qt::Key_Return) << "35.00";
     QTest::newRow("efficiency, three decimals") << Efficiency << ".2" << int(Qt::Key_Tab) << "0.200";
-    // More decimals than the row's: the value as typed, up to six significant digits.
+    // More decimals than the row's: the value as typed, up to eleven significant digits.
     QTest::newRow("more decimals than the row") << Efficiency << "0.1234" << int(Qt::Key_Tab) << "0.1234";
     QTest::newRow("slope, no decimals") << ArraySlope << "35.4" << int(Qt::Key_Tab) << "35.4";
-    QTest::newRow("more than six digits") << ArraySlope << "35.41234" << int(Qt::Key_Tab) << "35";
+    QTest::newRow("more than six digits") << ArraySlope << "35.41234" << int(Qt::Key_Tab) << "35.41234";
+    QTest::newRow("eleven digits") << ArraySlope << "35.412345678" << int(Qt::Key_Tab) << "35.412345678";
     QTest::newRow("exponent") << ArraySlope << "1e2" << int(Qt::Key_Tab) << "100";
 }
 

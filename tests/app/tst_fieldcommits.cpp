@@ -201,7 +201,7 @@ void TestFieldCommits::lateCommitWritesNothing() {
     QPointer<NumberField> number = it.Field;
     QPointer<ChoiceField> choice = it.Choice;
     // An entry no row holds, left in the field (a choice list shows its second item).
-    if (number && kind == FieldKind::Number) number->setText("7.5");
+    if (number && kind == FieldKind::Number) test::enterText(number, "7.5");
     auto lateCommit = [&] {
         if (kind == FieldKind::Number && number) {
             QVERIFY(number->commit());

@@ -102,6 +102,8 @@ private slots:
     void commitEntry_data();
     void commitEntry();
     void untouchedFieldsChangeNothing();
+    void typedTextAlwaysCounts_data();
+    void typedTextAlwaysCounts();
     void wideValuesShowWhole();
     void commitStoresAndHidesResults();
     void commitOnFocusLoss();
@@ -265,7 +267,9 @@ void TestInputWindow::choiceHidesRows_data() {
     QTest::newRow("commercial yes") << 1 << 19 << 0 << QList<int>{};
     QTest::newRow("commercial no") << 1 << 19 << 1 << QList<int>{20};
     QTest::newRow("peak yes") << 1 << 23 << 0 << QList<int>{};
-    // A utility interface sells at the sell/buy ratio with or without peak rates.
+    // Only a utility interface sells, at the sell/buy ratio, with or without peak rates.
+    QTest::newRow("peak yes, battery storage") << 2 << 23 << 0 << QList<int>{29};
+    QTest::newRow("peak yes, stand-alone") << 3 << 23 << 0 << QList<int>{29};
     QTest::newRow("peak no, utility interface") << 1 << 23 << 1 << QList<int>{24, 25, 26, 27, 28};
     QTest::newRow("peak no, battery storage") << 2 << 23 << 1 << QList<int>{24, 25, 26, 27, 28, 29};
     QTest::newRow("peak no, stand-alone") << 3 << 23 << 1 << QList<int>{24, 25, 26, 27, 28, 29};
@@ -280,8 +284,11 @@ void TestInputWindow::choiceHidesRows() {
     fx.st.cs = makeCase(sys, 1, true);
     InputWindow& f = fx.build(2);
     const ParamBlock before = fx.st.cs.params;
-    // All three choices stand on Yes: nothing hidden.
-    for (int i = 1; i <= 29; ++i) QVERIFY2(shown(f, i), qPrintable(QString::number(i)));
+    // All three choices stand on Yes: nothing hidden but the sell/buy ratio of a system that
+    // sells nothing.
+    const auto shownWithYes = [&](int i) { return i != 29 || sys == 1; };
+    for (int i = 1; i <= 29; ++i) QCOMPARE(shown(f, i), shownWithYes(i));
+    toggle(f, row)->setCurrentIndex(index == 0 ? 1 : 0);
     toggle(f, row)->setCurrentIndex(index);
     for (int i = 1; i <= 29; ++i) QCOMPARE(shown(f, i), !hidden.contains(i));
     // The copy leaves out exactly the hidden rows (it gives the labels without trailing blanks).
@@ -294,7 +301,7 @@ void TestInputWindow::choiceHidesRows() {
     }
     // Back to Yes: every row shows its stored value again.
     toggle(f, row)->setCurrentIndex(0);
-    for (int i = 1; i <= 29; ++i) QVERIFY(shown(f, i));
+    for (int i = 1; i <= 29; ++i) QCOMPARE(shown(f, i), shownWithYes(i));
     QCOMPARE(fx.st.cs.params, before);
     QCOMPARE(edit(f, 15)->text(), QString("50.0"));
 }
@@ -313,11 +320,16 @@ void TestInputWindow::sellRatioFollowsTheSystemKind() {
         QCOMPARE(shown(f, 29), kind == 1);
         QVERIFY(!shown(f, 24));
     }
-    toggle(f, 23)->setCurrentIndex(0); // peak rates: the on-peak rows and the ratio show
-    for (int i = 24; i <= 29; ++i) QVERIFY(shown(f, i));
+    toggle(f, 23)->setCurrentIndex(0); // peak rates: the on-peak rows show, not the ratio
+    for (int i = 24; i <= 28; ++i) QVERIFY(shown(f, i));
+    QVERIFY(!shown(f, 29));
+    for (int kind : {3, 1}) {
+        QVERIFY(fx.doc.setSystemKind(kind));
+        QCOMPARE(shown(f, 29), kind == 1);
+    }
 }
 
-// No input that a window hides changes a result: with every choice on "No", each hidden row of
+// No input that a window hides changes a result: with every choice on "Yes" and on "No", each hidden row of
 // the economics given another value leaves every economics result as it was, for each system
 // kind; the rows shown do change it where the system uses them.
 void TestInputWindow::hiddenRowsChangeNoResult() {
@@ -331,31 +343,32 @@ void TestInputWindow::hiddenRowsChangeNoResult() {
     const auto sameEconomics = [](const EconomicsResults& a, const EconomicsResults& b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     };
-    for (int sys = 1; sys <= 3; ++sys) {
-        Fixture fx;
-        fx.st = *testfix::makeCase(sys, 1, true);
-        for (int choice : {14, 19, 23}) fx.st.cs.params.set(2, 1, choice, 2); // every choice "No"
-        InputWindow& f = fx.build(2);
-        AppState base = fx.st;
-        QVERIFY(calculate(base));
-        QList<int> hidden;
-        for (int i = 1; i <= 29; ++i)
-            if (!shown(f, i)) hidden << i;
-        QCOMPARE(hidden.contains(29), sys != 1);
-        for (int i : hidden) {
-            AppState changed = fx.st;
-            changed.cs.params.set(2, 1, i, changed.cs.params.get(2, 1, i) * 2 + 1);
-            QVERIFY(calculate(changed));
-            QVERIFY2(
-                sameEconomics(changed.econ, base.econ),
-                qPrintable(QString("system %1: hidden row %2 changed a result").arg(sys).arg(label(f, i))));
+    for (int sys = 1; sys <= 3; ++sys)
+        for (int answer : {1, 2}) { // every choice "Yes", then every choice "No"
+            Fixture fx;
+            fx.st = *testfix::makeCase(sys, 1, true);
+            for (int choice : {14, 19, 23}) fx.st.cs.params.set(2, 1, choice, answer);
+            InputWindow& f = fx.build(2);
+            AppState base = fx.st;
+            QVERIFY(calculate(base));
+            QList<int> hidden;
+            for (int i = 1; i <= 29; ++i)
+                if (!shown(f, i)) hidden << i;
+            QCOMPARE(hidden.contains(29), sys != 1);
+            for (int i : hidden) {
+                AppState changed = fx.st;
+                changed.cs.params.set(2, 1, i, changed.cs.params.get(2, 1, i) * 2 + 1);
+                QVERIFY(calculate(changed));
+                QVERIFY2(sameEconomics(changed.econ, base.econ),
+                         qPrintable(
+                             QString("system %1: hidden row %2 changed a result").arg(sys).arg(label(f, i))));
+            }
+            // The sell/buy ratio, shown for the utility interface, prices what it sells.
+            AppState sold = fx.st;
+            sold.cs.params.set(2, 1, 29, 0.4);
+            QVERIFY(calculate(sold));
+            QCOMPARE(sold.econ.firstYearSoldValue != base.econ.firstYearSoldValue, sys == 1);
         }
-        // The sell/buy ratio, shown for the utility interface, prices what it sells.
-        AppState sold = fx.st;
-        sold.cs.params.set(2, 1, 29, 0.4);
-        QVERIFY(calculate(sold));
-        QCOMPARE(sold.econ.firstYearSoldValue != base.econ.firstYearSoldValue, sys == 1);
-    }
 }
 
 // ---- Stored values ------------------------------------------------------------------------
@@ -370,8 +383,7 @@ void TestInputWindow::storedValuesShown_data() {
     QTest::addColumn<bool>("missing");
     QTest::newRow("plain value") << 1 << 3 << 0.125 << 0 << "0.125" << 0 << false;
     QTest::newRow("more decimals than the row: as held") << 1 << 2 << 45.06 << 0 << "45.06" << 0 << false;
-    QTest::newRow("more than six digits: the row's decimals")
-        << 1 << 2 << 45.0612345 << 0 << "45.1" << 0 << false;
+    QTest::newRow("more than six digits: as held") << 1 << 2 << 45.0612345 << 0 << "45.0612345" << 0 << false;
     QTest::newRow("monthly slot 5") << 1 << 3 << -995.0 << 5 << "Monthly" << 5 << false;
     QTest::newRow("monthly slot 16 is a monthly slot") << 1 << 3 << -1006.0 << 16 << "Monthly" << 16 << false;
     QTest::newRow("depreciation schedule") << 2 << 20 << -1008.0 << 0 << "Schedule" << 18 << false;
@@ -490,7 +502,7 @@ void TestInputWindow::commitEntry() {
     InputWindow& f = fx.build(window);
     const ParamBlock before = fx.st.cs.params;
     NumberField* e = edit(f, row);
-    e->setText(text);
+    test::enterText(e, text);
     const bool ok = e->commit();
     QCOMPARE(ok, message.isEmpty());
     QCOMPARE(e->HasError, !ok);
@@ -530,12 +542,77 @@ void TestInputWindow::untouchedFieldsChangeNothing() {
     QVERIFY(fx.st.cs.params == before.params);
     QVERIFY(fx.hooks.boxes.empty());
     // The same value typed another way is no change either.
-    edit(*fx.w1, 3)->setText("0.1200");
+    test::enterText(edit(*fx.w1, 3), "0.1200");
     QVERIFY(edit(*fx.w1, 3)->commit());
     QVERIFY(!fx.st.run.fileChanged);
     // The battery efficiency 0.8 shows with two decimals and keeps 0.8 when left untouched.
     QCOMPARE(edit(*fx.w1, 10)->text(), QString("0.80"));
     QCOMPARE(fx.st.cs.params.get(1, 2, 10), roundToReal48(0.8));
+}
+
+// A field left as the window filled it stores nothing, whatever its text shows; a text the user
+// types is stored, even where it reads as the text the field showed (a converted value shown
+// rounded, a value of more digits than the user now types).
+void TestInputWindow::typedTextAlwaysCounts_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<double>("held");
+    QTest::addColumn<bool>("english"); // the value then converted into English units
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed"); // "": left untouched
+    QTest::addColumn<double>("stored"); // 0: the value held before
+    // Cost per unit area: 350 $/m^2 is 32.5158 $/ft^2, shown "33".
+    QTest::newRow("converted, left") << 2 << 1 << 350.0 << true << "33"
+                                     << "" << 0.0;
+    QTest::newRow("converted, shown text typed") << 2 << 1 << 350.0 << true << "33"
+                                                 << "33" << 33.0;
+    QTest::newRow("converted, other text") << 2 << 1 << 350.0 << true << "33"
+                                           << "33.0" << 33.0;
+    // A CPC concentration ratio of more digits than the row shows.
+    QTest::newRow("8 digits, left") << 1 << 13 << 2.0000001 << false << "2.0000001"
+                                    << "" << 0.0;
+    QTest::newRow("8 digits, rounded text typed") << 1 << 13 << 2.0000001 << false << "2.0000001"
+                                                  << "2" << 2.0;
+    QTest::newRow("8 digits, retyped") << 1 << 13 << 2.0000001 << false << "2.0000001"
+                                       << "2.0000001" << 0.0;
+    QTest::newRow("held, left") << 1 << 3 << 0.1234567 << false << "0.1234567"
+                                << "" << 0.0;
+    QTest::newRow("held, rounded text typed") << 1 << 3 << 0.1234567 << false << "0.1234567"
+                                              << "0.123" << 0.123;
+    QTest::newRow("row's decimals, retyped") << 1 << 3 << 0.12 << false << "0.120"
+                                             << "0.120" << 0.0;
+}
+
+void TestInputWindow::typedTextAlwaysCounts() {
+    QFETCH(int, window);
+    QFETCH(int, row);
+    QFETCH(double, held);
+    QFETCH(bool, english);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    Fixture fx;
+    fx.st.cs = makeCase(1, 2, true);
+    fx.st.cs.params.set(window, 1, row, held);
+    InputWindow& f = fx.build(window);
+    if (english) QVERIFY(fx.doc.setUnitSystem(Eng));
+    fx.st.run.fileChanged = false;
+    fx.st.run.resultsValid = true;
+    const double before = fx.st.cs.params.get(window, 1, row);
+    NumberField* e = edit(f, row);
+    QCOMPARE(e->text(), shown);
+    f.copyWindow();
+    QVERIFY(QString::fromStdString(fx.hooks.clipboard).contains('\t' + shown + '\t'));
+    if (!typed.isEmpty()) test::typeInto(e, typed);
+    QVERIFY(e->commit());
+    const double expected = stored == 0 ? before : roundToReal48(stored);
+    QCOMPARE(fx.st.cs.params.get(window, 1, row), expected);
+    QCOMPARE(fx.st.run.fileChanged, expected != before);
+    QCOMPARE(fx.st.run.resultsValid, expected == before);
+    // Left again without editing: nothing more.
+    fx.st.run.fileChanged = false;
+    QVERIFY(e->commit());
+    QVERIFY(!fx.st.run.fileChanged);
 }
 
 // A value too wide for its field in the row's fixed format shows in exponent notation that the
@@ -564,7 +641,7 @@ void TestInputWindow::wideValuesShowWhole() {
     QVERIFY(!fx.st.run.fileChanged);
     QCOMPARE(edit(w, 10)->text(), QString("30")); // what fits keeps its fixed format
     // A wide value typed in shows the same way once stored.
-    edit(w, 9)->setText("250000000000000000");
+    test::enterText(edit(w, 9), "250000000000000000");
     QVERIFY(edit(w, 9)->commit());
     QCOMPARE(fx.st.cs.params.get(1, 1, 9), roundToReal48(2.5e17));
     QVERIFY2(edit(w, 9)->text().contains("E+17"), qPrintable(edit(w, 9)->text()));
@@ -582,7 +659,7 @@ void TestInputWindow::commitStoresAndHidesResults() {
     r3.showWindow();
     r4.showWindow();
     InputWindow& f = fx.build(1);
-    edit(f, 2)->setText("46");
+    test::enterText(edit(f, 2), "46");
     QVERIFY(edit(f, 2)->commit());
     QCOMPARE(fx.st.cs.params.get(1, 1, 2), 46.0);
     QVERIFY(fx.st.run.fileChanged);
@@ -641,7 +718,7 @@ void TestInputWindow::settingUpStoresNothing() {
     fx.st.cs = makeCase(1, 2, false);
     InputWindow& f = fx.build(1);
     appWindows().SettingUp = true;
-    edit(f, 2)->setText("50");
+    test::enterText(edit(f, 2), "50");
     QVERIFY(edit(f, 2)->commit());
     toggle(f, 12)->setCurrentIndex(1);
     QCOMPARE(fx.st.cs.params.get(1, 1, 2), 45.0);
@@ -693,7 +770,7 @@ void TestInputWindow::errorBoxBlocksReentry() {
     InputWindow& f = fx.build(1);
     hooks.e = edit(f, 3);
     appWindows().CurrentField = edit(f, 3);
-    edit(f, 3)->setText("5");
+    test::enterText(edit(f, 3), "5");
     QVERIFY(!commitFocusedField());
     QCOMPARE(int(hooks.boxes.size()), 1);
     QVERIFY(hooks.guarded);
@@ -716,7 +793,7 @@ void TestInputWindow::missingSeries() {
     QVERIFY(fx.hooks.boxes.empty());
     QVERIFY(inputTableText(f.renderTable()).contains("% standard deviation of load\tError\t%\r"));
     // A value typed in replaces it.
-    e->setText("12");
+    test::enterText(e, "12");
     e->setModified(true);
     QVERIFY(e->commit());
     QCOMPARE(fx.st.cs.params.get(1, 1, 8), 12.0);
@@ -766,7 +843,7 @@ void TestInputWindow::unitConversion() {
     QCOMPARE(edit(f, 4)->text(), QString("Monthly"));
 
     // An entry that was never committed is not stored by the switch.
-    edit(f, 3)->setText("0.3");
+    test::enterText(edit(f, 3), "0.3");
     QVERIFY(fx.doc.setUnitSystem(Eng));
     QCOMPARE(edit(f, 2)->text(), QString("68.0"));
     QCOMPARE(edit(f, 9)->text(), QString("107.64"));
@@ -830,7 +907,10 @@ void TestInputWindow::heldValuesShown_data() {
         {2, "20.25", "20.25", "68.4"},     // temperature: one decimal
         {9, "10.125", "10.125", "108.99"}, // area: two decimals
         {9, "10", "10.00", "107.64"},
-        {9, "10.12345", "10.12", "108.97"}, // more than six significant digits
+        {9, "10.12345", "10.12345", "108.97"}, // seven significant digits and more
+        {3, "0.1234567", "0.1234567", "0.1234567"},
+        {13, "2.0000001", "2.0000001", "2.0000001"},
+        {2, "20", "20.0", "68.0"}, // held as 67.9999712 °F: converted, so the row's decimals
     };
     for (const auto& c : cases)
         QTest::addRow("row %d, %s", c.row, c.typed)
@@ -846,7 +926,7 @@ void TestInputWindow::heldValuesShown() {
     fx.st.cs = makeCase(1, 2, false);
     InputWindow& f = fx.build(1);
     NumberField* e = edit(f, row);
-    e->setText(typed);
+    test::enterText(e, typed);
     QVERIFY(e->commit());
     QCOMPARE(e->text(), shown);
     f.copyWindow();

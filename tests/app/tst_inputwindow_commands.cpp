@@ -152,7 +152,8 @@ void TestCaseCommands::flagsAfterEachCommand() {
     QCOMPARE(state().run.fileChanged, fileChanged);
     QCOMPARE(state().run.resultsValid, resultsValid);
     QCOMPARE(resultsShown(3), shown);
-    QCOMPARE(resultsShown(4), shown);
+    // Economics off: the economics results go with the economics, the performance stays.
+    QCOMPARE(resultsShown(4), shown && item != "actionEconomicsOff");
     QVERIFY(inputWindow(1));
 }
 
@@ -162,7 +163,7 @@ void TestCaseCommands::editedFieldInvalidatesResults() {
     run(f, "actionCalculate");
     QVERIFY(state().run.resultsValid);
     QVERIFY(!resultsShown(4)); // economics off: its window stays hidden
-    field(1, 2)->setText("47");
+    test::enterText(field(1, 2), "47");
     QVERIFY(commitFocusedField() && field(1, 2)->commit());
     QVERIFY(state().run.fileChanged);
     QVERIFY(!state().run.resultsValid);
@@ -174,7 +175,7 @@ void TestCaseCommands::systemKindShowsItsOwnSlice() {
     AppSession s;
     MainWindow& f = startWith(s, pvz::testfix::frameCase(1, false));
     QCOMPARE(inputWindow(1)->rowCount(), 8 + 3);
-    field(1, 2)->setText("41");
+    test::enterText(field(1, 2), "41");
     QVERIFY(field(1, 2)->commit());
 
     run(f, "actionBatteryStorage");
@@ -217,7 +218,7 @@ void TestCaseCommands::arrayKindKeepsSharedItems() {
     QCOMPARE(field(1, 9)->text(), QString("20.00"));
     QCOMPARE(field(1, 10)->text(), QString("40"));
     QCOMPARE(field(1, 12)->text(), QString("1"));
-    field(1, 12)->setText("3");
+    test::enterText(field(1, 12), "3");
     QVERIFY(field(1, 12)->commit());
     // The two-axis "Concentration Ratio" is the one-axis row of that label, one place up.
     run(f, "actionTwoAxisArray");
@@ -231,7 +232,7 @@ void TestCaseCommands::arrayKindKeepsSharedItems() {
 void TestCaseCommands::economicsOffAndOn() {
     AppSession s;
     MainWindow& f = startWith(s, pvz::testfix::frameCase(1, true));
-    field(2, 1)->setText("650");
+    test::enterText(field(2, 1), "650");
     QVERIFY(field(2, 1)->commit());
     run(f, "actionEconomicsOff");
     QVERIFY(!inputWindow(2));

@@ -105,10 +105,14 @@ private slots:
         QCOMPARE(f.form->im, 1); // "Jan" the first time
         QCOMPARE(f.form->hourField(1)->text(), QString("101"));
         QCOMPARE(f.form->hourField(24)->text(), QString("124"));
-        // The hour fields show 4 significant digits.
+        // The hour fields show 4 significant digits, or the digits a value has beyond them.
         f.st.cs.load[1][5] = 1234.56789;
+        f.st.cs.load[1][6] = 2500000;
+        f.st.cs.load[1][7] = 12345678;
         f.form->fillHourFields();
-        QCOMPARE(f.form->hourField(5)->text(), QString("1235"));
+        QCOMPARE(f.form->hourField(5)->text(), QString("1234.56789"));
+        QCOMPARE(f.form->hourField(6)->text(), QString("2.500E+06"));
+        QCOMPARE(f.form->hourField(7)->text(), QString("12345678"));
     }
 
     void monthEntryChangesOnlyThatHour() {
@@ -206,7 +210,7 @@ private slots:
         QLineEdit* e = f.form->hourField(6);
         e->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
-        e->setText(text);
+        test::enterText(e, text);
         f.leave(6);
         QTRY_COMPARE(f.hooks.boxes.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(f.hooks.boxes[0].text),
@@ -226,7 +230,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(f.hooks.boxes.size(), std::size_t(2));
         // Leading blanks are fine.
-        e->setText("  2.5e2");
+        test::enterText(e, "  2.5e2");
         f.leave(6);
         QCOMPARE(f.st.cs.load[1][6], 250.0);
         QCoreApplication::processEvents();
@@ -411,6 +415,20 @@ private slots:
         QVERIFY(f.st.run.resultsValid);
     }
 
+    // A value the automatic format shows rounded: its own text typed again is no change, the
+    // rounded text typed is stored.
+    void shownTextRetypedIsStored() {
+        for (const bool rounded : {false, true}) {
+            LoadFixture f;
+            f.st.cs.load[1][5] = 1234.56789;
+            f.form->fillHourFields();
+            f.type(5, rounded ? "1235" : f.form->hourField(5)->text());
+            f.leave(5);
+            QCOMPARE(f.st.cs.load[1][5], rounded ? 1235.0 : 1234.56789);
+            QCOMPARE(f.st.run.fileChanged, rounded);
+        }
+    }
+
     void sameValueRetypedIsNoChange() {
         LoadFixture f;
         f.type(8, "108.0");
@@ -431,7 +449,7 @@ private slots:
         QCOMPARE(f.form->hourField(10)->selectedText(), QString());
 
         // A refused entry keeps its tab.
-        f.form->hourField(10)->setText("x");
+        test::enterText(f.form->hourField(10), "x");
         f.selectTab(4);
         QCOMPARE(f.form->Tabs->currentIndex(), 3);
         QCOMPARE(f.form->im, 3);

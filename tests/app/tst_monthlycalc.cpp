@@ -71,7 +71,7 @@ private slots:
         appWindows().CurrentField = eff;
         Dialogs::setNextDialogHandler([](QDialog& d) {
             auto& dlg = dynamic_cast<MonthlyDialog&>(d);
-            dlg.ValueFields[7]->setText("0.095");
+            test::enterText(dlg.ValueFields[7], "0.095");
             dlg.okClicked();
             return dlg.result();
         });
@@ -99,7 +99,7 @@ private slots:
         Dialogs::setNextDialogHandler([](QDialog& d) {
             auto& form = dynamic_cast<LoadWindow&>(d);
             form.Tabs->setCurrentIndex(7);
-            form.hourField(13)->setText("5000");
+            test::enterText(form.hourField(13), "5000");
             form.commitField(13);
             form.okClicked();
             return form.result();

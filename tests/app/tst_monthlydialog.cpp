@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace pvz;
@@ -78,7 +79,12 @@ struct Fixture {
         return dlg->activate();
     }
     QString row(int i) const { return dlg->ValueFields[static_cast<std::size_t>(i)]->text(); }
-    void setRow(int i, const QString& t) { dlg->ValueFields[static_cast<std::size_t>(i)]->setText(t); }
+    // Row i as the user types t into it.
+    void setRow(int i, const QString& t) {
+        QLineEdit* e = dlg->ValueFields[static_cast<std::size_t>(i)];
+        e->setText(t);
+        e->setModified(true);
+    }
     void setMonths(double base) {
         for (int i = 1; i <= 12; ++i) setRow(i, QString::number(base + i));
     }
@@ -104,7 +110,7 @@ private slots:
     void firstSeriesOfAParameter() {
         Fixture f;
         NumberField* eff = f.field(1, 3); // "Array reference efficiency", three decimals
-        eff->setText("0.500");            // typed, not committed: the dialog starts from the stored value
+        test::enterText(eff, "0.500");    // typed, not committed: the dialog starts from the stored value
         QVERIFY(f.open(eff));
         QCOMPARE(f.dlg->N, 12);
         QCOMPARE(f.dlg->windowTitle(), QString("Array reference efficiency"));
@@ -225,6 +231,116 @@ private slots:
         QCOMPARE(f.st.cs.params.get(2, 1, 20), 7.0);
         QCOMPARE(f.st.cs.specialSeries[3][10], 20.0);
         QCOMPARE(dep->text(), QString("7"));
+    }
+
+    // Each row shows its value as held (the digits the value has; a value a unit switch
+    // converted with the row's decimals) and only a row the user edits is stored: OK without
+    // a change, or with another row edited, keeps every value to the last digit and marks
+    // nothing changed; a shown text typed again is stored as typed.
+    void valuesAsHeld_data() {
+        QTest::addColumn<int>("series"); // 18: the depreciation schedule; else a monthly row
+        QTest::addColumn<QList<double>>("held");
+        QTest::addColumn<bool>("converted"); // the values went through a switch to English units
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("action"); // "ok", "other row", "retype"
+        const QList<double> schedule{20, 32, 19.2, 11.52, 11.52, 5.76, 0, 0, 0, 0};
+        const QStringList scheduleShown{"20", "32", "19.2", "11.52", "11.52", "5.76", "0", "0", "0", "0"};
+        const QList<double> efficiency{0.1234567, 0.12, 0.125, 0.1234, 0.1, 0.1,
+                                       0.1,       0.1,  0.1,   0.1,    0.1, 0.1};
+        const QStringList efficiencyShown{"0.1234567", "0.120", "0.125", "0.1234", "0.100", "0.100",
+                                          "0.100",     "0.100", "0.100", "0.100",  "0.100", "0.100"};
+        const QList<double> noct{20, 41.25, 40.25, 20, 20, 20, 20, 20, 20, 20, 20, 20};
+        const QStringList noctShown{"68.0", "106.2", "104.4", "68.0", "68.0", "68.0",
+                                    "68.0", "68.0",  "68.0",  "68.0", "68.0", "68.0"};
+        for (const char* action : {"ok", "other row", "retype"}) {
+            QTest::addRow("schedule, %s", action) << 18 << schedule << false << scheduleShown << action;
+            QTest::addRow("7 digits, %s", action) << 3 << efficiency << false << efficiencyShown << action;
+            QTest::addRow("converted, %s", action) << 2 << noct << true << noctShown << action;
+        }
+    }
+    void valuesAsHeld() {
+        QFETCH(int, series);
+        QFETCH(QList<double>, held);
+        QFETCH(bool, converted);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, action);
+        CaseData cs = makeCase();
+        const int window = series == 18 ? 2 : 1;
+        if (series == 18) {
+            cs.params.set(2, 1, 20, -1008);
+            for (int i = 1; i <= 10; ++i)
+                cs.specialSeries[3][static_cast<std::size_t>(i)] = roundToReal48(held[i - 1]);
+        } else {
+            MonthArray a{};
+            a[0] = ownerKey(1, 1, series);
+            for (int i = 1; i <= 12; ++i) a[static_cast<std::size_t>(i)] = roundToReal48(held[i - 1]);
+            cs.monthlySeries[1] = a;
+            cs.params.set(1, 1, series, -991);
+        }
+        Fixture f(cs);
+        if (converted) QVERIFY(f.doc.setUnitSystem(Eng));
+        f.takeFlags();
+        const CaseData before = f.st.cs;
+        NumberField* field = f.field(window, series == 18 ? 20 : series);
+        QVERIFY(f.open(field));
+        QCOMPARE(f.dlg->N, int(shown.size()));
+        for (int i = 1; i <= f.dlg->N; ++i) QCOMPARE(f.row(i), shown[i - 1]);
+        // The copy shows the series as the dialog does.
+        f.w1->copyWindow();
+        if (window == 2) f.w2->copyWindow();
+        QVERIFY2(QString::fromStdString(f.hooks.clipboard).contains(shown.join("  ") + "  \r"),
+                 f.hooks.clipboard.c_str());
+
+        if (action == "other row") f.setRow(f.dlg->N, shown.last()); // the last row retyped as shown
+        if (action == "retype")
+            for (int i = 1; i <= f.dlg->N; ++i) f.setRow(i, shown[i - 1]);
+        f.dlg->okClicked();
+        QCOMPARE(f.dlg->result(), int(QDialog::Accepted));
+        const MonthArray& after = series == 18 ? f.st.cs.specialSeries[3] : *f.st.cs.monthlySeries[1];
+        const MonthArray& was = series == 18 ? before.specialSeries[3] : *before.monthlySeries[1];
+        bool changed = false;
+        for (int i = 1; i <= f.dlg->N; ++i) {
+            const bool typed = action == "retype" || (action == "other row" && i == f.dlg->N);
+            const double expected =
+                typed ? roundToReal48(shown[i - 1].toDouble()) : was[static_cast<std::size_t>(i)];
+            QCOMPARE(after[static_cast<std::size_t>(i)], expected);
+            changed = changed || expected != was[static_cast<std::size_t>(i)];
+        }
+        // Only the converted values, typed as shown, change.
+        QCOMPARE(changed, converted && action != "ok");
+        QCOMPARE(f.st.run.fileChanged, changed);
+        QCOMPARE(f.st.run.resultsValid, !changed);
+        if (!changed) QVERIFY(f.st.cs.params == before.params);
+    }
+
+    // The depreciation schedule of a commercial system: OK without a change leaves the schedule
+    // (and so the economics) as the user typed it.
+    void depreciationScheduleSurvivesOk() {
+        Fixture f;
+        NumberField* dep = f.field(2, 20);
+        QVERIFY(f.open(dep));
+        const QStringList typed{"20", "32", "19.2", "11.52", "11.52", "5.76", "0", "0", "0", "0"};
+        for (int i = 1; i <= 10; ++i) f.setRow(i, typed[i - 1]);
+        f.dlg->okClicked();
+        const MonthArray schedule = f.st.cs.specialSeries[3];
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(f.open(dep));
+            for (int i = 1; i <= 10; ++i) QCOMPARE(f.row(i), typed[i - 1]);
+            f.takeFlags();
+            f.dlg->okClicked();
+            QCOMPARE(f.st.cs.specialSeries[3], schedule);
+            QVERIFY(!f.st.run.fileChanged);
+        }
+        double sum = 0;
+        for (int i = 1; i <= 10; ++i) sum += f.st.cs.specialSeries[3][static_cast<std::size_t>(i)];
+        QVERIFY(std::fabs(sum - 100) < 1e-9);
+        // Constant on the first row left as it is: the value held, not its text.
+        f.st.cs.specialSeries[3][1] = roundToReal48(20.123456789);
+        QVERIFY(f.open(dep));
+        QCOMPARE(f.row(1), QString("20.123456789"));
+        f.dlg->constantClicked();
+        QCOMPARE(f.st.cs.params.get(2, 1, 20), roundToReal48(20.123456789));
+        QCOMPARE(dep->text(), QString("20.123456789"));
     }
 
     void monthlySlotSixteenStaysMonthly() {
@@ -427,7 +543,7 @@ private slots:
         Dialogs::setNextDialogHandler([&](QDialog& d) {
             ++shown;
             if (&d != dlg) return int(QDialog::Rejected);
-            dlg->ValueFields[2]->setText("12.5");
+            test::enterText(dlg->ValueFields[2], "12.5");
             dlg->okClicked();
             return dlg->result();
         });

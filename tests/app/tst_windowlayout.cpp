@@ -227,7 +227,7 @@ void TestWindowLayout::resultsWindowsKeepTheUsersPlace() {
     ChildWindow* econ = windowTable()[4];
     const QPoint econPlace = econ->pos();
     perf->move(100, 120);
-    inputWindow(1)->Rows[3].Field->setText("0.15"); // a change hides the results
+    test::enterText(inputWindow(1)->Rows[3].Field, "0.15"); // a change hides the results
     QVERIFY(inputWindow(1)->Rows[3].Field->commit());
     QVERIFY(!perf->isVisible());
     f.action("actionCalculate")->trigger();

@@ -1,6 +1,6 @@
 // The text of a stored parameter: the row's decimals, or the value's own where it is a decimal of
-// at most six significant digits that has more; a value no such decimal stands for keeps the
-// row's decimals.
+// at most 11 significant digits (all a six-byte real gives back) that has more; a value no such
+// decimal stands for keeps the row's decimals.
 #include "model/heldvalue.h"
 #include "model/real48.h"
 
@@ -39,12 +39,18 @@ TEST(heldValueFormat, ShowsTheValueAsHeld) {
         {0.12, 3, "0.120"},
         {40, 1, "40.0"},
         {0, 2, "0.00"},
-        // More than six significant digits: the row's decimals.
-        {1234.567, 1, "1234.6"},
-        {2.92381234, 0, "3"},
+        // Seven significant digits and more, up to the eleven a six-byte real gives back.
+        {1234.567, 1, "1234.567"},
+        {2.92381234, 0, "2.92381234"},
+        {0.1234567, 3, "0.1234567"},
+        {2.0000001, 0, "2.0000001"},   // a CPC ratio just above its limit
+        {90.0000001, 0, "90.0000001"}, // a half-angle just above 90
+        {12.345678901, 2, "12.345678901"},
+        // Beyond what the six-byte real keeps: the row's decimals.
+        {12.3456789012345, 2, "12.35"},
         // A value converted into other units: no short decimal stands for it.
         {10 / 0.0929, 2, "107.64"},
-        {20 / 0.555556 + 32, 1, "68.0"},
+        {50 / 0.3043, 1, "164.3"},
         {1 / 3.0, 3, "0.333"},
     };
     for (const HeldCase& c : cases)

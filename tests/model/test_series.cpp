@@ -1,3 +1,4 @@
+#include "model/real48.h"
 #include "model/series.h"
 
 #include "model/rows.h"
@@ -235,8 +236,13 @@ TEST(SeriesEntry, ChecksLikeTheParameterFields) {
     }
 }
 
-TEST(SeriesEntry, ShownWithTheParametersDecimals) {
+TEST(SeriesEntry, ShownAsHeld) {
     EXPECT_EQ(formatSeriesValue(2.5, 2), "2.50");
-    EXPECT_EQ(formatSeriesValue(-3.14159, 0), "-3");
     EXPECT_EQ(formatSeriesValue(1234.5, 1), "1234.5");
+    // The decimals a value has beyond the row's are shown, not rounded away.
+    EXPECT_EQ(formatSeriesValue(roundToReal48(-3.14159), 0), "-3.14159");
+    EXPECT_EQ(formatSeriesValue(roundToReal48(11.52), 0), "11.52");
+    EXPECT_EQ(formatSeriesValue(roundToReal48(0.1234567), 3), "0.1234567");
+    // A value no short decimal stands for (converted into other units) keeps the row's decimals.
+    EXPECT_EQ(formatSeriesValue(roundToReal48(10 / 0.0929), 2), "107.64");
 }

@@ -162,12 +162,12 @@ private slots:
         QTest::addColumn<int>("bottom");
         QTest::addColumn<QString>("text");
         QTest::newRow("blank line and the breakdown")
-            << 0 << 0 << 10 << 1 << 11 << " \t \r\nBreakdown of Life Cycle Costs\t";
+            << 0 << 0 << 10 << 1 << 11 << "\t\r\nBreakdown of Life Cycle Costs\t"; // no stray blanks
         QTest::newRow("sub-headings lose their marker")
             << 0 << 0 << 17 << 0 << 22
             << "Expenses\r\n     Down Payment\r\n     Mortgage\r\n"
                "     Maint. & Insurance\r\n     Property Tax\r\nCredits";
-        QTest::newRow("dollar heading") << 0 << 1 << 0 << 1 << 0 << "$   ";
+        QTest::newRow("dollar heading") << 0 << 1 << 0 << 1 << 0 << "$"; // the screen's alignment blanks go
         QTest::newRow("cash-flow headings") << 1 << 0 << 0 << 2 << 0 << "Year\tMaint & Ins [$]\tProp Tax [$]";
         QTest::newRow("total row") << 1 << 0 << 12 << 1 << 12 << "Total\t-1387.50";
     }

@@ -160,8 +160,9 @@ private slots:
         activate(results);
         results->Grid->setSelection({0, 12, 1, 13});
         app->action("actionCopy")->trigger();
+        // The year's label " Yr" copies without the blank that aligns it on screen.
         const std::string want = results->cellText(0, 12, 0) + '\t' + results->cellText(0, 12, 1) + "\r\n" +
-                                 results->cellText(0, 13, 0) + '\t' + results->cellText(0, 13, 1);
+                                 "Yr" + '\t' + results->cellText(0, 13, 1);
         QCOMPARE(clipboardText(), want);
         QVERIFY(clipboardText().rfind("Dec\t", 0) == 0);
 
@@ -248,7 +249,7 @@ private slots:
         activate(child(1));
         field->setFocus();
         const double number = field->text().toDouble();
-        field->setText(QString::number(number + 1));
+        test::enterText(field, QString::number(number + 1));
         QVERIFY(field->commit());
         QVERIFY(!state().run.resultsValid);
         QVERIFY(!child(3)->ShownByUser && !child(4)->ShownByUser);

@@ -253,7 +253,7 @@ private slots:
         const QStringList lines = QString::fromStdString(hooks.clipboard).split("\r\n");
         QCOMPARE(lines.size(), 14);
         QCOMPARE(lines[1], QString("Jan\t0.0\t0.00\t0.0\t0.0\t0.0\t0.0"));
-        QCOMPARE(lines[13], QString(" Yr\t0.0\t0.00\t0.0\t0.0\t0.0\t0.0"));
+        QCOMPARE(lines[13], QString("Yr\t0.0\t0.00\t0.0\t0.0\t0.0\t0.0"));
     }
 
     void copyWindowMatchesReviewedText_data() {
@@ -289,7 +289,7 @@ private slots:
         QTest::newRow("single value cell") << 0 << 1 << 1 << 1 << 1 << "100.0";
         QTest::newRow("heading of column 1") << 0 << 1 << 0 << 1 << 0 << "Solar [kW-hrs]";
         QTest::newRow("two by two") << 0 << 1 << 1 << 2 << 2 << "100.0\t10.00\r\n200.0\t20.00";
-        QTest::newRow("labels and year") << 0 << 0 << 12 << 1 << 13 << "Dec\t1200.0\r\n Yr\t1300.0";
+        QTest::newRow("labels and year") << 0 << 0 << 12 << 1 << 13 << "Dec\t1200.0\r\nYr\t1300.0";
         QTest::newRow("month total row") << 4 << 0 << 24 << 1 << 25 << "23 - 24\t424.0\r\nTotal\t400.0";
         QTest::newRow("column past the last is cut")
             << 0 << 5 << 0 << 9 << 0 << "Sell [kW-hrs]\tBuy [kW-hrs]";

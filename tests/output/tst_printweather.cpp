@@ -34,7 +34,7 @@ std::unique_ptr<AppState> weatherCase(UnitSystemType units) {
     r.cityName.assignUtf8("Test Town XX");
     r.latitude = roundToReal48(39.83);
     for (int m = 1; m <= 12; ++m) {
-        r.horizontalRadiation[m] = roundToReal48(9000 + 1234.5 * m);
+        r.horizontalRadiation[m] = roundToReal48(9000 + 1234 * m);
         r.meanTemperature[m] = roundToReal48(-3.3 + 2.05 * m);
         r.humidityRatio[m] = roundToReal48(0.0011 * m);
         r.groundReflectance[m] = roundToReal48(0.2 + 0.013 * m);
@@ -103,7 +103,7 @@ private slots:
         }
 
         const QStringList lines = bodyLines(file);
-        QStringList expected{"Weather data for Test Town XX (Lat.=39.8)",
+        QStringList expected{"Weather data for Test Town XX (Lat.=39.83)",
                              "Month Solar Rad. Amb. Temp. Humidity Reflect.", unitLine};
         expected << gridRows(*st);
         QCOMPARE(lines, expected);
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(second.first().startsWith("File:"));
         QVERIFY(!pages[1].contains("Weather data"));
         const QStringList headings{"Month Solar Rad. Amb. Temp. Humidity Reflect.", "[kJ/m^2] [°C] [kg/kg]"};
-        QStringList expected{"Weather data for Test Town XX (Lat.=39.8)"};
+        QStringList expected{"Weather data for Test Town XX (Lat.=39.83)"};
         expected << headings << gridRows(*st).mid(0, 5) << headings << gridRows(*st).mid(5);
         QCOMPARE(bodyLines(file), expected);
         QVERIFY(pages[0].contains("May") && !pages[0].contains("Jun"));

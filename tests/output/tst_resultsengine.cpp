@@ -431,8 +431,8 @@ private slots:
         econ.copyWindow();
         const QList<QStringList> rows = copiedCells(hooks.clipboard);
         QCOMPARE(rows.size(), 27);
-        for (int r = 0; r < 27; ++r) // the screen shows what is copied
-            QCOMPARE(econ.Grid->model()->index(r, 1).data().toString(), rows[r].value(1));
+        for (int r = 0; r < 27; ++r) // the screen shows what is copied, but for its alignment blanks
+            QCOMPARE(econ.Grid->model()->index(r, 1).data().toString().trimmed(), rows[r].value(1));
         QCOMPARE(rows[7].value(0), QString("Resale Value"));
         QCOMPARE(rows[7].value(1), resaleValue);
         QCOMPARE(rows[25].value(0), QString("     Resale"));

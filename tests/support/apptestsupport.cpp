@@ -40,7 +40,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 InputWindow& openInputWindow(std::unique_ptr<InputWindow>& slot, CaseDocument& doc, QMdiArea* area,
                              int window) {
     // The tests set their cases up directly; the slice is prepared as opening a case does.
-    prepareSlice(const_cast<AppState&>(doc.state()), window);
+    doc.prepareWindowSlice(window);
     slot = std::make_unique<InputWindow>(doc, window);
     area->addSubWindow(slot.get());
     windowTable()[static_cast<std::size_t>(window)] = slot.get();
@@ -88,6 +88,11 @@ void typeInto(QLineEdit* field, const QString& text) {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
+}
+
+void enterText(QLineEdit* field, const QString& text) {
+    field->setText(text);
+    field->setModified(true);
 }
 
 NumberField* typeIntoField(MainWindow& frame, int window, int i, const QString& text) {

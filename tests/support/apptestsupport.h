@@ -54,6 +54,8 @@ NumberField* inputField(int window, int i);
 void focusInputField(MainWindow& frame, int window, int i);
 // Replaces a field's text the way typing over it does.
 void typeInto(QLineEdit* field, const QString& text);
+// Puts text into a field as the user's entry (the field counts it as edited), without key events.
+void enterText(QLineEdit* field, const QString& text);
 // Puts the focus into the field of row i of input window `window` and types text over it; returns the
 // field.
 NumberField* typeIntoField(MainWindow& frame, int window, int i, const QString& text);

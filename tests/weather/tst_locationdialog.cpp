@@ -531,14 +531,14 @@ private slots:
             if (w1->Rows[i].Kind == NumberRow && w1->Rows[i].Field->isVisible()) field = w1->Rows[i].Field;
         QVERIFY(field);
         appWindows().CurrentField = field;
-        field->setText("1,5");
+        test::enterText(field, "1,5");
         AppSession::clearRequests();
         emit app.menu("menuWeather")->aboutToShow();
         QCOMPARE(AppSession::messages().size(), std::size_t(1));
         QVERIFY(!addNew->isEnabled());
         const double stored = state().cs.params.get(1, w1->sliceKind(), field->ItemNo);
         appWindows().CurrentField = field; // the window brought to the front forgot it
-        field->setText(QString::number(stored + 1));
+        test::enterText(field, QString::number(stored + 1));
         AppSession::clearRequests();
         emit app.menu("menuWeather")->aboutToShow();
         QVERIFY(AppSession::messages().empty());

@@ -163,12 +163,12 @@ private slots:
         QVERIFY(d.activate(false));
         QCOMPARE(d.windowTitle(), QString("Change or View Weather Data"));
         QCOMPARE(d.nameEdit->text(), QString("Boston MA"));
-        QCOMPARE(d.latitudeEdit->text(), QString("42.4"));
+        QCOMPARE(d.latitudeEdit->text(), QString("42.36"));
         const WeatherRecord& si = fx.st().loc.weather;
         QCOMPARE(cell(d, 1, 1), QString::fromStdString(weatherCellText(si, 1, 1)));
         QCOMPARE(cell(d, 12, 2), QString("24.7")); // (20 + 4.7 x 12 - 32) / 1.8
         QCOMPARE(cell(d, 3, 3), QString("0.0037"));
-        QCOMPARE(cell(d, 1, 4), QString("0.21"));
+        QCOMPARE(cell(d, 1, 4), QString("0.211")); // 0.2 + 0.011: as held
         const QAbstractItemModel* m = d.grid->model();
         QCOMPARE(m->rowCount(), 12);
         QCOMPARE(m->columnCount(), 4);
@@ -461,22 +461,91 @@ private slots:
         QCOMPARE(d.nameEdit->text(), QString("Boston MA"));
     }
 
-    // A cell or latitude left with the text it shows keeps the value it had, to the last digit.
-    void unchangedTextsKeepTheirValues() {
+    // A cell shows its value as held: a value converted from the file's units with the column's
+    // decimals, a typed one with its own (the mean temperature of April). A cell or latitude left without
+    // editing keeps the value it had, to the last digit, and marks nothing changed; a text the user types is
+    // stored even where it reads as the text the cell showed.
+    void cellsKeepWhatTheUserLeaves_data() {
+        QTest::addColumn<double>("held");   // the value the cell holds (0: as read, converted)
+        QTest::addColumn<QString>("shown"); // its text ("": the converted value's, rounded)
+        QTest::addColumn<QString>("typed"); // "": the editor left without editing
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("converted, left") << 0.0 << ""
+                                         << "" << false;
+        QTest::newRow("converted, shown text retyped") << 0.0 << ""
+                                                       << "=" << true;
+        QTest::newRow("held, left") << 12.25 << "12.25"
+                                    << "" << false;
+        QTest::newRow("held, retyped") << 12.25 << "12.25"
+                                       << "12.25" << false;
+        QTest::newRow("7 digits, left") << 12.34567 << "12.34567"
+                                        << "" << false;
+        QTest::newRow("7 digits, rounded text typed") << 12.34567 << "12.34567"
+                                                      << "12.3" << true;
+    }
+    void cellsKeepWhatTheUserLeaves() {
+        QFETCH(double, held);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(bool, changes);
         Fixture fx;
         QVERIFY(fx.ok);
+        if (held != 0) {
+            fx.st().loc.weather.meanTemperature[4] = roundToReal48(held);
+            fx.before = fx.st().loc;
+        }
         WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
-        const double humidity = d.editedLocation().weather.humidityRatio[4];
-        QVERIFY(QString::number(humidity) != cell(d, 4, 3));
-        QVERIFY(d.typeCell(4, 3, cell(d, 4, 3)));
-        QCOMPARE(d.editedLocation().weather.humidityRatio[4], humidity);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const double temperature = d.editedLocation().weather.meanTemperature[4];
+        const QString text = cell(d, 4, 2);
+        if (shown.isEmpty())
+            QCOMPARE(text, QString("3.8")); // 38.8 °F in the file, shown rounded
+        else
+            QCOMPARE(text, shown);
+        // Through the grid's own editor: opened on the cell, then Enter.
+        const QModelIndex at = d.grid->model()->index(3, 1);
+        d.grid->setCurrentIndex(at);
+        d.grid->edit(at);
+        QLineEdit* editor = openEditor(d);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), text);
+        if (!typed.isEmpty()) {
+            editor->selectAll();
+            QTest::keyClicks(editor, typed == "=" ? text : typed);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        const double expected =
+            changes ? roundToReal48((typed == "=" ? text : typed).toDouble()) : temperature;
+        QCOMPARE(d.editedLocation().weather.meanTemperature[4], expected);
         QVERIFY(d.okClick());
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QVERIFY(sameLocation(fx.st().loc, fx.before));
+        QCOMPARE(sameLocation(fx.st().loc, fx.before), !changes);
         QCOMPARE(fx.st().loc.weather.latitude, roundToReal48(42.36));
-        QVERIFY(!fx.st().run.fileChanged);
-        QVERIFY(fx.st().run.resultsValid);
+        QCOMPARE(fx.st().run.fileChanged, changes);
+        QCOMPARE(fx.st().run.resultsValid, !changes);
+    }
+
+    // The latitude shows as held; left as it is it keeps its value, retyped it is stored.
+    void latitudeKeepsWhatTheUserLeaves() {
+        for (const bool retype : {false, true}) {
+            Fixture fx;
+            QVERIFY(fx.ok);
+            fx.st().loc.weather.latitude = roundToReal48(42.3612345);
+            fx.before = fx.st().loc;
+            WeatherDataDialog d(fx.doc);
+            QVERIFY(d.activate(false));
+            QCOMPARE(d.latitudeEdit->text(), QString("42.3612345"));
+            if (retype) {
+                d.latitudeEdit->selectAll();
+                QTest::keyClicks(d.latitudeEdit, "42.4");
+            }
+            QVERIFY(d.okClick());
+            QCOMPARE(fx.st().loc.weather.latitude, roundToReal48(retype ? 42.4 : 42.3612345));
+            QCOMPARE(fx.st().run.fileChanged, retype);
+        }
     }
 
     void okKeepsTheEditsForTheCase() {
@@ -486,7 +555,7 @@ private slots:
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(1, 4, "0.5"));
         d.nameEdit->setText("Boston Logan MA");
-        d.latitudeEdit->setText(" 42.37");
+        test::enterText(d.latitudeEdit, " 42.37");
         d.okButton->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const LocationData& loc = fx.st().loc;
@@ -523,7 +592,7 @@ private slots:
         WeatherDataDialog d(fx.doc);
         QVERIFY(d.activate(false));
         QVERIFY(d.typeCell(2, 2, "3"));
-        d.latitudeEdit->setText(text);
+        test::enterText(d.latitudeEdit, text);
         d.setResult(0);
         d.okButton->click();
         QCOMPARE(d.result(), 0);

@@ -2,6 +2,7 @@
 
 #include "engine/calcmsg.h"
 #include "engine/locationcheck.h"
+#include "model/heldvalue.h"
 #include "model/messages.h"
 #include "model/numfmt.h"
 #include "model/unitswitch.h"
@@ -104,7 +105,8 @@ const MonthArray& weatherSeries(const WeatherRecord& rec, int column) {
 
 std::string weatherCellText(const WeatherRecord& rec, int month, int column) {
     const NumberFormat form{FixedDecimal, static_cast<std::int16_t>(weatherColumn(column).digits)};
-    return formatReal(weatherSeries(rec, column)[at(month)], form);
+    const double v = weatherSeries(rec, column)[at(month)];
+    return formatReal(v, heldValueFormat(v, form));
 }
 
 void setWeatherCell(WeatherRecord& rec, int month, int column, double value) {
@@ -196,7 +198,7 @@ std::string weatherClipText(const WeatherRecord& rec, int firstMonth, int lastMo
 }
 
 std::string latitudeText(double latitude) {
-    std::string s = formatReal(latitude, {FixedDecimal, 1});
+    std::string s = formatReal(latitude, heldValueFormat(latitude, {FixedDecimal, 1}));
     if (s.size() < 4) s.insert(0, 4 - s.size(), ' ');
     return s;
 }

@@ -39,7 +39,8 @@ std::string weatherUnitText(int column, UnitSystemType units);
 MonthArray& weatherSeries(WeatherRecord& rec, int column);
 const MonthArray& weatherSeries(const WeatherRecord& rec, int column);
 
-// The text of the cell of month 1..12 in column 1..4: the value with the column's decimals.
+// The text of the cell of month 1..12 in column 1..4: the value as held, that is with the
+// column's decimals, or with the value's own where it has more (model/heldvalue.h).
 std::string weatherCellText(const WeatherRecord& rec, int month, int column);
 // Stores a checked value into a cell, at six-byte precision.
 void setWeatherCell(WeatherRecord& rec, int month, int column, double value);
@@ -84,7 +85,8 @@ WeatherPaste parseWeatherPaste(std::string_view text, int month, int column, Uni
 std::string weatherClipText(const WeatherRecord& rec, int firstMonth, int lastMonth, int firstColumn,
                             int lastColumn);
 
-// The latitude as the editor shows it: one decimal, right-aligned in at least 4 characters.
+// The latitude as the editor shows it: as held (one decimal, or the value's own where it has
+// more), right-aligned in at least 4 characters.
 std::string latitudeText(double latitude);
 // Reads a latitude: leading blanks allowed, nothing after the number, strictly between -90 and
 // 90 degrees as the six-byte format stores it, and not so close to 0 that it would be kept as 0.

@@ -1,5 +1,6 @@
 // The weather table's texts and what the weather data editor reads: typed cells, pasted
 // clipboard text and the latitude.
+#include "model/real48.h"
 #include "weather/core/weathertable.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,26 @@ using Values = std::vector<PastedWeatherValue>;
 
 } // namespace
 
-TEST(WeatherTable, CellTextsUseEachColumnsDecimals) {
+TEST(WeatherTable, CellTextsShowTheValuesAsHeld) {
     WeatherRecord r = tableRecord();
-    EXPECT_EQ(weatherCellText(r, 1, 1), "11000");
+    EXPECT_EQ(weatherCellText(r, 1, 1), "11000.4");
     EXPECT_EQ(weatherCellText(r, 1, 2), "-3.3");
-    EXPECT_EQ(weatherCellText(r, 2, 3), "0.0025");
+    EXPECT_EQ(weatherCellText(r, 2, 3), "0.00246");
+    EXPECT_EQ(weatherCellText(r, 12, 4), "0.321");
+    setWeatherCell(r, 1, 1, 11000);
+    EXPECT_EQ(weatherCellText(r, 1, 1), "11000");
+    setWeatherCell(r, 12, 4, 0.32);
     EXPECT_EQ(weatherCellText(r, 12, 4), "0.32");
+    // A value as held: the decimals it has beyond the column's are shown; a value converted
+    // into other units (no short decimal stands for it) keeps the column's decimals.
+    setWeatherCell(r, 3, 2, 12.345);
+    EXPECT_EQ(weatherCellText(r, 3, 2), "12.345");
+    setWeatherCell(r, 3, 1, 12345.6789);
+    EXPECT_EQ(weatherCellText(r, 3, 1), "12345.6789");
+    setWeatherCell(r, 3, 4, 0.1234567);
+    EXPECT_EQ(weatherCellText(r, 3, 4), "0.1234567");
+    setWeatherCell(r, 3, 2, (50.2 - 32) / 1.8);
+    EXPECT_EQ(weatherCellText(r, 3, 2), "10.1");
     for (int c = 1; c <= 4; ++c) setWeatherCell(r, 5, c, NoWeatherValue);
     EXPECT_EQ(weatherCellText(r, 5, 1), "-999");
     EXPECT_EQ(weatherCellText(r, 5, 2), "-999.0");
@@ -202,10 +217,11 @@ TEST(WeatherTable, ClipTextOfABlock) {
     }
     EXPECT_EQ(lines, 12u);
     EXPECT_EQ(tabs, 36u);
-    EXPECT_EQ(all.substr(0, all.find("\r\n")), "11000\t-3.3\t0.0012\t0.21");
+    // As held: the decimals a value has beyond its column's are copied too.
+    EXPECT_EQ(all.substr(0, all.find("\r\n")), "11000.4\t-3.3\t0.00123\t0.211");
     EXPECT_NE(all.back(), '\n');
-    EXPECT_EQ(weatherClipText(r, 2, 3, 2, 3), "-1.3\t0.0025\r\n0.7\t0.0037");
-    EXPECT_EQ(weatherClipText(r, 4, 4, 4, 4), "0.24");
+    EXPECT_EQ(weatherClipText(r, 2, 3, 2, 3), "-1.3\t0.00246\r\n0.7\t0.00369");
+    EXPECT_EQ(weatherClipText(r, 4, 4, 4, 4), "0.241");
     // What is copied pastes back to the same values.
     WeatherRecord back;
     const WeatherPaste p = parseWeatherPaste(all, 1, 1, SI);
@@ -217,9 +233,11 @@ TEST(WeatherTable, ClipTextOfABlock) {
 
 TEST(WeatherTable, Latitude) {
     EXPECT_EQ(latitudeText(5), " 5.0");
-    EXPECT_EQ(latitudeText(-33.94), "-33.9");
     EXPECT_EQ(latitudeText(0), " 0.0");
-    EXPECT_EQ(latitudeText(40.25), "40.2");
+    // As held: the decimals beyond the first are shown, not rounded away.
+    EXPECT_EQ(latitudeText(roundToReal48(-33.94)), "-33.94");
+    EXPECT_EQ(latitudeText(roundToReal48(40.25)), "40.25");
+    EXPECT_EQ(latitudeText(roundToReal48(89.9999999)), "89.9999999");
     const std::string rule = "The latitude must be a number greater than -90° and less than 90°";
     struct Case {
         std::string text;
