@@ -135,14 +135,16 @@ int linkUnnamed(int fd, const std::string& name) {
     return errno;
 }
 
-// Puts the complete temporary file in the target's place. Returns 0 or the error number.
-int publish(TempFile& tmp, const std::string& dir, const std::string& target) {
+// Puts the complete temporary file, which holds data, in the target's place. Returns 0 or the
+// error number.
+int publish(TempFile& tmp, const std::string& dir, const std::string& target,
+            std::span<const std::uint8_t> data) {
     if (tmp.name.empty()) {
         // a new file gets its name at once; else a free name first, which the rename then takes
         int err = linkUnnamed(tmp.fd.get(), target);
         if (err != EEXIST) return err; // 0: named, nothing to rename
         for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-            const std::string name = temporaryName(dir, target, false);
+            const std::string name = temporaryName(dir, target, false, data);
             err = linkUnnamed(tmp.fd.get(), name);
             if (err == 0) tmp.name = name;
         }
@@ -191,7 +193,7 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
             tmp.discard();
             return Replaced::Failed;
         }
-        const int err = publish(tmp, dir, target);
+        const int err = publish(tmp, dir, target, data);
         if (err == 0 && keepLocked) keepLocked->reset(::fcntl(tmp.fd.get(), F_DUPFD_CLOEXEC, 0));
         if (err == 0 && tmp.fd.close()) {
             syncFolder(dir);
@@ -335,16 +337,12 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !mayWrite(target, st, error)) return false;
-    // what interrupted saves kept of a file that was here and is gone goes once a new one is
-    const std::vector<std::string> orphaned =
-        exists ? std::vector<std::string>() : orphanedSaveBackupFiles(target);
     removeLeftTemporaryFiles(target);
     if (exists && writtenInPlace(target, st)) return writeInPlace(target, data, error);
     switch (replaceFile(target, exists ? &st : nullptr, data, error)) {
     case Replaced::Done:
         // a backup left by an interrupted save is no longer wanted once the file holds this
         removeBackup(target);
-        removeFilesKept(orphaned);
         return true;
     case Replaced::NotThisWay:
         return writeInPlace(target, data, error);
