@@ -1,7 +1,8 @@
 // What anyone who may write a folder can make every opening of a file in it cost. Target: each
 // opening in well under a second, whatever the folders hold.
-// - OversizedBackup: a case torn by an interrupted save in place, whose backup (its record says a
-//   case's size) was replaced by a sparse 2 GB file. Opening must judge it by its size alone.
+// - OversizedBackup: a case torn by an interrupted save in place, whose backup was replaced by a
+//   sparse 2 GB file, while its record gives a case's size, or was rewritten to give 2 GB as well.
+//   Opening must judge it by its size alone.
 // - LeftoversNamedLikeItsOwn: a case beside N sparse 60 MB files named like the temporary files
 //   an interrupted save of it would leave, newer than it, half named as a save names them today
 //   (with a size that matches them and a checksum that does not), half as older saves did. Only
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,7 +65,7 @@ bool makeSparse(const std::string& path, off_t size) {
     return ::close(fd) == 0 && ok;
 }
 
-void BM_OpenWithOversizedBackup(benchmark::State& state) {
+void BM_OpenWithOversizedBackup(benchmark::State& state, bool recordSaysSo) {
     BenchFolder folder;
     const std::string a = folder.file("a.PVZ"), b = folder.file("b.PVZ");
     std::ofstream(a, std::ios::binary) << std::string(11780, 'o');
@@ -84,6 +86,15 @@ void BM_OpenWithOversizedBackup(benchmark::State& state) {
     if (backup.empty() || !makeSparse(backup, BackupSize)) {
         state.SkipWithError("cannot make the backup");
         return;
+    }
+    if (recordSaysSo) {
+        // the record rewritten to give the backup's size as well
+        const std::string record = saveRecordPath(a);
+        std::ifstream in(record, std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        text = text.substr(0, text.rfind("backup ")) + "backup " + std::to_string(BackupSize) +
+               " 0123456789abcdef\n";
+        std::ofstream(record, std::ios::binary | std::ios::trunc) << text;
     }
     for (auto _ : state) {
         const auto damaged = damagedBySave(a, plot::isWholeCaseFile);
@@ -122,7 +133,12 @@ void BM_OpenWithLeftoversNamedLikeItsOwn(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_OpenWithOversizedBackup)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_OpenWithOversizedBackup, record_says_less, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_OpenWithOversizedBackup, record_says_so, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_OpenWithLeftoversNamedLikeItsOwn)
     ->Arg(50)
     ->Arg(300)

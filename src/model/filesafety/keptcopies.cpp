@@ -348,8 +348,10 @@ std::string backupFault(const KeptFiles& kept, const std::string& backup, const 
     if (static_cast<std::uint64_t>(st.st_size) != *size)
         return fails(BackupFault::Damaged,
                      "it holds " + std::to_string(st.st_size) + " bytes instead of " + std::to_string(*size));
+    if (*size > MaxKeptFileSize) return fails(BackupFault::Damaged, "it is larger than such a file can be");
     std::string detail;
-    if (!readWholeFile(backup, content, detail)) return fails(BackupFault::Unreadable, detail);
+    if (!readWholeFile(backup, content, detail, MaxKeptFileSize))
+        return fails(BackupFault::Unreadable, detail);
     if (contentFingerprint(content) != said)
         return fails(BackupFault::Damaged, "its bytes are not those that were kept");
     if (isWhole && !isWhole(content)) return fails(BackupFault::Damaged, "it does not read as a whole file");

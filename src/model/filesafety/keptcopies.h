@@ -32,6 +32,10 @@
 
 namespace pvz {
 
+// No file of the program's kinds comes near this size: a kept or left copy that is larger, or
+// said to be, is judged by its size alone and never read.
+inline constexpr std::size_t MaxKeptFileSize = std::size_t{64} << 20;
+
 // The folder the backups go in: "<cache folder>/pvzorven". Empty when the user has no home.
 std::string saveBackupFolder();
 

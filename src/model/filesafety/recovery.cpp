@@ -36,9 +36,6 @@ std::string stampText(std::time_t t) {
     return text;
 }
 
-// No file of the program's kinds comes near this size: a larger one is judged by its size alone.
-constexpr std::size_t MaxFileSize = std::size_t{64} << 20;
-
 // What the left file at path (a temporary file of a save beside the file) can be told to be
 // without reading it: an ordinary file (not a link) of the user's, with no other name, whose size
 // is the one its name gives (see namedContent), no larger than such a file can be. Else the reason.
@@ -51,7 +48,7 @@ std::string leftoverFaultBySight(const std::string& left, const struct stat& st)
     const std::uint64_t size = fingerprintSize(*named).value_or(0);
     if (static_cast<std::uint64_t>(st.st_size) != size)
         return "it holds " + std::to_string(st.st_size) + " bytes instead of " + std::to_string(size);
-    if (size > MaxFileSize) return "it is larger than such a file can be";
+    if (size > MaxKeptFileSize) return "it is larger than such a file can be";
     return {};
 }
 
@@ -133,7 +130,7 @@ std::string interruptedSaveLeftover(const std::string& path, const WholeFileChec
     // Files put there by others, named like these, cost no more than reading one whole file of
     // the largest size: what does not fit in what is left of that is passed over. Only one that
     // holds what its name says is read whole, to see whether it reads as a whole file.
-    std::size_t left = MaxFileSize;
+    std::size_t left = MaxKeptFileSize;
     for (const Candidate& c : candidates) {
         if (c.size > left) continue;
         left -= c.size;
@@ -181,7 +178,7 @@ std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFil
     } else {
         std::vector<std::uint8_t> now;
         std::string detail;
-        const bool read = readWholeFile(path, now, detail, MaxFileSize);
+        const bool read = readWholeFile(path, now, detail, MaxKeptFileSize);
         if (read && isWholeBeside(kept, now)) {
             removeKeptFiles(kept);
             return std::nullopt;
