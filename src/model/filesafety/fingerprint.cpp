@@ -5,9 +5,8 @@
 namespace pvz {
 namespace {
 
-// FNV-1a over bytes.
-template <typename Bytes> std::uint64_t fnv1a(const Bytes& bytes) {
-    std::uint64_t h = 14695981039346656037ull;
+// FNV-1a over bytes, from h on.
+template <typename Bytes> std::uint64_t fnv1a(const Bytes& bytes, std::uint64_t h = 14695981039346656037ull) {
     for (const auto c : bytes) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
@@ -29,6 +28,15 @@ std::string textKey(std::string_view text) {
 
 std::string contentFingerprint(std::span<const std::uint8_t> content) {
     return std::to_string(content.size()) + " " + hex16(fnv1a(content)) + "\n";
+}
+
+void ContentFingerprinter::add(std::span<const std::uint8_t> piece) {
+    size_ += piece.size();
+    hash_ = fnv1a(piece, hash_);
+}
+
+std::string ContentFingerprinter::fingerprint() const {
+    return std::to_string(size_) + " " + hex16(hash_) + "\n";
 }
 
 std::optional<std::uint64_t> fingerprintSize(const std::string& fingerprint) {

@@ -15,6 +15,18 @@ std::string textKey(std::string_view text);
 // What a record holds for content: its size and checksum, as text.
 std::string contentFingerprint(std::span<const std::uint8_t> content);
 
+// contentFingerprint of content taken in piece by piece, so that a large file is checked without
+// being held whole.
+class ContentFingerprinter {
+public:
+    void add(std::span<const std::uint8_t> piece);
+    std::string fingerprint() const;
+
+private:
+    std::uint64_t size_ = 0;
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 // The size a fingerprint gives, or nullopt for a text that is none.
 std::optional<std::uint64_t> fingerprintSize(const std::string& fingerprint);
 

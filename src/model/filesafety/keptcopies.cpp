@@ -321,9 +321,12 @@ std::string leftBackup(const KeptFiles& kept) {
 
 bool isWholeBeside(const KeptFiles& kept, std::span<const std::uint8_t> content) {
     if (kept.record && kept.record->fingerprint == contentFingerprint(content)) return true;
+    if (kept.stems.empty()) return false;
+    // a backup of another size is told by its size alone: whatever was put in its place, it is
+    // never read for nothing
     std::vector<std::uint8_t> backup;
     std::string detail;
-    return !kept.stems.empty() && readWholeFile(backupOfStem(kept.stems.front()), backup, detail) &&
+    return readWholeFile(backupOfStem(kept.stems.front()), backup, detail, content.size()) &&
            std::equal(backup.begin(), backup.end(), content.begin(), content.end());
 }
 
@@ -371,8 +374,10 @@ std::string backupFault(const KeptFiles& kept, const std::string& backup, const 
         return fails(BackupFault::Damaged, "it holds " + std::to_string(st.st_size) +
                                                (st.st_size == 1 ? " byte" : " bytes") + " instead of " +
                                                std::to_string(*size));
+    if (*size > MaxKeptFileSize) return fails(BackupFault::Damaged, "it is larger than such a file can be");
     std::string detail;
-    if (!readWholeFile(backup, content, detail)) return fails(BackupFault::Unreadable, detail);
+    if (!readWholeFile(backup, content, detail, MaxKeptFileSize))
+        return fails(BackupFault::Unreadable, detail);
     if (contentFingerprint(content) != said)
         return fails(BackupFault::Damaged, "its bytes are not those that were kept");
     if (isWhole && !isWhole(content)) return fails(BackupFault::Damaged, "it does not read as a whole file");
@@ -392,22 +397,12 @@ std::string setBackupAside(const std::string& backup, BackupFault fault) {
 
 namespace {
 
-// Whether the kept files beside the record at recordPath belong to a file that exists: the file
-// the record names by its identity, found through a name it was saved through. A record that
-// knows no identity (from before saves knew files by it, or damaged) belongs to a file only while
-// a name it recorded leads to one; without a record (or a name), to none that can be told.
-bool ownedByExistingFile(const std::string& recordPath) {
-    auto record = readRecord(recordPath);
-    if (!record) return false;
-    const std::vector<std::string> names = record->names;
-    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        const auto file = identityOf(name);
-        return file && (!record->file || belongs(*record, recordPath, file, resolvedPath(name)));
-    });
-}
-
-// Kept files nothing has written for this long, of no existing file, go (see removeOrphanedSaveFiles).
+// Records without their backup, and set-aside names that hold nothing of their own, that nothing
+// has written for this long go (see removeOrphanedSaveFiles).
 constexpr std::time_t OrphanAge = 30 * 24 * 3600;
+
+// What the name of a backup set aside as untrusted ends in (see setBackupAside).
+constexpr std::string_view UntrustedSuffix = ".untrusted-backup";
 
 } // namespace
 
@@ -477,19 +472,35 @@ std::string recordFor(const KeptFiles& kept, const std::string& path, int fd,
 void removeOrphanedSaveFiles(std::time_t now) {
     const std::string folder = saveBackupFolder();
     if (folder.empty()) return;
+    const auto unwrittenSince = [&](const struct stat& st) { return now - st.st_ctime >= OrphanAge; };
     for (const std::string& stem : stemsIn(folder)) {
         const std::string backup = backupOfStem(stem), record = recordOfStem(stem);
-        // when the last save wrote any of them (a backup's time of change is its version's)
-        std::time_t written = 0;
-        for (const std::string& kept : {backup, record}) {
-            struct stat st {};
-            if (::lstat(kept.c_str(), &st) == 0) written = std::max(written, st.st_ctime);
-        }
-        if (written == 0 || now - written < OrphanAge) continue;
-        if (heldBySave(backup) || heldBySave(record) || ownedByExistingFile(record)) continue;
-        // every backup before any record, as a record is not looked at without its backup
-        ::unlink(backup.c_str());
+        // A backup stays whatever its record says: the file it is of may live on under a name
+        // the program never saw (renamed, or another hard link), and the backup may be all that
+        // is left of its last whole version.
+        struct stat st {};
+        if (::lstat(backup.c_str(), &st) == 0 || errno != ENOENT) continue;
+        // a record alone holds no version: when the last save wrote it, and nothing holds it now
+        if (::lstat(record.c_str(), &st) != 0 || !unwrittenSince(st) || heldBySave(record)) continue;
         ::unlink(record.c_str());
+    }
+    // A backup set aside as untrusted that is a link, or a name of a file that has others, holds
+    // nothing that its other names, or the file it leads to, do not.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() > UntrustedSuffix.size() &&
+            name.substr(name.size() - UntrustedSuffix.size()) == UntrustedSuffix)
+            names.push_back(folder + "/" + std::string(name));
+    }
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && unwrittenSince(st) &&
+            (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1)))
+            ::unlink(name.c_str());
     }
 }
 
@@ -549,19 +560,13 @@ std::string interruptedSaveBackup(const std::string& path) {
     return leftBackup(keptFilesOf(path));
 }
 
-std::vector<std::string> orphanedSaveBackupFiles(const std::string& path) {
-    std::vector<std::string> files;
-    if (identityOf(path)) return files;
-    const KeptFiles kept = keptFilesOf(path);
-    std::vector<std::string> stems;
-    for (const std::string& stem : kept.stems) {
-        const auto record = readRecord(recordOfStem(stem));
-        if (!record || !recordedFileMayExist(*record)) stems.push_back(stem);
-    }
-    for (const auto& kind : {backupOfStem, recordOfStem})
-        for (const std::string& stem : stems)
-            if (isFile(kind(stem))) files.push_back(kind(stem));
-    return files;
+void removeBackupAndRecord(const std::string& backup) {
+    const std::string stem = backup.substr(0, backup.size() - backupOfStem("").size());
+    if (backup != backupOfStem(stem)) return;
+    // while the file it kept may live on under a name in another folder, it may be its last whole version
+    if (const auto record = readRecord(recordOfStem(stem)); record && record->unrecordedNames > 0) return;
+    if (::unlink(backup.c_str()) == 0) syncFolder(folderOf(backup));
+    ::unlink(recordOfStem(stem).c_str());
 }
 
 } // namespace pvz

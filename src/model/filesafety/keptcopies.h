@@ -1,7 +1,7 @@
 #pragma once
 // The store of kept copies in the program's folder of the user's cache folder ($XDG_CACHE_HOME,
 // else ~/.cache): the backups saves in place keep, the records beside them, the backups set
-// aside as unusable, and the pruning of those that belong to no file.
+// aside as unusable, and the pruning of what provably holds no version of any file.
 //
 // The backup is the copy of a file's old content that a save keeps while it writes over the file
 // itself (see writeFileAtomically). It is named after the file, and is removed once the new
@@ -31,6 +31,10 @@
 #include <vector>
 
 namespace pvz {
+
+// No file of the program's kinds comes near this size: a kept or left copy that is larger, or
+// said to be, is judged by its size alone and never read.
+inline constexpr std::size_t MaxKeptFileSize = std::size_t{64} << 20;
 
 // The folder the backups go in: "<cache folder>/pvzorven". Empty when the user has no home.
 std::string saveBackupFolder();
@@ -155,14 +159,17 @@ bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> 
 // The backup an interrupted save of the file at path left behind, or an empty text when none is.
 std::string interruptedSaveBackup(const std::string& path);
 
-// The kept files of saves of a file that was at path and no longer exists under any name it was
-// saved through; they go once a new file is saved there.
-std::vector<std::string> orphanedSaveBackupFiles(const std::string& path);
+// Removes a backup and the record beside it, once what it kept was put back in place of its file
+// (a file that no longer existed is made anew: the new file does not take the backup over).
+void removeBackupAndRecord(const std::string& backup);
 
-// Removes the backup and record of a save of a file that no longer exists (no name the file was
-// saved through leads to it) once nothing has written them for 30 days at `now`: they are of
-// no use. So do those whose file cannot be told (a record that is damaged, or missing). What a
-// save under way holds stays. Opening a file looks for them now and then.
+// Removes what provably holds no version of any file, once nothing has written it for 30 days at
+// `now`: a record whose backup is gone, and a backup set aside as untrusted that is a link or a
+// name of a file that has others. A backup itself is never removed here, whether or not its file
+// can be found: the file may live on under a name the program never saw (renamed, another hard
+// link), and the backup may hold its last whole version; it goes with the file's next completed
+// save, or when it is put back. What a save under way holds stays. Opening a file looks for what
+// may go now and then.
 void removeOrphanedSaveFiles(std::time_t now);
 
 // removeOrphanedSaveFiles, at most once an hour, so that opening files one after another does not

@@ -9,6 +9,7 @@
 #include "model/filesafety/tempfiles.h"
 #include "model/messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,11 +38,40 @@ std::string stampText(std::time_t t) {
     return text;
 }
 
-// No file of the program's kinds comes near this size; a larger left file is not read.
-constexpr std::size_t MaxLeftoverSize = std::size_t{64} << 20;
+// What the left file at path (a temporary file of a save beside the file) can be told to be
+// without reading it: an ordinary file (not a link) of the user's, with no other name, whose size
+// is the one its name gives (see namedContent), no larger than such a file can be. Else the reason.
+std::string leftoverFaultBySight(const std::string& left, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return "it is not an ordinary file";
+    if (st.st_uid != ::geteuid()) return "it belongs to another user";
+    if (st.st_nlink != 1) return "it has other names";
+    const auto named = namedContent(left);
+    if (!named) return "its name does not say what it holds";
+    const std::uint64_t size = fingerprintSize(*named).value_or(0);
+    if (static_cast<std::uint64_t>(st.st_size) != size)
+        return "it holds " + std::to_string(st.st_size) + (st.st_size == 1 ? " byte" : " bytes") +
+               " instead of " + std::to_string(size);
+    if (size > MaxKeptFileSize) return "it is larger than such a file can be";
+    return {};
+}
 
-// Reads a file a save beside the file left, when it can be trusted: an ordinary file (not a link)
-// of the user's, with no other name, that reads as a whole file. Else false with the reason.
+// Whether the open file at fd holds what the name of the left file says, read piece by piece.
+bool holdsNamedContent(int fd, const std::string& left) {
+    ContentFingerprinter sum;
+    std::vector<std::uint8_t> piece(std::size_t{1} << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, piece.data(), piece.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        sum.add(std::span(piece.data(), static_cast<std::size_t>(n)));
+        at += n;
+    }
+    return sum.fingerprint() == namedContent(left);
+}
+
+// Reads a file a save beside the file left, when it can be trusted: one that passes the look of
+// leftoverFaultBySight and holds what its name says, a whole file. Else false with the reason.
 bool readLeftover(const std::string& left, const WholeFileCheck& isWhole, std::vector<std::uint8_t>& content,
                   std::string& reason) {
     content.clear();
@@ -51,16 +81,13 @@ bool readLeftover(const std::string& left, const WholeFileCheck& isWhole, std::v
         reason = std::strerror(errno);
         return false;
     }
-    if (!S_ISREG(st.st_mode))
-        reason = "it is not an ordinary file";
-    else if (st.st_uid != ::geteuid())
-        reason = "it belongs to another user";
-    else if (st.st_nlink != 1)
-        reason = "it has other names";
-    else if (static_cast<std::uint64_t>(st.st_size) > MaxLeftoverSize)
-        reason = "it is larger than such a file can be";
-    else if (!readAll(fd.get(), content))
+    reason = leftoverFaultBySight(left, st);
+    if (!reason.empty()) return false;
+    content.reserve(static_cast<std::size_t>(st.st_size));
+    if (!readAll(fd.get(), content))
         reason = std::strerror(errno);
+    else if (contentFingerprint(content) != namedContent(left))
+        reason = "its bytes are not those that were saved";
     else if (isWhole && !isWhole(content))
         reason = "it does not read as a whole file";
     else
@@ -88,19 +115,35 @@ std::string interruptedSaveLeftover(const std::string& path, const WholeFileChec
     const auto later = [](const struct timespec& a, const struct timespec& b) {
         return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
     };
-    std::string newest;
-    struct timespec newestTime = st.st_mtim;
+    // those that pass a look, newer than the file, the newest first
+    struct Candidate {
+        std::string path;
+        struct timespec modified;
+        std::size_t size;
+    };
+    std::vector<Candidate> candidates;
     forEachLeftTemporaryFile(target, true, [&](const std::string& left) {
         struct stat ls {};
+        if (::lstat(left.c_str(), &ls) == 0 && later(ls.st_mtim, st.st_mtim) &&
+            leftoverFaultBySight(left, ls).empty())
+            candidates.push_back({left, ls.st_mtim, static_cast<std::size_t>(ls.st_size)});
+    });
+    std::sort(candidates.begin(), candidates.end(),
+              [&](const Candidate& x, const Candidate& y) { return later(x.modified, y.modified); });
+    // Files put there by others, named like these, cost no more than reading one whole file of
+    // the largest size: what does not fit in what is left of that is passed over. Only one that
+    // holds what its name says is read whole, to see whether it reads as a whole file.
+    std::size_t left = MaxKeptFileSize;
+    for (const Candidate& c : candidates) {
+        if (c.size > left) continue;
+        left -= c.size;
+        const Descriptor fd(::open(c.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.valid() || !holdsNamedContent(fd.get(), c.path)) continue;
         std::vector<std::uint8_t> content;
         std::string reason;
-        if (::lstat(left.c_str(), &ls) == 0 && S_ISREG(ls.st_mode) && later(ls.st_mtim, newestTime) &&
-            readLeftover(left, isWhole, content, reason)) {
-            newest = left;
-            newestTime = ls.st_mtim;
-        }
-    });
-    return newest.empty() ? newest : fullPath(newest);
+        if (readLeftover(c.path, isWhole, content, reason)) return fullPath(c.path);
+    }
+    return {};
 }
 
 namespace {
@@ -225,7 +268,11 @@ Answered putBackupBack(const std::string& path, const DamagedFile& seen, const W
             return Answered::Changed;
         SaveConditions onlyNew;
         onlyNew.onlyNew = true;
-        if (saveFileOrSayWhy(path, seen.content, error, onlyNew)) return Answered::Done;
+        if (saveFileOrSayWhy(path, seen.content, error, onlyNew)) {
+            // the new file holds it now: it is no longer the backup of a file that is gone
+            removeBackupAndRecord(seen.backup);
+            return Answered::Done;
+        }
         struct stat st {};
         return ::lstat(path.c_str(), &st) == 0 ? Answered::Changed : Answered::Failed;
     }
@@ -293,7 +340,7 @@ std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFil
     } else {
         std::vector<std::uint8_t> now;
         std::string detail;
-        const bool read = readWholeFile(path, now, detail);
+        const bool read = readWholeFile(path, now, detail, MaxKeptFileSize);
         if (read && isWholeBeside(kept, now)) {
             removeKeptFiles(kept);
             return std::nullopt;

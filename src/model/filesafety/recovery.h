@@ -47,11 +47,15 @@ std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFil
 
 // A temporary file that a save beside the file left (see tempfiles.h) lies in a folder others may
 // write too, so it is trusted only when it is an ordinary file of the user's, readable, with no
-// other name, and reads as a whole file (isWhole). interruptedSaveLeftover gives the newest such
-// file of the file at path, by its full path, when it is newer than the file itself, else an
-// empty text. finishInterruptedSave checks it again and writes its content into the file as a
-// save does (the file keeps its permissions, owner and other names); the left file goes with that
-// save. keepAs, when given, first receives what the file holds (see keepReplacedContent).
+// other name, holds the size and checksum its name gives, and reads as a whole file (isWhole).
+// interruptedSaveLeftover gives the newest such file of the file at path, by its full path, when
+// it is newer than the file itself, else an empty text. Only what passes a look at its name, size,
+// owner and names is read, newest first, and no more of them than one whole file of the largest
+// size a file of the program can have, so that files put there by others cost an opening little.
+// finishInterruptedSave checks it again (the size and checksum as well) and writes its content
+// into the file as a save does (the file keeps its permissions, owner and other names); the left
+// file goes with that save. keepAs, when given, first receives what the file holds (see
+// keepReplacedContent).
 std::string interruptedSaveLeftover(const std::string& path, const WholeFileCheck& isWhole = {});
 bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error,
                            const WholeFileCheck& isWhole = {}, const std::string& keepAs = {});

@@ -135,15 +135,16 @@ int linkUnnamed(int fd, const std::string& name) {
     return errno;
 }
 
-// Puts the complete temporary file in the target's place. Returns 0 or the error number. With
-// onlyNew, a file that has come to the target's name is left as it is (EEXIST).
-int publish(TempFile& tmp, const std::string& dir, const std::string& target, bool onlyNew) {
+// Puts the complete temporary file, which holds data, in the target's place. Returns 0 or the
+// error number. With onlyNew, a file that has come to the target's name is left as it is (EEXIST).
+int publish(TempFile& tmp, const std::string& dir, const std::string& target, bool onlyNew,
+            std::span<const std::uint8_t> data) {
     if (tmp.name.empty()) {
         // a new file gets its name at once; else a free name first, which the rename then takes
         int err = linkUnnamed(tmp.fd.get(), target);
         if (err != EEXIST || onlyNew) return err; // 0: named, nothing to rename
         for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-            const std::string name = temporaryName(dir, target, false);
+            const std::string name = temporaryName(dir, target, false, data);
             err = linkUnnamed(tmp.fd.get(), name);
             if (err == 0) tmp.name = name;
         }
@@ -218,7 +219,7 @@ Replaced replaceFile(const std::string& target, const struct stat* old, std::spa
             replacedMeanwhile(error);
             return Replaced::Failed;
         }
-        const int err = publish(tmp, dir, target, onlyIf.onlyNew);
+        const int err = publish(tmp, dir, target, onlyIf.onlyNew, data);
         if (err == 0 && keepLocked) keepLocked->reset(::fcntl(tmp.fd.get(), F_DUPFD_CLOEXEC, 0));
         if (err == 0 && tmp.fd.close()) {
             syncFolder(dir);
@@ -417,9 +418,6 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         exists = ::stat(target.c_str(), &st) == 0;
         file.reset(-1);
     }
-    // what interrupted saves kept of a file that was here and is gone goes once a new one is
-    const std::vector<std::string> orphaned =
-        exists ? std::vector<std::string>() : orphanedSaveBackupFiles(target);
     removeLeftTemporaryFiles(target);
     if (exists && writtenInPlace(target, st)) return writeInPlace(target, file.get(), data, error);
     switch (replaceFile(target, exists ? &st : nullptr, data, error, nullptr, nullptr,
@@ -427,7 +425,6 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     case Replaced::Done:
         // a backup left by an interrupted save is no longer wanted once the file holds this
         removeBackup(target);
-        removeFilesKept(orphaned);
         return true;
     case Replaced::NotThisWay:
         return writeInPlace(target, file.get(), data, error);

@@ -5,6 +5,7 @@
 #include "model/filesafety/ordinaryfile.h"
 #include "model/filesafety/recovery.h"
 #include "model/filesafety/savefile.h"
+#include "model/filesafety/tempfiles.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
 #include "../savefiles.h"
@@ -782,11 +783,13 @@ TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNe
     const test::TempDir& dir = f.dir;
     const std::string& a = f.a;
     const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
-    const std::string ended = std::to_string(endedProcess());
-    const std::string mine = ".pvz-save-" + ended + "-1-" + textKey("a.PVZ");
-    const std::string partial = ".pvz-save-" + ended + "-2-" + textKey("a.PVZ") + ".part";
-    const std::string others = ".pvz-save-" + ended + "-3-" + textKey("b.PVZ");
-    for (const std::string& name : {mine, partial, others}) dir.write(name, "new, " + name);
+    const pid_t ended = endedProcess();
+    const std::string mine = completeTemporaryName(ended, 1, a, bytesOf("new, mine"));
+    const std::string partial = ".pvz-save-" + std::to_string(ended) + "-2-" + textKey("a.PVZ") + ".part";
+    const std::string others = completeTemporaryName(ended, 3, dir.file("b.PVZ"), bytesOf("new, others"));
+    dir.write(mine, "new, mine");
+    dir.write(partial, "new, partial");
+    dir.write(others, "new, others");
     EXPECT_EQ(interruptedSaveLeftover(a), dir.file(mine));
 
     // declined: the file stays as it is
@@ -805,7 +808,7 @@ TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNe
     // accepted: it takes the file's place
     hooks.setNextAnswer(BtnYes);
     ASSERT_TRUE(offerInterruptedSave(a, {}, error)) << error;
-    EXPECT_EQ(dir.read("a.PVZ"), "new, " + mine);
+    EXPECT_EQ(dir.read("a.PVZ"), "new, mine");
     const std::vector<std::string> replaced = strayFiles(dir, {"a.PVZ", "cache", partial, others});
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(replaced[0].rfind("a.PVZ.replaced-", 0), 0u);
@@ -814,7 +817,7 @@ TEST_F(OpeningAfterAnInterruptedSave, LeftTemporaryFilesAreOfferedAndGoWithTheNe
     EXPECT_EQ(interruptedSaveLeftover(a), "");
 
     // the next save removes what is left of its own file's saves, but no other's
-    dir.write(mine, "new again");
+    dir.write(mine, "new, mine");
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(mine).c_str(), saved, 0), 0);
     EXPECT_EQ(interruptedSaveLeftover(a), ""); // older than the file: not offered
     ASSERT_TRUE(writeFileAtomically(a, bytesOf("saved"), error)) << error;
@@ -895,8 +898,9 @@ TEST(LeftTemporaryFiles, AreAbandonedWhateverProcessNowHasTheirNumber) {
         const test::TempDir& dir = f.dir;
         const std::string& a = f.a;
         const auto leftName = [&](pid_t process) {
-            return dir.file(".pvz-save-" + std::to_string(process) + "-7-" + textKey("a.PVZ") +
-                            (c.whole ? "" : ".part"));
+            return dir.file(c.whole ? completeTemporaryName(process, 7, a, bytesOf("new"))
+                                    : ".pvz-save-" + std::to_string(process) + "-7-" + textKey("a.PVZ") +
+                                          ".part");
         };
         // the number of a live process is known only once it runs: the file it may lock is
         // named after it then
@@ -960,7 +964,7 @@ TEST_F(OpeningAfterAnInterruptedSave, ALeftFileIsWrittenIntoAFileWithMoreNamesOr
         }
         const struct timespec saved[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), saved, 0), 0);
-        const std::string left = ".pvz-save-" + std::to_string(endedProcess()) + "-1-" + textKey("a.PVZ");
+        const std::string left = completeTemporaryName(endedProcess(), 1, a, bytesOf("whole and newer"));
         dir.write(left, "whole and newer");
         struct stat was {
         }, now{};
@@ -1029,40 +1033,73 @@ TEST(SaveBackup, ALongRecordIsFoundByANameFarIntoIt) {
     EXPECT_EQ(interruptedSaveBackup(f.a), "");
 }
 
-// The backup and record of a save whose file no name it was saved through leads to any more, or
-// whose file cannot be told, go once nothing has written them for 30 days; those of a file that
-// is there, and those a save under way holds, stay.
-TEST(SaveBackup, OrphanedOnesGoAfterThirtyDays) {
+// Pruning the kept copies, 29 and 31 days after nothing wrote them: a backup stays whatever has
+// become of the names its file was saved through, for the file may live on under another name
+// (renamed, a hard link, the name given to a new file while the old one lives on at another
+// link), and opening the torn file by that name still offers its last whole version. Only what
+// holds no version goes after 30 days: a record whose backup is gone (unless a save holds it),
+// and a backup set aside as untrusted that is a link to a file elsewhere.
+TEST(SaveBackup, PruningRemovesOnlyWhatHoldsNoVersion) {
+    using Change =
+        std::function<void(const LinkedFile&, const std::string& record, const std::string& backup)>;
     struct Case {
         const char* what;
-        std::function<void(const LinkedFile&, const std::string& record, const std::string& backup)> change;
-        bool holdRecord; // another process holds the record as a save under way does
-        bool removed;    // after 30 days
+        Change change;
+        const char* openedAs; // the name the torn file lives at afterwards, or nullptr
+        bool holdRecord;      // another process holds the record as a save under way does
+        bool removed;         // the record (and what is named as set aside) goes after 30 days
     };
-    const auto removeBoth = [](const LinkedFile& f, const std::string&, const std::string&) {
-        ::unlink(f.a.c_str());
-        ::unlink(f.b.c_str());
+    const Change nothing = [](const LinkedFile&, const std::string&, const std::string&) {};
+    const Change removeBackup = [](const LinkedFile&, const std::string&, const std::string& backup) {
+        ::unlink(backup.c_str());
     };
     const Case cases[] = {
-        {"the file is there", [](const LinkedFile&, const std::string&, const std::string&) {}, false, false},
-        {"both names deleted", removeBoth, false, true},
-        {"both names deleted, a save holds it", removeBoth, true, false},
-        {"its name now another file's",
+        {"the file is there", nothing, "a.PVZ", false, false},
+        {"renamed",
+         [](const LinkedFile& f, const std::string&, const std::string&) {
+             ::rename(f.a.c_str(), f.dir.file("c.PVZ").c_str());
+             ::unlink(f.b.c_str());
+         },
+         "c.PVZ", false, false},
+        {"the name saved through deleted, a hard link left",
+         [](const LinkedFile& f, const std::string&, const std::string&) { ::unlink(f.a.c_str()); }, "b.PVZ",
+         false, false},
+        {"a new file moved over the name, the old one left at a hard link",
          [](const LinkedFile& f, const std::string&, const std::string&) {
              f.dir.write("new.PVZ", "another file");
              ::rename(f.dir.file("new.PVZ").c_str(), f.a.c_str());
+         },
+         "b.PVZ", false, false},
+        {"both names deleted",
+         [](const LinkedFile& f, const std::string&, const std::string&) {
+             ::unlink(f.a.c_str());
              ::unlink(f.b.c_str());
          },
-         false, true},
+         nullptr, false, false},
         {"the record cut inside the time of birth",
          [](const LinkedFile&, const std::string& record, const std::string&) {
              const std::string text = readFile(record);
              std::ofstream(record, std::ios::binary | std::ios::trunc) << text.substr(0, text.find('.') + 1);
          },
-         false, true},
+         nullptr, false, false},
         {"the record gone",
          [](const LinkedFile&, const std::string& record, const std::string&) { ::unlink(record.c_str()); },
-         false, true},
+         nullptr, false, false},
+        {"the backup gone", removeBackup, nullptr, false, true},
+        {"the backup gone, a save holds the record", removeBackup, nullptr, true, false},
+        {"set aside as untrusted, a link",
+         [](const LinkedFile& f, const std::string&, const std::string& backup) {
+             ::unlink(backup.c_str());
+             ::symlink(f.a.c_str(), backup.c_str());
+             setBackupAside(backup, BackupFault::Untrusted);
+         },
+         nullptr, false, true},
+        {"set aside as damaged",
+         [](const LinkedFile&, const std::string&, const std::string& backup) {
+             std::ofstream(backup, std::ios::binary | std::ios::app) << "more";
+             setBackupAside(backup, BackupFault::Damaged);
+         },
+         nullptr, false, false},
     };
     constexpr std::time_t Day = 24 * 3600;
     for (const Case& c : cases) {
@@ -1071,19 +1108,41 @@ TEST(SaveBackup, OrphanedOnesGoAfterThirtyDays) {
         ASSERT_FALSE(saveStoppedAfter(tornPoint(f.after.size()), f.a, f.after)) << c.what;
         const std::string backup = interruptedSaveBackup(f.a), record = saveRecordPath(f.a);
         ASSERT_FALSE(backup.empty()) << c.what;
+        const std::string folder = saveBackupFolder();
         c.change(f, record, backup);
+        const auto keptNames = [&] {
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                names.push_back(e.path().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> before = keptNames();
+        ASSERT_FALSE(before.empty()) << c.what;
         std::optional<LiveProcess> save;
         if (c.holdRecord) {
             save.emplace(record);
             ASSERT_TRUE(save->ready()) << c.what;
         }
         removeOrphanedSaveFiles(std::time(nullptr) + 29 * Day);
-        EXPECT_TRUE(std::filesystem::exists(backup)) << c.what << ", after 29 days";
+        EXPECT_EQ(keptNames(), before) << c.what << ", after 29 days";
         removeOrphanedSaveFiles(std::time(nullptr) + 31 * Day);
-        EXPECT_NE(std::filesystem::exists(backup), c.removed) << c.what;
-        EXPECT_FALSE(c.removed && std::filesystem::exists(record)) << c.what;
-        if (!c.removed && !c.holdRecord) {
-            EXPECT_EQ(interruptedSaveBackup(f.a), backup) << c.what;
+        const std::vector<std::string> after = keptNames();
+        if (c.removed) {
+            EXPECT_TRUE(after.empty()) << c.what;
+        } else {
+            EXPECT_EQ(after, before) << c.what;
+        }
+        if (std::filesystem::exists(backup)) {
+            EXPECT_EQ(readFile(backup), f.before) << c.what;
+        }
+        if (c.openedAs) {
+            // the torn file, opened by the name it lives at, is offered its last whole version
+            const auto damaged = damagedBySave(f.dir.file(c.openedAs));
+            ASSERT_TRUE(damaged.has_value()) << c.what;
+            EXPECT_EQ(damaged->backup, backup) << c.what;
+            EXPECT_EQ(damaged->fault, "") << c.what;
+            EXPECT_EQ(std::string(damaged->content.begin(), damaged->content.end()), f.before) << c.what;
         }
     }
 }

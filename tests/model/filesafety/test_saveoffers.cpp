@@ -10,14 +10,15 @@
 #include "model/filesafety/ordinaryfile.h"
 #include "model/filesafety/recovery.h"
 #include "model/filesafety/savefile.h"
+#include "model/filesafety/tempfiles.h"
 #include "model/loadfile.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
 #include "model/weatherrecord.h"
 #include "plot/core/plotfile.h"
+#include "weather/core/weatherfile.h"
 #include "../savefiles.h"
 #include "../tempdir.h"
-#include "weather/core/weatherfile.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,9 @@ enum class Damage {
     SymbolicLink, // the right content, but a link to another file
     ForeignOwner, // the right content, but another user's file
     NoRecord,     // (backups) the record beside it is gone
+    OneBit,       // one bit of it changed
+    RecordCut,    // cut at the end of its first 455-byte record (a weather file's location)
+    OldName,      // (left files) as the save left it, named as older saves named them
 };
 
 const char* nameOf(Damage d) {
@@ -119,7 +123,10 @@ const char* nameOf(Damage d) {
                                   "hard link",
                                   "symbolic link",
                                   "foreign owner",
-                                  "no record"};
+                                  "no record",
+                                  "one bit changed",
+                                  "cut at a record's end",
+                                  "named as by older saves"};
     return names[static_cast<int>(d)];
 }
 
@@ -144,7 +151,17 @@ bool makeCopy(const std::string& path, Damage d, const std::string& right, const
     switch (d) {
     case Damage::None:
     case Damage::NoRecord:
+    case Damage::OldName:
         write(path, right);
+        return true;
+    case Damage::OneBit: {
+        std::string changed = right;
+        changed[changed.size() / 3] ^= 0x10;
+        write(path, changed);
+        return true;
+    }
+    case Damage::RecordCut:
+        write(path, right.substr(0, WeatherRecordSize));
         return true;
     case Damage::Empty:
         write(path, "");
@@ -270,10 +287,10 @@ protected:
 // named once, set aside, and the torn file is left as it is; the backup as the save left it is
 // offered, and Yes keeps the torn content beside the file before putting the version back.
 TEST_F(Opening, OffersABackupOnlyWhenItIsTheWholeVersionItsSaveKept) {
-    const Damage damages[] = {Damage::None,         Damage::Empty,        Damage::OneByte,
-                              Damage::Hundred,      Damage::Truncated,    Damage::Garbage,
-                              Damage::OtherWhole,   Damage::Unreadable,   Damage::HardLink,
-                              Damage::SymbolicLink, Damage::ForeignOwner, Damage::NoRecord};
+    const Damage damages[] = {
+        Damage::None,         Damage::Empty,      Damage::OneByte,    Damage::Hundred,  Damage::Truncated,
+        Damage::Garbage,      Damage::OtherWhole, Damage::Unreadable, Damage::HardLink, Damage::SymbolicLink,
+        Damage::ForeignOwner, Damage::NoRecord,   Damage::OneBit,     Damage::RecordCut};
     OfferTally tally;
     for (const FileKind& kind : kinds) {
         const std::string v0 = kind.version(0), v1 = kind.version(1), other = kind.version(2);
@@ -347,16 +364,19 @@ TEST_F(Opening, OffersABackupOnlyWhenItIsTheWholeVersionItsSaveKept) {
 }
 
 // A save beside the file stopped just before its complete temporary file took the file's place
-// leaves that file. One damaged or put there by someone else is never offered and never takes
-// the file's place: the file, and any file the left one is another name of, stay as they are.
-// The one the save left is offered, and Yes writes its content into the file, which keeps its
-// permissions, after keeping the file's content beside it.
+// leaves that file, named with the size and checksum of its content. One damaged (also where it
+// still reads as a whole file: one bit changed, cut at a record's end, another whole file of the
+// same size), named as by older saves that gave no checksum, or put there by someone else, is
+// never offered and never takes the file's place: the file, and any file the left one is another
+// name of, stay as they are. The one the save left is offered, and Yes writes its content into
+// the file, which keeps its permissions, after keeping the file's content beside it.
 TEST_F(Opening, OffersALeftFileOnlyWhenItIsTheUsersOwnWholeFile) {
-    const Damage damages[] = {Damage::None,         Damage::Empty,       Damage::OneByte,    Damage::Hundred,
-                              Damage::Truncated,    Damage::Garbage,     Damage::Unreadable, Damage::HardLink,
-                              Damage::SymbolicLink, Damage::ForeignOwner};
+    const Damage damages[] = {
+        Damage::None,         Damage::Empty,      Damage::OneByte,    Damage::Hundred,  Damage::Truncated,
+        Damage::Garbage,      Damage::OtherWhole, Damage::Unreadable, Damage::HardLink, Damage::SymbolicLink,
+        Damage::ForeignOwner, Damage::OneBit,     Damage::RecordCut,  Damage::OldName};
     OfferTally tally;
-    const std::string process = std::to_string(endedProcess());
+    const pid_t process = endedProcess();
     for (const FileKind& kind : kinds) {
         const std::string v0 = kind.version(0), v1 = kind.version(1);
         for (const Damage d : damages) {
@@ -369,7 +389,10 @@ TEST_F(Opening, OffersALeftFileOnlyWhenItIsTheUsersOwnWholeFile) {
             ::chmod(a.c_str(), 0640);
             const struct timespec longAgo[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
             ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), longAgo, 0), 0);
-            const std::string left = folder + "/.pvz-save-" + process + "-1-" + textKey(kind.file);
+            const std::string left =
+                folder + "/" +
+                (d == Damage::OldName ? ".pvz-save-" + std::to_string(process) + "-1-" + textKey(kind.file)
+                                      : completeTemporaryName(process, 1, kind.file, bytesOf(v1)));
             if (!makeCopy(left, d, v1, kind.version(2), victim)) {
                 std::cout << what << ": skipped, this user cannot make it\n";
                 continue;
@@ -429,9 +452,11 @@ TEST(WholeFileChecks, TellWholeFilesOfEachKind) {
     }
 }
 
-// A file deleted, by both its names, after an interrupted save: opening it says so and offers its last whole
-// version; put back, or once a new file of that name is saved, the backup and its record go.
-TEST_F(Opening, ADeletedFileIsOfferedBackAndItsBackupGoesWithTheNextSave) {
+// A file deleted, by both its names, after an interrupted save: opening it says so and offers its
+// last whole version; put back, the backup and its record go. A new file saved under its name does
+// not take the backup over (the old file may live on at a name the program never saw): the backup
+// stays, and the new file is opened with nothing asked.
+TEST_F(Opening, ADeletedFileIsOfferedBackAndItsBackupGoesOnceItIsPutBack) {
     for (const bool putBack : {true, false}) {
         const std::string folder = dir.file(putBack ? "put-back" : "saved-anew");
         std::filesystem::create_directory(folder);
@@ -456,12 +481,13 @@ TEST_F(Opening, ADeletedFileIsOfferedBackAndItsBackupGoesWithTheNextSave) {
                                            backup + "; put it back?");
         if (putBack) {
             EXPECT_EQ(test::readFile(a), v0);
+            EXPECT_TRUE(filesStartingWith(saveBackupFolder(), "case.PVZ.").empty());
         } else {
             EXPECT_FALSE(std::filesystem::exists(a));
             ASSERT_TRUE(writeFileAtomically(a, bytesOf(v2), error)) << error;
+            EXPECT_EQ(test::readFile(backup), v0);
         }
         EXPECT_EQ(saveBackupFiles(a), std::vector<std::string>{});
-        EXPECT_TRUE(filesStartingWith(saveBackupFolder(), "case.PVZ.").empty());
         hooks.boxes.clear();
         ASSERT_TRUE(offerInterruptedSave(a, isWholeCaseFile, error)) << error;
         EXPECT_TRUE(hooks.boxes.empty());

@@ -5,6 +5,7 @@
 #include "model/filesafety/keptcopies.h"
 #include "model/filesafety/recovery.h"
 #include "model/filesafety/savefile.h"
+#include "model/filesafety/tempfiles.h"
 #include "model/messages.h"
 #include "model/uihooks.h"
 #include "../savefiles.h"
@@ -376,7 +377,7 @@ TEST_F(SaveRaces, ALeftFileIsPutInPlaceOnlyOfWhatTheQuestionSaw) {
         const pid_t ended = ::fork();
         if (ended == 0) ::_exit(0);
         ::waitpid(ended, nullptr, 0);
-        dir.write(".pvz-save-" + std::to_string(ended) + "-1-" + textKey("a.PVZ"), "new, left");
+        dir.write(completeTemporaryName(ended, 1, a, bytesOf("new, left")), "new, left");
         ASSERT_FALSE(interruptedSaveLeftover(a).empty());
         hooks.boxes.clear();
         hooks.answers.assign({BtnYes});
