@@ -35,15 +35,13 @@
 #include <vector>
 
 using namespace pvz;
+using pvz::test::bytesOf;
 using pvz::test::CacheFolder;
+using pvz::test::endedProcess;
 using pvz::test::readFile;
 using pvz::test::version;
 
 namespace {
-std::vector<std::uint8_t> bytesOf(const std::string& s) {
-    return {s.begin(), s.end()};
-}
-
 // Names in the folder other than the expected ones: a leftover temporary file shows here.
 std::vector<std::string> strayFiles(const test::TempDir& dir, const std::vector<std::string>& expected) {
     std::vector<std::string> stray;
@@ -685,14 +683,6 @@ std::string timeText(std::time_t t) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;
-}
-
-// A process id that no process has any more.
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 // A folder with the user's cache folder and the file "a.PVZ", last saved long ago, in it.

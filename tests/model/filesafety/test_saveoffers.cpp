@@ -4,7 +4,6 @@
 // load and weather files. Only a whole copy that the user's own save made is offered; putting a
 // version back keeps what the file held; a file that a left temporary file links to never changes.
 #include "model/casefile.h"
-#include "model/filesafety/faultpoint.h"
 #include "model/filesafety/fingerprint.h"
 #include "model/filesafety/keptcopies.h"
 #include "model/filesafety/ordinaryfile.h"
@@ -33,6 +32,8 @@
 
 using namespace pvz;
 using pvz::plot::isWholeCaseFile;
+using pvz::test::bytesOf;
+using pvz::test::endedProcess;
 
 namespace {
 
@@ -41,10 +42,6 @@ constexpr uid_t Nobody = 65534;
 // Where a save in place over a file is stopped to leave it torn: the record and the backup took
 // two steps each, then 60 bytes of the new content were written.
 constexpr std::size_t TornAfter = 4 + 60;
-
-std::vector<std::uint8_t> bytesOf(const std::string& s) {
-    return {s.begin(), s.end()};
-}
 
 std::string textOf(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
@@ -215,14 +212,6 @@ private:
     bool switched_;
 };
 
-// A process id that no process has any more.
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // The files in the folder whose names start with prefix.
 std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> found;
@@ -302,12 +291,8 @@ TEST_F(Opening, OffersABackupOnlyWhenItIsTheWholeVersionItsSaveKept) {
             const AsUser user(d == Damage::Unreadable);
             const std::string a = folder + "/" + kind.file, b = folder + "/linked";
             const std::string victim = dir.file("other/victim-" + std::to_string(static_cast<int>(d)));
-            std::ofstream(a, std::ios::binary) << v0;
-            ASSERT_EQ(::link(a.c_str(), b.c_str()), 0) << what;
-            setSaveFaultPoint(TornAfter);
+            ASSERT_TRUE(test::tearInPlace(a, b, v0, v1, TornAfter)) << what;
             std::string error;
-            EXPECT_THROW(writeFileAtomically(a, bytesOf(v1), error), SaveInterrupted) << what;
-            setSaveFaultPoint(std::nullopt);
             const std::string torn = test::readFile(a), backup = interruptedSaveBackup(a);
             ASSERT_NE(torn, v0) << what;
             ASSERT_EQ(test::readFile(backup), v0) << what;
@@ -462,12 +447,8 @@ TEST_F(Opening, ADeletedFileIsOfferedBackAndItsBackupGoesOnceItIsPutBack) {
         std::filesystem::create_directory(folder);
         const std::string a = folder + "/case.PVZ", b = folder + "/other.PVZ";
         const std::string v0 = caseVersion(0), v1 = caseVersion(1), v2 = caseVersion(2);
-        std::ofstream(a, std::ios::binary) << v0;
-        ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
-        setSaveFaultPoint(TornAfter);
+        ASSERT_TRUE(test::tearInPlace(a, b, v0, v1, TornAfter));
         std::string error;
-        EXPECT_THROW(writeFileAtomically(a, bytesOf(v1), error), SaveInterrupted);
-        setSaveFaultPoint(std::nullopt);
         const std::string backup = interruptedSaveBackup(a);
         ASSERT_FALSE(backup.empty());
         ASSERT_EQ(::unlink(a.c_str()), 0);
@@ -500,12 +481,8 @@ TEST_F(Opening, ADeletedFileIsOfferedBackAndItsBackupGoesOnceItIsPutBack) {
 TEST_F(Opening, AWholeFileChangedByAnotherProgramIsNotCalledDamaged) {
     const std::string a = dir.file("a.PVZ"), b = dir.file("b.PVZ");
     const std::string v0 = caseVersion(0), v1 = caseVersion(1), theirs = caseVersion(5);
-    std::ofstream(a, std::ios::binary) << v0;
-    ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
-    setSaveFaultPoint(TornAfter);
+    ASSERT_TRUE(test::tearInPlace(a, b, v0, v1, TornAfter));
     std::string error;
-    EXPECT_THROW(writeFileAtomically(a, bytesOf(v1), error), SaveInterrupted);
-    setSaveFaultPoint(std::nullopt);
     std::ofstream(a, std::ios::binary | std::ios::trunc) << theirs; // in place, as cp does
     ASSERT_TRUE(offerInterruptedSave(a, isWholeCaseFile, error)) << error;
     ASSERT_EQ(hooks.boxes.size(), 1u);

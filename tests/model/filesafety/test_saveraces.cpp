@@ -25,15 +25,12 @@
 #include <vector>
 
 using namespace pvz;
+using pvz::test::bytesOf;
 using pvz::test::CacheFolder;
 using pvz::test::readFile;
 using pvz::test::version;
 
 namespace {
-
-std::vector<std::uint8_t> bytesOf(const std::string& s) {
-    return {s.begin(), s.end()};
-}
 
 bool save(const std::string& path, const std::string& content) {
     std::string error;
@@ -73,26 +70,30 @@ protected:
 };
 
 // "a.PVZ" with a second hard link "b.PVZ" (so saves write it in place, keeping a backup), and the
-// user's cache folder, in a folder of the test. torn() leaves a.PVZ torn by a save stopped
-// halfway, with its last whole version `before` in the backup.
-struct TornFile {
+// user's cache folder, in a folder of the test.
+struct LinkedFile {
     test::TempDir dir;
     CacheFolder cache{dir.file("cache")};
     const std::string a = dir.file("a.PVZ"), b = dir.file("b.PVZ");
+
+    // Puts content in a.PVZ and gives it its second name.
+    bool holds(const std::string& content) {
+        dir.write("a.PVZ", content);
+        return dir.ok() && ::link(a.c_str(), b.c_str()) == 0;
+    }
+};
+
+// A LinkedFile whose a.PVZ is left torn by a save stopped halfway, with its last whole version
+// `before` in the backup.
+struct TornFile : LinkedFile {
     const std::string before = version('o', 40), after = version('n', 60);
     std::string torn;   // what a.PVZ holds once torn
     std::string backup; // where its last whole version is kept
     bool ok = false;
 
     TornFile() {
-        dir.write("a.PVZ", before);
-        if (!dir.ok() || ::link(a.c_str(), b.c_str()) != 0) return;
-        setSaveFaultPoint(4 + after.size() / 2); // the record and backup, then half the file
-        try {
-            save(a, after);
-        } catch (const SaveInterrupted&) {
-        }
-        setSaveFaultPoint(std::nullopt);
+        // the record and backup, then half the file
+        if (!dir.ok() || !test::tearInPlace(a, b, before, after, 4 + after.size() / 2)) return;
         torn = dir.read("a.PVZ");
         backup = interruptedSaveBackup(a);
         ok = !backup.empty() && torn != before && torn != after;
@@ -261,22 +262,18 @@ TEST_F(SaveRaces, AnotherUsersSaveInPlaceIsWaitedFor) {
 // A save in place that finds the file replaced under it by another program (which takes no lock)
 // says so: what it wrote is under no name of the file, and it is not reported as saved.
 TEST_F(SaveRaces, ASaveInPlaceWhoseFileIsReplacedMeanwhileSaysSo) {
-    test::TempDir dir;
-    ASSERT_TRUE(dir.ok());
-    const CacheFolder cache(dir.file("cache"));
-    const std::string a = dir.file("a.PVZ");
-    dir.write("a.PVZ", "old");
-    ASSERT_EQ(::link(a.c_str(), dir.file("b.PVZ").c_str()), 0);
+    LinkedFile f;
+    ASSERT_TRUE(f.holds("old"));
     setSaveFaultPoint(6, [&] {
-        ::unlink(dir.file("b.PVZ").c_str());
-        replaceBehindTheProgramsBack(a, "another program's");
+        ::unlink(f.b.c_str());
+        replaceBehindTheProgramsBack(f.a, "another program's");
     });
     std::string error;
-    EXPECT_FALSE(saveFileOrSayWhy(a, bytesOf(version('n', 30)), error));
+    EXPECT_FALSE(saveFileOrSayWhy(f.a, bytesOf(version('n', 30)), error));
     setSaveFaultPoint(std::nullopt);
     EXPECT_NE(error.find("another program put a file in its place"), std::string::npos) << error;
-    EXPECT_EQ(dir.read("a.PVZ"), "another program's");
-    EXPECT_EQ(interruptedSaveBackup(a), "");
+    EXPECT_EQ(f.dir.read("a.PVZ"), "another program's");
+    EXPECT_EQ(interruptedSaveBackup(f.a), "");
 }
 
 // A torn file with more names, of which the one it was saved through is deleted: opening that
@@ -331,21 +328,17 @@ TEST_F(SaveRaces, WhatCannotBePutBackIsSaidBeforeAsking) {
     }
     {
         hooks.boxes.clear();
-        test::TempDir dir;
-        ASSERT_TRUE(dir.ok());
-        const CacheFolder cache(dir.file("cache"));
-        const std::string a = dir.file("a.PVZ");
-        dir.write("a.PVZ", "old");
-        ASSERT_EQ(::link(a.c_str(), dir.file("b.PVZ").c_str()), 0);
-        const std::string inTheWay = saveBackupPath(a);
+        LinkedFile f;
+        ASSERT_TRUE(f.holds("old"));
+        const std::string inTheWay = saveBackupPath(f.a);
         ASSERT_TRUE(std::filesystem::create_directories(inTheWay));
         std::string error;
-        EXPECT_TRUE(offerInterruptedSave(a, {}, error)) << error;
+        EXPECT_TRUE(offerInterruptedSave(f.a, {}, error)) << error;
         ASSERT_EQ(hooks.boxes.size(), 1u);
         EXPECT_NE(hooks.boxes[0].text.find(inTheWay), std::string::npos) << hooks.boxes[0].text;
-        EXPECT_FALSE(writeFileAtomically(a, bytesOf("new"), error));
+        EXPECT_FALSE(writeFileAtomically(f.a, bytesOf("new"), error));
         EXPECT_EQ(error, "no copy of its content could be kept: a folder is in the way at " + inTheWay);
-        EXPECT_EQ(dir.read("a.PVZ"), "old");
+        EXPECT_EQ(f.dir.read("a.PVZ"), "old");
     }
 }
 
@@ -374,9 +367,7 @@ TEST_F(SaveRaces, ALeftFileIsPutInPlaceOnlyOfWhatTheQuestionSaw) {
         dir.write("a.PVZ", "old");
         const struct timespec longAgo[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), longAgo, 0), 0);
-        const pid_t ended = ::fork();
-        if (ended == 0) ::_exit(0);
-        ::waitpid(ended, nullptr, 0);
+        const pid_t ended = test::endedProcess();
         dir.write(completeTemporaryName(ended, 1, a, bytesOf("new, left")), "new, left");
         ASSERT_FALSE(interruptedSaveLeftover(a).empty());
         hooks.boxes.clear();
@@ -399,11 +390,7 @@ TEST_F(SaveRaces, ABackupStaysWhileItsFileMayLiveOnElsewhere) {
     std::filesystem::create_directory(dir.file("elsewhere"));
     const std::string a = dir.file("a.PVZ"), b = dir.file("elsewhere/b.PVZ");
     const std::string before = version('o', 40), after = version('n', 60);
-    dir.write("a.PVZ", before);
-    ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
-    setSaveFaultPoint(4 + after.size() / 2);
-    EXPECT_THROW(save(a, after), SaveInterrupted);
-    setSaveFaultPoint(std::nullopt);
+    ASSERT_TRUE(test::tearInPlace(a, b, before, after, 4 + after.size() / 2));
     const std::string backup = interruptedSaveBackup(a);
     ASSERT_FALSE(backup.empty());
     ASSERT_EQ(::unlink(a.c_str()), 0);
