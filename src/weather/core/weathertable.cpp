@@ -222,14 +222,14 @@ bool readLatitude(const std::string& text, double& latitude, std::string& error)
     }
     std::string typed = text; // a number: blanks only in front
     trimBlanks(typed);
-    const double stored = roundToReal48(static_cast<double>(v));
+    if (!(v > -90 && v < 90)) {
+        error = std::string(Rule) + " (it is " + quoted(typed) + "°).";
+        return false;
+    }
+    const double stored = roundToReal48(static_cast<double>(v)); // within the six-byte range now
     if (v != 0 && stored == 0) {
         error =
             "The latitude \"" + quoted(typed) + "\" is too close to 0 to be stored: it would be kept as 0.";
-        return false;
-    }
-    if (!(v > -90 && v < 90)) {
-        error = std::string(Rule) + " (it is " + quoted(typed) + "°).";
         return false;
     }
     if (!(stored > -90 && stored < 90)) { // so close to a pole that it would be kept as the pole

@@ -254,6 +254,9 @@ TEST(WeatherTable, Latitude) {
         {"90", false, 0, rule + " (it is 90°)."},
         {"-90", false, 0, rule + " (it is -90°)."},
         {" 1e9", false, 0, rule + " (it is 1e9°)."},
+        // beyond any real the program holds: refused, never taken to be stored
+        {"11111e1111", false, 0, rule + " (it is 11111e1111°)."},
+        {"-1e400", false, 0, rule + " (it is -1e400°)."},
         {"40 ", false, 0, rule + ": \"40 \" is not a number."},
         {"N40", false, 0, rule + ": \"N40\" is not a number."},
         {"", false, 0, rule + ": the field is empty."},
