@@ -217,14 +217,6 @@ bool belongs(SaveRecord& record, const std::string& recordPath, const std::optio
 
 } // namespace
 
-bool recordedFileExists(const SaveRecord& record) {
-    return !livingRecordedName(record).empty();
-}
-
-bool recordedFileMayExist(const SaveRecord& record) {
-    return record.file && (record.unrecordedNames > 0 || recordedFileExists(record));
-}
-
 std::string livingRecordedName(const SaveRecord& record) {
     if (!record.file) return {};
     const FileIdentity& was = *record.file;
@@ -550,10 +542,6 @@ std::vector<std::string> saveBackupFiles(const std::string& path) {
         for (const std::string& stem : kept.stems)
             if (isFile(kind(stem))) files.push_back(kind(stem));
     return files;
-}
-
-bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> content) {
-    return isWholeBeside(keptFilesOf(path), content);
 }
 
 std::string interruptedSaveBackup(const std::string& path) {

@@ -65,13 +65,6 @@ struct SaveRecord {
     bool complete = true; // false: only its first lines were read
 };
 
-// Whether the file a record is of still exists under one of the names it was saved through.
-bool recordedFileExists(const SaveRecord& record);
-
-// Whether the file a record is of may still exist: under a recorded name, or under names the
-// record does not know.
-bool recordedFileMayExist(const SaveRecord& record);
-
 // The first of the names a record holds that still leads to the file it is of, else an empty
 // text.
 std::string livingRecordedName(const SaveRecord& record);
@@ -137,7 +130,7 @@ std::string saveRecordFor(const std::string& path, int fd, std::span<const std::
 // there is no cache folder), the record's text (see saveRecordFor), whether the file has no
 // backup left yet (the record is then written before the backup), and whether old goes into the
 // backup (for a first backup, or when old is a whole version beside the one left; see
-// isWholeBesideBackup). files are the backups and records of the file, the save's among them,
+// isWholeBeside). files are the backups and records of the file, the save's among them,
 // that go once the new content is on disk, in the order saveBackupFiles gives them; those that
 // are no files then are passed over.
 struct KeptBySave {
@@ -151,10 +144,6 @@ KeptBySave keptBySaveInPlace(const std::string& path, int fd, std::span<const st
 // The backups and records that belong to the file at path, in the order they are removed in:
 // every backup before any record (a record is not looked at without its backup).
 std::vector<std::string> saveBackupFiles(const std::string& path);
-
-// Whether content, the file's at path, is a whole version while a backup of the file is left:
-// the content the interrupted save recorded it was writing, or the backup's own.
-bool isWholeBesideBackup(const std::string& path, std::span<const std::uint8_t> content);
 
 // The backup an interrupted save of the file at path left behind, or an empty text when none is.
 std::string interruptedSaveBackup(const std::string& path);

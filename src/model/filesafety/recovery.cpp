@@ -220,29 +220,25 @@ Answered notHeld(const std::string& path, const FileHeldForSave& lock, std::stri
     return Answered::Failed;
 }
 
-// Puts the left file in place of the file at path, deciding again with the file held: the file
-// must hold what it held when the question was asked (seen, a fingerprint; empty: not looked at).
+// Puts the left file in place of the file at path, after keeping what the file holds in keepAs,
+// deciding again with the file held: the file must hold what it held when the question was asked
+// (seen, a fingerprint).
 Answered finishLeftover(const std::string& path, const std::string& leftover, const WholeFileCheck& isWhole,
-                        const std::string& keepAs, const std::optional<std::string>& seen, std::string& error) {
+                        const std::string& keepAs, const std::string& seen, std::string& error) {
     const HeldFile file(path);
     if (!file.lock.held()) return notHeld(path, file.lock, error);
-    if (seen && file.fingerprint() != *seen) return Answered::Changed;
+    if (file.fingerprint() != seen) return Answered::Changed;
     std::vector<std::uint8_t> content;
     std::string reason;
     if (!readLeftover(leftover, isWhole, content, reason)) {
         struct stat st {};
         // gone with a save of the file that another instance made meanwhile
-        if (seen && ::lstat(leftover.c_str(), &st) != 0) return Answered::Changed;
+        if (::lstat(leftover.c_str(), &st) != 0) return Answered::Changed;
         error = leftover + " is not put in place of " + path + ": " + reason + ".";
         return Answered::Failed;
     }
-    if (keepAs.empty()) {
-        SaveConditions held;
-        held.lockedFile = file.lock.fd();
-        if (!saveFileOrSayWhy(path, content, error, held)) return Answered::Failed;
-    } else if (const Answered done = keepAndPutInPlace(path, file, content, keepAs, error); done != Answered::Done) {
+    if (const Answered done = keepAndPutInPlace(path, file, content, keepAs, error); done != Answered::Done)
         return done;
-    }
     // the save removes the left file, as every save removes those its file's saves left
     if (::unlink(leftover.c_str()) == 0) syncFolder(folderOf(leftover));
     return Answered::Done;
@@ -305,14 +301,6 @@ std::string fingerprintNow(const std::string& path) {
 
 } // namespace
 
-bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error,
-                           const WholeFileCheck& isWhole, const std::string& keepAs) {
-    const Answered done = finishLeftover(path, leftover, isWhole, keepAs, std::nullopt, error);
-    if (done == Answered::Changed)
-        error = fileIoError(ENOENT, "writing", path, "it no longer exists");
-    return done == Answered::Done;
-}
-
 std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFileCheck& isWhole) {
     // what a save under way keeps is not taken for what an interrupted one left, nor removed
     const NoSaveMeanwhile noSave(path);
@@ -369,17 +357,6 @@ std::string replacedCopyPath(const std::string& path) {
     struct stat st {};
     for (int n = 2; ::lstat(copy.c_str(), &st) == 0; ++n) copy = stem + "-" + std::to_string(n);
     return copy;
-}
-
-bool keepReplacedContent(const std::string& path, const std::string& copy, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    std::string detail;
-    errno = 0;
-    if (!readWholeFile(path, bytes, detail)) {
-        error = fileIoError(errno ? errno : EIO, "reading", path, detail);
-        return false;
-    }
-    return writeReplacedCopy(bytes, path, copy, error);
 }
 
 namespace {

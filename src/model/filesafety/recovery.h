@@ -52,22 +52,12 @@ std::optional<DamagedFile> damagedBySave(const std::string& path, const WholeFil
 // it is newer than the file itself, else an empty text. Only what passes a look at its name, size,
 // owner and names is read, newest first, and no more of them than one whole file of the largest
 // size a file of the program can have, so that files put there by others cost an opening little.
-// finishInterruptedSave checks it again (the size and checksum as well) and writes its content
-// into the file as a save does (the file keeps its permissions, owner and other names); the left
-// file goes with that save. keepAs, when given, first receives what the file holds (see
-// keepReplacedContent).
 std::string interruptedSaveLeftover(const std::string& path, const WholeFileCheck& isWhole = {});
-bool finishInterruptedSave(const std::string& path, const std::string& leftover, std::string& error,
-                           const WholeFileCheck& isWhole = {}, const std::string& keepAs = {});
 
 // Where the current content of the file at path is kept when a version is put in its place: the
 // first free name "<file>.replaced-<yyyy>-<mm>-<dd>-<hhmm>" beside the file, or, when its folder
 // takes no new file, in the backups' folder.
 std::string replacedCopyPath(const std::string& path);
-
-// Copies the current content of the file at path to copy, a new file. False with the message
-// when that fails.
-bool keepReplacedContent(const std::string& path, const std::string& copy, std::string& error);
 
 // Before a file is opened: when an interrupted save left it without a whole version, asks whether
 // its last whole version is put back, and does so; when a save stopped just before its complete

@@ -37,8 +37,8 @@ struct SaveConditions {
 // in a backup (see keptcopies.h), synced before the file changes and removed once the new
 // content is synced, so an interrupted save leaves the file or the backup whole. A backup an
 // earlier interrupted save left is kept while the file is damaged; when the file is whole (see
-// isWholeBesideBackup), the file's content takes its place. The backup goes with any save that
-// completes, through whichever name of the file.
+// isWholeBeside in keptcopies.h), the file's content takes its place. The backup goes with any
+// save that completes, through whichever name of the file.
 // Every save of an existing file first holds it with the save's lock (see savelocks.h), waiting as
 // long as a save waits and then refused, so saves of a file by several instances or users follow
 // one another. A save that finds the file replaced by another program under it while it wrote
