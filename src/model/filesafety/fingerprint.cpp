@@ -45,4 +45,9 @@ std::optional<std::uint64_t> fingerprintSize(const std::string& fingerprint) {
     return size;
 }
 
+std::string wrongSizeText(std::uint64_t holds, std::uint64_t said) {
+    return "it holds " + std::to_string(holds) + (holds == 1 ? " byte" : " bytes") + " instead of " +
+           std::to_string(said);
+}
+
 } // namespace pvz

@@ -30,4 +30,8 @@ private:
 // The size a fingerprint gives, or nullopt for a text that is none.
 std::optional<std::uint64_t> fingerprintSize(const std::string& fingerprint);
 
+// Says that a kept file holds another size than its fingerprint gives, as in
+// "it holds 1 byte instead of 2".
+std::string wrongSizeText(std::uint64_t holds, std::uint64_t said);
+
 } // namespace pvz

@@ -363,9 +363,7 @@ std::string backupFault(const KeptFiles& kept, const std::string& backup, const 
     const auto size = fingerprintSize(said);
     if (!size) return fails(BackupFault::Damaged, "nothing records what it should hold");
     if (static_cast<std::uint64_t>(st.st_size) != *size)
-        return fails(BackupFault::Damaged, "it holds " + std::to_string(st.st_size) +
-                                               (st.st_size == 1 ? " byte" : " bytes") + " instead of " +
-                                               std::to_string(*size));
+        return fails(BackupFault::Damaged, wrongSizeText(static_cast<std::uint64_t>(st.st_size), *size));
     if (*size > MaxKeptFileSize) return fails(BackupFault::Damaged, "it is larger than such a file can be");
     std::string detail;
     if (!readWholeFile(backup, content, detail, MaxKeptFileSize))

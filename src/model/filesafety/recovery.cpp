@@ -49,8 +49,7 @@ std::string leftoverFaultBySight(const std::string& left, const struct stat& st)
     if (!named) return "its name does not say what it holds";
     const std::uint64_t size = fingerprintSize(*named).value_or(0);
     if (static_cast<std::uint64_t>(st.st_size) != size)
-        return "it holds " + std::to_string(st.st_size) + (st.st_size == 1 ? " byte" : " bytes") +
-               " instead of " + std::to_string(size);
+        return wrongSizeText(static_cast<std::uint64_t>(st.st_size), size);
     if (size > MaxKeptFileSize) return "it is larger than such a file can be";
     return {};
 }
