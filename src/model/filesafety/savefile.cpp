@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,11 +21,7 @@ namespace pvz {
 std::string saveTarget(const std::string& path) {
     struct stat ls {};
     if (::lstat(path.c_str(), &ls) != 0 || !S_ISLNK(ls.st_mode)) return path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        std::string target(real);
-        std::free(real);
-        return target;
-    }
+    if (auto target = realPath(path)) return *target;
     // A link to a file that does not exist yet: the name it holds, relative to the link's folder.
     std::string text(4096, '\0');
     const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
