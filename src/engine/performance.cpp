@@ -769,14 +769,19 @@ bool performanceResultsFinite(const AppState& st, std::string& error) {
 
 namespace {
 
-// A concentrator's ratio below 1 in month m (1..12; 13 looks for the first month with one): the
-// array would then take in more than the sunlight on its aperture. Gives the month found (0 for
-// none) and the ratio.
-int concentrationBelowOne(const AppState& st, int m, double& ratio) {
+// The run's system-window row of a concentrator's ratio; 0 where the array has none.
+int concentrationRow(const AppState& st) {
     const int cOff = concentrationOffset(st.cs.arrayKind);
     const int sys = st.calc.systemType;
     if (cOff == 0 || sys < 1 || sys > 3) return 0;
-    const int item = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)] + cOff;
+    return st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)] + cOff;
+}
+
+// A concentrator's ratio (row item) below 1 in month m (1..12; 13 looks for the first month with
+// one): the array would then take in more than the sunlight on its aperture. Gives the month
+// found (0 for none) and the ratio.
+int concentrationBelowOne(const AppState& st, int item, int m, double& ratio) {
+    const int sys = st.calc.systemType;
     for (int month = m == 13 ? 1 : m; month <= (m == 13 ? 12 : m); ++month) {
         ratio = monthValue(st.cs, sys, 1, sys, item, month);
         if (ratio < 1) return month;
@@ -794,10 +799,9 @@ bool performanceEfficienciesPossible(const AppState& st, std::string& error) {
             const std::string efficiency = "The array efficiency of " + calcmsg::periodName(m, h) +
                                            " would be " + calcmsg::num(e) + " %";
             double ratio = 0;
-            if (const int month = concentrationBelowOne(st, m, ratio); month > 0) {
+            const int item = concentrationRow(st);
+            if (const int month = item > 0 ? concentrationBelowOne(st, item, m, ratio) : 0; month > 0) {
                 const int sys = st.calc.systemType;
-                const int item = st.calc.mainRowCounts[1][static_cast<std::size_t>(sys)] +
-                                 concentrationOffset(st.cs.arrayKind);
                 const bool monthly = AppliedSeries(st.cs, sys).slotFor(1, sys, item) != 0;
                 error = efficiency + ": " + calcmsg::rowLabel(1, sys, st.cs.arrayKind, item) + " is " +
                         calcmsg::num(ratio) + (monthly ? " in " + calcmsg::monthName(month) : std::string()) +

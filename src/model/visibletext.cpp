@@ -1,5 +1,7 @@
 #include "model/visibletext.h"
 
+#include "model/cp1252.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -36,38 +38,11 @@ bool showsNothing(std::uint32_t c) {
 }
 
 // The code point of the UTF-8 sequence at s[i] and its length; length 0 for a byte that starts
-// no well-formed sequence.
+// no character (a malformed sequence, a surrogate or a value past U+10FFFF).
 std::uint32_t decodeAt(std::string_view s, std::size_t i, std::size_t& length) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const unsigned char lead = b(0);
-    length = 0;
-    std::uint32_t c = 0;
-    std::size_t n = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2;
-        c = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        c = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        c = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(k) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (b(k) & 0x3Fu);
-    }
-    // overlong forms, surrogates and values past U+10FFFF are no characters
-    if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    length = n;
+    char32_t c = 0;
+    const int n = utf8SequenceAt(s, i, c);
+    length = n > 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) ? static_cast<std::size_t>(n) : 0;
     return c;
 }
 
