@@ -204,11 +204,11 @@ void Renderer::eachTick(const AxisScale& scale, Axis which, int ordinal, int sta
     const bool lastAtMaximum =
         !tickOfLabel.empty() && tickOfLabel.back() + 1 == ticks.size() && ticks.back().value >= axis.maximum;
     const std::pair<int, int> key{ordinal, static_cast<int>(which)};
-    const auto there = labelsThere_ ? labelsThere_->find(key) : DrawnLabels::const_iterator{};
-    const std::vector<bool> drawn =
-        labelsThere_ && there != labelsThere_->end()
-            ? labelsAtStride(boxes, labelGap(dc_.scale()), lastAtMaximum, there->second)
-            : labelsAtStride(boxes, labelGap(dc_.scale()), lastAtMaximum);
+    const std::vector<bool>* there = nullptr;
+    if (labelsThere_)
+        if (const auto found = labelsThere_->find(key); found != labelsThere_->end()) there = &found->second;
+    const std::vector<bool> drawn = there ? labelsAtStride(boxes, labelGap(dc_.scale()), lastAtMaximum, *there)
+                                          : labelsAtStride(boxes, labelGap(dc_.scale()), lastAtMaximum);
     if (recordLabels_) (*recordLabels_)[key] = drawn;
 
     int previous = start;
@@ -562,6 +562,19 @@ struct ProbePainter {
     QPainter painter{&image};
 };
 
+// A screen drawing of plot at frame made only for what it records: the axes, labels and texts
+// (no curve reaches beyond the frame). How far its tick labels and the titles kept clear of them
+// reach; labels, when given, gets the tick labels it draws on each axis.
+std::optional<PlotRect> probeScreenDrawing(Plot& plot, const PlotRect& frame, DrawnLabels* labels = nullptr) {
+    ProbePainter probe;
+    RenderOptions options;
+    options.exposed = QRegion();
+    Renderer probeRun(plot, probe.painter, options, 1, frame);
+    if (labels) probeRun.recordLabels(labels);
+    probeRun.run();
+    return probeRun.layoutReach();
+}
+
 // The frame and the texts moved together.
 void movePlot(Plot& plot, int dx, int dy) {
     plot.frame = movedRect(plot.frame, dx, dy);
@@ -579,12 +592,7 @@ void keepInView(Plot& plot) {
         movePlot(plot, -lastShift.x, -lastShift.y);
     const PlotRect frame = plot.frame;
     if (normalisedFrame(frame) != frame) return;
-    ProbePainter probe;
-    RenderOptions options;
-    options.exposed = QRegion(); // the axes, labels and texts only: no curve reaches beyond the frame
-    Renderer probeRun(plot, probe.painter, options, 1, frame);
-    probeRun.run();
-    const auto& reach = probeRun.layoutReach();
+    const std::optional<PlotRect> reach = probeScreenDrawing(plot, frame);
     if (!reach) return;
     const int dx = std::clamp(-reach->left, 0, PlotAreaLimit - frame.right);
     const int dy = std::clamp(-reach->top, 0, PlotAreaLimit - frame.bottom);
@@ -605,12 +613,7 @@ double renderPlot(Plot& plot, QPainter& painter, const RenderOptions& options) {
         // The screen's tick labels, from a drawing of a copy (the plot keeps its screen layout):
         // the page, whose fonts measure a little differently, draws no fewer.
         Plot copy = plot;
-        ProbePainter probe;
-        RenderOptions screen;
-        screen.exposed = QRegion();
-        Renderer screenRun(copy, probe.painter, screen, 1, limitCoordinates(copy.frame));
-        screenRun.recordLabels(&onScreen);
-        screenRun.run();
+        probeScreenDrawing(copy, limitCoordinates(copy.frame), &onScreen);
         scale = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1;
         frame = placeOnPage(plot, options.page, scale);
     }

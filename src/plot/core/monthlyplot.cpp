@@ -300,8 +300,9 @@ MonthlyPlotOutcome buildMonthlyCurves(const AppState& st, const MonthlyPlotReque
     MonthlyPlotOutcome outcome;
     std::int16_t count = 0;
     for (const int number : request.quantities) {
-        if (!chosen(number)) continue;
-        const MonthlyQuantity& q = *chosen(number);
+        const MonthlyQuantity* quantity = chosen(number);
+        if (!quantity) continue;
+        const MonthlyQuantity& q = *quantity;
         ++count;
         Curve c;
         c.kind = CurveKind::Lines;
